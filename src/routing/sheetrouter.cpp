@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 namespace kal::routing {
@@ -18,9 +19,11 @@ namespace {
 // steps each try takes in, how many nets a repair may take up at most, and
 // how many nets all repairs of a sheet lay again at most, in sheets: a
 // repair lays the lattice again twice where it fails, and where many nets
-// crowd one place it rarely helps.
-constexpr int kRepairTries = 3;
-constexpr int kRepairMargins[kRepairTries] = {4, 8, 16};
+// crowd one place it rarely helps. A third try 16 columns and rows around
+// mended one net in some twenty it was tried on, at the cost of a round
+// that lays the whole sheet again.
+constexpr int kRepairTries = 2;
+constexpr int kRepairMargins[kRepairTries] = {4, 8};
 constexpr int kMaxRepairNets = 32;
 constexpr int kRepairSheets = 4;
 // How often, where repairs leave some nets unclean, the whole sheet is laid
@@ -58,7 +61,18 @@ struct NetWay {
     bool clean = true;
     // Some wire was left without a way for the repairs (see route()).
     bool deferred = false;
+    // The columns and rows the ways and their start take (none where
+    // x0 > x1).
+    SearchWindow box{INT_MAX, INT_MIN, INT_MAX, INT_MIN};
 };
+
+// The box grown to hold node `n` of the lattice.
+void Grow(SearchWindow& box, const RouteLattice& lattice, int n)
+{
+    box = {std::min(box.x0, n / lattice.ny), std::max(box.x1, n / lattice.ny), std::min(box.y0, n % lattice.ny), std::max(box.y1, n % lattice.ny)};
+}
+
+bool Overlap(const SearchWindow& a, const SearchWindow& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
 
 // The corners of a run of points: repeated and straight-through points go.
 QList<QPoint> corners(const QList<QPoint>& points)
@@ -94,6 +108,7 @@ public:
         m_Taken.assign(lattice.nodes.size(), 0);
         m_Tiles.assign(size_t(lattice.nx / kTile + 1) * size_t(m_TilesY), 0);
         m_Nodes.clear();
+        m_Box = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
     }
     void add(int n)
     {
@@ -111,8 +126,13 @@ public:
             for (int x = std::max(tx - 1, 0); x <= std::min(tx + 1, tilesX - 1); ++x)
                 for (int y = std::max(ty - 1, 0); y <= std::min(ty + 1, m_TilesY - 1); ++y)
                     m_Tiles[size_t(x * m_TilesY + y)] = 1;
+            m_Box = {std::min(m_Box.x0, (tx - 1) * kTile), std::max(m_Box.x1, (tx + 2) * kTile - 1), std::min(m_Box.y0, (ty - 1) * kTile),
+                     std::max(m_Box.y1, (ty + 2) * kTile - 1)};
         }
     }
+    // The columns and rows of the tiles around the nodes: nothing outside
+    // them is written to.
+    const SearchWindow& box() const { return m_Box; }
     bool holds(int n) const { return m_Taken[size_t(n)]; }
     bool near(int n) const { return m_Tiles[size_t(n / m_Ny / kTile * m_TilesY + n % m_Ny / kTile)]; }
     const std::vector<int>& nodes() const { return m_Nodes; }
@@ -121,6 +141,47 @@ private:
     int m_Ny = 0, m_TilesY = 1;
     std::vector<char> m_Taken, m_Tiles;
     std::vector<int> m_Nodes;
+    SearchWindow m_Box{};
+};
+
+// While a repair runs, each node it writes to with what the node held
+// before the repair first wrote there: going back over them undoes the
+// repair where it fails, at the cost of the nodes it wrote to, not of the
+// lattice. A node is kept once: the steps of a wire mark the same near
+// slots over and over, and keeping each time took longer than the
+// repair's searches.
+class RepairLog {
+public:
+    void begin(const RouteLattice& lattice)
+    {
+        m_Held.resize(lattice.nodes.size(), 0);
+        m_Running = true;
+    }
+    bool running() const { return m_Running; }
+    void keep(int n, const LatticeNode& node)
+    {
+        if (!m_Held[size_t(n)]) {
+            m_Held[size_t(n)] = 1;
+            m_Nodes.push_back({n, node});
+        }
+    }
+    // The repair ends; where `undo`, every node it wrote to goes back to
+    // what it held before.
+    void end(RouteLattice& lattice, bool undo)
+    {
+        for (const auto& [n, node] : m_Nodes) {
+            if (undo)
+                lattice.nodes[size_t(n)] = node;
+            m_Held[size_t(n)] = 0;
+        }
+        m_Nodes.clear();
+        m_Running = false;
+    }
+
+private:
+    std::vector<std::pair<int, LatticeNode>> m_Nodes;
+    std::vector<char> m_Held;
+    bool m_Running = false;
 };
 
 class SheetRouter {
@@ -137,7 +198,6 @@ private:
     std::optional<std::vector<int>> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, NetSearch search);
     void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree, const TakenUp* within = nullptr);
     void keep(int n);
-    void goBack(const std::vector<std::pair<int, LatticeNode>>& kept);
     void takeNode(int net, int wire, const std::vector<int>& route, size_t i, std::vector<int>* tree);
     void claimWithin(int edge, bool right, int net, const TakenUp& within);
     void takeUp(const std::vector<int>& group);
@@ -145,7 +205,7 @@ private:
     void relay();
     void layAgain(int net, const TakenUp* within = nullptr);
     bool repair(int net, int attempt, NetSearch quick);
-    bool relayGroup(int net, std::vector<int> group, NetSearch search);
+    bool relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut = nullptr, int second = -1);
     bool stillClean(int net, const NetWay& way) const;
     std::vector<int> netsAround(int net, int margin);
     std::vector<int> netsWithin(int net, const std::vector<SearchWindow>& boxes);
@@ -169,11 +229,7 @@ private:
     // The lattice with the pins reserved and no way laid, made when first
     // asked for (bare()): a sheet whose first pass is clean needs none.
     RouteLattice m_Bare;
-    // While a repair runs, each node it writes to with what the node held
-    // before, in order: going back over them undoes the repair where it
-    // fails, at the cost of the nodes it wrote to, not of the lattice. None
-    // while no repair runs.
-    std::optional<std::vector<std::pair<int, LatticeNode>>> m_Kept;
+    RepairLog m_Kept;
     TakenUp m_TakenUp;
     KeptSearchSlots m_KeptSearch;
     SearchSlots& m_Search = *m_KeptSearch;
@@ -258,8 +314,11 @@ WireEnds SheetRouter::endsOf(int net, int wire) const
 // laid before it, and found no way at all where it had to go round beyond
 // the window; left free, it follows the way round. Where there is no clean
 // way, the cheapest a little wider, which runs near, along or through what
-// it should keep off as little as it can. One that runs on another wire is
-// looked for again over the whole lattice.
+// it should keep off as little as it can. Only where none lies there is
+// one looked for over the whole lattice: where the one a little wider runs
+// on another wire, the search over the whole lattice found one that ran on
+// none for none of some sixty such wires of over five hundred large sheets,
+// and took longer than laying the rest of the net.
 // Where no way is clean, a search there would visit every node before
 // settling for one that is not: each search first learns whether a way
 // off other wires is there at all, and where none is, one that runs on
@@ -281,20 +340,17 @@ std::optional<std::vector<int>> SheetRouter::findWay(int net, const std::vector<
         route = find(SearchMode::Quick, whole);
     } else {
         // Near, only a clean way will do.
-        route = find(SearchMode::Cheapest, kNearWindow);
+        route = find(SearchMode::CleanCheapest, kNearWindow);
         if (!route.empty() && !UncleanSteps(m_Lattice, m_Costs, net, route, ends).empty())
             route.clear();
     }
     if (!route.empty())
         return route;
-    std::vector<int> wider = find(quick ? SearchMode::OffOthers : SearchMode::Cheapest, kWideWindow);
-    if (!wider.empty() && !RunsOnAnother(m_Lattice, m_Costs, net, wider, ends))
+    if (std::vector<int> wider = find(quick ? SearchMode::OffOthers : SearchMode::Cheapest, kWideWindow); !wider.empty())
         return wider;
     route = find(SearchMode::OffOthers, whole);
     if (!route.empty())
         return route;
-    if (!wider.empty())
-        return wider;
     if (search == NetSearch::QuickElseLater)
         return std::nullopt;
     // Every way runs on another wire: the cheapest a little wider (where
@@ -349,6 +405,9 @@ NetWay SheetRouter::layNet(int net, NetSearch search)
         const int parent = route.empty() ? -1 : m_Lattice.nodes[size_t(route.front())].layer;
         occupy(net, wire, route, &tree);
         way.wires.back() = {std::move(route), parent == wire ? -1 : parent};
+        Grow(way.box, m_Lattice, ends.start);
+        for (int n : way.wires.back().nodes)
+            Grow(way.box, m_Lattice, n);
     }
     return way;
 }
@@ -402,7 +461,7 @@ void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::
         const int edge = std::min(route[i], route[i + 1]);
         const bool right = route[i] % lattice.ny == route[i + 1] % lattice.ny;
         if (!within) {
-            if (m_Kept) {
+            if (m_Kept.running()) {
                 keep(edge);
                 lattice.forEachMark(edge, right, [this](int n, NetSlot&) { keep(n); });
             }
@@ -416,16 +475,8 @@ void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::
 // The node as it is, kept while a repair runs.
 void SheetRouter::keep(int n)
 {
-    if (m_Kept)
-        m_Kept->push_back({n, m_Lattice.nodes[size_t(n)]});
-}
-
-// The nodes kept back as they were before the repair: the last kept first,
-// so that a node kept twice ends up as it was first.
-void SheetRouter::goBack(const std::vector<std::pair<int, LatticeNode>>& kept)
-{
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-        m_Lattice.nodes[size_t(it->first)] = it->second;
+    if (m_Kept.running())
+        m_Kept.keep(n, m_Lattice.nodes[size_t(n)]);
 }
 
 // Node `i` of the wire's route as occupy() takes it.
@@ -499,8 +550,10 @@ void SheetRouter::takeUp(const std::vector<int>& group)
         keep(n);
         m_Lattice.nodes[size_t(n)] = pins.nodes[size_t(n)];
     }
+    // A net whose ways lie away from the tiles taken up writes nothing there.
     for (int net : m_Laid)
-        layAgain(net, &m_TakenUp);
+        if (Overlap(m_Ways[size_t(net)].box, m_TakenUp.box()))
+            layAgain(net, &m_TakenUp);
 }
 
 // The lattice again as the nets in m_Laid left it, each laid as it was.
@@ -584,20 +637,29 @@ std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow
 // often not those that shut its clean ways (a feedback wire finds every
 // column of a channel taken beside the pin it goes to, and the pin's row
 // shut by another wire's bend). They are laid again on quick ways first;
-// where that fails, on their cheapest ways: laid quick, the others may take
-// the tracks again that shut it out. A net with a wire left without a way
-// is laid quick only: its cheapest ways are looked for after the repairs.
+// where one of them then finds no clean way, on quick ways again with it
+// laid right after `net`: the others laid before it mostly shut it out;
+// where that fails too, on their cheapest ways: laid quick, the others may
+// take the tracks again that shut it out. A net with a wire left without a
+// way is laid quick only: its cheapest ways are looked for after the
+// repairs.
 bool SheetRouter::repair(int net, int attempt, NetSearch quick)
 {
     const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
-    return relayGroup(net, around, quick) || (!m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest));
+    int shutOut = -1;
+    if (relayGroup(net, around, quick, &shutOut))
+        return true;
+    if (shutOut != -1 && shutOut != net && relayGroup(net, around, quick, nullptr, shutOut))
+        return true;
+    return !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest);
 }
 
 // The nets of `group` are taken up with `net`; it is laid first and they
-// after it, all on `search` ways. Kept when the nets laid anew hold fewer
+// after it (`second` of them first, where given), all on `search` ways. Kept when the nets laid anew hold fewer
 // unclean steps than before; otherwise the nodes the repair wrote to go
-// back to what they held, kept as it went rather than laid again.
-bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search)
+// back to what they held, kept as it went rather than laid again, and
+// `shutOut` gets the net whose unclean steps ended the repair.
+bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut, int second)
 {
     if (group.empty() || int(group.size()) > kMaxRepairNets)
         return false;
@@ -606,13 +668,15 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search)
     std::sort(group.begin(), group.end(), [this](int a, int b) {
         return std::find(m_Laid.begin(), m_Laid.end(), a) < std::find(m_Laid.begin(), m_Laid.end(), b);
     });
+    if (const auto at = std::find(group.begin(), group.end(), second); at != group.end())
+        std::rotate(group.begin(), at, at + 1);
     group.insert(group.begin(), net);
     const int before = uncleanCount(group);
     std::vector<NetWay> saved;
     for (int n : group)
         saved.push_back(m_Ways[size_t(n)]);
     const std::vector<int> laid = m_Laid;
-    m_Kept.emplace();
+    m_Kept.begin(m_Lattice);
     std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
     takeUp(group);
     // Each net laid adds its unclean steps: once those of the nets laid
@@ -634,14 +698,14 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search)
         m_Laid.push_back(group[k]);
         after += uncleanCount({group[k]});
     }
-    const std::vector<std::pair<int, LatticeNode>> kept = std::move(*m_Kept);
-    m_Kept.reset();
+    m_Kept.end(m_Lattice, after >= before);
+    if (shutOut)
+        *shutOut = after >= before ? m_Laid.back() : -1;
     if (after < before)
         return true;
     for (size_t k = 0; k < group.size(); ++k)
         m_Ways[size_t(group[k])] = std::move(saved[k]);
     m_Laid = laid;
-    goBack(kept);
     return false;
 }
 

@@ -201,20 +201,24 @@ private:
 };
 
 // The least penalty every way from a node to the target takes, in units of
-// the cost of running near another output's wire (running on one counts
-// conflict / near units: 1024 with the usual costs):
-// learnt by going back from the target over the steps the search could
+// `unit` (a step's penalty counts the whole units it holds): in units of
+// running near another output's wire, whether a clean way is there at
+// all; in units of a crossing, what a way from a node must pay on to the
+// target, crossings too, to lead a search for the cheapest way (a long
+// way crosses many wires, and counted by its length alone, every node
+// beside it as far as those crossings cost looks as promising).
+// Learnt by going back from the target over the steps the search could
 // take, the least penalty first, until a node the search starts from is
 // reached, `limit` nodes are taken, or the least penalty still to come is
-// above `highest`. The crossing rule and crossings' small cost are left
-// out, which only lets more ways count.
+// above `highest`. The crossing rule is left out, which only lets more
+// ways count.
 // Where only a way off other wires will do, it stops as soon as the least
 // penalty still to come is that of running on one: no such way is there.
 class ApproachPenalties {
 public:
     ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const WireEnds& ends,
-                      const SearchPlan& plan, int limit = kApproachNodes, int highest = INT_MAX)
-        : m_Search(search), m_Near(costs.near)
+                      const SearchPlan& plan, int unit, int limit = kApproachNodes, int highest = INT_MAX)
+        : m_Search(search), m_Unit(unit)
     {
         std::vector<int> level{ends.target}; // the nodes to take at m_Frontier
         LaterNodes later;
@@ -267,8 +271,8 @@ public:
                     continue;
                 // The step from n back to m: the opposite direction, over the
                 // edge of whichever of the two lies left or above.
-                const int units = int(stepPenalty(lattice, costs, net, {n, m, d ^ 1, d % 2 == 0 ? m : n}, ends) / costs.near);
-                const int penalty = m_Frontier + units;
+                const int units = int(stepPenalty(lattice, costs, net, {n, m, d ^ 1, d % 2 == 0 ? m : n}, ends) / m_Unit);
+                const int penalty = int(std::min<long long>((long long)m_Frontier + units, kUnreachable - 1));
                 if (penalty >= before)
                     continue;
                 reach(n, penalty);
@@ -282,12 +286,12 @@ public:
     // No way from the tree reaches the target.
     bool unreachable() const { return m_Frontier == kUnreachable; }
     // The least penalty of any way from the tree to the target.
-    long long least() const { return (long long)m_Frontier * m_Near; }
+    long long least() const { return (long long)m_Frontier * m_Unit; }
     // The least penalty of a way from node `n` to the target.
     long long operator()(int n) const
     {
         const SearchSlots::Approach& at = m_Search.approach[size_t(n)];
-        return (long long)(at.stamp == m_Search.current && at.settled ? at.penalty : m_Frontier) * m_Near;
+        return (long long)(at.stamp == m_Search.current && at.settled ? at.penalty : m_Frontier) * m_Unit;
     }
 
 private:
@@ -301,17 +305,22 @@ private:
     void reach(int n, int penalty) { m_Search.approach[size_t(n)] = {m_Search.current, 0, penalty}; }
 
     SearchSlots& m_Search;
-    int m_Near;
+    int m_Unit;
     int m_Frontier = 0;
 };
 
-// A quick search that has taken up this many states without reaching the
-// target looks back from the target (ApproachPenalties) over as many nodes:
-// where other wires seal it in a small pocket, no clean way reaches it, and
-// the search would take up every state the tree reaches before it found so
-// (on a large sheet, a tenth of a second each time). A search that gets
-// there sooner pays nothing for the look.
+// A search for a clean way that has taken up this many states without
+// reaching the target looks back from the target (ApproachPenalties) over
+// as many nodes: where other wires seal it in a small pocket, no clean way
+// reaches it, and the search would take up every state the tree reaches
+// before it found so (on a large sheet, a tenth of a second each time). A
+// search that gets there sooner pays nothing for the look.
 constexpr int kSealedCheckAfter = 4096;
+
+// A search for the cheapest way that has taken up this many states without
+// reaching the target starts again led by the penalties no way from a node
+// can do without (see FindRoute): learning them costs about as much.
+constexpr int kLedByPenaltiesAfter = 1 << 15;
 
 // The way back from the target's state to where the search started.
 std::vector<int> wayTo(const SearchSlots& search, int state)
@@ -342,14 +351,6 @@ std::vector<int> UncleanSteps(const RouteLattice& lattice, const RouteCosts& cos
     return out;
 }
 
-bool RunsOnAnother(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends)
-{
-    for (size_t i = 0; i + 1 < route.size(); ++i)
-        if (stepPenalty(lattice, costs, net, stepBetween(lattice, route[i], route[i + 1]), ends) >= costs.conflict)
-            return true;
-    return false;
-}
-
 // The search is led towards the target by the distance left to it, which
 // no route can undercut, so the cheapest search finds the cheapest route
 // while visiting little more than the nodes along it where the way runs
@@ -362,6 +363,8 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
                            const WireEnds& ends, const SearchPlan& plan)
 {
     const bool quick = plan.mode == SearchMode::Quick;
+    const bool cheapest = plan.mode == SearchMode::Cheapest || plan.mode == SearchMode::CleanCheapest;
+    const bool cleanOnly = quick || plan.mode == SearchMode::CleanCheapest;
     const bool throughBlocks = plan.mode == SearchMode::ThroughBlocks;
     // What a state promises: the cost so far and the least still to come,
     // its length weighed more when led harder.
@@ -376,7 +379,9 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
     // penalties no way from it can do without.
     std::optional<ApproachPenalties> penalties;
     if (plan.mode == SearchMode::AfterQuick || plan.mode == SearchMode::OffOthers) {
-        penalties.emplace(lattice, search, costs, net, ends, plan);
+        // In crossings, but never so fine that the penalties of a long way
+        // overflow their count.
+        penalties.emplace(lattice, search, costs, net, ends, plan, std::max({costs.cross, costs.near / 256, 1}));
         if (penalties->unreachable() || (plan.mode == SearchMode::OffOthers && penalties->least() >= costs.conflict))
             return {};
     }
@@ -408,8 +413,20 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
     long long cost = 0;
     int pops = 0;
     while (open.pop(state, cost)) {
-        if (quick && ++pops == kSealedCheckAfter && ApproachPenalties(lattice, search, costs, net, ends, plan, kSealedCheckAfter, 0).least() > 0)
-            return {};
+        // A search for the cheapest way led by length and bends alone takes
+        // up every state cheaper than the way it finds: where no clean way
+        // reaches the target, every state cheaper than running near a wire,
+        // and along a long way, every state the crossings it cannot do
+        // without leave as cheap. Led by the penalties no way from a node can
+        // do without instead, it finds a way as cheap while leaving most
+        // alone.
+        if (cleanOnly || cheapest) {
+            ++pops;
+            if (pops == kSealedCheckAfter && ApproachPenalties(lattice, search, costs, net, ends, plan, costs.near, kSealedCheckAfter, 0).least() > 0)
+                return cleanOnly ? std::vector<int>{} : FindRoute(lattice, search, costs, net, tree, ends, {SearchMode::AfterQuick, plan.window});
+            if (cheapest && pops == kLedByPenaltiesAfter)
+                return FindRoute(lattice, search, costs, net, tree, ends, {SearchMode::AfterQuick, plan.window});
+        }
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);

@@ -44,8 +44,11 @@ SearchWindow WindowAround(const RouteLattice& lattice, const std::vector<int>& t
 // other wire will do: where what it learns shows that every way does (or
 // runs near others as often as that costs), it looks no further.
 // ThroughBlocks: blocks are no walls, and a way is found wherever one
-// lies, through them if need be.
-enum class SearchMode { Quick, Cheapest, AfterQuick, OffOthers, ThroughBlocks };
+// lies, through them if need be. CleanCheapest: the cheapest way where
+// only a clean one will do: a search that has not reached the target
+// after a while gives up where other wires seal it off (it may still
+// give back a way that is not clean where it got there sooner).
+enum class SearchMode { Quick, Cheapest, AfterQuick, OffOthers, ThroughBlocks, CleanCheapest };
 
 struct SearchPlan {
     SearchMode mode;
@@ -64,8 +67,5 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
 // it should keep off.
 std::vector<int> UncleanSteps(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends);
 
-// TRUE when a step of `route` runs along, onto or through another output's
-// wire or pin, or through a block: worse than running near one.
-bool RunsOnAnother(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends);
 
 } // namespace kal::routing
