@@ -57,17 +57,21 @@ private:
 // Success notices of the documents close by themselves.
 class TimedNotices : public CZNTNotices {
 public:
+    explicit TimedNotices(int milliseconds) : mi_Milliseconds(milliseconds) {}
     void mf_ShowTimedNotice(const QString& text) override
     {
-        CZNTTimedMsgDlg box;
+        CZNTTimedMsgDlg box(nullptr, mi_Milliseconds);
         box.mf_SetText(text);
         box.exec();
     }
+
+private:
+    int mi_Milliseconds;
 };
 
 } // namespace
 
-CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
+CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame, int noticeMilliseconds)
     : mp_Schematic(std::make_unique<CZNTSchematicServicesUi>(frame)),
       // Every edit checks that the program still fits, and the memory pane
       // shows the share of the controller's memory it takes.
@@ -105,7 +109,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
       // Blocks read back from a controller or made by the wizard take the
       // values of their decoded objects and items, whatever their kind.
       mp_SourceReader(std::make_unique<kal::app::MidSourceReader>()),
-      mp_Notices(std::make_unique<TimedNotices>()),
+      mp_Notices(std::make_unique<TimedNotices>(noticeMilliseconds)),
       // While the program runs: forcing by a click, the analog value
       // dialog and the online changes of a block.
       mp_OnlineLink(std::make_unique<CZNTOnlineLink>(*frame)),

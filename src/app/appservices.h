@@ -38,8 +38,9 @@ class MidSourceReader;
 class CZNTAppServices {
 public:
     // `frame` is the parent of the dialogs the services show; `shell` opens
-    // the windows of the program's sheets.
-    CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame);
+    // the windows of the program's sheets; a success notice stays
+    // `noticeMilliseconds` before it closes by itself.
+    CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame, int noticeMilliseconds);
     ~CZNTAppServices();
     CZNTAppServices(const CZNTAppServices&) = delete;
     CZNTAppServices& operator=(const CZNTAppServices&) = delete;

@@ -121,7 +121,7 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         // instead of opening (and looking for) it again for every value.
         const kal::platform::SettingsBatch settings;
         mf_InitApplication();
-        mf_CreateMainFrame();
+        mf_CreateMainFrame(options);
         mf_ConnectMainFrame();
         mf_InstallControllerOperations();
         mf_InstallBlockDialogs();
@@ -178,11 +178,11 @@ void CZNTAppShell::mf_InitApplication()
     };
 }
 
-void CZNTAppShell::mf_CreateMainFrame()
+void CZNTAppShell::mf_CreateMainFrame(const Options& options)
 {
     mp_Frame = std::make_unique<CMainFrame>();
     // The services every program reaches, made before any program is.
-    mp_Services = std::make_unique<CZNTAppServices>(this, mp_Frame.get());
+    mp_Services = std::make_unique<CZNTAppServices>(this, mp_Frame.get(), options.noticeMilliseconds);
     mp_ModelFactory = mfp_MakeModelProgramFactory(mp_Services->mfr_Services());
     mp_ProgramFactory = mp_ModelFactory.get();
 }

@@ -34,6 +34,8 @@ public:
     struct Options {
         bool showSplash = true;
         int splashMilliseconds = 3500;
+        // How long a success notice stays before it closes by itself.
+        int noticeMilliseconds = 2000;
         bool showMaximized = true;
         // Makes the print commands at the first print; empty: the print
         // module beside the program.
@@ -96,7 +98,7 @@ public:
 private:
     // ---- start-up, one concern each, in this order
     void mf_InitApplication();
-    void mf_CreateMainFrame();
+    void mf_CreateMainFrame(const Options& options);
     void mf_ConnectMainFrame();
     void mf_InstallControllerOperations();
     void mf_InstallBlockDialogs();

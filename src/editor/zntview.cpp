@@ -350,6 +350,11 @@ void CZNTView::mf_EndGesture()
     mf_GiveUpGesture();
     mb_ButtonDown = false;
     mb_PressGivenUp = pressed;
+    // The release that would end the press's record is ignored now: a
+    // record left behind would put the wires back as the press found them
+    // at the next move of the pointer, whatever the command did to them.
+    if (pressed)
+        mr_Edit.mfr_PressRecord().mf_Forget();
 }
 
 void CZNTView::mf_PressBegins()

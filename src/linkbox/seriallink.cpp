@@ -32,6 +32,7 @@ using Tick = std::int64_t;
 
 std::mutex g_clockLock;
 kal::sim::TickSource g_clock = kal::sim::SteadyMilliseconds;
+LinkWait g_wait; // empty: real time
 
 Tick now()
 {
@@ -39,10 +40,28 @@ Tick now()
     return Tick(g_clock());
 }
 
+// Waits at most `ms` for bytes on `fd`, or pauses `ms` where `fd` is -1.
+void waitOnClock(int fd, Tick ms)
+{
+    LinkWait wait;
+    {
+        std::lock_guard lock(g_clockLock);
+        wait = g_wait;
+    }
+    if (wait) {
+        wait(fd, ms);
+    } else if (fd < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    } else {
+        pollfd pfd{fd, POLLIN, 0};
+        ::poll(&pfd, 1, int(ms));
+    }
+}
+
 void sleepMs(Tick ms)
 {
     if (ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        waitOnClock(-1, ms);
 }
 
 struct LinkPort {
@@ -60,7 +79,6 @@ struct LinkPort {
     // After a frame went unanswered, its reply may still come: bytes are
     // read and dropped until then, so the next frame never takes them.
     Tick drainUntil = 0;
-    int gap = 5;
     Tick lastExchange = 0;
     bool sent = false;
     std::array<std::uint8_t, LINK_BUFFER_SIZE> tx{};
@@ -178,8 +196,7 @@ int readSome(int fd, std::uint8_t* buffer, int max)
 
 void waitReadable(int fd, Tick ms)
 {
-    pollfd pfd{fd, POLLIN, 0};
-    ::poll(&pfd, 1, int(std::max<Tick>(0, ms)));
+    waitOnClock(fd, std::max<Tick>(0, ms));
 }
 
 bool writeAll(int fd, const std::uint8_t* bytes, int count, Tick deadline)
@@ -343,7 +360,7 @@ bool LinkReceiveReply(LinkPort& port, const LinkTimings& t)
                 wanted = std::clamp(wanted, 1, LINK_BUFFER_SIZE);
                 if (progress == LinkRefused) {
                     // The controller refused the frame: no further attempt.
-                    port.quietUntil = now() + port.gap;
+                    port.quietUntil = now() + t.gap;
                     port.result = LinkRefused;
                     refusedBody = true;
                     break;
@@ -373,7 +390,7 @@ bool LinkReceiveReply(LinkPort& port, const LinkTimings& t)
         }
     }
     port.currentHandle = -1;
-    port.quietUntil = now() + port.gap;
+    port.quietUntil = now() + t.gap;
     // A refusal is not an answer to the frame: the next frame must go out
     // whole, never as the repeat byte.
     if (!refusedBody)
@@ -391,7 +408,7 @@ void LinkIoThread(int index)
     for (;;) {
         port.request.acquire();
         if (port.running.load() == 0) {
-            sleepMs(10);
+            sleepMs(timings().endPause);
             port.reply.release();
             return;
         }
@@ -493,7 +510,7 @@ int LinkSetupPort(LinkPort& port, int index, unsigned baud)
         closeDevice(port);
         return LinkNoThread;
     }
-    sleepMs(50);
+    sleepMs(timings().startPause);
     return 0;
 }
 
@@ -506,7 +523,6 @@ void resetTables()
         port.fd = -1;
         port.currentHandle = -1;
         port.quietUntil = 0;
-        port.gap = 5;
         port.result = 0;
         port.attempts = 3;
     }
@@ -525,11 +541,12 @@ DetachAtExit::~DetachAtExit()
 LinkTimings LinkDefaultTimings() { return LinkTimings{}; }
 LinkTimings LinkCurrentTimings() { return timings(); }
 
-void LinkSetTickSource(kal::sim::TickSource source)
+void LinkSetTickSource(kal::sim::TickSource source, LinkWait wait)
 {
     std::lock_guard open(g_openLock);
     {
         std::lock_guard lock(g_clockLock);
+        g_wait = source ? std::move(wait) : LinkWait();
         g_clock = source ? std::move(source) : kal::sim::TickSource(kal::sim::SteadyMilliseconds);
     }
     // Times taken on the other clock mean nothing on this one: a closed port
@@ -605,7 +622,6 @@ int LinkOpen(const QString& name, int lineHandle, unsigned baud)
             return error;
         port.clients = 1;
         port.baud = baud;
-        port.gap = 5;
     } else {
         ++port.clients; // the port keeps its first line and baud rate
     }
@@ -708,7 +724,7 @@ int LinkTransact(int slot, int pieceCount, const LinkPiece* pieces)
     port.frameLength = length;
     port.expectedTotal = expected;
     port.request.release();
-    sleepMs(10);
+    sleepMs(timings().requestPause);
     port.reply.acquire();
     const int result = port.result;
     port.currentHandle = -1;

@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 namespace kal::link {
 
 inline constexpr int LINK_SLOTS = 32;
@@ -15,8 +18,9 @@ inline constexpr int LINK_PORTS = 11; // COM1..COM10 and the modem port
 inline constexpr int MODEM_PORT = 10;
 inline constexpr int NO_LINE_HANDLE = -1;
 
-// Time limits of the exchange, in milliseconds. The defaults are the
-// protocol's; tests shorten them to keep fault runs quick.
+// Time limits and pauses of the exchange, in milliseconds. The defaults are
+// the protocol's; tests shorten them to keep fault runs quick and the
+// pauses, which only give the other side time, out of every exchange.
 struct LinkTimings {
     int ackTimeout = 2500;        // frame sent, no acknowledge byte
     int modemAckTimeout = 10000;  // the same through a handed-in modem line
@@ -27,17 +31,26 @@ struct LinkTimings {
     int purgeQuiet = 1000;        // quiet time after purging stale bytes
     int attemptPause = 100;       // pause between attempts
     int gap = 5;                  // pause after a completed exchange
+    int startPause = 50;          // after a port's I/O thread started
+    int requestPause = 10;        // after a request went to the I/O thread
+    int endPause = 10;            // the I/O thread's last, before it ends
 };
 LinkTimings LinkDefaultTimings();
 LinkTimings LinkCurrentTimings();
 void LinkSetTimings(const LinkTimings& timings);
 
+// How the exchange waits on its clock: at most `ms` for bytes to read on
+// `fd`, or a pause of `ms` where `fd` is -1. It may return early; the
+// exchange looks at its clock again after every wait.
+using LinkWait = std::function<void(int fd, std::int64_t ms)>;
+
 // The clock every time limit of the exchange is measured on: the steady
 // clock, or the one a test injects (an empty source gives the steady clock
-// back). The waits themselves stay short slices of real time, so a limit
-// ends when the clock has passed it, however it got there. Set it while no
-// port is open.
-void LinkSetTickSource(kal::sim::TickSource source);
+// back). The waits themselves are short slices, so a limit ends when the
+// clock has passed it, however it got there. They are made in real time,
+// or by `wait`, which a test's clock gives to let its own time pass where
+// nothing can come. Set it while no port is open.
+void LinkSetTickSource(kal::sim::TickSource source, LinkWait wait = {});
 
 // Sets up the process's tables; LinkOpen does it on first use.
 void LinkAttach();

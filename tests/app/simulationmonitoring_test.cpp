@@ -452,6 +452,11 @@ TEST_F(RunModeShell, StoppingWhileTheWorkerWaitsForTheControllerWaitsForIt)
 {
     startMonitoring();
     ASSERT_TRUE(waitFor([&] { return runStateWnd() && runStateWnd()->mfi_GetRunState() == 0; }));
+    // The worker asks the controller pass after pass once the windows have
+    // named what to watch; until then a pass may ask nothing.
+    const auto exchanges = [&] { return controller->frames().size() + size_t(controller->repeatCount()); };
+    const size_t before = exchanges();
+    ASSERT_TRUE(waitFor([&] { return exchanges() > before + 1; }));
     controller->holdAnswers();
     controller->queueFault(FakeController::Fault::Held, 1);
     ASSERT_TRUE(controller->waitForHeldAnswer());

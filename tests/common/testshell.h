@@ -1,7 +1,8 @@
 #pragma once
 // The application started for tests of its windows: no splash, a normal (not
-// maximised) main window; programs made by File New with the controller-type
-// question answered, and closed without the save question.
+// maximised) main window, success notices that close by themselves at once;
+// programs made by File New with the controller-type question answered, and
+// closed without the save question.
 #include "app/appshell.h"
 #include "app/controllertype.h"
 #include "app/modelprogram.h"
@@ -12,6 +13,7 @@ inline CZNTAppShell::Options TestShellOptions()
     CZNTAppShell::Options options;
     options.showSplash = false;
     options.showMaximized = false;
+    options.noticeMilliseconds = 1;
     return options;
 }
 

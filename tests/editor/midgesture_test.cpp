@@ -452,4 +452,33 @@ TEST_F(CommandsMidGesture, AContextMenuOrABlockDialogGivesUpTheWire)
     }
 }
 
+// A rubber band given up by Undo leaves nothing of its press behind: the
+// pointer passing over the sheet afterwards keeps the wire where Undo put
+// it, on the pins of the block it took back.
+TEST_F(CommandsMidGesture, ARubberBandGivenUpLeavesTheWiresToTheCommand)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 200});
+    auto* b = addBlock<CZNTFuncAnd>({300, 200});
+    dragWire(a, 4, b, 0);
+    ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
+    const CZNTConnect* wire = (*fbd()->mf_GetConnectItemsMap().begin()).value;
+    const DocRect icon = b->mfC_GetIconRect();
+    const QPoint held((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+    drag(held, held + QPoint(40, 80));
+    const auto moved = wire->mfp_GetPoints();
+    // The press on the empty sheet finds the wire as the move left it.
+    press({420, 420});
+    moveTo({500, 480});
+    byKey(view(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    release({500, 480});
+    const auto undone = wire->mfp_GetPoints();
+    ASSERT_NE(undone, moved);
+    for (QPoint p : {QPoint(460, 440), QPoint(470, 450)}) {
+        QMouseEvent hover(QEvent::MouseMove, client(p), port()->mapToGlobal(client(p)), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(port(), &hover);
+    }
+    EXPECT_EQ(wire->mfp_GetPoints(), undone);
+}
+
 } // namespace

@@ -218,6 +218,36 @@ std::uint64_t FakeController::lineClock()
     return m_lineClock;
 }
 
+bool FakeController::silent(int fd) const
+{
+    int unanswered = 0;
+    int unread = 0;
+    return ::ioctl(m_master, FIONREAD, &unanswered) == 0 && unanswered == 0 && !m_working.load() &&
+           !m_partFrame.load() && (fd < 0 || (::ioctl(fd, FIONREAD, &unread) == 0 && unread == 0));
+}
+
+void FakeController::waitOnLine(int fd, std::int64_t ms)
+{
+    if (ms <= 0)
+        return;
+    // Bytes just written reach the other end of a pseudo-terminal a moment
+    // later: silence counts once nothing came in a short real wait.
+    if (silent(fd)) {
+        pollfd ends[2] = {{m_master, POLLIN, 0}, {fd, POLLIN, 0}};
+        if (::poll(ends, fd < 0 ? 1 : 2, 2) == 0 && silent(fd)) {
+            std::lock_guard lock(m_clockLock);
+            m_lineClock += std::uint64_t(ms);
+            return;
+        }
+    }
+    if (fd < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    } else {
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, int(ms));
+    }
+}
+
 QByteArray FakeController::damage(const QByteArray& bytes)
 {
     std::lock_guard lock(m_lock);
@@ -256,7 +286,8 @@ void FakeController::run()
     while (!m_stop) {
         m_working = false;
         pollfd pfd{m_master, POLLIN, 0};
-        if (::poll(&pfd, 1, 10) > 0 && (pfd.revents & POLLIN)) {
+        const int ready = ::poll(&pfd, 1, 10);
+        if (ready > 0 && (pfd.revents & POLLIN)) {
             char buffer[512];
             // Set before the read, so the bytes are in hand from the line
             // to the answer without a gap.
@@ -283,9 +314,15 @@ void FakeController::run()
                     }
                 }
                 handleBytes(bytes);
+                m_partFrame = !m_input.isEmpty();
             }
         } else if (!m_input.isEmpty() && Clock::now() - lastByte > std::chrono::milliseconds(30)) {
             m_input.clear(); // a broken frame: wait for the next STX
+            m_partFrame = false;
+        } else if (ready > 0 && (pfd.revents & POLLHUP)) {
+            // Nobody has the line open, and the hang-up is reported at once
+            // on every poll: wait as a poll would, instead of spinning.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
 }

@@ -91,8 +91,16 @@ public:
     // (also a held one): a time limit of the link runs only while the
     // controller is silent with nothing in hand. Counted between two reads.
     std::uint64_t lineClock();
+    // The link's wait on the line clock (`fd` the link's end of the line, or
+    // -1 for a pause). While the controller is silent with nothing in hand,
+    // no part of a frame and nothing sent that the link has not read, no
+    // byte can come before the link sends one: the time passes on the line
+    // clock at once, after a moment's real wait for bytes still on their
+    // way. Otherwise the link waits in real time.
+    void waitOnLine(int fd, std::int64_t ms);
 
 private:
+    bool silent(int fd) const;
     void run();
     void handleBytes(const QByteArray& bytes);
     void handleFrame(const QByteArray& payload);
@@ -119,6 +127,7 @@ private:
     std::function<bool(const QByteArray&)> m_frameMatch;
     Fault m_frameFault = Fault::NakAck;
     std::atomic<bool> m_working{false}; // bytes read and not yet answered
+    std::atomic<bool> m_partFrame{false}; // the start of a frame, waiting for the rest
     std::mutex m_clockLock;
     std::uint64_t m_lineClock = 0;
     std::uint64_t m_lastSteady = 0;

@@ -16,7 +16,8 @@
 #include <vector>
 
 // Time limits short enough that a test of a lost or broken answer ends
-// quickly, long enough for the fake controller on a loaded machine.
+// quickly, long enough for the fake controller on a loaded machine; no
+// pauses, which the fake controller does not need.
 inline kal::link::LinkTimings shortLinkTimings()
 {
     kal::link::LinkTimings t;
@@ -28,6 +29,10 @@ inline kal::link::LinkTimings shortLinkTimings()
     t.repeatWindow = 400;
     t.purgeQuiet = 100;
     t.attemptPause = 20;
+    t.gap = 0;
+    t.startPause = 0;
+    t.requestPause = 0;
+    t.endPause = 0;
     return t;
 }
 
@@ -47,18 +52,21 @@ protected:
         routeCom1To(controller->devicePath());
         kal::link::LinkSetTimings(shortLinkTimings());
         // The controller's line clock plus what the test skipped: a limit
-        // ends on its own while the controller is silent, never while it is
-        // starved with a request in hand, and a test passes one by moving
+        // ends on its own while the controller is silent (at once, as nothing
+        // can come then), never while it is starved with a request in hand
+        // or a held answer, and a test passes one by moving
         // the clock on.
-        kal::link::LinkSetTickSource([this] {
-            const std::uint64_t tick = controller->lineClock() + skipped.load();
-            {
-                std::lock_guard lock(m_readsLock);
-                ++m_clockReads;
-            }
-            m_clockRead.notify_all();
-            return tick;
-        });
+        kal::link::LinkSetTickSource(
+            [this] {
+                const std::uint64_t tick = controller->lineClock() + skipped.load();
+                {
+                    std::lock_guard lock(m_readsLock);
+                    ++m_clockReads;
+                }
+                m_clockRead.notify_all();
+                return tick;
+            },
+            [this](int fd, std::int64_t ms) { controller->waitOnLine(fd, ms); });
     }
 
     void TearDown() override
