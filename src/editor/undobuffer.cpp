@@ -40,6 +40,8 @@ void CZNTUndoBuffer::mf_BeginAction(int kind)
     // A note serves the one action that begins after it.
     mC_WiresBefore = std::move(mC_NotedWires);
     mC_NotedWires = {};
+    mC_FramesBefore = std::move(mC_NotedFrames);
+    mC_NotedFrames = {};
 }
 
 void CZNTUndoBuffer::mf_AddMovedObject(CZNTDrawObj* obj)
@@ -81,6 +83,8 @@ int CZNTUndoBuffer::mf_Clear(CZNTDoc* doc)
     mi_Action = None;
     mC_WiresBefore = {};
     mC_WiresAfter = {};
+    mC_FramesBefore = {};
+    mC_FramesAfter = {};
     return -1;
 }
 
@@ -88,14 +92,17 @@ void CZNTUndoBuffer::mf_RecordStillPresent(CZNTDoc* doc, const std::vector<CZNTU
 {
     // Still the same action: it is undone to the wires it began with.
     CZNTWireCourses before = std::move(mC_WiresBefore);
+    CZNTSheetFrames frames = std::move(mC_FramesBefore);
     mf_Clear(doc);
     for (const CZNTUndoRecord& record : records)
         if (mfpC_FindRecorded(record, sheet)) {
             mf_BeginAction(Add);
             mC_Records.push_back(record);
         }
-    if (mi_Action == Add)
+    if (mi_Action == Add) {
         mC_WiresBefore = std::move(before);
+        mC_FramesBefore = std::move(frames);
+    }
 }
 
 int CZNTUndoBuffer::mfi_GetDocKind() const

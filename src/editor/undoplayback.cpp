@@ -75,6 +75,7 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
     if (mi_State != 0)
         return mi_State;
     CZNTWireCourses after = CZNTWireCourses::mfC_Take(mp_Doc);
+    CZNTSheetFrames framesAfter = CZNTSheetFrames::mfC_Take(mp_Doc);
     switch (mi_Action) {
     case Move: mf_SwapMoved(sheet); break;
     case Add: mf_RemoveRecorded(sheet); break;
@@ -84,8 +85,10 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
     // A restore refused on the way clears the store.
     if (mi_Action != None) {
         mi_State = 1;
+        mf_PutBackFrames(mC_FramesBefore);
         mf_PutBackWires(mC_WiresBefore);
         mC_WiresAfter = std::move(after);
+        mC_FramesAfter = std::move(framesAfter);
     }
     if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)
         mp_Doc->mf_DisplayUsedMemory();
@@ -104,6 +107,7 @@ int CZNTUndoBuffer::mf_Redo(int sheet)
     }
     if (mi_Action != None) {
         mi_State = 0;
+        mf_PutBackFrames(mC_FramesAfter);
         mf_PutBackWires(mC_WiresAfter);
     }
     if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)
@@ -436,6 +440,14 @@ bool CZNTUndoBuffer::mfb_RestoreWire(CZNTConnect* wire)
 void CZNTUndoBuffer::mf_PutBackWires(const CZNTWireCourses& courses)
 {
     if (courses.mfb_PutBack(mp_Doc))
+        mp_Doc->UpdateAllViews();
+}
+
+// A frame the action grew shrinks back with its undo (and grows again with
+// its redo), before the wires go back: the output slots move with it.
+void CZNTUndoBuffer::mf_PutBackFrames(const CZNTSheetFrames& frames)
+{
+    if (frames.mfb_PutBack(mp_Doc))
         mp_Doc->UpdateAllViews();
 }
 

@@ -83,11 +83,7 @@ protected:
     {
         mr_Random.seed(unsigned(seed));
         useGrid(pick(2) == 0);
-        // Pastes go below the diagram; a frame that grew for them stays
-        // grown after an Undo (its slots along the right edge with it), so
-        // the frame has room below from the start.
         mC_Drawing = frame();
-        sheet()->mf_EnlargeBaseRect(mC_Drawing.right, mC_Drawing.bottom + 4000);
         std::discrete_distribution<int> which(std::begin(kStepWeights), std::end(kStepWeights));
         for (int n = 0; n < steps; ++n) {
             const auto step = Step(which(mr_Random));
@@ -298,7 +294,6 @@ private:
     {
         const bool couldUndo = view()->mfb_CanEditUndo();
         const bool couldRedo = view()->mfb_CanEditRedo();
-        const DocRect frameBefore = frame();
         const auto before = kal::testfakes::DumpProgram(*fbd());
         // The user works in the sheet's window: a block dialog run by its
         // script (shown, not modal) leaves no window of the program active.
@@ -343,12 +338,10 @@ private:
                 mC_UndoGives.reset();
             return;
         }
-        // A paste that grew the frame leaves it grown after its Undo, and
-        // the slots along the right edge with their wires where the frame
-        // took them; a signal that Undo takes out of a slot gets the next
-        // free number, as a drag out of the slot gives it. Such steps are
-        // not checked against their Undo.
-        if (view()->mfb_CanEditUndo() && frame() == frameBefore && !slotTakenOrLeft(before, after)) {
+        // A signal that Undo takes out of a slot gets the next free number,
+        // as a drag out of the slot gives it. Such steps are not checked
+        // against their Undo.
+        if (view()->mfb_CanEditUndo() && !slotTakenOrLeft(before, after)) {
             mC_UndoGives = before;
             mC_RedoGives = after;
         } else {

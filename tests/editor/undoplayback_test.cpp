@@ -1,6 +1,7 @@
 // Edit Undo and Redo on the main sheet of the real window: moves, placing
 // and deletions played back and forth.
 #include "editorshell.h"
+#include "programdump.h"
 
 #include "common/fbdwiring.h"
 
@@ -8,11 +9,16 @@
 #include "editor/undobuffer.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 #include "model/grid.h"
+#include "model/iorect.h"
 #include "model/pin.h"
 #include "model/sig.h"
 
 #include <QAction>
+#include <QMenu>
+
+#include <memory>
 
 namespace {
 
@@ -265,6 +271,42 @@ TEST_F(UndoPlayback, AResizedCommentTakesItsSizeBackAndForth)
     EXPECT_EQ(note->mfC_GetRect(), start);
     redoCmd();
     EXPECT_EQ(note->mfC_GetRect(), larger);
+}
+
+// A paste that widened and lengthened the frame to make room gives the room
+// back on its Undo: the output slots along the right edge, and the wire into
+// one of them, go back where they were; Redo takes the room again.
+TEST_F(UndoPlayback, APasteThatGrewTheFrameGivesTheRoomBack)
+{
+    useGrid(false);
+    CZNTBlockItem* out = placeInSlot(20101, 'O', 1);
+    ASSERT_TRUE(out && !out->mfb_IsVacantSig());
+    auto* gate = addBlock<CZNTFuncAnd>({150, 200});
+    dragWire(gate, 4, out, 0);
+    view()->mfi_SelectObj(gate, false);
+    command(57634);
+    const DocRect frame = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    const DocRect slotBefore = slotOf('O', 1)->mfC_GetRect();
+    const auto before = kal::testfakes::DumpProgram(*fbd());
+
+    // Pasted from the context menu at the frame's bottom right corner.
+    std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client({frame.right - 10, frame.bottom - 10})));
+    command(57637);
+    const DocRect grown = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    ASSERT_GT(grown.right, frame.right);
+    ASSERT_GT(grown.bottom, frame.bottom);
+    ASSERT_NE(slotOf('O', 1)->mfC_GetRect(), slotBefore);
+    const auto after = kal::testfakes::DumpProgram(*fbd());
+
+    undoCmd();
+    EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), frame);
+    EXPECT_EQ(slotOf('O', 1)->mfC_GetRect(), slotBefore);
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
+        << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+    redoCmd();
+    EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), grown);
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == after)
+        << kal::testfakes::DumpDifference(after, kal::testfakes::DumpProgram(*fbd()));
 }
 
 // On the grid the first step of a drag only puts an off-grid object on the
