@@ -91,6 +91,9 @@ public:
         mb_HandleMoved = resized ? 1 : 0;
     }
     bool mfb_WasResized() const { return mb_HandleMoved != 0; }
+    // Where the handle a press took stood: the press may land anywhere in
+    // its hit area, and undoing the resize puts the edge back here.
+    QPoint mfC_GetHandleDownPoint() const { return mC_HandleDown; }
     // A step that moved the object by `moved` where the pointer went from
     // the last point to `point` (the first step on the grid only snaps it):
     // the press point shifts by the difference, so the drag points keep
@@ -150,6 +153,7 @@ protected:
     QPoint mC_DownPoint;
     int mb_HandleMoved = 0;
     QPoint mC_DownCorner;
+    QPoint mC_HandleDown;
     int mb_SnapPending = 0;
     int mb_PointerLeft = 0;
     int mb_TakenOut = 0;

@@ -19,6 +19,7 @@
 #include <QMenu>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -252,25 +253,36 @@ TEST_F(UndoPlayback, ARestoredWordWireTheRulesRefuseStaysOut)
 
 // A comment made larger by its corner handle gets its size back on undo and
 // the larger size again on redo.
+// The press may take a handle a little off its point, and on the grid the
+// handle follows the pointer's grid point: Undo still puts the edges back
+// where they were.
 TEST_F(UndoPlayback, AResizedCommentTakesItsSizeBackAndForth)
 {
-    CZNTGrid::mb_GridChecked = 0;
-    auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
-    note->mf_SetWndId(0);
-    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
-    const DocRect start = note->mfC_GetRect();
-    click({350, 240});
-    ASSERT_TRUE(view()->IsSelected(note));
-    const QPoint corner = note->mfC_GetHandle(5);
-    drag(corner, corner + QPoint(40, 32));
-    const DocRect larger = note->mfC_GetRect();
-    ASSERT_NE(larger, start);
-    EXPECT_EQ(larger.TopLeft(), start.TopLeft());
-    ASSERT_TRUE(enabled(57643));
-    undoCmd();
-    EXPECT_EQ(note->mfC_GetRect(), start);
-    redoCmd();
-    EXPECT_EQ(note->mfC_GetRect(), larger);
+    const std::pair<bool, QPoint> cases[] = {{false, {0, 0}}, {false, {1, 1}}, {false, {-1, 2}}, {true, {1, 1}}};
+    for (const auto& [grid, off] : cases) {
+        SCOPED_TRACE(std::to_string(off.x()) + "," + std::to_string(off.y()) + (grid ? " on the grid" : ""));
+        useGrid(grid);
+        auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
+        note->mf_SetWndId(0);
+        const int id = fbd()->mfi_CreateCommentListId();
+        sheet()->mf_AddComment(id, note);
+        const DocRect start = note->mfC_GetRect();
+        click({350, 240});
+        ASSERT_TRUE(view()->IsSelected(note));
+        const QPoint grip = note->mfC_GetHandle(5) + off;
+        drag(grip, grip + QPoint(40, 32));
+        const DocRect larger = note->mfC_GetRect();
+        ASSERT_NE(larger, start);
+        EXPECT_EQ(larger.TopLeft(), start.TopLeft());
+        ASSERT_TRUE(enabled(57643));
+        undoCmd();
+        EXPECT_EQ(note->mfC_GetRect(), start);
+        redoCmd();
+        EXPECT_EQ(note->mfC_GetRect(), larger);
+        view()->mfi_SelectObj(nullptr, false);
+        sheet()->mf_RemoveComment(id);
+        delete note;
+    }
 }
 
 // A paste that widened and lengthened the frame to make room gives the room
