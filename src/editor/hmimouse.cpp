@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -96,6 +97,7 @@ void CHMIView::mouseReleaseEvent(QMouseEvent* event)
 
 void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
 {
+    const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
     mf_PressBegins();
     setFocus(Qt::MouseFocusReason);
     QPoint doc = client;
@@ -227,6 +229,7 @@ void CHMIView::mf_CommentPress(QPoint doc)
 
 void CHMIView::OnMouseMove(unsigned flags, QPoint client)
 {
+    const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect() || mb_PressGivenUp)
         return;
     if (!CZNTDoc::mfb_IsEditMode()) {
@@ -288,6 +291,7 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
 
 void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
 {
+    const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
     if (mfb_PressEnds())
         return;
     QPoint doc = client;
@@ -461,6 +465,28 @@ void CHMIView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down: mf_MoveSelectionByKey(3); return;
     default: CZNTView::keyPressEvent(event); return;
     }
+}
+
+void CHMIView::focusOutEvent(QFocusEvent* event)
+{
+    CZNTView::focusOutEvent(event);
+    mf_CaptureLost();
+}
+
+void CHMIView::changeEvent(QEvent* event)
+{
+    CZNTView::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        mf_CaptureLost();
+}
+
+void CHMIView::mf_CaptureLost()
+{
+    // A message box opened by the handler itself takes the focus: that is
+    // the handler's business, not a lost gesture.
+    if (mb_InMouseHandler || !mfb_HasCapture())
+        return;
+    mf_EndGesture();
 }
 
 void CHMIView::mf_CancelMouseAction()

@@ -106,6 +106,10 @@ protected:
     // a signal is forced instead.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A menu opened or another window activated takes the mouse from a
+    // gesture in flight: it ends as Escape ends it.
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -116,6 +120,7 @@ private:
     void OnMouseMove(unsigned flags, QPoint client);
     void OnLButtonUp(unsigned flags, QPoint client);
     void mf_ReleaseAt(unsigned flags, QPoint doc);
+    void mf_CaptureLost();
     bool mfb_GestureInFlight() const override;
     void mf_GiveUpGesture() override;
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
@@ -175,6 +180,9 @@ private:
     QPoint mC_PressPoint;
     QPoint mC_CreatePoint;
     int mb_RubberBanding = 0;
+    // 1 while a mouse handler runs: a message box it opens takes the focus
+    // without ending the gesture.
+    int mb_InMouseHandler = 0;
     QPoint mC_RubberAnchor;
     QPoint mC_RubberCorner;
     // 1 while a drawing tool draws the shape it just made.
