@@ -74,8 +74,8 @@ protected:
     }
 
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
-    CFBDView* view() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }
-    CFBDWnd* sheet() const { return fbd()->mfpC_GetFBDWindow(0); }
+    CFBDView* view() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(mi_Sheet)->widget()); }
+    CFBDWnd* sheet() const { return fbd()->mfpC_GetFBDWindow(mi_Sheet); }
     // The tool and the drag the program's views share.
     CZNTEditState& editState() const { return view()->mfr_EditState(); }
     QWidget* port() const { return view()->viewport(); }
@@ -216,6 +216,9 @@ protected:
     }
 
     static inline int ms_ControllerType = 3;
+    // The sheet whose view the mouse and keys work on: the main sheet, or
+    // a user function's sheet a test opened.
+    int mi_Sheet = 0;
     TestHome home;
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;

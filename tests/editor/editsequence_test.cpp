@@ -1,4 +1,5 @@
-// Random edit sequences on the main sheet, made through the editor's own
+// Random edit sequences on the main sheet and on a user function's sheet,
+// made through the editor's own
 // mouse handlers and the main window's commands: place, wire, move, a drag
 // back to its start, delete, copy and paste, align, comment, a value changed
 // in a block's dialog, select, Undo and Redo at random points, and commands
@@ -20,6 +21,7 @@
 #include "kinds/typecodes.h"
 #include "model/fbdbaserect.h"
 #include "model/iorect.h"
+#include "model/userfunc.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,6 +81,24 @@ protected:
                 mC_Kinds.push_back(kind.paletteCommand);
     }
 
+    // A user function on the main sheet, and its sheet's window opened for
+    // the sequence.
+    void workOnUserFunctionSheet()
+    {
+        const int id = fbd()->mfi_CreateBlockItemsId('F', 0);
+        const int number = id - CZNTUserFunc::kFirstUserFuncId;
+        fbd()->mb_UFKindsFromLists = 0;
+        auto* uf = new CZNTUserFunc(QPoint(300, 200), number, 1, 0, 1, 0, CZNTUserFunc::mfi_IconHeightFor(1, 1), fbd());
+        uf->mf_SetId(id);
+        uf->mf_SetWndId(0);
+        ASSERT_TRUE(fbd()->mf_AddBlockItem(id, uf));
+        shell.mf_NewSubFbdWnd(number, 1, 0, 1, 0);
+        ASSERT_TRUE(shell.mfpC_FbdFrame(number));
+        shell.mfpC_FbdFrame(number)->showNormal();
+        mi_Sheet = number;
+        view()->viewport()->resize(1000, 700);
+    }
+
     void run(int seed, int steps)
     {
         mr_Random.seed(unsigned(seed));
@@ -108,7 +128,7 @@ private:
     {
         std::vector<CZNTBlockItem*> list;
         for (const auto& e : *fbd()->mf_GetBlockItemsMap())
-            if (e.value->mfi_GetWndId() == 0 && !e.value->mfb_IsVacantSig() && !e.value->mfb_IsSubFbdIoPin())
+            if (e.value->mfi_GetWndId() == mi_Sheet && !e.value->mfb_IsVacantSig() && !e.value->mfb_IsSubFbdIoPin())
                 list.push_back(e.value);
         return list;
     }
@@ -160,7 +180,7 @@ private:
         case Step::Slot: {
             // An input or output signal into a slot of its kind.
             const bool input = pick(2) == 0;
-            const auto slots = fbd()->mf_GetIoRects(0);
+            const auto slots = fbd()->mf_GetIoRects(mi_Sheet);
             if (!slots.empty()) {
                 const CZNTFbdIoRect* slot = slots[size_t(pick(int(slots.size())))];
                 arm(slot->mfb_IsInputSlot() == input ? (input ? 20200 : 20100) : (input ? 20201 : 20101));
@@ -294,10 +314,10 @@ private:
     {
         const bool couldUndo = view()->mfb_CanEditUndo();
         const bool couldRedo = view()->mfb_CanEditRedo();
-        const auto before = kal::testfakes::DumpProgram(*fbd());
+        const auto before = dump();
         // The user works in the sheet's window: a block dialog run by its
         // script (shown, not modal) leaves no window of the program active.
-        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(mi_Sheet));
         cancelStrayDialog();
         act(step);
         // The answers given for dialogs that did not open go now, not into
@@ -306,7 +326,7 @@ private:
         // Whatever the step left armed goes down, as Escape does.
         key(Qt::Key_Escape);
         view()->mfi_SelectObj(nullptr, false);
-        const auto after = kal::testfakes::DumpProgram(*fbd());
+        const auto after = dump();
         if (step == Step::Undo) {
             if (!couldUndo) {
                 EXPECT_TRUE(after == before) << "a disabled Undo changed " << kal::testfakes::DumpDifference(before, after);
@@ -348,6 +368,26 @@ private:
             mC_UndoGives.reset();
             mC_RedoGives.reset();
         }
+    }
+
+    // The program object by object. A user function's own record holds its
+    // sheet's objects in the order of the program's block map, which a
+    // removal and its undo may change: it stands for its place and pins
+    // here, and its sheet's objects are compared one by one under their own
+    // keys.
+    kal::testfakes::ProgramDump dump() const
+    {
+        kal::testfakes::ProgramDump all = kal::testfakes::DumpProgram(*fbd());
+        for (auto& [key, bytes] : all) {
+            const CZNTBlockItem* b = std::get<1>(key) == 'B' ? fbd()->mfpC_GetBlockItem(std::get<2>(key)) : nullptr;
+            if (!b || b->IsA() != TypeCode::UserFunc)
+                continue;
+            const DocRect r = b->mfC_GetRect();
+            bytes = QString::asprintf("F %d,%d,%d,%d pins %d", r.left, r.top, r.right, r.bottom, b->mfi_GetNoOfPins()).toLatin1();
+            for (int pin = 0; pin < b->mfi_GetNoOfPins(); ++pin)
+                bytes += ' ' + QByteArray::number(b->mfpC_GetPinObj(pin)->mfi_GetRawWireId());
+        }
+        return all;
     }
 
     // TRUE when a signal went into a slot or left one: a slot's signal
@@ -395,6 +435,13 @@ std::vector<int> editSeeds()
 TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEdits)
 {
     run(GetParam(), envOr("KAL_EDIT_STEPS", 60));
+}
+
+TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsOnAUserFunctionSheet)
+{
+    workOnUserFunctionSheet();
+    if (!HasFatalFailure())
+        run(GetParam(), envOr("KAL_EDIT_STEPS", 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(editSeeds()));
