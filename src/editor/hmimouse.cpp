@@ -100,6 +100,8 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
     mf_PressBegins();
     setFocus(Qt::MouseFocusReason);
+    // What the press records is undone to the frame as it lies now.
+    mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
     QPoint doc = client;
     mf_ClientToDoc(doc);
     mC_ClickPoint = mC_PressPoint = doc;
