@@ -48,11 +48,13 @@ void CZNTUndoBuffer::mf_AddMovedObject(CZNTDrawObj* obj)
 {
     mf_BeginAction(Move);
     CZNTUndoRecord& record = mC_Records.emplace_back(mfi_GetKindCode(obj), obj->mfi_GetId());
-    record.mb_Resized = obj->mfb_WasResized();
-    // A resize is played back from the handle's own point, not from where
-    // the press took it.
-    record.mC_Down = record.mb_Resized ? obj->mfC_GetHandleDownPoint() : obj->mfC_GetDownPoint();
+    record.mC_Down = obj->mfC_GetDownPoint();
     record.mC_Last = obj->mfC_GetLastPoint();
+    record.mb_Resized = obj->mfb_WasResized();
+    if (record.mb_Resized) {
+        record.mC_RectBefore = obj->mfC_GetPressRect();
+        record.mC_RectAfter = obj->mfC_GetRect();
+    }
 }
 
 void CZNTUndoBuffer::mf_AddNewObject(CZNTDrawObj* obj)

@@ -5,6 +5,7 @@
 // themselves, which the store owns until they are restored or it is cleared.
 #include "editor/undoframes.h"
 #include "editor/undowirecourses.h"
+#include "model/docrect.h"
 
 #include <QPoint>
 
@@ -26,6 +27,9 @@ struct CZNTUndoRecord {
     // moves nothing must not change what Undo plays back.
     QPoint mC_Down, mC_Last;
     bool mb_Resized = false;
+    // A resized object's rectangle before and after the resize; undo and
+    // redo swap them.
+    DocRect mC_RectBefore, mC_RectAfter;
 };
 
 class CZNTUndoBuffer {
@@ -84,7 +88,7 @@ public:
 private:
     void mf_SwapMoved(int sheet);
     void mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj);
-    void mf_SwapResized(CZNTDrawObj* obj);
+    void mf_SwapResized(CZNTUndoRecord& record, CZNTDrawObj* obj);
     void mf_RemoveRecorded(int sheet);
     void mf_RemoveRecord(const CZNTUndoRecord& record, int sheet, std::vector<CZNTDrawObj*>& removed);
     void mf_RestoreKept(int sheet);

@@ -159,7 +159,7 @@ void CZNTUndoBuffer::mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj
     if (resizable && obj->mfb_WasResized()) {
         // A resize is played back on its own; the moves of the other
         // objects still follow.
-        mf_SwapResized(obj);
+        mf_SwapResized(record, obj);
         return;
     }
     const bool fbd = mp_Doc->IsA() == TypeCode::FbdDoc;
@@ -185,30 +185,15 @@ void CZNTUndoBuffer::mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj
         block->mf_RedrawWiring();
 }
 
-void CZNTUndoBuffer::mf_SwapResized(CZNTDrawObj* obj)
+// A resize goes back to the rectangle the press found (and forth to the
+// one the release left): setting only the dragged handle's edges to the
+// press point would miss by the press's distance from the handle, and by
+// far once the drag turned the rectangle over.
+void CZNTUndoBuffer::mf_SwapResized(CZNTUndoRecord& record, CZNTDrawObj* obj)
 {
-    const QPoint now = obj->mfC_GetLastPoint();
-    const QPoint start = obj->mfC_GetDownPoint();
-    int handle = 0;
-    for (int n = 1; n <= obj->mfi_GetHandleCount() && !handle; ++n)
-        if (obj->mfC_GetHandle(n) == now)
-            handle = n;
-    const bool line = obj->IsA() == TypeCode::Line;
-    if (line && handle == 2)
-        handle = 5;
-    DocRect r = obj->mfC_GetRect();
-    if (handle == 1 || handle == 2 || handle == 3)
-        r.top = start.y();
-    if (handle == 5 || handle == 6 || handle == 7)
-        r.bottom = start.y();
-    if (handle == 1 || handle == 7 || handle == 8)
-        r.left = start.x();
-    if (handle == 3 || handle == 4 || handle == 5)
-        r.right = start.x();
     obj->mf_SwapDragPoints();
-    if (!line)
-        r.NormalizeRect();
-    obj->mf_MoveTo(r, firstView(mp_Doc));
+    obj->mf_MoveTo(record.mC_RectBefore, firstView(mp_Doc));
+    std::swap(record.mC_RectBefore, record.mC_RectAfter);
 }
 
 // ---------------------------------------------------------------- removal

@@ -24,7 +24,7 @@ void CZNTDrawObj::mf_TrackPress(CZNTViewServices* view, QPoint point)
     }
     mf_NotePress(point);
     if (mi_TrackHandle != 0)
-        mC_HandleDown = mfC_GetHandle(mi_TrackHandle);
+        mC_PressRect = mC_Rect;
     if (CZNTGrid::mfb_Snap()) {
         mC_DownCorner = mC_Rect.TopLeft();
         mb_SnapPending = 1;

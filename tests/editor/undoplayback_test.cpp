@@ -251,17 +251,26 @@ TEST_F(UndoPlayback, ARestoredWordWireTheRulesRefuseStaysOut)
     EXPECT_FALSE(enabled(57644));
 }
 
-// A comment made larger by its corner handle gets its size back on undo and
-// the larger size again on redo.
-// The press may take a handle a little off its point, and on the grid the
-// handle follows the pointer's grid point: Undo still puts the edges back
-// where they were.
+// A comment resized by its corner handle gets its size back on undo and the
+// new size again on redo. The press may take a handle a little off its point, on the grid the
+// handle follows the pointer's grid point, and a drag past the opposite
+// corner turns the box over: Undo still gives the box back as it was, and a
+// resize that ends as it began leaves Undo to the edit before.
 TEST_F(UndoPlayback, AResizedCommentTakesItsSizeBackAndForth)
 {
-    const std::pair<bool, QPoint> cases[] = {{false, {0, 0}}, {false, {1, 1}}, {false, {-1, 2}}, {true, {1, 1}}};
-    for (const auto& [grid, off] : cases) {
-        SCOPED_TRACE(std::to_string(off.x()) + "," + std::to_string(off.y()) + (grid ? " on the grid" : ""));
-        useGrid(grid);
+    struct Case {
+        bool grid;
+        QPoint off, by;
+    };
+    const Case cases[] = {{false, {0, 0}, {40, 32}},
+                          {false, {1, 1}, {40, 32}},
+                          {false, {-1, 2}, {40, 32}},
+                          {true, {1, 1}, {40, 32}},
+                          {false, {1, 0}, {-160, -90}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.off.x()) + "," + std::to_string(c.off.y()) + " by " + std::to_string(c.by.x()) +
+                     (c.grid ? " on the grid" : ""));
+        useGrid(c.grid);
         auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
         note->mf_SetWndId(0);
         const int id = fbd()->mfi_CreateCommentListId();
@@ -269,16 +278,24 @@ TEST_F(UndoPlayback, AResizedCommentTakesItsSizeBackAndForth)
         const DocRect start = note->mfC_GetRect();
         click({350, 240});
         ASSERT_TRUE(view()->IsSelected(note));
-        const QPoint grip = note->mfC_GetHandle(5) + off;
-        drag(grip, grip + QPoint(40, 32));
-        const DocRect larger = note->mfC_GetRect();
-        ASSERT_NE(larger, start);
-        EXPECT_EQ(larger.TopLeft(), start.TopLeft());
+        const QPoint grip = note->mfC_GetHandle(5) + c.off;
+        drag(grip, grip + c.by);
+        const DocRect resized = note->mfC_GetRect();
+        ASSERT_NE(resized, start);
         ASSERT_TRUE(enabled(57643));
         undoCmd();
         EXPECT_EQ(note->mfC_GetRect(), start);
         redoCmd();
-        EXPECT_EQ(note->mfC_GetRect(), larger);
+        EXPECT_EQ(note->mfC_GetRect(), resized);
+        // Away and back onto the handle: nothing to record.
+        const QPoint handle = note->mfC_GetHandle(5);
+        press(handle + c.off);
+        moveTo(handle + QPoint(30, 20));
+        moveTo(handle);
+        release(handle);
+        EXPECT_EQ(note->mfC_GetRect(), resized);
+        undoCmd();
+        EXPECT_EQ(note->mfC_GetRect(), start);
         view()->mfi_SelectObj(nullptr, false);
         sheet()->mf_RemoveComment(id);
         delete note;
