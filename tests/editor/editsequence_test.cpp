@@ -21,7 +21,6 @@
 #include "kinds/typecodes.h"
 #include "model/fbdbaserect.h"
 #include "model/iorect.h"
-#include "model/userfunc.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,11 +42,15 @@ namespace {
 
 using kal::testfakes::PinOfType;
 
-enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture, Undo, Redo };
+enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture, Undo, Redo, Segment };
 constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",    "move many", "drag back",   "delete", "paste",
-                                      "paste again", "align", "comment", "value", "select", "mid-gesture", "undo",   "redo"};
-// How often each step is drawn.
-constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2};
+                                      "paste again", "align", "comment", "value", "select", "mid-gesture", "undo",   "redo",
+                                      "segment"};
+// How often each step is drawn; a wire's segment is dragged only in the
+// sequences that ask for it, so that the seeds of the others keep their
+// steps.
+constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0};
+constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4};
 // The commands a user may give while a drag or a wire is under way.
 constexpr int kMidGestureCommands[] = {57643, 57644, 32773, 57642, 57634, 57637};
 
@@ -81,30 +84,12 @@ protected:
                 mC_Kinds.push_back(kind.paletteCommand);
     }
 
-    // A user function on the main sheet, and its sheet's window opened for
-    // the sequence.
-    void workOnUserFunctionSheet()
-    {
-        const int id = fbd()->mfi_CreateBlockItemsId('F', 0);
-        const int number = id - CZNTUserFunc::kFirstUserFuncId;
-        fbd()->mb_UFKindsFromLists = 0;
-        auto* uf = new CZNTUserFunc(QPoint(300, 200), number, 1, 0, 1, 0, CZNTUserFunc::mfi_IconHeightFor(1, 1), fbd());
-        uf->mf_SetId(id);
-        uf->mf_SetWndId(0);
-        ASSERT_TRUE(fbd()->mf_AddBlockItem(id, uf));
-        shell.mf_NewSubFbdWnd(number, 1, 0, 1, 0);
-        ASSERT_TRUE(shell.mfpC_FbdFrame(number));
-        shell.mfpC_FbdFrame(number)->showNormal();
-        mi_Sheet = number;
-        view()->viewport()->resize(1000, 700);
-    }
-
-    void run(int seed, int steps)
+    void run(int seed, int steps, const int (&weights)[std::size(kStepWeights)] = kStepWeights)
     {
         mr_Random.seed(unsigned(seed));
         useGrid(pick(2) == 0);
         mC_Drawing = frame();
-        std::discrete_distribution<int> which(std::begin(kStepWeights), std::end(kStepWeights));
+        std::discrete_distribution<int> which(std::begin(weights), std::end(weights));
         for (int n = 0; n < steps; ++n) {
             const auto step = Step(which(mr_Random));
             mC_Log << n << ' ' << kStepNames[int(step)] << "; ";
@@ -280,6 +265,23 @@ private:
         case Step::Select:
             drag(anywhere(), anywhere());
             break;
+        case Step::Segment: {
+            // A segment of a wire of the sheet taken at its middle and moved
+            // across.
+            std::vector<CZNTConnect*> wires;
+            for (CZNTConnect* w : fbd()->mf_GetConnectObjs())
+                if (w->mfi_GetWndId() == mi_Sheet && w->mfp_GetPoints().size() >= 2)
+                    wires.push_back(w);
+            if (wires.empty())
+                break;
+            const QList<QPoint>& points = wires[size_t(pick(int(wires.size())))]->mfp_GetPoints();
+            const int i = pick(int(points.size()) - 1);
+            const QPoint at = (points[i] + points[i + 1]) / 2;
+            const bool vertical = points[i].x() == points[i + 1].x();
+            const int by = pick(80) - 40;
+            drag(at, at + (vertical ? QPoint(by, 0) : QPoint(0, by)));
+            break;
+        }
         case Step::MidGesture: {
             // A press that starts a move, a wire from a pin or a rubber
             // band, a step of the pointer, then a command or Escape before
@@ -437,9 +439,14 @@ TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEdits)
     run(GetParam(), envOr("KAL_EDIT_STEPS", 60));
 }
 
+TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsWithWireSegmentsDragged)
+{
+    run(GetParam(), envOr("KAL_EDIT_STEPS", 60), kSegmentStepWeights);
+}
+
 TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsOnAUserFunctionSheet)
 {
-    workOnUserFunctionSheet();
+    workOnUserFunctionSheet({300, 200});
     if (!HasFatalFailure())
         run(GetParam(), envOr("KAL_EDIT_STEPS", 60));
 }

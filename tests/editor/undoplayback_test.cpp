@@ -302,6 +302,30 @@ TEST_F(UndoPlayback, AResizedCommentTakesItsSizeBackAndForth)
     }
 }
 
+// Two wired gates copied on the main sheet and pasted on a user function's
+// sheet: Undo there takes the paste back, Redo brings it again.
+TEST_F(UndoPlayback, APasteOntoAnotherSheetGoesBackAndForth)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 200});
+    auto* b = addBlock<CZNTFuncAnd>({300, 200});
+    dragWire(a, 4, b, 0);
+    command(57642);
+    command(57634);
+    view()->mfi_SelectObj(nullptr, false);
+    workOnUserFunctionSheet({400, 400});
+    ASSERT_FALSE(HasFatalFailure());
+    const auto before = kal::testfakes::DumpProgram(*fbd());
+    command(57637);
+    const auto after = kal::testfakes::DumpProgram(*fbd());
+    ASSERT_EQ(after.size(), before.size() + 3) << kal::testfakes::DumpDifference(before, after);
+    undoCmd();
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
+        << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+    redoCmd();
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == after)
+        << kal::testfakes::DumpDifference(after, kal::testfakes::DumpProgram(*fbd()));
+}
+
 // A paste that widened and lengthened the frame to make room gives the room
 // back on its Undo: the output slots along the right edge, and the wire into
 // one of them, go back where they were; Redo takes the room again.
