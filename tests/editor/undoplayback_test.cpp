@@ -326,6 +326,42 @@ TEST_F(UndoPlayback, APasteOntoAnotherSheetGoesBackAndForth)
         << kal::testfakes::DumpDifference(after, kal::testfakes::DumpProgram(*fbd()));
 }
 
+// A user function deleted with a gate and a comment on its sheet comes back
+// with them on Undo, goes again on Redo, and comes back again.
+TEST_F(UndoPlayback, ADeletedUserFunctionComesBackWithItsSheet)
+{
+    workOnUserFunctionSheet({300, 200});
+    ASSERT_FALSE(HasFatalFailure());
+    const int number = mi_Sheet;
+    addBlock<CZNTFuncAnd>({150, 120}, number);
+    auto* note = new CZNTComment(DocRect(150, 200, 250, 240), fbd());
+    note->mf_SetWndId(number);
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    // Its window closed first: Undo gives the sheet back, not its window.
+    shell.mfpC_FbdFrame(number)->close();
+    mi_Sheet = 0;
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    CZNTBlockItem* uf = fbd()->mfpC_GetBlockItem(CZNTUserFunc::kFirstUserFuncId + number);
+    ASSERT_TRUE(uf);
+    const auto before = kal::testfakes::DumpProgram(*fbd());
+    ASSERT_EQ(fbd()->mfpC_GetFBDWindow(number)->mf_GetCommentMap().GetCount(), 1);
+    view()->mfi_SelectObj(uf, false);
+    command(32773);
+    ASSERT_FALSE(fbd()->mfpC_GetBlockItem(CZNTUserFunc::kFirstUserFuncId + number));
+    const auto after = kal::testfakes::DumpProgram(*fbd());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        undoCmd();
+        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
+            << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+        ASSERT_TRUE(fbd()->mfpC_GetFBDWindow(number));
+        EXPECT_FALSE(fbd()->mfpC_GetFBDWindow(number)->mfb_IsDeleted());
+        redoCmd();
+        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == after)
+            << kal::testfakes::DumpDifference(after, kal::testfakes::DumpProgram(*fbd()));
+    }
+}
+
 // A paste that widened and lengthened the frame to make room gives the room
 // back on its Undo: the output slots along the right edge, and the wire into
 // one of them, go back where they were; Redo takes the room again.
