@@ -128,19 +128,6 @@ void CFBDView::keyPressEvent(QKeyEvent* event)
     CZNTView::keyPressEvent(event);
 }
 
-void CFBDView::focusOutEvent(QFocusEvent* event)
-{
-    CZNTView::focusOutEvent(event);
-    mf_CaptureLost();
-}
-
-void CFBDView::changeEvent(QEvent* event)
-{
-    CZNTView::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        mf_CaptureLost();
-}
-
 void CFBDView::paintEvent(QPaintEvent* event)
 {
     CZNTView::paintEvent(event);

@@ -469,19 +469,6 @@ void CHMIView::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void CHMIView::focusOutEvent(QFocusEvent* event)
-{
-    CZNTView::focusOutEvent(event);
-    mf_CaptureLost();
-}
-
-void CHMIView::changeEvent(QEvent* event)
-{
-    CZNTView::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        mf_CaptureLost();
-}
-
 void CHMIView::mf_CaptureLost()
 {
     // A message box opened by the handler itself takes the focus: that is

@@ -106,10 +106,6 @@ protected:
     // a signal is forced instead.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // A menu opened or another window activated takes the mouse from a
-    // gesture in flight: it ends as Escape ends it.
-    void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -120,7 +116,8 @@ private:
     void OnMouseMove(unsigned flags, QPoint client);
     void OnLButtonUp(unsigned flags, QPoint client);
     void mf_ReleaseAt(unsigned flags, QPoint doc);
-    void mf_CaptureLost();
+    // A gesture in flight ends as a command ends it.
+    void mf_CaptureLost() override;
     bool mfb_GestureInFlight() const override;
     void mf_GiveUpGesture() override;
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);

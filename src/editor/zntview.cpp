@@ -361,6 +361,19 @@ void CZNTView::mf_EndGesture()
         mr_Edit.mfr_PressRecord().mf_Forget();
 }
 
+void CZNTView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    mf_CaptureLost();
+}
+
+void CZNTView::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        mf_CaptureLost();
+}
+
 void CZNTView::mf_PressBegins()
 {
     mb_ButtonDown = CZNTDoc::mfb_IsEditMode();

@@ -11,7 +11,7 @@
 // A few seeds run in the suite; for a long run by hand set KAL_EDIT_SEEDS
 // (and KAL_EDIT_FIRST_SEED, 0 by default) and KAL_EDIT_STEPS (60).
 #include "editorshell.h"
-#include "programdump.h"
+#include "randomedits.h"
 
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
@@ -31,10 +31,7 @@
 
 #include <iterator>
 
-#include <numeric>
-#include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,8 +48,6 @@ constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",  
 // steps.
 constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0};
 constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4};
-// The commands a user may give while a drag or a wire is under way.
-constexpr int kMidGestureCommands[] = {57643, 57644, 32773, 57642, 57634, 57637};
 
 constexpr int kDelete = 32773;
 constexpr int kCopy = 57634;
@@ -60,13 +55,6 @@ constexpr int kPaste = 57637;
 constexpr int kAlignCommand = 32923;
 constexpr int kCommentCommand = 33103;
 constexpr int kOpenParams = 32940;
-
-int envOr(const char* name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
 
 class EditSequence : public EditorShell, public ::testing::WithParamInterface<int> {
 protected:
@@ -89,15 +77,7 @@ protected:
         mr_Random.seed(unsigned(seed));
         useGrid(pick(2) == 0);
         mC_Drawing = frame();
-        std::discrete_distribution<int> which(std::begin(weights), std::end(weights));
-        for (int n = 0; n < steps; ++n) {
-            const auto step = Step(which(mr_Random));
-            mC_Log << n << ' ' << kStepNames[int(step)] << "; ";
-            SCOPED_TRACE("seed " + std::to_string(seed) + ": " + mC_Log.str());
-            doStep(step);
-            if (::testing::Test::HasFailure())
-                return;
-        }
+        kal::testfakes::RunEditSteps<Step>(mr_Random, seed, steps, weights, kStepNames, [this](Step step) { doStep(step); });
     }
 
 private:
@@ -128,14 +108,6 @@ private:
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
-    // A dialog nobody expects is cancelled, so that a sequence never waits.
-    static void cancelStrayDialog()
-    {
-        QTimer::singleShot(0, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-    }
     // Clicks on some blocks, the first alone and the others with Shift.
     bool selectSome(int most)
     {
@@ -297,11 +269,8 @@ private:
             if (kind == 1)
                 release(at); // a click on a pin: the wire follows the pointer
             moveTo(at + QPoint(pick(60) - 30, pick(60) - 30));
-            const int which = pick(int(std::size(kMidGestureCommands)) + 1);
-            if (which < int(std::size(kMidGestureCommands)))
-                command(kMidGestureCommands[which]);
-            else
-                key(Qt::Key_Escape);
+            kal::testfakes::GiveMidGestureCommand(pick(kal::testfakes::kMidGestureChoices), [this](int id) { command(id); },
+                                                  [this] { key(Qt::Key_Escape); });
             release(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
         }
@@ -311,65 +280,20 @@ private:
     }
 
     // Runs one step and checks the program against what Undo and Redo
-    // must give.
+    // must give. Whether a command given mid-gesture finished the gesture
+    // or gave it up first, its own result is not checked: only that nothing
+    // breaks, and the steps after it start from what it left. A signal that
+    // Undo takes out of a slot gets the next free number, as a drag out of
+    // the slot gives it: such steps are not checked against their Undo.
     void doStep(Step step)
     {
-        const bool couldUndo = view()->mfb_CanEditUndo();
-        const bool couldRedo = view()->mfb_CanEditRedo();
-        const auto before = dump();
-        // The user works in the sheet's window: a block dialog run by its
-        // script (shown, not modal) leaves no window of the program active.
-        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(mi_Sheet));
-        cancelStrayDialog();
-        act(step);
-        // The answers given for dialogs that did not open go now, not into
-        // a later step or test.
-        QApplication::processEvents();
-        // Whatever the step left armed goes down, as Escape does.
-        key(Qt::Key_Escape);
-        view()->mfi_SelectObj(nullptr, false);
-        const auto after = dump();
-        if (step == Step::Undo) {
-            if (!couldUndo) {
-                EXPECT_TRUE(after == before) << "a disabled Undo changed " << kal::testfakes::DumpDifference(before, after);
-            } else if (mC_UndoGives) {
-                EXPECT_TRUE(after == *mC_UndoGives) << "Undo gave " << kal::testfakes::DumpDifference(*mC_UndoGives, after);
-            }
-            return;
-        }
-        if (step == Step::Redo) {
-            if (!couldRedo) {
-                EXPECT_TRUE(after == before) << "a disabled Redo changed " << kal::testfakes::DumpDifference(before, after);
-            } else if (mC_RedoGives) {
-                EXPECT_TRUE(after == *mC_RedoGives) << "Redo gave " << kal::testfakes::DumpDifference(*mC_RedoGives, after);
-            }
-            return;
-        }
-        if (step == Step::MidGesture) {
-            // Whether the gesture was finished or given up first, the
-            // command's own result is not checked here: only that nothing
-            // breaks, and the steps after it start from what it left.
-            mC_UndoGives.reset();
-            mC_RedoGives.reset();
-            return;
-        }
-        if (after == before) {
-            // Nothing changed: the store still holds the edit before, or
-            // nothing (a refusal empties it).
-            if (!view()->mfb_CanEditUndo())
-                mC_UndoGives.reset();
-            return;
-        }
-        // A signal that Undo takes out of a slot gets the next free number,
-        // as a drag out of the slot gives it. Such steps are not checked
-        // against their Undo.
-        if (view()->mfb_CanEditUndo() && !slotTakenOrLeft(before, after)) {
-            mC_UndoGives = before;
-            mC_RedoGives = after;
-        } else {
-            mC_UndoGives.reset();
-            mC_RedoGives.reset();
-        }
+        using kal::testfakes::EditStepKind;
+        const EditStepKind kind = step == Step::Undo         ? EditStepKind::Undo
+                                  : step == Step::Redo       ? EditStepKind::Redo
+                                  : step == Step::MidGesture ? EditStepKind::Unchecked
+                                                             : EditStepKind::Edit;
+        mC_Expect.runStep(kind, *view(), shell.mfpC_FbdFrame(mi_Sheet), [this] { return dump(); }, [this, step] { act(step); },
+                          [](const auto& before, const auto& after) { return !slotTakenOrLeft(before, after); });
     }
 
     // The program object by object. A user function's own record holds its
@@ -416,39 +340,29 @@ private:
     // Where the sequence draws: the frame as a new program has it.
     DocRect mC_Drawing;
     std::vector<int> mC_Kinds;
-    std::optional<kal::testfakes::ProgramDump> mC_UndoGives, mC_RedoGives;
-    std::ostringstream mC_Log;
+    kal::testfakes::EditUndoExpectation mC_Expect;
 };
 
 } // namespace
 
-// The suite's seeds and one that once found a fault (a selected vacant
-// signal freed under a move of several objects); a long run's range alone.
-std::vector<int> editSeeds()
-{
-    const int first = std::max(0, qEnvironmentVariableIntValue("KAL_EDIT_FIRST_SEED"));
-    std::vector<int> seeds(size_t(envOr("KAL_EDIT_SEEDS", 3)));
-    std::iota(seeds.begin(), seeds.end(), first);
-    if (!qEnvironmentVariableIsSet("KAL_EDIT_SEEDS"))
-        seeds.push_back(283);
-    return seeds;
-}
-
 TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEdits)
 {
-    run(GetParam(), envOr("KAL_EDIT_STEPS", 60));
+    run(GetParam(), kal::testfakes::EditSteps());
 }
 
 TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsWithWireSegmentsDragged)
 {
-    run(GetParam(), envOr("KAL_EDIT_STEPS", 60), kSegmentStepWeights);
+    run(GetParam(), kal::testfakes::EditSteps(), kSegmentStepWeights);
 }
 
 TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsOnAUserFunctionSheet)
 {
     workOnUserFunctionSheet({300, 200});
     if (!HasFatalFailure())
-        run(GetParam(), envOr("KAL_EDIT_STEPS", 60));
+        run(GetParam(), kal::testfakes::EditSteps());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(editSeeds()));
+// The suite's seeds and one that once found faults (a selected vacant signal
+// freed under a move of several objects; a paste's grown frame kept after
+// its Undo).
+INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({283})));

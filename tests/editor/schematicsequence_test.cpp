@@ -5,26 +5,19 @@
 // random points, and commands given while a drag or a rubber band is under
 // way. Nothing may crash, and an Undo gives the program as it was before the
 // edit it takes back (a Redo as after it), object by object.
-//
-// A few seeds run in the suite; for a long run by hand set KAL_EDIT_SEEDS
-// (and KAL_EDIT_FIRST_SEED, 0 by default) and KAL_EDIT_STEPS (60).
 #include "hmishell.h"
-#include "programdump.h"
+#include "randomedits.h"
 
 #include "model/comment.h"
 #include "model/shape.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
 #include <QMdiArea>
 
 #include <array>
 #include <iterator>
-#include <numeric>
-#include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,19 +31,10 @@ constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2};
 constexpr int kShapeTools[] = {kDrawRect, kDrawOval, kDrawLine};
 // An OR gate and a system signal from the palettes.
 constexpr int kPaletteItems[] = {20401, 20216};
-// The commands a user may give while a drag or a rubber band is under way.
-constexpr int kMidGestureCommands[] = {57643, 57644, 32773, 57642, 57634, 57637};
 constexpr int kDelete = 32773;
 constexpr int kCopy = 57634;
 constexpr int kPaste = 57637;
 constexpr int kComment = 33103;
-
-int envOr(const char* name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
 
 class SchematicSequence : public HmiShell, public ::testing::WithParamInterface<int> {
 protected:
@@ -65,15 +49,7 @@ protected:
         mr_Random.seed(unsigned(seed));
         useGrid(pick(2) == 0);
         mC_Drawing = base();
-        std::discrete_distribution<int> which(std::begin(kStepWeights), std::end(kStepWeights));
-        for (int n = 0; n < steps; ++n) {
-            const auto step = Step(which(mr_Random));
-            mC_Log << n << ' ' << kStepNames[int(step)] << "; ";
-            SCOPED_TRACE("seed " + std::to_string(seed) + ": " + mC_Log.str());
-            doStep(step);
-            if (::testing::Test::HasFailure())
-                return;
-        }
+        kal::testfakes::RunEditSteps<Step>(mr_Random, seed, steps, kStepWeights, kStepNames, [this](Step step) { doStep(step); });
     }
 
 private:
@@ -108,13 +84,6 @@ private:
         if (obj->IsA() == TypeCode::Line)
             return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         return {(r.left + r.right) / 2, r.top + std::min(6, r.Height() / 2)};
-    }
-    static void cancelStrayDialog()
-    {
-        QTimer::singleShot(0, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
     }
 
     void act(Step step)
@@ -175,11 +144,8 @@ private:
             const QPoint at = obj && pick(2) == 0 ? inside(obj) : anywhere();
             hpress(at);
             hmove(at + QPoint(pick(60) - 30, pick(60) - 30));
-            const int which = pick(int(std::size(kMidGestureCommands)) + 1);
-            if (which < int(std::size(kMidGestureCommands)))
-                command(kMidGestureCommands[which]);
-            else
-                hkey(Qt::Key_Escape);
+            kal::testfakes::GiveMidGestureCommand(pick(kal::testfakes::kMidGestureChoices), [this](int id) { command(id); },
+                                                  [this] { hkey(Qt::Key_Escape); });
             hrelease(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
         }
@@ -200,69 +166,27 @@ private:
     // must give.
     void doStep(Step step)
     {
-        const bool couldUndo = hview()->mfb_CanEditUndo();
-        const bool couldRedo = hview()->mfb_CanEditRedo();
-        const auto before = dump();
-        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_SchematicFrame());
-        cancelStrayDialog();
-        act(step);
-        QApplication::processEvents();
-        hkey(Qt::Key_Escape);
-        hview()->mfi_SelectObj(nullptr, false);
-        const auto after = dump();
-        if (step == Step::Undo || step == Step::Redo) {
-            const bool could = step == Step::Undo ? couldUndo : couldRedo;
-            const auto& gives = step == Step::Undo ? mC_UndoGives : mC_RedoGives;
-            if (!could) {
-                EXPECT_TRUE(after == before) << "a disabled command changed " << kal::testfakes::DumpDifference(before, after);
-            } else if (gives) {
-                EXPECT_TRUE(after == *gives) << "it gave " << kal::testfakes::DumpDifference(*gives, after);
-            }
-            return;
-        }
-        if (step == Step::MidGesture) {
-            mC_UndoGives.reset();
-            mC_RedoGives.reset();
-            return;
-        }
-        if (after == before) {
-            if (!hview()->mfb_CanEditUndo())
-                mC_UndoGives.reset();
-            return;
-        }
-        if (hview()->mfb_CanEditUndo()) {
-            mC_UndoGives = before;
-            mC_RedoGives = after;
-        } else {
-            mC_UndoGives.reset();
-            mC_RedoGives.reset();
-        }
+        using kal::testfakes::EditStepKind;
+        const EditStepKind kind = step == Step::Undo         ? EditStepKind::Undo
+                                  : step == Step::Redo       ? EditStepKind::Redo
+                                  : step == Step::MidGesture ? EditStepKind::Unchecked
+                                                             : EditStepKind::Edit;
+        mC_Expect.runStep(kind, *hview(), shell.mfpC_SchematicFrame(), [this] { return dump(); }, [this, step] { act(step); });
     }
 
     std::mt19937 mr_Random;
     DocRect mC_Drawing;
-    std::optional<kal::testfakes::ProgramDump> mC_UndoGives, mC_RedoGives;
-    std::ostringstream mC_Log;
+    kal::testfakes::EditUndoExpectation mC_Expect;
 };
-
-// The suite's seeds and one that once found a fault (a paste that
-// lengthened the frame kept it long after its Undo); a long run's range
-// alone.
-std::vector<int> sequenceSeeds()
-{
-    const int first = std::max(0, qEnvironmentVariableIntValue("KAL_EDIT_FIRST_SEED"));
-    std::vector<int> seeds(size_t(envOr("KAL_EDIT_SEEDS", 3)));
-    std::iota(seeds.begin(), seeds.end(), first);
-    if (!qEnvironmentVariableIsSet("KAL_EDIT_SEEDS"))
-        seeds.push_back(4);
-    return seeds;
-}
 
 } // namespace
 
 TEST_P(SchematicSequence, UndoAndRedoGiveTheProgramBackAfterRandomEdits)
 {
-    run(GetParam(), envOr("KAL_EDIT_STEPS", 60));
+    run(GetParam(), kal::testfakes::EditSteps());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SchematicSequence, ::testing::ValuesIn(sequenceSeeds()));
+// The suite's seeds and ones that once found faults: a paste that lengthened
+// the frame kept it long after its Undo (4); a resize that changed nothing
+// took the store from the paste before it (113).
+INSTANTIATE_TEST_SUITE_P(Seeds, SchematicSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({4, 113})));

@@ -41,6 +41,11 @@ protected:
     int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
     static QPoint inside(CZNTBlockItem* block) { return block->mfC_GetIconPos() + QPoint(18, 24); }
     CZNTUndoBuffer* undo() const { return view()->mfpC_GetUndoBuffer(); }
+    void expectProgram(const kal::testfakes::ProgramDump& want) const
+    {
+        const auto now = kal::testfakes::DumpProgram(*fbd());
+        EXPECT_TRUE(now == want) << kal::testfakes::DumpDifference(want, now);
+    }
 };
 
 TEST_F(UndoPlayback, AMoveOfThreeBlocksGoesBackAndForth)
@@ -319,11 +324,9 @@ TEST_F(UndoPlayback, APasteOntoAnotherSheetGoesBackAndForth)
     const auto after = kal::testfakes::DumpProgram(*fbd());
     ASSERT_EQ(after.size(), before.size() + 3) << kal::testfakes::DumpDifference(before, after);
     undoCmd();
-    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
-        << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+    expectProgram(before);
     redoCmd();
-    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == after)
-        << kal::testfakes::DumpDifference(after, kal::testfakes::DumpProgram(*fbd()));
+    expectProgram(after);
 }
 
 // A user function deleted with a gate and a comment on its sheet comes back
@@ -352,13 +355,11 @@ TEST_F(UndoPlayback, ADeletedUserFunctionComesBackWithItsSheet)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         undoCmd();
-        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
-            << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+        expectProgram(before);
         ASSERT_TRUE(fbd()->mfpC_GetFBDWindow(number));
         EXPECT_FALSE(fbd()->mfpC_GetFBDWindow(number)->mfb_IsDeleted());
         redoCmd();
-        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == after)
-            << kal::testfakes::DumpDifference(after, kal::testfakes::DumpProgram(*fbd()));
+        expectProgram(after);
     }
 }
 
@@ -390,12 +391,10 @@ TEST_F(UndoPlayback, APasteThatGrewTheFrameGivesTheRoomBack)
     undoCmd();
     EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), frame);
     EXPECT_EQ(slotOf('O', 1)->mfC_GetRect(), slotBefore);
-    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
-        << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+    expectProgram(before);
     redoCmd();
     EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), grown);
-    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == after)
-        << kal::testfakes::DumpDifference(after, kal::testfakes::DumpProgram(*fbd()));
+    expectProgram(after);
 }
 
 // On the grid the first step of a drag only puts an off-grid object on the
