@@ -160,5 +160,25 @@ TEST_F(SchematicFileTest, AMaximisedOrMinimisedWindowKeepsItsRestoredPlace)
     }
 }
 
+// Saving notes the schematic window's state, which the window takes again on
+// opening; a program opened and saved again keeps it, round after round.
+TEST_F(SchematicFileTest, AMinimisedWindowKeepsItsStateOverSavesAndOpenings)
+{
+    shell.mfpC_MainFrame()->show();
+    newProgram(0);
+    CChildFrame* schematic = shell.mfpC_SchematicFrame();
+    schematic->setGeometry(30, 20, 400, 300);
+    schematic->showMinimized();
+    QApplication::processEvents();
+    for (const char* name : {"first.kal", "second.kal", "third.kal"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(saveAs(QString::fromLatin1(name), 1));
+        EXPECT_EQ(hmi()->mi_FrameState, 1);
+        ASSERT_TRUE(reopen());
+        QApplication::processEvents();
+        EXPECT_TRUE(shell.mfpC_SchematicFrame()->isMinimized());
+    }
+}
+
 } // namespace
 
