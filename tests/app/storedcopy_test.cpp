@@ -8,12 +8,15 @@
 #include "app/childframe.h"
 #include "app/mainframe.h"
 #include "app/commandids.h"
+#include "blocks/display/gsmsms.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "common/savereopen.h"
+#include "kinds/programheader.h"
 #include "model/comment.h"
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
+#include "model/smssettings.h"
 #include "model/userfunc.h"
 #include "online/relfileinfo.h"
 
@@ -136,4 +139,57 @@ TEST_F(StoredCopy, AProgramReopenedUnchangedMatchesItsCopy)
     shell.OnFileClose();
     EXPECT_FALSE(shell.mfb_IsProgramOpen());
     EXPECT_TRUE(messages.ids().isEmpty()) << "no save question";
+}
+
+// The SMS numbers are the program's settings, not its blocks': a number
+// removed after the write is written again under the same stamp, and a read
+// with the stored copy takes the controller's numbers, the removed one too;
+// the block still sends to the destination it had. Written again, the
+// controller's program stays as it was.
+TEST_F(StoredCopy, ASmsNumberRemovedSinceTheCopyStaysRemoved)
+{
+    struct Case {
+        int removed;     // destination 1..3
+        int destination; // the block's choice
+    } cases[] = {{2, 1}, {1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "destination " << c.removed << " removed");
+        QDir(kal::platform::relDir()).removeRecursively();
+        newSecondSeriesProgram();
+        ZNTSmsSettings& sms = fbd()->mfC_GetSmsSettings();
+        sms.mC_MobileNo = "+4915100001";
+        sms.mC_Dest[0].mC_Phone = "+4915112345";
+        sms.mC_Dest[1].mC_Phone = "4930678";
+        sms.mC_Dest[1].mi_Gateway = 1;
+        auto* block = NewBlock<CZNTFuncGSMSMS>(*fbd(), QPoint(300, 200));
+        ASSERT_TRUE(block);
+        block->mf_SelectDestination(c.destination);
+        block->mf_UpdateAllSMSBlocks();
+        write();
+        const QString copy = copyPath();
+        const QByteArray written = controller->memory(kal::header::kSmsAddresses.at, kal::header::kSmsAddresses.size);
+
+        // What the settings dialog's OK does with the numbers.
+        sms.mC_MobileNo.clear();
+        sms.mC_Dest[size_t(c.removed - 1)] = ZNTSmsDestination{};
+        block->mf_UpdateAllSMSBlocks();
+        const int sentTo = block->mfi_ForgeCheckedItem();
+        write();
+        ASSERT_EQ(copyPath(), copy) << "the blocks are those of the copy";
+        ASSERT_NE(controller->memory(kal::header::kSmsAddresses.at, kal::header::kSmsAddresses.size), written);
+        const QByteArray changed = controller->memory(0, controller->word(19));
+        CloseTestProgram(shell);
+
+        action(cmd::ReadFromController)->trigger();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        EXPECT_TRUE(shown.isEmpty()) << "read with the stored drawing";
+        const ZNTSmsSettings& read = fbd()->mfC_GetSmsSettings();
+        EXPECT_EQ(read.mC_MobileNo, QByteArray());
+        EXPECT_EQ(read.mC_Dest[size_t(c.removed - 1)], ZNTSmsDestination{});
+        auto* readBlock = dynamic_cast<CZNTFuncGSMSMS*>(fbd()->mfpC_GetBlockItem('B', 1));
+        ASSERT_TRUE(readBlock);
+        EXPECT_EQ(readBlock->mfi_ForgeCheckedItem(), sentTo);
+        write();
+        EXPECT_EQ(controller->memory(0, controller->word(19)).toHex().toStdString(), changed.toHex().toStdString());
+    }
 }
