@@ -49,12 +49,6 @@ void applySecondSeries(CFBDDoc& doc, const __UserProgramInfo& info)
         destination.mi_Gateway = 0;
     }
     CZNTFuncGSMSMS::mf_TakeDecoded(sms, info.mB_GsmAddress, info.mby_SmsValidity);
-    // The blocks already read keep sending to the number they chose.
-    for (const auto& entry : *doc.mf_GetBlockItemsMap())
-        if (auto* block = dynamic_cast<CZNTFuncGSMSMS*>(entry.value)) {
-            block->mf_UpdateAllSMSBlocks();
-            break;
-        }
     doc.mi_TempScale = kal::UnpackAnalogInputs(info.mB_AnalogInputType.data()).scale;
 }
 

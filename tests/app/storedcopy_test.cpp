@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace kal::app;
 using namespace kal::testfakes;
 
@@ -141,19 +143,24 @@ TEST_F(StoredCopy, AProgramReopenedUnchangedMatchesItsCopy)
     EXPECT_TRUE(messages.ids().isEmpty()) << "no save question";
 }
 
-// The SMS numbers are the program's settings, not its blocks': a number
-// removed after the write is written again under the same stamp, and a read
-// with the stored copy takes the controller's numbers, the removed one too;
-// the block still sends to the destination it had. Written again, the
+// The SMS numbers are the program's settings, not its blocks': numbers
+// changed after the write are written again under the same stamp, and a
+// read with the stored copy takes the controller's numbers, a removed one
+// too; the block still sends to the destination it had. Written again, the
 // controller's program stays as it was.
-TEST_F(StoredCopy, ASmsNumberRemovedSinceTheCopyStaysRemoved)
+TEST_F(StoredCopy, SmsNumbersChangedSinceTheCopyComeBackAsTheControllerHasThem)
 {
     struct Case {
-        int removed;     // destination 1..3
+        const char* change;
         int destination; // the block's choice
-    } cases[] = {{2, 1}, {1, 2}};
+        std::function<void(ZNTSmsSettings&)> edit;
+    } cases[] = {
+        {"second removed", 1, [](ZNTSmsSettings& s) { s.mC_Dest[1] = ZNTSmsDestination{}; }},
+        {"first removed", 2, [](ZNTSmsSettings& s) { s.mC_Dest[0] = ZNTSmsDestination{}; }},
+        {"second changed", 2, [](ZNTSmsSettings& s) { s.mC_Dest[1].mC_Phone = "4940111"; }},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "destination " << c.removed << " removed");
+        SCOPED_TRACE(c.change);
         QDir(kal::platform::relDir()).removeRecursively();
         newSecondSeriesProgram();
         ZNTSmsSettings& sms = fbd()->mfC_GetSmsSettings();
@@ -167,17 +174,16 @@ TEST_F(StoredCopy, ASmsNumberRemovedSinceTheCopyStaysRemoved)
         block->mf_UpdateAllSMSBlocks();
         write();
         const QString copy = copyPath();
-        const QByteArray written = controller->memory(kal::header::kSmsAddresses.at, kal::header::kSmsAddresses.size);
 
         // What the settings dialog's OK does with the numbers.
         sms.mC_MobileNo.clear();
-        sms.mC_Dest[size_t(c.removed - 1)] = ZNTSmsDestination{};
+        c.edit(sms);
         block->mf_UpdateAllSMSBlocks();
+        const ZNTSmsSettings changed = sms;
         const int sentTo = block->mfi_ForgeCheckedItem();
         write();
         ASSERT_EQ(copyPath(), copy) << "the blocks are those of the copy";
-        ASSERT_NE(controller->memory(kal::header::kSmsAddresses.at, kal::header::kSmsAddresses.size), written);
-        const QByteArray changed = controller->memory(0, controller->word(19));
+        const QByteArray inController = controller->memory(0, controller->word(19));
         CloseTestProgram(shell);
 
         action(cmd::ReadFromController)->trigger();
@@ -185,11 +191,14 @@ TEST_F(StoredCopy, ASmsNumberRemovedSinceTheCopyStaysRemoved)
         EXPECT_TRUE(shown.isEmpty()) << "read with the stored drawing";
         const ZNTSmsSettings& read = fbd()->mfC_GetSmsSettings();
         EXPECT_EQ(read.mC_MobileNo, QByteArray());
-        EXPECT_EQ(read.mC_Dest[size_t(c.removed - 1)], ZNTSmsDestination{});
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(read.mC_Dest[size_t(n)].mC_Phone, changed.mC_Dest[size_t(n)].mC_Phone) << n;
+            EXPECT_EQ(read.mC_Dest[size_t(n)].mi_Gateway, changed.mC_Dest[size_t(n)].mi_Gateway) << n;
+        }
         auto* readBlock = dynamic_cast<CZNTFuncGSMSMS*>(fbd()->mfpC_GetBlockItem('B', 1));
         ASSERT_TRUE(readBlock);
         EXPECT_EQ(readBlock->mfi_ForgeCheckedItem(), sentTo);
         write();
-        EXPECT_EQ(controller->memory(0, controller->word(19)).toHex().toStdString(), changed.toHex().toStdString());
+        EXPECT_EQ(controller->memory(0, controller->word(19)).toHex().toStdString(), inController.toHex().toStdString());
     }
 }
