@@ -7,7 +7,8 @@
 // median, the 99th percentile and the worst apply, how many took over
 // 300 ms, the total, and how far the frames grew (their mean width and
 // height after each apply).
-// Arguments: the first seed and how many seeds.
+// Arguments: the first seed and how many seeds (a thousand take some
+// minutes).
 #include "common/benchmain.h"
 #include "common/randomdesign.h"
 #include "common/testservices.h"
@@ -134,7 +135,7 @@ void BM_WizardCrowdedRounds(benchmark::State& state)
     state.counters["frame_width"] = applier.widths / applies;
     state.counters["frame_height"] = applier.heights / applies;
 }
-BENCHMARK(BM_WizardCrowdedRounds)->ArgNames({"first", "seeds"})->Args({0, 1000})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WizardCrowdedRounds)->ArgNames({"first", "seeds"})->Args({0, 250})->Args({0, 1000})->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
