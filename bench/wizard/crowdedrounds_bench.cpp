@@ -10,6 +10,7 @@
 // Arguments: the first seed and how many seeds (a thousand take some
 // minutes).
 #include "common/benchmain.h"
+#include "common/cputime.h"
 #include "common/randomdesign.h"
 #include "common/testservices.h"
 
@@ -30,32 +31,10 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <cmath>
-#include <ctime>
 #include <random>
 #include <vector>
 
 namespace {
-
-// The processor time this thread has taken, in seconds: on a shared
-// machine the time on the clock also counts the other programs' turns.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// The value of the sorted `values` at `fraction` of the way up (the
-// nearest rank).
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t rank = size_t(std::ceil(fraction * double(values.size())));
-    return values[std::clamp(rank, size_t(1), values.size()) - 1];
-}
 
 // The applier the wizard reaches, timing each apply and noting the frame
 // it leaves.
