@@ -36,8 +36,11 @@ public:
     static constexpr int kWiden = 16;
     static constexpr int kMaxWiden = 7;
     // How often, at most, the channels where wires found no clean way grow
-    // by kWiden after that.
+    // by kWiden after that, and how often in a row without fewer crowded
+    // points than before: where more room did not help three times, it
+    // rarely did later, and laying the sheet in other orders mostly did.
     static constexpr int kMaxGrow = 8;
+    static constexpr int kMaxGrowStalled = 3;
 
     CZNTWizardApply(CFBDDoc* doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials);
     bool mfb_ApplyWizardResult();
