@@ -99,7 +99,13 @@ void CZNTFBDPrinter::mf_LayoutConnectPages()
     }
     if (words.isEmpty())
         return;
-    const QList<ZNTRuledPiece> pieces = mfs_LayTable(words, wordStart, T, limit, metrics);
+    QList<ZNTRuledPiece> pieces = mfs_LayTable(words, wordStart, T, limit, metrics);
+    // Without a row of its own there the heading would stand alone over
+    // the page's footer: the table then starts the next page.
+    if (shared && pieces.front().end == pieces.front().first) {
+        shared = false;
+        pieces = mfs_LayTable(words, T + 50, T, limit, metrics);
+    }
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i == 0 && shared) {
             ConnectPage& last = mC_ConnectPages.back();

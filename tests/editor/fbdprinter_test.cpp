@@ -177,6 +177,43 @@ TEST_F(PrintedPages, LinkTablesNameBlocksAndTheirKinds)
     EXPECT_FALSE(bare[0].contains(QStringLiteral("Двоичное")));
 }
 
+// The word table follows on the bit table's last page only where its heading
+// and first row fit above the footer; otherwise it starts the next page.
+TEST_F(PrintedPages, AWordTableSharesThePageOnlyWithItsRows)
+{
+    theApp().mi_ControllerSeries = 1;
+    CZNTVirtualDevice* links = fbd()->mfpC_GetVirtualDevice();
+    ASSERT_TRUE(links);
+    links->mf_SetDevice(1);
+    const QString wordHeading = QString::fromUtf8("Связное устройство типа слово");
+    // 3 bit rows leave room below them; 28 fill the page nearly to its foot.
+    for (const auto& [bits, pagesWanted] : {std::pair{3, 1}, std::pair{28, 2}}) {
+        links->mf_GetBoundBits().RemoveAll();
+        links->mf_GetBoundWords().RemoveAll();
+        for (int n = 1; n <= bits; ++n) {
+            CZNTBlockItem* block = addBlock(unsigned(n));
+            block->mf_SetBitLinkSlot(n - 1);
+            links->mf_GetBoundBits().SetAt(quint16(n), block);
+        }
+        CZNTBlockItem* wordBlock = fbd()->mfpC_GetBlockItem(1);
+        ASSERT_TRUE(wordBlock);
+        _paramInfo value;
+        value.mi_ValueNo = 5;
+        value.mC_Name = "CurCount";
+        value.mi_LinkFlag = 1;
+        wordBlock->mfC_GetParamInfo().append(value);
+        links->mf_GetBoundWords().SetAt(1, wordBlock);
+
+        int counted = 0;
+        const QStringList pages = print(PrintOnly(&ZNTPrintOptions::mb_PrintConnectInfo), &counted);
+        ASSERT_EQ(pages.size(), pagesWanted) << bits;
+        EXPECT_EQ(counted, pagesWanted) << bits;
+        EXPECT_EQ(pages.join(QLatin1Char(' ')).count(wordHeading), 1) << bits;
+        EXPECT_TRUE(pages.last().contains(wordHeading) && pages.last().contains(QStringLiteral("CurCount"))) << bits;
+        fbd()->mf_GetBlockItemsMap()->RemoveAll();
+    }
+}
+
 // Everything the printer moves for a moment: rectangles and wire points.
 QList<QList<int>> layoutOf(CFBDDoc* doc)
 {
