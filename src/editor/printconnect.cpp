@@ -29,10 +29,11 @@ const CZNTVirtualDevice::PrintList& printList(CFBDDoc* doc, bool words)
 }
 
 // The name of the first referable value of a block bound to link slot `slot`.
+// An unbound value keeps the slot it last had (or 0), so the flag decides.
 QByteArray linkedValueName(CZNTBlockItem* block, int slot)
 {
     for (const _paramInfo& value : block->mfC_GetParamInfo())
-        if (value.mi_LinkDevice == slot)
+        if (value.mi_LinkFlag && value.mi_LinkDevice == slot)
             return value.mC_Name;
     return {};
 }

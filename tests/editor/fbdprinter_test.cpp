@@ -214,6 +214,30 @@ TEST_F(PrintedPages, AWordTableSharesThePageOnlyWithItsRows)
     }
 }
 
+// A word row names the value bound to its slot, not an unbound value that
+// still carries that slot's number.
+TEST_F(PrintedPages, AWordRowNamesTheValueBoundToItsSlot)
+{
+    theApp().mi_ControllerSeries = 1;
+    CZNTVirtualDevice* links = fbd()->mfpC_GetVirtualDevice();
+    ASSERT_TRUE(links);
+    links->mf_SetDevice(1);
+    CZNTBlockItem* block = addBlock(4);
+    const struct { const char* name; int flag; } values[] = {{"OnDelay", 0}, {"CurOnDelay", 1}};
+    for (const auto& v : values) {
+        _paramInfo value;
+        value.mC_Name = v.name;
+        value.mi_LinkFlag = v.flag;
+        value.mi_LinkDevice = 0;
+        block->mfC_GetParamInfo().append(value);
+    }
+    links->mf_GetBoundWords().SetAt(4, block);
+    const QStringList pages = print(PrintOnly(&ZNTPrintOptions::mb_PrintConnectInfo));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("B04 CurOnDelay"))) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("B04 OnDelay"))) << pages[0].toStdString();
+}
+
 // Everything the printer moves for a moment: rectangles and wire points.
 QList<QList<int>> layoutOf(CFBDDoc* doc)
 {
