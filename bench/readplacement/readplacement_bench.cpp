@@ -16,6 +16,7 @@
 // every second-series type. The wizard numbers its blocks up to 64 only, so
 // its largest sheet holds 56 blocks and leaves the result room for its own.
 #include "common/benchmain.h"
+#include "common/cputime.h"
 #include "common/randomdesign.h"
 #include "common/readbackimage.h"
 
@@ -100,26 +101,6 @@ std::uint64_t drawnPointsHash(const CZNTProgram& program, std::uint64_t hash = 0
 // sizes for each second-series type.
 constexpr int kSeededPrograms = 20;
 constexpr int kFirstSecondType = 3, kLastType = 9;
-
-// The processor time this thread has taken, in seconds: on a shared
-// machine the time on the clock also counts the other programs' turns.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// The value of the sorted `values` at `fraction` of the way up (the
-// nearest rank).
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t rank = size_t(std::ceil(fraction * double(values.size())));
-    return values[std::clamp(rank, size_t(1), values.size()) - 1];
-}
 
 double median(std::vector<double> values)
 {

@@ -66,11 +66,13 @@ struct RouteCosts {
 
 // How hard the router tries where some wire finds no clean way. Nearby:
 // only the nets close around it are taken up and laid again, no more in all
-// than the sheet holds, for a caller that makes room itself where that fails
+// than the sheet holds and none where the quick ways leave more than a few
+// nets unclean, for a caller that makes room itself where that fails
 // (wider repairs that fail cost more than laying the roomier sheet).
-// Repairs: the nets in ever wider boxes around it. Rounds: where the
-// repairs leave some unclean, the whole sheet is laid again in other orders
-// too, which takes many times as long.
+// Repairs: the nets in ever wider boxes around it, for such a caller too
+// (no more in all than twice the sheet holds). Rounds: the repairs go on
+// longer, and where they leave some unclean, the whole sheet is laid again
+// in other orders too, which takes many times as long.
 enum class RouteEffort { Nearby, Repairs, Rounds };
 
 // A wire as laid: its corners from the output pin (or from the point where

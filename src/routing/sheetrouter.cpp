@@ -26,6 +26,15 @@ constexpr int kRepairTries = 2;
 constexpr int kRepairMargins[kRepairTries] = {4, 8};
 constexpr int kMaxRepairNets = 32;
 constexpr int kRepairSheets = 4;
+// A caller that makes room itself lays the sheet again soon where the
+// repairs fail, so they lay fewer nets again for it: at Nearby, none where
+// the quick ways leave more than kNearbyRepairable nets unclean (the repairs
+// cleaned about one such sheet in twenty, where a roomier layout mostly
+// came out clean) and one sheet's worth at most otherwise; at Repairs,
+// kRoomRepairSheets sheets' worth (with four, the layings that failed took
+// a fifth longer over all, and the drawings came out no smaller).
+constexpr int kNearbyRepairable = 3;
+constexpr int kRoomRepairSheets = 2;
 // How often, where repairs leave some nets unclean, the whole sheet is laid
 // again with those nets first, on their cheapest ways, and as often again
 // from the sheet's own order with every net on its cheapest ways.
@@ -259,10 +268,10 @@ RoutingResult SheetRouter::route(RouteEffort effort)
         m_Laid.push_back(net);
         reportStep(int(m_Laid.size()));
     }
-    // A caller that makes room itself lays the sheet again soon: repairs
-    // that lay it over several times cost more than that laying.
     const bool nearby = effort == RouteEffort::Nearby;
-    m_RepairBudget = (nearby ? 1 : kRepairSheets) * int(mr_Sheet.nets.size());
+    if (nearby && uncleanNets() > kNearbyRepairable)
+        return result(pinsClear, pinsCrowded);
+    m_RepairBudget = (nearby ? 1 : effort == RouteEffort::Repairs ? kRoomRepairSheets : kRepairSheets) * int(mr_Sheet.nets.size());
     repairAll(nearby ? 1 : kRepairTries, quick);
     // A wire the repairs found no clean way for either gets the cheapest,
     // and its net is repaired from the steps that make that unclean.
