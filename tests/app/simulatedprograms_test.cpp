@@ -4,6 +4,7 @@
 // after its deletion is undone.
 #include "controllershell.h"
 
+#include "app/childframe.h"
 #include "app/commandids.h"
 #include "blocks/arith/singleresult.h"
 #include "common/modaldialogs.h"
