@@ -32,8 +32,10 @@ constexpr int kRepairSheets = 4;
 constexpr int kReorderRounds = 6;
 // How many nets a round may leave unclean for them to be repaired before
 // the next round: where few are, they mostly crowd each other in one place,
-// and a repair there costs a fraction of another round.
-constexpr int kRepairAfterRound = 2;
+// and a repair there costs a fraction of another round. Repairing up to
+// four made no sheet of some two thousand large ones take longer, and
+// spared some of them rounds that each left three or four unclean.
+constexpr int kRepairAfterRound = 4;
 
 // How hard a net's wires are looked for. Quick: a clean way that may be a
 // little longer than the shortest, found while visiting little more than
@@ -210,7 +212,7 @@ private:
     std::vector<int> netsAround(int net, int margin);
     std::vector<int> netsWithin(int net, const std::vector<SearchWindow>& boxes);
     void reorderRounds();
-    void layInOrder(const std::vector<int>& order, const std::vector<NetSearch>& searches);
+    void layInOrder(const std::vector<int>& order, const std::vector<NetSearch>& searches, bool keepClean);
     int uncleanNets() const;
     int uncleanCount(const std::vector<int>& nets) const;
     WireEnds endsOf(int net, int wire) const;
@@ -732,8 +734,9 @@ int SheetRouter::uncleanNets() const
 // Where nets stay unclean, an output laid early takes the tracks it likes
 // best and one laid later may find none clean beside them: the sheet is laid
 // again with the unclean nets first, on their cheapest ways, each round
-// moving those still unclean to the front; a round that leaves only a few
-// has them repaired before the next. Where that leaves some unclean,
+// moving those still unclean to the front, the others keeping their ways
+// where those leave them clean; a round that leaves only a few has them
+// repaired before the next. Where that leaves some unclean,
 // the rounds run again from the sheet's own order with every net on its
 // cheapest ways. The round with the fewest unclean nets stays.
 void SheetRouter::reorderRounds()
@@ -755,7 +758,7 @@ void SheetRouter::reorderRounds()
                     if (!m_Ways[size_t(net)].clean)
                         searches[size_t(net)] = NetSearch::Cheapest;
             }
-            layInOrder(order, searches);
+            layInOrder(order, searches, rest == NetSearch::Quick);
             if (const int unclean = uncleanNets(); unclean > 0 && unclean <= kRepairAfterRound) {
                 m_RepairBudget = int(mr_Sheet.nets.size());
                 repairAll(1, NetSearch::Quick);
@@ -776,12 +779,22 @@ void SheetRouter::reorderRounds()
 }
 
 // The whole sheet laid again in `order`, the nets marked on their cheapest
-// ways.
-void SheetRouter::layInOrder(const std::vector<int>& order, const std::vector<NetSearch>& searches)
+// ways. Where `keepClean`, a net whose ways were clean and still are beside
+// the nets laid before it takes them again: the unclean nets laid first
+// move only the nets in their way, and searching every other net again
+// made each round cost as much as the first laying (a sheet needing four
+// rounds took four times as long) while mostly finding the same ways.
+void SheetRouter::layInOrder(const std::vector<int>& order, const std::vector<NetSearch>& searches, bool keepClean)
 {
     m_Laid.clear();
     m_Lattice = bare();
     for (int net : order) {
+        if (keepClean && m_Ways[size_t(net)].clean && stillClean(net, m_Ways[size_t(net)])) {
+            layAgain(net);
+            m_Laid.push_back(net);
+            reportStep(int(m_Laid.size()));
+            continue;
+        }
         m_Ways[size_t(net)] = layNet(net, searches[size_t(net)]);
         m_Laid.push_back(net);
         reportStep(int(m_Laid.size()));
