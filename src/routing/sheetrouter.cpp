@@ -44,6 +44,12 @@ constexpr int kRepairAfterRound = 4;
 // Cheapest: the cheapest way, visiting every node that looks as promising.
 enum class NetSearch { Quick, QuickElseLater, Cheapest };
 
+// What a repair whose quick tries fail tries last: the nets it takes up on
+// their cheapest ways, or nothing more. Between rounds, the next round lays
+// the unclean nets on their cheapest ways anyway, and laying a large group
+// on its cheapest ways cost more than that round.
+enum class RepairEnd { Cheapest, QuickOnly };
+
 // A wire's way: its nodes from where it leaves its net's tree to its input
 // pin's track point (none when its pins' track points are off the lattice).
 struct WireWay {
@@ -196,7 +202,7 @@ private:
     std::vector<int> shortestFirst() const;
     NetWay layNet(int net, NetSearch search);
     bool layDeferred();
-    void repairAll(int tries, NetSearch quick);
+    void repairAll(int tries, NetSearch quick, RepairEnd end = RepairEnd::Cheapest);
     std::optional<std::vector<int>> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, NetSearch search);
     void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree, const TakenUp* within = nullptr);
     void keep(int n);
@@ -206,7 +212,7 @@ private:
     const RouteLattice& bare();
     void relay();
     void layAgain(int net, const TakenUp* within = nullptr);
-    bool repair(int net, int attempt, NetSearch quick);
+    bool repair(int net, int attempt, NetSearch quick, RepairEnd end);
     bool relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut = nullptr, int second = -1);
     bool stillClean(int net, const NetWay& way) const;
     std::vector<int> netsAround(int net, int margin);
@@ -438,12 +444,12 @@ bool SheetRouter::layDeferred()
 // Each repair lays only the net and those around it; one that leaves them
 // no better is undone. A try that fails for one net may still succeed on a
 // wider box.
-void SheetRouter::repairAll(int tries, NetSearch quick)
+void SheetRouter::repairAll(int tries, NetSearch quick, RepairEnd end)
 {
     for (int attempt = 0; attempt < tries && m_RepairBudget > 0; ++attempt)
         for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
             if (!m_Ways[size_t(net)].clean)
-                repair(net, attempt, quick);
+                repair(net, attempt, quick, end);
 }
 
 // The wire's nodes and edges become its net's. A run of another output it
@@ -647,8 +653,8 @@ std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow
 // where that fails too, on their cheapest ways: laid quick, the others may
 // take the tracks again that shut it out. A net with a wire left without a
 // way is laid quick only: its cheapest ways are looked for after the
-// repairs.
-bool SheetRouter::repair(int net, int attempt, NetSearch quick)
+// repairs; where `end` says so, none is.
+bool SheetRouter::repair(int net, int attempt, NetSearch quick, RepairEnd end)
 {
     const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
     int shutOut = -1;
@@ -656,7 +662,7 @@ bool SheetRouter::repair(int net, int attempt, NetSearch quick)
         return true;
     if (shutOut != -1 && shutOut != net && relayGroup(net, around, quick, nullptr, shutOut))
         return true;
-    return !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest);
+    return end == RepairEnd::Cheapest && !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest);
 }
 
 // The nets of `group` are taken up with `net`; it is laid first and they
@@ -761,7 +767,7 @@ void SheetRouter::reorderRounds()
             layInOrder(order, searches, rest == NetSearch::Quick);
             if (const int unclean = uncleanNets(); unclean > 0 && unclean <= kRepairAfterRound) {
                 m_RepairBudget = int(mr_Sheet.nets.size());
-                repairAll(1, NetSearch::Quick);
+                repairAll(1, NetSearch::Quick, RepairEnd::QuickOnly);
             }
             if (const int unclean = uncleanNets(); unclean < fewest) {
                 fewest = unclean;

@@ -322,6 +322,15 @@ constexpr int kSealedCheckAfter = 4096;
 // can do without (see FindRoute): learning them costs about as much.
 constexpr int kLedByPenaltiesAfter = 1 << 15;
 
+// A search that has taken up this many states without reaching the target
+// floods the lattice, and starts again led harder by the distance left (see
+// FindRoute): one led by the penalties where how long a way is and what it
+// runs near trade off (a way round a wire, or one beside it), a quick one
+// where the clean way turns away from the target for longer than its lead
+// allows. A long quick search on a large sheet takes up to about 100 k.
+constexpr int kFloodingAfter = 1 << 16;
+constexpr int kQuickFloodingAfter = 1 << 17;
+
 // The way back from the target's state to where the search started.
 std::vector<int> wayTo(const SearchSlots& search, int state)
 {
@@ -366,10 +375,13 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
     const bool cheapest = plan.mode == SearchMode::Cheapest || plan.mode == SearchMode::CleanCheapest;
     const bool cleanOnly = quick || plan.mode == SearchMode::CleanCheapest;
     const bool throughBlocks = plan.mode == SearchMode::ThroughBlocks;
+    const bool penaltyLed = plan.mode == SearchMode::AfterQuick || plan.mode == SearchMode::OffOthers;
     // What a state promises: the cost so far and the least still to come,
     // its length weighed more when led harder.
-    const auto promiseOf = [quick, lead = costs.leadSixteenths](long long sofar, Remaining::Left left) {
-        return quick ? OpenStates::kLeadUnit * (sofar + left.fixed) + lead * left.length : sofar + left.length + left.fixed;
+    const bool led = quick || (penaltyLed && plan.ledHarder);
+    const int lead = quick && plan.ledHarder ? costs.floodLeadSixteenths : costs.leadSixteenths;
+    const auto promiseOf = [led, lead](long long sofar, Remaining::Left left) {
+        return led ? OpenStates::kLeadUnit * (sofar + left.fixed) + lead * left.length : sofar + left.length + left.fixed;
     };
     search.begin(lattice.nodes.size() * 2);
     const Remaining remaining(lattice, costs, net, ends, plan);
@@ -401,7 +413,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
                 starts.push_back({promiseOf(0, left), n * 2 + axis});
             }
     OpenStates& open = search.open;
-    open.reset(starts.empty() ? 0 : least, quick);
+    open.reset(starts.empty() ? 0 : least, led);
     for (const auto& [promise, state] : starts)
         search.reach(size_t(state), 0, -1);
     open.putStarts(starts);
@@ -420,20 +432,22 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
         // without leave as cheap. Led by the penalties no way from a node can
         // do without instead, it finds a way as cheap while leaving most
         // alone.
+        ++pops;
         if (cleanOnly || cheapest) {
-            ++pops;
             if (pops == kSealedCheckAfter && ApproachPenalties(lattice, search, costs, net, ends, plan, costs.near, kSealedCheckAfter, 0).least() > 0)
                 return cleanOnly ? std::vector<int>{} : FindRoute(lattice, search, costs, net, tree, ends, {SearchMode::AfterQuick, plan.window});
             if (cheapest && pops == kLedByPenaltiesAfter)
                 return FindRoute(lattice, search, costs, net, tree, ends, {SearchMode::AfterQuick, plan.window});
         }
+        if ((quick || penaltyLed) && !plan.ledHarder && pops == (quick ? kQuickFloodingAfter : kFloodingAfter))
+            return FindRoute(lattice, search, costs, net, tree, ends, {plan.mode, plan.window, true});
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
         const long long reached = search.reached(size_t(state));
         if (cost != reached)
             continue; // reached again more cheaply since
-        if (quick && !search.takeUp(size_t(state)))
+        if (led && !search.takeUp(size_t(state)))
             continue;
         if (u == ends.target)
             return wayTo(search, state);
