@@ -534,6 +534,9 @@ void CZNTAppShell::mf_ShowProgram()
     CChildFrame* fbd = mf_MakeFrame(mp_Program->mfpC_CreateFbdView(0), 0, false);
     fbd->setWindowTitle(LoadString(13132));
     mC_FbdFrames[0] = fbd;
+    // The schematic's window goes back where it lay before it takes its
+    // saved state, so a window saved minimised is restored to its place.
+    mf_PlaceFrame(mp_SchematicFrame, mp_Program->mfC_SavedFramePlacement(-1));
     mp_SchematicFrame->mf_RestoreShowState(mp_Program->mfi_SchematicShowState());
     // The view scrolls back to where it was once its window has its size.
     if (auto* view = qobject_cast<CZNTView*>(mp_SchematicFrame->widget()))
@@ -809,9 +812,7 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     mC_Path = QFileInfo(path).absoluteFilePath();
     mf_ShowProgramPalettes();
     mf_ShowProgram();
-    // The schematic's and the main sheet's windows go back where they lay
-    // when the program was saved.
-    mf_PlaceFrame(mp_SchematicFrame, mp_Program->mfC_SavedFramePlacement(-1));
+    // The main sheet's window goes back where it lay when the program was saved.
     mf_PlaceFrame(mfpC_FbdFrame(0), mp_Program->mfC_SavedFramePlacement(0));
     // An opened program shows its stored zoom and its sub-sheets' windows
     // where they lay and in their saved states.

@@ -154,21 +154,24 @@ private:
             return;
         CHMIDoc& hmi = *m_program.mp_Hmi;
         CChildFrame* frame = m_schematicFrame;
-        hmi.mi_FrameState = !frame->isVisible() ? 3 : frame->isMinimized() ? 1 : frame->isMaximized() ? 0 : 2;
+        const int state = !frame->isVisible() ? 3 : frame->isMinimized() ? 1 : frame->isMaximized() ? 0 : 2;
         // The place kept is the one the window takes when restored: a
         // maximised or minimised window is restored for a moment to read it.
+        // That moment may activate the window, which notes it as normal: the
+        // state kept is the one it had before.
         QMdiArea* area = frame->mdiArea();
         QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
-        if (hmi.mi_FrameState == 0 || hmi.mi_FrameState == 1)
+        if (state == 0 || state == 1)
             frame->showNormal();
         const QRect g = frame->geometry();
         hmi.mR_FrameRect = DocRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
-        if (hmi.mi_FrameState == 0)
+        if (state == 0)
             frame->showMaximized();
-        else if (hmi.mi_FrameState == 1)
+        else if (state == 1)
             frame->showMinimized();
         if (area && active && area->activeSubWindow() != active)
             area->setActiveSubWindow(active);
+        hmi.mi_FrameState = state;
         if (auto* view = qobject_cast<CZNTView*>(m_schematicFrame->widget())) {
             const QPoint scroll = view->mfC_GetScrollPos();
             hmi.mi_ScrollX = scroll.x();

@@ -160,5 +160,29 @@ TEST_F(SchematicFileTest, AMaximisedOrMinimisedWindowKeepsItsRestoredPlace)
     }
 }
 
+// Saving notes the schematic window's state and restored place, which the
+// window takes again on opening; a program opened and saved again keeps both,
+// round after round.
+TEST_F(SchematicFileTest, AMinimisedWindowKeepsItsStateAndPlaceOverSavesAndOpenings)
+{
+    shell.mfpC_MainFrame()->show();
+    newProgram(0);
+    CChildFrame* schematic = shell.mfpC_SchematicFrame();
+    schematic->setGeometry(30, 20, 400, 300);
+    schematic->showMinimized();
+    QApplication::processEvents();
+    for (const char* name : {"first.kal", "second.kal", "third.kal"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(saveAs(QString::fromLatin1(name), 1));
+        EXPECT_EQ(hmi()->mi_FrameState, 1);
+        EXPECT_EQ(hmi()->mR_FrameRect, DocRect(30, 20, 430, 320));
+        ASSERT_TRUE(reopen());
+        QApplication::processEvents();
+        EXPECT_TRUE(shell.mfpC_SchematicFrame()->isMinimized());
+    }
+    shell.mfpC_SchematicFrame()->showNormal();
+    EXPECT_EQ(shell.mfpC_SchematicFrame()->geometry(), QRect(30, 20, 400, 300));
+}
+
 } // namespace
 
