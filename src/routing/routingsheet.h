@@ -55,9 +55,9 @@ struct RoutingSheet {
 // channel beside a column of blocks, all of it). A search that floods the
 // lattice without reaching its target starts again led harder: a quick one
 // `floodLeadSixteenths` / 16 times, one for the cheapest way as a quick one.
-// Near, along and through
-// are counted in whole units of `near` where the search learns the
-// penalties a way cannot do without: the others should be multiples of it.
+// Near, along and through are counted in whole units of `near` where the
+// search learns the penalties a way cannot do without: the others should be
+// multiples of it.
 struct RouteCosts {
     int bend = 2 * kal::routing::kTrackPitch;
     int cross = kal::routing::kTrackPitch / 2;
