@@ -291,7 +291,7 @@ public:
     long long operator()(int n) const
     {
         const SearchSlots::Approach& at = m_Search.approach[size_t(n)];
-        return (long long)(at.stamp == m_Search.current && at.settled ? at.penalty : m_Frontier) * m_Unit;
+        return (long long)(at.stamp == m_Search.learnt && at.settled ? at.penalty : m_Frontier) * m_Unit;
     }
 
 private:
@@ -299,10 +299,10 @@ private:
     int tentative(int n) const
     {
         const SearchSlots::Approach& at = m_Search.approach[size_t(n)];
-        return at.stamp == m_Search.current ? at.penalty : INT_MAX;
+        return at.stamp == m_Search.learnt ? at.penalty : INT_MAX;
     }
     // A node is reached only at less than it was: never once taken.
-    void reach(int n, int penalty) { m_Search.approach[size_t(n)] = {m_Search.current, 0, penalty}; }
+    void reach(int n, int penalty) { m_Search.approach[size_t(n)] = {m_Search.learnt, 0, penalty}; }
 
     SearchSlots& m_Search;
     int m_Unit;
@@ -341,6 +341,9 @@ std::vector<int> wayTo(const SearchSlots& search, int state)
     return route;
 }
 
+std::vector<int> SearchWay(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const std::vector<int>& tree,
+                           const WireEnds& ends, const SearchPlan& plan, const ApproachPenalties* learnt);
+
 } // namespace
 
 SearchWindow WindowAround(const RouteLattice& lattice, const std::vector<int>& tree, int target, int margin)
@@ -371,6 +374,17 @@ std::vector<int> UncleanSteps(const RouteLattice& lattice, const RouteCosts& cos
 std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const std::vector<int>& tree,
                            const WireEnds& ends, const SearchPlan& plan)
 {
+    return SearchWay(lattice, search, costs, net, tree, ends, plan, nullptr);
+}
+
+namespace {
+
+// FindRoute's search. One led by the penalties that starts again after
+// flooding the lattice keeps the penalties its first start `learnt`: they
+// are the same, and learning them again cost as much as the first time.
+std::vector<int> SearchWay(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const std::vector<int>& tree,
+                           const WireEnds& ends, const SearchPlan& plan, const ApproachPenalties* learnt)
+{
     const bool quick = plan.mode == SearchMode::Quick;
     const bool cheapest = plan.mode == SearchMode::Cheapest || plan.mode == SearchMode::CleanCheapest;
     const bool cleanOnly = quick || plan.mode == SearchMode::CleanCheapest;
@@ -383,20 +397,23 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
     const auto promiseOf = [led, lead](long long sofar, Remaining::Left left) {
         return led ? OpenStates::kLeadUnit * (sofar + left.fixed) + lead * left.length : sofar + left.length + left.fixed;
     };
-    search.begin(lattice.nodes.size() * 2);
+    const bool keepsLearnt = learnt && search.again();
+    if (!keepsLearnt)
+        search.begin(lattice.nodes.size() * 2);
     const Remaining remaining(lattice, costs, net, ends, plan);
     if (!remaining.reachable())
         return {};
     // The least still to come from a state: its length and bends, and the
     // penalties no way from it can do without.
-    std::optional<ApproachPenalties> penalties;
-    if (plan.mode == SearchMode::AfterQuick || plan.mode == SearchMode::OffOthers) {
+    std::optional<ApproachPenalties> learning;
+    if (penaltyLed && !keepsLearnt) {
         // In crossings, but never so fine that the penalties of a long way
         // overflow their count.
-        penalties.emplace(lattice, search, costs, net, ends, plan, std::max({costs.cross, costs.near / 256, 1}));
-        if (penalties->unreachable() || (plan.mode == SearchMode::OffOthers && penalties->least() >= costs.conflict))
+        learning.emplace(lattice, search, costs, net, ends, plan, std::max({costs.cross, costs.near / 256, 1}));
+        if (learning->unreachable() || (plan.mode == SearchMode::OffOthers && learning->least() >= costs.conflict))
             return {};
     }
+    const ApproachPenalties* penalties = keepsLearnt ? learnt : learning ? &*learning : nullptr;
     const auto leftFrom = [&](QPoint p, int state) {
         Remaining::Left left = remaining(p, state % 2);
         left.fixed += penalties ? (*penalties)(state / 2) : 0;
@@ -440,7 +457,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
                 return FindRoute(lattice, search, costs, net, tree, ends, {SearchMode::AfterQuick, plan.window});
         }
         if ((quick || penaltyLed) && !plan.ledHarder && pops == (quick ? kQuickFloodingAfter : kFloodingAfter))
-            return FindRoute(lattice, search, costs, net, tree, ends, {plan.mode, plan.window, true});
+            return SearchWay(lattice, search, costs, net, tree, ends, {plan.mode, plan.window, true}, penalties);
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
@@ -493,5 +510,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
     }
     return {};
 }
+
+} // namespace
 
 } // namespace kal::routing
