@@ -694,6 +694,53 @@ TEST_F(WizardPages, ADraggedSignalCarriesTheDragCursorUntilTheDrop)
     EXPECT_EQ(internal->Selected().size(), 1u) << "dropped beside the bin";
 }
 
+// A key that turns the page or shows another tab while a signal is dragged
+// ends the drag with no drop: the drag cursor goes, the mouse is free, and
+// the signal dragged stays where it was.
+TEST_F(WizardPages, AKeyThatTurnsThePageMidDragEndsTheDrag)
+{
+    const auto dragging = [] { return QApplication::overrideCursor() != nullptr; };
+    open();
+    // A terminal dragged from the list, Return turning the page.
+    CTerminalTab* outputs = terminals();
+    clickTerminal(outputs, "O01");
+    QWidget* port = outputs->TerminalList()->viewport();
+    const QPoint row = outputs->TerminalList()->visualItemRect(outputs->TerminalList()->item(outputs->RowOf("O01"))).center();
+    QTest::mousePress(port, Qt::LeftButton, {}, row);
+    QTest::mouseMove(port, row + QPoint(4, 4));
+    ASSERT_TRUE(dragging());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(outputs->isVisible()) << "the page turned";
+    EXPECT_FALSE(dragging());
+    back();
+    EXPECT_EQ(design()->GetTerminalMap(1)->FindItem('O', 1)->GetIconName(), QByteArray("OUTPUT S"));
+}
+
+TEST_F(WizardPages, AKeyThatShowsAnotherTabMidDragEndsTheDrag)
+{
+    // A slot dragged, Ctrl+Tab showing the next tab.
+    const auto dragging = [] { return QApplication::overrideCursor() != nullptr; };
+    open();
+    CDriveSignalPage* drive = toDelaysSetPage();
+    ASSERT_NE(drive, nullptr);
+    showTab(2);
+    auto* internal = dynamic_cast<CInternalSignalTab*>(drive->Tab(2));
+    ASSERT_NE(internal, nullptr);
+    QTest::mouseClick(internal->NewSignalButton(), Qt::LeftButton);
+    CItemButton* slot = internal->SlotButton(0);
+    const QPoint start = slot->rect().center();
+    QTest::mousePress(slot, Qt::LeftButton, {}, start);
+    QTest::mouseMove(slot, start + QPoint(4, 4));
+    ASSERT_TRUE(dragging());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_FALSE(internal->isVisible()) << "another tab shows";
+    EXPECT_FALSE(dragging());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(internal->Selected().size(), 1u);
+}
+
 // The terminal column looks like the sheet's input rectangle: a strip in
 // the program's base colour under the icons, closed by a black edge 10
 // pixels into the first and the last row, which are 10 pixels taller.
