@@ -52,6 +52,7 @@ constexpr int kMakeUserFunc = 33104;
 bool CFBDView::mfb_OnCommand(int id)
 {
     mpC_UndoBuffer->mf_NoteWires(CZNTWireCourses::mfC_Take(mp_Doc));
+    mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
     if (mfb_UserFuncCommand(id))
         return true;
     switch (id) {

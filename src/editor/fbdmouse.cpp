@@ -128,19 +128,6 @@ void CFBDView::keyPressEvent(QKeyEvent* event)
     CZNTView::keyPressEvent(event);
 }
 
-void CFBDView::focusOutEvent(QFocusEvent* event)
-{
-    CZNTView::focusOutEvent(event);
-    mf_CaptureLost();
-}
-
-void CFBDView::changeEvent(QEvent* event)
-{
-    CZNTView::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        mf_CaptureLost();
-}
-
 void CFBDView::paintEvent(QPaintEvent* event)
 {
     CZNTView::paintEvent(event);
@@ -218,6 +205,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     // wires as they lie now, and a drag that comes back puts them back so.
     const CZNTWireCourses wires = CZNTWireCourses::mfC_Take(mp_Doc);
     mpC_UndoBuffer->mf_NoteWires(wires);
+    mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
     if (CZNTFbdHost* host = mfpC_GetFbdHost())
         host->mf_SetAskOnce(true);
     mC_ClientPress = point;

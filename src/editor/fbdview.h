@@ -178,8 +178,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
@@ -193,7 +191,7 @@ private:
     void mf_RunStateRelease(QPoint doc);
     void OnClickTimer();
     // The mouse went elsewhere in the middle of a drag.
-    void mf_CaptureLost();
+    void mf_CaptureLost() override;
     bool mfb_GestureInFlight() const override;
     void mf_GiveUpGesture() override;
     void mf_GiveUpKeepingWireTool();

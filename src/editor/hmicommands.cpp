@@ -93,6 +93,7 @@ int penWidthOf(int id)
 
 bool CHMIView::mfb_OnCommand(int id)
 {
+    mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
     const bool edit = CZNTDoc::mfb_IsEditMode();
     if (const std::optional<ZNTEditTool> tool = toolOf(id)) {
         if (edit) {

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -96,8 +97,11 @@ void CHMIView::mouseReleaseEvent(QMouseEvent* event)
 
 void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
 {
+    const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
     mf_PressBegins();
     setFocus(Qt::MouseFocusReason);
+    // What the press records is undone to the frame as it lies now.
+    mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
     QPoint doc = client;
     mf_ClientToDoc(doc);
     mC_ClickPoint = mC_PressPoint = doc;
@@ -227,6 +231,7 @@ void CHMIView::mf_CommentPress(QPoint doc)
 
 void CHMIView::OnMouseMove(unsigned flags, QPoint client)
 {
+    const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect() || mb_PressGivenUp)
         return;
     if (!CZNTDoc::mfb_IsEditMode()) {
@@ -288,6 +293,7 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
 
 void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
 {
+    const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
     if (mfb_PressEnds())
         return;
     QPoint doc = client;
@@ -461,6 +467,15 @@ void CHMIView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down: mf_MoveSelectionByKey(3); return;
     default: CZNTView::keyPressEvent(event); return;
     }
+}
+
+void CHMIView::mf_CaptureLost()
+{
+    // A message box opened by the handler itself takes the focus: that is
+    // the handler's business, not a lost gesture.
+    if (mb_InMouseHandler || !mfb_HasCapture())
+        return;
+    mf_EndGesture();
 }
 
 void CHMIView::mf_CancelMouseAction()

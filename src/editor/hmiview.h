@@ -116,6 +116,8 @@ private:
     void OnMouseMove(unsigned flags, QPoint client);
     void OnLButtonUp(unsigned flags, QPoint client);
     void mf_ReleaseAt(unsigned flags, QPoint doc);
+    // A gesture in flight ends as a command ends it.
+    void mf_CaptureLost() override;
     bool mfb_GestureInFlight() const override;
     void mf_GiveUpGesture() override;
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
@@ -175,6 +177,9 @@ private:
     QPoint mC_PressPoint;
     QPoint mC_CreatePoint;
     int mb_RubberBanding = 0;
+    // 1 while a mouse handler runs: a message box it opens takes the focus
+    // without ending the gesture.
+    int mb_InMouseHandler = 0;
     QPoint mC_RubberAnchor;
     QPoint mC_RubberCorner;
     // 1 while a drawing tool draws the shape it just made.

@@ -40,6 +40,8 @@ void CZNTUndoBuffer::mf_BeginAction(int kind)
     // A note serves the one action that begins after it.
     mC_WiresBefore = std::move(mC_NotedWires);
     mC_NotedWires = {};
+    mC_FramesBefore = std::move(mC_NotedFrames);
+    mC_NotedFrames = {};
 }
 
 void CZNTUndoBuffer::mf_AddMovedObject(CZNTDrawObj* obj)
@@ -49,6 +51,10 @@ void CZNTUndoBuffer::mf_AddMovedObject(CZNTDrawObj* obj)
     record.mC_Down = obj->mfC_GetDownPoint();
     record.mC_Last = obj->mfC_GetLastPoint();
     record.mb_Resized = obj->mfb_WasResized();
+    if (record.mb_Resized) {
+        record.mC_RectBefore = obj->mfC_GetPressRect();
+        record.mC_RectAfter = obj->mfC_GetRect();
+    }
 }
 
 void CZNTUndoBuffer::mf_AddNewObject(CZNTDrawObj* obj)
@@ -81,6 +87,8 @@ int CZNTUndoBuffer::mf_Clear(CZNTDoc* doc)
     mi_Action = None;
     mC_WiresBefore = {};
     mC_WiresAfter = {};
+    mC_FramesBefore = {};
+    mC_FramesAfter = {};
     return -1;
 }
 
@@ -88,14 +96,17 @@ void CZNTUndoBuffer::mf_RecordStillPresent(CZNTDoc* doc, const std::vector<CZNTU
 {
     // Still the same action: it is undone to the wires it began with.
     CZNTWireCourses before = std::move(mC_WiresBefore);
+    CZNTSheetFrames frames = std::move(mC_FramesBefore);
     mf_Clear(doc);
     for (const CZNTUndoRecord& record : records)
         if (mfpC_FindRecorded(record, sheet)) {
             mf_BeginAction(Add);
             mC_Records.push_back(record);
         }
-    if (mi_Action == Add)
+    if (mi_Action == Add) {
         mC_WiresBefore = std::move(before);
+        mC_FramesBefore = std::move(frames);
+    }
 }
 
 int CZNTUndoBuffer::mfi_GetDocKind() const

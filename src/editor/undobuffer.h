@@ -3,7 +3,9 @@
 // or deletion touched. Moves and additions keep only the objects' kind and
 // id (the objects stay in the document); a deletion keeps the objects
 // themselves, which the store owns until they are restored or it is cleared.
+#include "editor/undoframes.h"
 #include "editor/undowirecourses.h"
+#include "model/docrect.h"
 
 #include <QPoint>
 
@@ -25,6 +27,9 @@ struct CZNTUndoRecord {
     // moves nothing must not change what Undo plays back.
     QPoint mC_Down, mC_Last;
     bool mb_Resized = false;
+    // A resized object's rectangle before and after the resize; undo and
+    // redo swap them.
+    DocRect mC_RectBefore, mC_RectAfter;
 };
 
 class CZNTUndoBuffer {
@@ -45,6 +50,9 @@ public:
     // (a press on the sheet, a command): the action that begins next is
     // undone to them.
     void mf_NoteWires(CZNTWireCourses wires) { mC_NotedWires = std::move(wires); }
+    // The same for the frames: an action that grew one gives the room back
+    // on its undo.
+    void mf_NoteFrames(CZNTSheetFrames frames) { mC_NotedFrames = std::move(frames); }
     void mf_AddMovedObject(CZNTDrawObj* obj);
     void mf_AddNewObject(CZNTDrawObj* obj);
     // The store owns `obj` from now on.
@@ -80,7 +88,7 @@ public:
 private:
     void mf_SwapMoved(int sheet);
     void mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj);
-    void mf_SwapResized(CZNTDrawObj* obj);
+    void mf_SwapResized(CZNTUndoRecord& record, CZNTDrawObj* obj);
     void mf_RemoveRecorded(int sheet);
     void mf_RemoveRecord(const CZNTUndoRecord& record, int sheet, std::vector<CZNTDrawObj*>& removed);
     void mf_RestoreKept(int sheet);
@@ -90,6 +98,7 @@ private:
     void mf_TakeOutWire(CZNTConnect* wire);
     void mf_FinishPlayback();
     void mf_PutBackWires(const CZNTWireCourses& courses);
+    void mf_PutBackFrames(const CZNTSheetFrames& frames);
     CZNTDrawObj* mfpC_FindRecorded(const CZNTUndoRecord& record, int sheet) const;
 
     CZNTDoc* mp_Doc = nullptr;
@@ -103,4 +112,6 @@ private:
     // The wires before the recorded action, after it (taken by the undo,
     // for the redo), and as last noted.
     CZNTWireCourses mC_WiresBefore, mC_WiresAfter, mC_NotedWires;
+    // The frames likewise.
+    CZNTSheetFrames mC_FramesBefore, mC_FramesAfter, mC_NotedFrames;
 };

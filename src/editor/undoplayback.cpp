@@ -75,6 +75,7 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
     if (mi_State != 0)
         return mi_State;
     CZNTWireCourses after = CZNTWireCourses::mfC_Take(mp_Doc);
+    CZNTSheetFrames framesAfter = CZNTSheetFrames::mfC_Take(mp_Doc);
     switch (mi_Action) {
     case Move: mf_SwapMoved(sheet); break;
     case Add: mf_RemoveRecorded(sheet); break;
@@ -84,8 +85,10 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
     // A restore refused on the way clears the store.
     if (mi_Action != None) {
         mi_State = 1;
+        mf_PutBackFrames(mC_FramesBefore);
         mf_PutBackWires(mC_WiresBefore);
         mC_WiresAfter = std::move(after);
+        mC_FramesAfter = std::move(framesAfter);
     }
     if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)
         mp_Doc->mf_DisplayUsedMemory();
@@ -104,6 +107,7 @@ int CZNTUndoBuffer::mf_Redo(int sheet)
     }
     if (mi_Action != None) {
         mi_State = 0;
+        mf_PutBackFrames(mC_FramesAfter);
         mf_PutBackWires(mC_WiresAfter);
     }
     if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)
@@ -155,7 +159,7 @@ void CZNTUndoBuffer::mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj
     if (resizable && obj->mfb_WasResized()) {
         // A resize is played back on its own; the moves of the other
         // objects still follow.
-        mf_SwapResized(obj);
+        mf_SwapResized(record, obj);
         return;
     }
     const bool fbd = mp_Doc->IsA() == TypeCode::FbdDoc;
@@ -181,30 +185,15 @@ void CZNTUndoBuffer::mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj
         block->mf_RedrawWiring();
 }
 
-void CZNTUndoBuffer::mf_SwapResized(CZNTDrawObj* obj)
+// A resize goes back to the rectangle the press found (and forth to the
+// one the release left): setting only the dragged handle's edges to the
+// press point would miss by the press's distance from the handle, and by
+// far once the drag turned the rectangle over.
+void CZNTUndoBuffer::mf_SwapResized(CZNTUndoRecord& record, CZNTDrawObj* obj)
 {
-    const QPoint now = obj->mfC_GetLastPoint();
-    const QPoint start = obj->mfC_GetDownPoint();
-    int handle = 0;
-    for (int n = 1; n <= obj->mfi_GetHandleCount() && !handle; ++n)
-        if (obj->mfC_GetHandle(n) == now)
-            handle = n;
-    const bool line = obj->IsA() == TypeCode::Line;
-    if (line && handle == 2)
-        handle = 5;
-    DocRect r = obj->mfC_GetRect();
-    if (handle == 1 || handle == 2 || handle == 3)
-        r.top = start.y();
-    if (handle == 5 || handle == 6 || handle == 7)
-        r.bottom = start.y();
-    if (handle == 1 || handle == 7 || handle == 8)
-        r.left = start.x();
-    if (handle == 3 || handle == 4 || handle == 5)
-        r.right = start.x();
     obj->mf_SwapDragPoints();
-    if (!line)
-        r.NormalizeRect();
-    obj->mf_MoveTo(r, firstView(mp_Doc));
+    obj->mf_MoveTo(record.mC_RectBefore, firstView(mp_Doc));
+    std::swap(record.mC_RectBefore, record.mC_RectAfter);
 }
 
 // ---------------------------------------------------------------- removal
@@ -436,6 +425,14 @@ bool CZNTUndoBuffer::mfb_RestoreWire(CZNTConnect* wire)
 void CZNTUndoBuffer::mf_PutBackWires(const CZNTWireCourses& courses)
 {
     if (courses.mfb_PutBack(mp_Doc))
+        mp_Doc->UpdateAllViews();
+}
+
+// A frame the action grew shrinks back with its undo (and grows again with
+// its redo), before the wires go back: the output slots move with it.
+void CZNTUndoBuffer::mf_PutBackFrames(const CZNTSheetFrames& frames)
+{
+    if (frames.mfb_PutBack(mp_Doc))
         mp_Doc->UpdateAllViews();
 }
 

@@ -143,8 +143,12 @@ void CZNTView::mf_SaveDeletedForUndo(CZNTDrawObj* obj)
 
 void CZNTView::mf_SaveMoveForUndo()
 {
-    const auto first = std::find_if(mC_SelectionList.begin(), mC_SelectionList.end(),
-                                    [](const CZNTDrawObj* obj) { return obj->mfb_HasMoved(); });
+    // A handle let go where it left the rectangle as the press found it
+    // changed nothing, wherever the pointer went.
+    const auto changed = [](const CZNTDrawObj* obj) {
+        return obj->mfb_WasResized() ? obj->mfC_GetRect() != obj->mfC_GetPressRect() : obj->mfb_HasMoved();
+    };
+    const auto first = std::find_if(mC_SelectionList.begin(), mC_SelectionList.end(), changed);
     // Nothing moved: the store keeps the edit before.
     if (first == mC_SelectionList.end())
         return;
@@ -157,7 +161,7 @@ void CZNTView::mf_SaveMoveForUndo()
     // An object that stayed, or whose move was refused and that went back,
     // is not taken back by an undo.
     for (CZNTDrawObj* moved : mC_SelectionList)
-        if (moved->mfb_HasMoved())
+        if (changed(moved))
             mpC_UndoBuffer->mf_AddMovedObject(moved);
 }
 
@@ -355,6 +359,19 @@ void CZNTView::mf_EndGesture()
     // at the next move of the pointer, whatever the command did to them.
     if (pressed)
         mr_Edit.mfr_PressRecord().mf_Forget();
+}
+
+void CZNTView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    mf_CaptureLost();
+}
+
+void CZNTView::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        mf_CaptureLost();
 }
 
 void CZNTView::mf_PressBegins()

@@ -333,6 +333,12 @@ private:
 protected:
     virtual bool mfb_GestureInFlight() const { return mb_ButtonDown; }
     virtual void mf_GiveUpGesture() {}
+    // A menu opened or another window activated takes the mouse: the view
+    // hears of it through mf_CaptureLost, and ends what it was doing with
+    // the mouse there.
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    virtual void mf_CaptureLost() {}
     // Called at a press and at its release; TRUE at a release when the
     // press was given up (the release then does nothing more).
     void mf_PressBegins();

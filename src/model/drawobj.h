@@ -91,6 +91,10 @@ public:
         mb_HandleMoved = resized ? 1 : 0;
     }
     bool mfb_WasResized() const { return mb_HandleMoved != 0; }
+    // The rectangle as it was when a press took one of its handles: undoing
+    // the resize puts it back so, wherever in the handle's hit area the
+    // press landed and whichever way the drag turned the rectangle.
+    DocRect mfC_GetPressRect() const { return mC_PressRect; }
     // A step that moved the object by `moved` where the pointer went from
     // the last point to `point` (the first step on the grid only snaps it):
     // the press point shifts by the difference, so the drag points keep
@@ -150,6 +154,7 @@ protected:
     QPoint mC_DownPoint;
     int mb_HandleMoved = 0;
     QPoint mC_DownCorner;
+    DocRect mC_PressRect;
     int mb_SnapPending = 0;
     int mb_PointerLeft = 0;
     int mb_TakenOut = 0;

@@ -23,6 +23,8 @@ void CZNTDrawObj::mf_TrackPress(CZNTViewServices* view, QPoint point)
             view->mf_SetMovingFlag(true);
     }
     mf_NotePress(point);
+    if (mi_TrackHandle != 0)
+        mC_PressRect = mC_Rect;
     if (CZNTGrid::mfb_Snap()) {
         mC_DownCorner = mC_Rect.TopLeft();
         mb_SnapPending = 1;

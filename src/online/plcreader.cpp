@@ -1,6 +1,8 @@
 #include "kinds/typecodes.h"
 #include "online/plcreader.h"
 
+#include "blocks/display/gsmsms.h"
+
 #include "online/errormessages.h"
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
@@ -158,6 +160,11 @@ int CZNTPLCReader::mfi_CopyMidToDoc()
         if (CZNTBlockItem* block = mp_Doc->mfpC_GetBlockItem(e.value->mi_ObjectId))
             block->mf_CopyFromMid(e.value, 1);
     mf_ApplyProgramInfo(0);
+    // The copy's SMS numbers have only now become the controller's: each SMS
+    // block chooses its destination again among them.
+    for (const auto& e : mC_MidBlocks)
+        if (auto* sms = dynamic_cast<CZNTFuncGSMSMS*>(mp_Doc->mfpC_GetBlockItem(e.value->mi_ObjectId)))
+            sms->mf_CopyFromMid(e.value, 1);
     mf_RebuildLinkTables();
     mf_RestoreAnalogIcons();
     return 1;

@@ -227,7 +227,7 @@ RoutingResult CZNTReadPlacement::mf_RouteWires()
     growth.apart = kChannelRoom;
     growth.step = kGrowStep;
     growth.most = kMaxGrow;
-    growth.whileFewer = true;
+    growth.mostStalled = 1;
     growth.moves = [](const CZNTBlockItem* block) {
         return !(block->IsA() == TypeCode::Sig && isSlotLetter(block->mfui_GetDeviceLetter()));
     };

@@ -12,6 +12,7 @@
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
 #include "model/pin.h"
+#include "model/smssettings.h"
 #include "model/summertime.h"
 #include "model/virtualdevice.h"
 #include "online/plcaccess.h"
@@ -38,7 +39,16 @@ void applyLineSettings(CFBDDoc& doc, const __UserProgramInfo& info, bool toCopy)
 
 void applySecondSeries(CFBDDoc& doc, const __UserProgramInfo& info)
 {
-    CZNTFuncGSMSMS::mf_TakeDecoded(doc.mfC_GetSmsSettings(), info.mB_GsmAddress, info.mby_SmsValidity);
+    // The controller's numbers replace the program's, an empty field too: a
+    // stored copy may still hold a number removed before the last write.
+    ZNTSmsSettings& sms = doc.mfC_GetSmsSettings();
+    sms.mC_MobileNo.clear();
+    sms.mC_Gateway.clear();
+    for (ZNTSmsDestination& destination : sms.mC_Dest) {
+        destination.mC_Phone.clear();
+        destination.mi_Gateway = 0;
+    }
+    CZNTFuncGSMSMS::mf_TakeDecoded(sms, info.mB_GsmAddress, info.mby_SmsValidity);
     doc.mi_TempScale = kal::UnpackAnalogInputs(info.mB_AnalogInputType.data()).scale;
 }
 

@@ -52,9 +52,12 @@ struct RoutingSheet {
 // way it finds costs at most that much times the cheapest, and it visits
 // little more than the nodes along it, where the search for the cheapest
 // visits every node the distance left makes look as promising (in a long
-// channel beside a column of blocks, all of it). Near, along and through
-// are counted in whole units of `near` where the search learns the
-// penalties a way cannot do without: the others should be multiples of it.
+// channel beside a column of blocks, all of it). A search that floods the
+// lattice without reaching its target starts again led harder: a quick one
+// `floodLeadSixteenths` / 16 times, one for the cheapest way as a quick one.
+// Near, along and through are counted in whole units of `near` where the
+// search learns the penalties a way cannot do without: the others should be
+// multiples of it.
 struct RouteCosts {
     int bend = 2 * kal::routing::kTrackPitch;
     int cross = kal::routing::kTrackPitch / 2;
@@ -62,15 +65,18 @@ struct RouteCosts {
     int conflict = 1 << 20;
     int blocked = 1 << 24;
     int leadSixteenths = 18;
+    int floodLeadSixteenths = 20;
 };
 
 // How hard the router tries where some wire finds no clean way. Nearby:
 // only the nets close around it are taken up and laid again, no more in all
-// than the sheet holds, for a caller that makes room itself where that fails
+// than the sheet holds and none where the quick ways leave more than a few
+// nets unclean, for a caller that makes room itself where that fails
 // (wider repairs that fail cost more than laying the roomier sheet).
-// Repairs: the nets in ever wider boxes around it. Rounds: where the
-// repairs leave some unclean, the whole sheet is laid again in other orders
-// too, which takes many times as long.
+// Repairs: the nets in ever wider boxes around it, for such a caller too
+// (no more in all than twice the sheet holds). Rounds: the repairs go on
+// longer, and where they leave some unclean, the whole sheet is laid again
+// in other orders too, which takes many times as long.
 enum class RouteEffort { Nearby, Repairs, Rounds };
 
 // A wire as laid: its corners from the output pin (or from the point where

@@ -52,9 +52,10 @@ void SheetLayout::mf_Restore(CFBDDoc& doc) const
 
 MakeRoom GrowChannels(CFBDDoc& doc, const ChannelGrowth& growth)
 {
-    return [&doc, growth, grown = 0, before = std::numeric_limits<qsizetype>::max()](const QList<QPoint>& crowded) mutable {
-        const bool fewer = crowded.size() < std::exchange(before, crowded.size());
-        if ((growth.whileFewer && !fewer) || grown++ >= growth.most)
+    return [&doc, growth, grown = 0, fewest = std::numeric_limits<qsizetype>::max(), stalled = 0](const QList<QPoint>& crowded) mutable {
+        stalled = crowded.size() < fewest ? 0 : stalled + 1;
+        fewest = std::min(fewest, crowded.size());
+        if ((growth.mostStalled > 0 && stalled >= growth.mostStalled) || grown++ >= growth.most)
             return false;
         const std::vector<int> channels = CrowdedChannels(crowded, growth.apart);
         if (channels.empty())

@@ -34,13 +34,13 @@ private:
 // point moves right by `step` for each channel left of it, and the frame
 // grows by as much as the rightmost; points less than `apart` from the one
 // before lie in one channel and grow it once. At most `most` times, and
-// where `whileFewer`, only while the last laying left fewer crowded points
-// than the one before.
+// where `mostStalled` is given, no more once that many layings in a row
+// left no fewer crowded points than the fewest before them.
 struct ChannelGrowth {
     int apart = 0;
     int step = 0;
     int most = 0;
-    bool whileFewer = false;
+    int mostStalled = 0;
     // The blocks that move (the slot signals stay with their slots).
     std::function<bool(const CZNTBlockItem* block)> moves;
     // The frame grows right by `grow`, the output slots with its edge.

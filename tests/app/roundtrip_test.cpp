@@ -3,7 +3,9 @@
 // object with its windows' states, which the controller still verifies:
 // Controller > Write with the relocation copy, then Controller > Read with
 // the stored drawing; File > Save As, Close and Open. A second write of the
-// reopened program keeps its stamp.
+// reopened program keeps its stamp and gives the controller the same
+// program. Read without the stored drawing, the program built from the
+// controller verifies and is written again as it was.
 #include "readbackshell.h"
 #include "sheetcontent.h"
 
@@ -19,6 +21,7 @@
 #include "common/schematicdrawings.h"
 #include "common/testshell.h"
 #include "editor/fbdview.h"
+#include "kinds/programheader.h"
 #include "model/comment.h"
 #include "model/controldisplay.h"
 #include "model/fbdbaserect.h"
@@ -32,8 +35,10 @@
 #include "model/virtualdevice.h"
 #include "online/plcaccess.h"
 #include "online/relfileinfo.h"
+#include "platform/paths.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -303,6 +308,48 @@ protected:
     {
         return QByteArray(reinterpret_cast<const char*>(fbd()->m_TimeStamp.data()), 6);
     }
+    // The program the controller holds, record by record under its block
+    // number, and its header without the sum, the stamp and the name: a
+    // program built from a read lists its records in another order.
+    std::map<int, QByteArray> controllerProgram() const
+    {
+        namespace h = kal::header;
+        const QByteArray image = controller->memory(0, controller->word(19));
+        QByteArray header = image.left(h::kSize);
+        const kal::HeaderView view(reinterpret_cast<const std::uint8_t*>(header.constData()));
+        const int count = int(view.word(h::kRecordCount));
+        // Without a modem the controller gets the command set last, which
+        // the program file does not keep.
+        const int kind = CommKindOfFormat(view.word(h::kPortSettings));
+        QList<kal::HeaderField> unsettled{h::kSum, h::kStamp, h::kName};
+        if (kind == 0 || kind == 3)
+            unsettled << h::kModemDelay << h::kModemInit;
+        for (const kal::HeaderField field : unsettled)
+            header.replace(field.at, field.size, QByteArray(field.size, '\0'));
+        std::map<int, QByteArray> program{{-1, header}};
+        for (int n = 0, at = h::kSize; n < count && at + 4 <= image.size(); ++n) {
+            const int length = quint8(image[at + 2]);
+            program[quint8(image[at]) | quint8(image[at + 1]) << 8] = image.mid(at, length);
+            at += std::max(length, 1);
+        }
+        return program;
+    }
+    // A new program of the case's series holding the case's content.
+    void newProgram(const QString& folder)
+    {
+        CloseTestProgram(shell);
+        controller->setType(0);
+        controller->setStoppedFirstSeries();
+        ASSERT_TRUE(NewTestProgram(shell, 0));
+        if (GetParam().series == 1)
+            newSecondSeriesProgram();
+        // A new first-series program's format word names a modem while its kind
+        // says none; a read takes the kind from the word. The programs here have
+        // their kind chosen as the word names it.
+        fbd()->mf_SetSelection(CommKindOfFormat(fbd()->mw_ComFormat));
+        ASSERT_NO_FATAL_FAILURE(GetParam().build(*this, folder));
+        QApplication::processEvents();
+    }
     void closeUnchanged()
     {
         messages.clear();
@@ -316,22 +363,11 @@ protected:
 
 TEST_P(RoundTrip, TheProgramComesBackTheSame)
 {
-    const Kind& kind = GetParam();
     QTemporaryDir dir;
-    CloseTestProgram(shell);
-    controller->setType(0);
-    controller->setStoppedFirstSeries();
-    ASSERT_TRUE(NewTestProgram(shell, 0));
-    if (kind.series == 1)
-        newSecondSeriesProgram();
-    // A new first-series program's format word names a modem while its kind
-    // says none; a read takes the kind from the word. The programs here have
-    // their kind chosen as the word names it.
-    fbd()->mf_SetSelection(CommKindOfFormat(fbd()->mw_ComFormat));
-    ASSERT_NO_FATAL_FAILURE(kind.build(*this, dir.path()));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(newProgram(dir.path()));
     ASSERT_NO_FATAL_FAILURE(write());
     const auto written = objects();
+    const auto inController = controllerProgram();
     const QByteArray stamped = stamp();
     const QString path = dir.filePath(QStringLiteral("program.kal"));
     ASSERT_TRUE(SaveAs(shell, path));
@@ -352,7 +388,31 @@ TEST_P(RoundTrip, TheProgramComesBackTheSame)
     expectVerified();
     ASSERT_NO_FATAL_FAILURE(write());
     EXPECT_EQ(stamp(), stamped) << "the reopened program matches its copy";
+    EXPECT_EQ(controllerProgram(), inController) << "written again";
     ASSERT_NO_FATAL_FAILURE(closeUnchanged());
+}
+
+// Without its stored copy the program is built from what the controller
+// holds: the controller still verifies it, and written again it holds the
+// same program.
+TEST_P(RoundTrip, WithoutItsCopyTheControllersProgramComesBack)
+{
+    QTemporaryDir dir;
+    ASSERT_NO_FATAL_FAILURE(newProgram(dir.path()));
+    ASSERT_NO_FATAL_FAILURE(write());
+    const auto inController = controllerProgram();
+    QDir(kal::platform::relDir()).removeRecursively();
+    CloseTestProgram(shell);
+
+    messages.clear();
+    action(cmd::ReadFromController)->trigger();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    EXPECT_EQ(shown, QStringList{"IDD_1014"}) << "the automatic build chosen";
+    EXPECT_TRUE(messages.ids().isEmpty()) << messages.ids().first();
+    expectVerified();
+    ASSERT_NO_FATAL_FAILURE(write());
+    EXPECT_EQ(controllerProgram(), inController) << "written again";
+    CloseTestProgram(shell);
 }
 
 namespace {

@@ -8,18 +8,23 @@
 #include "app/childframe.h"
 #include "app/mainframe.h"
 #include "app/commandids.h"
+#include "blocks/display/gsmsms.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "common/savereopen.h"
+#include "kinds/programheader.h"
 #include "model/comment.h"
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
+#include "model/smssettings.h"
 #include "model/userfunc.h"
 #include "online/relfileinfo.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace kal::app;
 using namespace kal::testfakes;
@@ -136,4 +141,64 @@ TEST_F(StoredCopy, AProgramReopenedUnchangedMatchesItsCopy)
     shell.OnFileClose();
     EXPECT_FALSE(shell.mfb_IsProgramOpen());
     EXPECT_TRUE(messages.ids().isEmpty()) << "no save question";
+}
+
+// The SMS numbers are the program's settings, not its blocks': numbers
+// changed after the write are written again under the same stamp, and a
+// read with the stored copy takes the controller's numbers, a removed one
+// too; the block still sends to the destination it had. Written again, the
+// controller's program stays as it was.
+TEST_F(StoredCopy, SmsNumbersChangedSinceTheCopyComeBackAsTheControllerHasThem)
+{
+    struct Case {
+        const char* change;
+        int destination; // the block's choice
+        std::function<void(ZNTSmsSettings&)> edit;
+    } cases[] = {
+        {"second removed", 1, [](ZNTSmsSettings& s) { s.mC_Dest[1] = ZNTSmsDestination{}; }},
+        {"first removed", 2, [](ZNTSmsSettings& s) { s.mC_Dest[0] = ZNTSmsDestination{}; }},
+        {"second changed", 2, [](ZNTSmsSettings& s) { s.mC_Dest[1].mC_Phone = "4940111"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        QDir(kal::platform::relDir()).removeRecursively();
+        newSecondSeriesProgram();
+        ZNTSmsSettings& sms = fbd()->mfC_GetSmsSettings();
+        sms.mC_MobileNo = "+4915100001";
+        sms.mC_Dest[0].mC_Phone = "+4915112345";
+        sms.mC_Dest[1].mC_Phone = "4930678";
+        sms.mC_Dest[1].mi_Gateway = 1;
+        auto* block = NewBlock<CZNTFuncGSMSMS>(*fbd(), QPoint(300, 200));
+        ASSERT_TRUE(block);
+        block->mf_SelectDestination(c.destination);
+        block->mf_UpdateAllSMSBlocks();
+        write();
+        const QString copy = copyPath();
+
+        // What the settings dialog's OK does with the numbers.
+        sms.mC_MobileNo.clear();
+        c.edit(sms);
+        block->mf_UpdateAllSMSBlocks();
+        const ZNTSmsSettings changed = sms;
+        const int sentTo = block->mfi_ForgeCheckedItem();
+        write();
+        ASSERT_EQ(copyPath(), copy) << "the blocks are those of the copy";
+        const QByteArray inController = controller->memory(0, controller->word(19));
+        CloseTestProgram(shell);
+
+        action(cmd::ReadFromController)->trigger();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        EXPECT_TRUE(shown.isEmpty()) << "read with the stored drawing";
+        const ZNTSmsSettings& read = fbd()->mfC_GetSmsSettings();
+        EXPECT_EQ(read.mC_MobileNo, QByteArray());
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(read.mC_Dest[size_t(n)].mC_Phone, changed.mC_Dest[size_t(n)].mC_Phone) << n;
+            EXPECT_EQ(read.mC_Dest[size_t(n)].mi_Gateway, changed.mC_Dest[size_t(n)].mi_Gateway) << n;
+        }
+        auto* readBlock = dynamic_cast<CZNTFuncGSMSMS*>(fbd()->mfpC_GetBlockItem('B', 1));
+        ASSERT_TRUE(readBlock);
+        EXPECT_EQ(readBlock->mfi_ForgeCheckedItem(), sentTo);
+        write();
+        EXPECT_EQ(controller->memory(0, controller->word(19)).toHex().toStdString(), inController.toHex().toStdString());
+    }
 }

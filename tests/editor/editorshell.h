@@ -21,12 +21,14 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/pin.h"
+#include "model/userfunc.h"
 #include "platform/messageservice.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -74,8 +76,8 @@ protected:
     }
 
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
-    CFBDView* view() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }
-    CFBDWnd* sheet() const { return fbd()->mfpC_GetFBDWindow(0); }
+    CFBDView* view() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(mi_Sheet)->widget()); }
+    CFBDWnd* sheet() const { return fbd()->mfpC_GetFBDWindow(mi_Sheet); }
     // The tool and the drag the program's views share.
     CZNTEditState& editState() const { return view()->mfr_EditState(); }
     QWidget* port() const { return view()->viewport(); }
@@ -215,7 +217,29 @@ protected:
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
 
+    // A user function at `at` on the main sheet; its sheet's window opens,
+    // and the mouse and keys work there from now on.
+    void workOnUserFunctionSheet(QPoint at)
+    {
+        const int id = fbd()->mfi_CreateBlockItemsId('F', 0);
+        const int number = id - CZNTUserFunc::kFirstUserFuncId;
+        fbd()->mb_UFKindsFromLists = 0;
+        auto* uf = new CZNTUserFunc(at, number, 1, 0, 1, 0, CZNTUserFunc::mfi_IconHeightFor(1, 1), fbd());
+        uf->mf_SetId(id);
+        uf->mf_SetWndId(0);
+        ASSERT_TRUE(fbd()->mf_AddBlockItem(id, uf));
+        shell.mf_NewSubFbdWnd(number, 1, 0, 1, 0);
+        ASSERT_TRUE(shell.mfpC_FbdFrame(number));
+        shell.mfpC_FbdFrame(number)->showNormal();
+        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(number));
+        mi_Sheet = number;
+        view()->viewport()->resize(1000, 700);
+    }
+
     static inline int ms_ControllerType = 3;
+    // The sheet whose view the mouse and keys work on: the main sheet, or
+    // a user function's sheet a test opened.
+    int mi_Sheet = 0;
     TestHome home;
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;

@@ -1,4 +1,5 @@
-// Random edit sequences on the main sheet, made through the editor's own
+// Random edit sequences on the main sheet and on a user function's sheet,
+// made through the editor's own
 // mouse handlers and the main window's commands: place, wire, move, a drag
 // back to its start, delete, copy and paste, align, comment, a value changed
 // in a block's dialog, select, Undo and Redo at random points, and commands
@@ -10,7 +11,7 @@
 // A few seeds run in the suite; for a long run by hand set KAL_EDIT_SEEDS
 // (and KAL_EDIT_FIRST_SEED, 0 by default) and KAL_EDIT_STEPS (60).
 #include "editorshell.h"
-#include "programdump.h"
+#include "randomedits.h"
 
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
@@ -30,10 +31,7 @@
 
 #include <iterator>
 
-#include <numeric>
-#include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,13 +39,15 @@ namespace {
 
 using kal::testfakes::PinOfType;
 
-enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture, Undo, Redo };
+enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture, Undo, Redo, Segment };
 constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",    "move many", "drag back",   "delete", "paste",
-                                      "paste again", "align", "comment", "value", "select", "mid-gesture", "undo",   "redo"};
-// How often each step is drawn.
-constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2};
-// The commands a user may give while a drag or a wire is under way.
-constexpr int kMidGestureCommands[] = {57643, 57644, 32773, 57642, 57634, 57637};
+                                      "paste again", "align", "comment", "value", "select", "mid-gesture", "undo",   "redo",
+                                      "segment"};
+// How often each step is drawn; a wire's segment is dragged only in the
+// sequences that ask for it, so that the seeds of the others keep their
+// steps.
+constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0};
+constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4};
 
 constexpr int kDelete = 32773;
 constexpr int kCopy = 57634;
@@ -55,13 +55,6 @@ constexpr int kPaste = 57637;
 constexpr int kAlignCommand = 32923;
 constexpr int kCommentCommand = 33103;
 constexpr int kOpenParams = 32940;
-
-int envOr(const char* name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
 
 class EditSequence : public EditorShell, public ::testing::WithParamInterface<int> {
 protected:
@@ -79,24 +72,12 @@ protected:
                 mC_Kinds.push_back(kind.paletteCommand);
     }
 
-    void run(int seed, int steps)
+    void run(int seed, int steps, const int (&weights)[std::size(kStepWeights)] = kStepWeights)
     {
         mr_Random.seed(unsigned(seed));
         useGrid(pick(2) == 0);
-        // Pastes go below the diagram; a frame that grew for them stays
-        // grown after an Undo (its slots along the right edge with it), so
-        // the frame has room below from the start.
         mC_Drawing = frame();
-        sheet()->mf_EnlargeBaseRect(mC_Drawing.right, mC_Drawing.bottom + 4000);
-        std::discrete_distribution<int> which(std::begin(kStepWeights), std::end(kStepWeights));
-        for (int n = 0; n < steps; ++n) {
-            const auto step = Step(which(mr_Random));
-            mC_Log << n << ' ' << kStepNames[int(step)] << "; ";
-            SCOPED_TRACE("seed " + std::to_string(seed) + ": " + mC_Log.str());
-            doStep(step);
-            if (::testing::Test::HasFailure())
-                return;
-        }
+        kal::testfakes::RunEditSteps<Step>(mr_Random, seed, steps, weights, kStepNames, [this](Step step) { doStep(step); });
     }
 
 private:
@@ -112,7 +93,7 @@ private:
     {
         std::vector<CZNTBlockItem*> list;
         for (const auto& e : *fbd()->mf_GetBlockItemsMap())
-            if (e.value->mfi_GetWndId() == 0 && !e.value->mfb_IsVacantSig() && !e.value->mfb_IsSubFbdIoPin())
+            if (e.value->mfi_GetWndId() == mi_Sheet && !e.value->mfb_IsVacantSig() && !e.value->mfb_IsSubFbdIoPin())
                 list.push_back(e.value);
         return list;
     }
@@ -127,14 +108,6 @@ private:
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
-    // A dialog nobody expects is cancelled, so that a sequence never waits.
-    static void cancelStrayDialog()
-    {
-        QTimer::singleShot(0, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-    }
     // Clicks on some blocks, the first alone and the others with Shift.
     bool selectSome(int most)
     {
@@ -164,7 +137,7 @@ private:
         case Step::Slot: {
             // An input or output signal into a slot of its kind.
             const bool input = pick(2) == 0;
-            const auto slots = fbd()->mf_GetIoRects(0);
+            const auto slots = fbd()->mf_GetIoRects(mi_Sheet);
             if (!slots.empty()) {
                 const CZNTFbdIoRect* slot = slots[size_t(pick(int(slots.size())))];
                 arm(slot->mfb_IsInputSlot() == input ? (input ? 20200 : 20100) : (input ? 20201 : 20101));
@@ -264,6 +237,23 @@ private:
         case Step::Select:
             drag(anywhere(), anywhere());
             break;
+        case Step::Segment: {
+            // A segment of a wire of the sheet taken at its middle and moved
+            // across.
+            std::vector<CZNTConnect*> wires;
+            for (CZNTConnect* w : fbd()->mf_GetConnectObjs())
+                if (w->mfi_GetWndId() == mi_Sheet && w->mfp_GetPoints().size() >= 2)
+                    wires.push_back(w);
+            if (wires.empty())
+                break;
+            const QList<QPoint>& points = wires[size_t(pick(int(wires.size())))]->mfp_GetPoints();
+            const int i = pick(int(points.size()) - 1);
+            const QPoint at = (points[i] + points[i + 1]) / 2;
+            const bool vertical = points[i].x() == points[i + 1].x();
+            const int by = pick(80) - 40;
+            drag(at, at + (vertical ? QPoint(by, 0) : QPoint(0, by)));
+            break;
+        }
         case Step::MidGesture: {
             // A press that starts a move, a wire from a pin or a rubber
             // band, a step of the pointer, then a command or Escape before
@@ -279,11 +269,8 @@ private:
             if (kind == 1)
                 release(at); // a click on a pin: the wire follows the pointer
             moveTo(at + QPoint(pick(60) - 30, pick(60) - 30));
-            const int which = pick(int(std::size(kMidGestureCommands)) + 1);
-            if (which < int(std::size(kMidGestureCommands)))
-                command(kMidGestureCommands[which]);
-            else
-                key(Qt::Key_Escape);
+            kal::testfakes::GiveMidGestureCommand(pick(kal::testfakes::kMidGestureChoices), [this](int id) { command(id); },
+                                                  [this] { key(Qt::Key_Escape); });
             release(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
         }
@@ -293,68 +280,40 @@ private:
     }
 
     // Runs one step and checks the program against what Undo and Redo
-    // must give.
+    // must give. Whether a command given mid-gesture finished the gesture
+    // or gave it up first, its own result is not checked: only that nothing
+    // breaks, and the steps after it start from what it left. A signal that
+    // Undo takes out of a slot gets the next free number, as a drag out of
+    // the slot gives it: such steps are not checked against their Undo.
     void doStep(Step step)
     {
-        const bool couldUndo = view()->mfb_CanEditUndo();
-        const bool couldRedo = view()->mfb_CanEditRedo();
-        const DocRect frameBefore = frame();
-        const auto before = kal::testfakes::DumpProgram(*fbd());
-        // The user works in the sheet's window: a block dialog run by its
-        // script (shown, not modal) leaves no window of the program active.
-        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
-        cancelStrayDialog();
-        act(step);
-        // The answers given for dialogs that did not open go now, not into
-        // a later step or test.
-        QApplication::processEvents();
-        // Whatever the step left armed goes down, as Escape does.
-        key(Qt::Key_Escape);
-        view()->mfi_SelectObj(nullptr, false);
-        const auto after = kal::testfakes::DumpProgram(*fbd());
-        if (step == Step::Undo) {
-            if (!couldUndo) {
-                EXPECT_TRUE(after == before) << "a disabled Undo changed " << kal::testfakes::DumpDifference(before, after);
-            } else if (mC_UndoGives) {
-                EXPECT_TRUE(after == *mC_UndoGives) << "Undo gave " << kal::testfakes::DumpDifference(*mC_UndoGives, after);
-            }
-            return;
+        using kal::testfakes::EditStepKind;
+        const EditStepKind kind = step == Step::Undo         ? EditStepKind::Undo
+                                  : step == Step::Redo       ? EditStepKind::Redo
+                                  : step == Step::MidGesture ? EditStepKind::Unchecked
+                                                             : EditStepKind::Edit;
+        mC_Expect.runStep(kind, *view(), shell.mfpC_FbdFrame(mi_Sheet), [this] { return dump(); }, [this, step] { act(step); },
+                          [](const auto& before, const auto& after) { return !slotTakenOrLeft(before, after); });
+    }
+
+    // The program object by object. A user function's own record holds its
+    // sheet's objects in the order of the program's block map, which a
+    // removal and its undo may change: it stands for its place and pins
+    // here, and its sheet's objects are compared one by one under their own
+    // keys.
+    kal::testfakes::ProgramDump dump() const
+    {
+        kal::testfakes::ProgramDump all = kal::testfakes::DumpProgram(*fbd());
+        for (auto& [key, bytes] : all) {
+            const CZNTBlockItem* b = std::get<1>(key) == 'B' ? fbd()->mfpC_GetBlockItem(std::get<2>(key)) : nullptr;
+            if (!b || b->IsA() != TypeCode::UserFunc)
+                continue;
+            const DocRect r = b->mfC_GetRect();
+            bytes = QString::asprintf("F %d,%d,%d,%d pins %d", r.left, r.top, r.right, r.bottom, b->mfi_GetNoOfPins()).toLatin1();
+            for (int pin = 0; pin < b->mfi_GetNoOfPins(); ++pin)
+                bytes += ' ' + QByteArray::number(b->mfpC_GetPinObj(pin)->mfi_GetRawWireId());
         }
-        if (step == Step::Redo) {
-            if (!couldRedo) {
-                EXPECT_TRUE(after == before) << "a disabled Redo changed " << kal::testfakes::DumpDifference(before, after);
-            } else if (mC_RedoGives) {
-                EXPECT_TRUE(after == *mC_RedoGives) << "Redo gave " << kal::testfakes::DumpDifference(*mC_RedoGives, after);
-            }
-            return;
-        }
-        if (step == Step::MidGesture) {
-            // Whether the gesture was finished or given up first, the
-            // command's own result is not checked here: only that nothing
-            // breaks, and the steps after it start from what it left.
-            mC_UndoGives.reset();
-            mC_RedoGives.reset();
-            return;
-        }
-        if (after == before) {
-            // Nothing changed: the store still holds the edit before, or
-            // nothing (a refusal empties it).
-            if (!view()->mfb_CanEditUndo())
-                mC_UndoGives.reset();
-            return;
-        }
-        // A paste that grew the frame leaves it grown after its Undo, and
-        // the slots along the right edge with their wires where the frame
-        // took them; a signal that Undo takes out of a slot gets the next
-        // free number, as a drag out of the slot gives it. Such steps are
-        // not checked against their Undo.
-        if (view()->mfb_CanEditUndo() && frame() == frameBefore && !slotTakenOrLeft(before, after)) {
-            mC_UndoGives = before;
-            mC_RedoGives = after;
-        } else {
-            mC_UndoGives.reset();
-            mC_RedoGives.reset();
-        }
+        return all;
     }
 
     // TRUE when a signal went into a slot or left one: a slot's signal
@@ -381,27 +340,29 @@ private:
     // Where the sequence draws: the frame as a new program has it.
     DocRect mC_Drawing;
     std::vector<int> mC_Kinds;
-    std::optional<kal::testfakes::ProgramDump> mC_UndoGives, mC_RedoGives;
-    std::ostringstream mC_Log;
+    kal::testfakes::EditUndoExpectation mC_Expect;
 };
 
 } // namespace
 
-// The suite's seeds and one that once found a fault (a selected vacant
-// signal freed under a move of several objects); a long run's range alone.
-std::vector<int> editSeeds()
-{
-    const int first = std::max(0, qEnvironmentVariableIntValue("KAL_EDIT_FIRST_SEED"));
-    std::vector<int> seeds(size_t(envOr("KAL_EDIT_SEEDS", 3)));
-    std::iota(seeds.begin(), seeds.end(), first);
-    if (!qEnvironmentVariableIsSet("KAL_EDIT_SEEDS"))
-        seeds.push_back(283);
-    return seeds;
-}
-
 TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEdits)
 {
-    run(GetParam(), envOr("KAL_EDIT_STEPS", 60));
+    run(GetParam(), kal::testfakes::EditSteps());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(editSeeds()));
+TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsWithWireSegmentsDragged)
+{
+    run(GetParam(), kal::testfakes::EditSteps(), kSegmentStepWeights);
+}
+
+TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsOnAUserFunctionSheet)
+{
+    workOnUserFunctionSheet({300, 200});
+    if (!HasFatalFailure())
+        run(GetParam(), kal::testfakes::EditSteps());
+}
+
+// The suite's seeds and one that once found faults (a selected vacant signal
+// freed under a move of several objects; a paste's grown frame kept after
+// its Undo).
+INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({283})));

@@ -141,6 +141,27 @@ TEST_F(HmiPaste, CopyAndPasteGiveNewIdsBelowTheContentAndMoveThePastePair)
     EXPECT_EQ(objectCount(), 6);
 }
 
+// A paste below content near the frame's bottom lengthens the frame; its
+// Undo gives the room back and its Redo takes it again.
+TEST_F(HmiPaste, UndoOfAPasteThatLengthenedTheFrameGivesTheRoomBack)
+{
+    const DocRect frame = base();
+    CZNTDrawObj* low = drawShape(kDrawRect, QPoint(40, frame.bottom - 80), QPoint(120, frame.bottom - 20));
+    ASSERT_TRUE(low);
+    hclick(QPoint(80, frame.bottom - 50));
+    ASSERT_EQ(selection().size(), 1u);
+    command(kCopy);
+    command(kPaste);
+    const DocRect grown = base();
+    ASSERT_GT(grown.bottom, frame.bottom);
+    command(57643);
+    EXPECT_EQ(base(), frame);
+    EXPECT_EQ(objectCount(), 1);
+    command(57644);
+    EXPECT_EQ(base(), grown);
+    EXPECT_EQ(objectCount(), 2);
+}
+
 TEST_F(HmiPaste, FromTheContextMenuThePasteLandsOnTheMenuPoint)
 {
     clip({rect({40, 40, 80, 80}), rect({60, 100, 90, 130})});

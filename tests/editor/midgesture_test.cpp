@@ -452,6 +452,44 @@ TEST_F(CommandsMidGesture, AContextMenuOrABlockDialogGivesUpTheWire)
     }
 }
 
+// Opening a menu takes the focus from the window: a rubber band ends there,
+// on the schematic as on a sheet, even when the user then picks nothing (or
+// only a greyed item); the pointer passing over afterwards draws no band.
+TEST_F(CommandsMidGesture, OpeningAMenuEndsARubberBand)
+{
+    QMenuBar* bar = shell.mfpC_MainFrame()->menuBar();
+    QMenu* menu = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->isVisible() && !menu)
+            menu = a->menu();
+    ASSERT_TRUE(menu);
+    for (bool schematic : {false, true}) {
+        SCOPED_TRACE(schematic ? "schematic" : "sheet");
+        const DocRect r = base();
+        const auto banding = [&] { return schematic ? hview()->mfb_IsRubberBanding() : view()->mfb_IsRubberBanding(); };
+        if (schematic) {
+            front(shell.mfpC_SchematicFrame());
+            hpress({r.left + 20, r.top + 20});
+            hmove({r.left + 200, r.top + 160});
+        } else {
+            front(shell.mfpC_FbdFrame(0));
+            press({100, 120});
+            moveTo({300, 260});
+        }
+        ASSERT_TRUE(banding());
+        menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+        QApplication::processEvents();
+        menu->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(banding());
+        if (schematic)
+            hmove({r.left + 240, r.top + 200});
+        else
+            moveTo({340, 300});
+        EXPECT_FALSE(banding());
+    }
+}
+
 // A rubber band given up by Undo leaves nothing of its press behind: the
 // pointer passing over the sheet afterwards keeps the wire where Undo put
 // it, on the pins of the block it took back.

@@ -6,6 +6,7 @@
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
@@ -30,9 +31,16 @@ inline ProgramDump DumpProgram(CFBDDoc& fbd, CHMIDoc* hmi = nullptr)
         dump[{e.value->mfi_GetWndId(), 'B', e.key}] = ObjectBytes(fbd, e.value);
     for (const auto& e : fbd.mf_GetConnectItemsMap())
         dump[{e.value->mfi_GetWndId(), 'W', e.key}] = ObjectBytes(fbd, e.value);
-    for (const auto& s : fbd.mf_GetFbdWndMap())
+    for (const auto& s : fbd.mf_GetFbdWndMap()) {
         for (const auto& c : s.value->mf_GetCommentMap())
             dump[{s.key, 'C', c.key}] = ObjectBytes(fbd, c.value);
+        // The frame: the output slots stand along its right edge.
+        if (const CZNTDrawObj* frame = s.value->mfpC_GetBaseRect()) {
+            const DocRect r = frame->mfC_GetRect();
+            dump[{s.key, 'F', 0}] = QByteArray::number(r.left) + ',' + QByteArray::number(r.top) + ',' +
+                                    QByteArray::number(r.right) + ',' + QByteArray::number(r.bottom);
+        }
+    }
     if (hmi) {
         for (const auto& e : *hmi->mf_GetBlockItemsMap())
             dump[{-1, 'B', e.key}] = ObjectBytes(*hmi, e.value);

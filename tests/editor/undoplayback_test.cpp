@@ -1,6 +1,7 @@
 // Edit Undo and Redo on the main sheet of the real window: moves, placing
 // and deletions played back and forth.
 #include "editorshell.h"
+#include "programdump.h"
 
 #include "common/fbdwiring.h"
 
@@ -8,11 +9,17 @@
 #include "editor/undobuffer.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 #include "model/grid.h"
+#include "model/iorect.h"
 #include "model/pin.h"
 #include "model/sig.h"
 
 #include <QAction>
+#include <QMenu>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -34,6 +41,11 @@ protected:
     int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
     static QPoint inside(CZNTBlockItem* block) { return block->mfC_GetIconPos() + QPoint(18, 24); }
     CZNTUndoBuffer* undo() const { return view()->mfpC_GetUndoBuffer(); }
+    void expectProgram(const kal::testfakes::ProgramDump& want) const
+    {
+        const auto now = kal::testfakes::DumpProgram(*fbd());
+        EXPECT_TRUE(now == want) << kal::testfakes::DumpDifference(want, now);
+    }
 };
 
 TEST_F(UndoPlayback, AMoveOfThreeBlocksGoesBackAndForth)
@@ -244,27 +256,145 @@ TEST_F(UndoPlayback, ARestoredWordWireTheRulesRefuseStaysOut)
     EXPECT_FALSE(enabled(57644));
 }
 
-// A comment made larger by its corner handle gets its size back on undo and
-// the larger size again on redo.
+// A comment resized by its corner handle gets its size back on undo and the
+// new size again on redo. The press may take a handle a little off its point, on the grid the
+// handle follows the pointer's grid point, and a drag past the opposite
+// corner turns the box over: Undo still gives the box back as it was, and a
+// resize that ends as it began leaves Undo to the edit before.
 TEST_F(UndoPlayback, AResizedCommentTakesItsSizeBackAndForth)
 {
-    CZNTGrid::mb_GridChecked = 0;
-    auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
-    note->mf_SetWndId(0);
-    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
-    const DocRect start = note->mfC_GetRect();
-    click({350, 240});
-    ASSERT_TRUE(view()->IsSelected(note));
-    const QPoint corner = note->mfC_GetHandle(5);
-    drag(corner, corner + QPoint(40, 32));
-    const DocRect larger = note->mfC_GetRect();
-    ASSERT_NE(larger, start);
-    EXPECT_EQ(larger.TopLeft(), start.TopLeft());
-    ASSERT_TRUE(enabled(57643));
+    struct Case {
+        bool grid;
+        QPoint off, by;
+    };
+    const Case cases[] = {{false, {0, 0}, {40, 32}},
+                          {false, {1, 1}, {40, 32}},
+                          {false, {-1, 2}, {40, 32}},
+                          {true, {1, 1}, {40, 32}},
+                          {false, {1, 0}, {-160, -90}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.off.x()) + "," + std::to_string(c.off.y()) + " by " + std::to_string(c.by.x()) +
+                     (c.grid ? " on the grid" : ""));
+        useGrid(c.grid);
+        auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
+        note->mf_SetWndId(0);
+        const int id = fbd()->mfi_CreateCommentListId();
+        sheet()->mf_AddComment(id, note);
+        const DocRect start = note->mfC_GetRect();
+        click({350, 240});
+        ASSERT_TRUE(view()->IsSelected(note));
+        const QPoint grip = note->mfC_GetHandle(5) + c.off;
+        drag(grip, grip + c.by);
+        const DocRect resized = note->mfC_GetRect();
+        ASSERT_NE(resized, start);
+        ASSERT_TRUE(enabled(57643));
+        undoCmd();
+        EXPECT_EQ(note->mfC_GetRect(), start);
+        redoCmd();
+        EXPECT_EQ(note->mfC_GetRect(), resized);
+        // Away and back onto the handle: nothing to record.
+        const QPoint handle = note->mfC_GetHandle(5);
+        press(handle + c.off);
+        moveTo(handle + QPoint(30, 20));
+        moveTo(handle);
+        release(handle);
+        EXPECT_EQ(note->mfC_GetRect(), resized);
+        undoCmd();
+        EXPECT_EQ(note->mfC_GetRect(), start);
+        view()->mfi_SelectObj(nullptr, false);
+        sheet()->mf_RemoveComment(id);
+        delete note;
+    }
+}
+
+// Two wired gates copied on the main sheet and pasted on a user function's
+// sheet: Undo there takes the paste back, Redo brings it again.
+TEST_F(UndoPlayback, APasteOntoAnotherSheetGoesBackAndForth)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 200});
+    auto* b = addBlock<CZNTFuncAnd>({300, 200});
+    dragWire(a, 4, b, 0);
+    command(57642);
+    command(57634);
+    view()->mfi_SelectObj(nullptr, false);
+    workOnUserFunctionSheet({400, 400});
+    ASSERT_FALSE(HasFatalFailure());
+    const auto before = kal::testfakes::DumpProgram(*fbd());
+    command(57637);
+    const auto after = kal::testfakes::DumpProgram(*fbd());
+    ASSERT_EQ(after.size(), before.size() + 3) << kal::testfakes::DumpDifference(before, after);
     undoCmd();
-    EXPECT_EQ(note->mfC_GetRect(), start);
+    expectProgram(before);
     redoCmd();
-    EXPECT_EQ(note->mfC_GetRect(), larger);
+    expectProgram(after);
+}
+
+// A user function deleted with a gate and a comment on its sheet comes back
+// with them on Undo, goes again on Redo, and comes back again.
+TEST_F(UndoPlayback, ADeletedUserFunctionComesBackWithItsSheet)
+{
+    workOnUserFunctionSheet({300, 200});
+    ASSERT_FALSE(HasFatalFailure());
+    const int number = mi_Sheet;
+    addBlock<CZNTFuncAnd>({150, 120}, number);
+    auto* note = new CZNTComment(DocRect(150, 200, 250, 240), fbd());
+    note->mf_SetWndId(number);
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    // Its window closed first: Undo gives the sheet back, not its window.
+    shell.mfpC_FbdFrame(number)->close();
+    mi_Sheet = 0;
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    CZNTBlockItem* uf = fbd()->mfpC_GetBlockItem(CZNTUserFunc::kFirstUserFuncId + number);
+    ASSERT_TRUE(uf);
+    const auto before = kal::testfakes::DumpProgram(*fbd());
+    ASSERT_EQ(fbd()->mfpC_GetFBDWindow(number)->mf_GetCommentMap().GetCount(), 1);
+    view()->mfi_SelectObj(uf, false);
+    command(32773);
+    ASSERT_FALSE(fbd()->mfpC_GetBlockItem(CZNTUserFunc::kFirstUserFuncId + number));
+    const auto after = kal::testfakes::DumpProgram(*fbd());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        undoCmd();
+        expectProgram(before);
+        ASSERT_TRUE(fbd()->mfpC_GetFBDWindow(number));
+        EXPECT_FALSE(fbd()->mfpC_GetFBDWindow(number)->mfb_IsDeleted());
+        redoCmd();
+        expectProgram(after);
+    }
+}
+
+// A paste that widened and lengthened the frame to make room gives the room
+// back on its Undo: the output slots along the right edge, and the wire into
+// one of them, go back where they were; Redo takes the room again.
+TEST_F(UndoPlayback, APasteThatGrewTheFrameGivesTheRoomBack)
+{
+    useGrid(false);
+    CZNTBlockItem* out = placeInSlot(20101, 'O', 1);
+    ASSERT_TRUE(out && !out->mfb_IsVacantSig());
+    auto* gate = addBlock<CZNTFuncAnd>({150, 200});
+    dragWire(gate, 4, out, 0);
+    view()->mfi_SelectObj(gate, false);
+    command(57634);
+    const DocRect frame = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    const DocRect slotBefore = slotOf('O', 1)->mfC_GetRect();
+    const auto before = kal::testfakes::DumpProgram(*fbd());
+
+    // Pasted from the context menu at the frame's bottom right corner.
+    std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client({frame.right - 10, frame.bottom - 10})));
+    command(57637);
+    const DocRect grown = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    ASSERT_GT(grown.right, frame.right);
+    ASSERT_GT(grown.bottom, frame.bottom);
+    ASSERT_NE(slotOf('O', 1)->mfC_GetRect(), slotBefore);
+    const auto after = kal::testfakes::DumpProgram(*fbd());
+
+    undoCmd();
+    EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), frame);
+    EXPECT_EQ(slotOf('O', 1)->mfC_GetRect(), slotBefore);
+    expectProgram(before);
+    redoCmd();
+    EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), grown);
+    expectProgram(after);
 }
 
 // On the grid the first step of a drag only puts an off-grid object on the

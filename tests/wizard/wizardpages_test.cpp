@@ -879,6 +879,23 @@ namespace {
 // compare, one choice after the other: each row is a button, what the user
 // types and presses in "Select Signal", the questions' answers, the
 // messages shown and the signal the input has then.
+// Both signal-number boxes turn letters to upper case as they are typed; a
+// letter typed between others stays where it was typed.
+TEST(SignalNumberBoxes, TypeInUpperCaseWhereTheCursorIs)
+{
+    CSignalNumberDlg numberDialog(nullptr);
+    CSelectSignalDlg selectDialog(CSelectSignalDlg::OfferSelect, nullptr);
+    for (QLineEdit* edit : {numberDialog.Edit(), selectDialog.Edit()}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        QTest::keyClicks(edit, "b5");
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClicks(edit, "k1");
+        EXPECT_EQ(edit->text(), QStringLiteral("BK15"));
+        EXPECT_EQ(edit->cursorPosition(), 3);
+    }
+}
+
 TEST_F(WizardPages, WordAndClearButtonsChooseTheSignalsOfTheirInputs)
 {
     open();

@@ -346,6 +346,7 @@ void CZNTWizardApply::mf_LayOutAndRoute()
     growth.apart = kColumn / 2;
     growth.step = kWiden;
     growth.most = kMaxGrow;
+    growth.mostStalled = kMaxGrowStalled;
     growth.moves = [this](const CZNTBlockItem* block) { return !isSlotLetter(block->mfui_GetDeviceLetter()) && mfb_IsPlaced(block); };
     growth.widen = [this](int grow) {
         CZNTFbdBaseRect* base = mfpC_MainSheet()->mfpC_GetBaseRect();

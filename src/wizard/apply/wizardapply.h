@@ -29,12 +29,18 @@ public:
     static constexpr int kColumn = 100;
     static constexpr int kRow = 70;
     // How much wider and taller the cells grow each time the wires found no
-    // clean way between the blocks, and how often.
+    // clean way between the blocks, and how often. Where the widest cells
+    // leave wires crowded, the repairs there mostly clean them: an eighth
+    // step found a clean way for about one apply in five hundred, and left
+    // the others' cells wider for the repairs.
     static constexpr int kWiden = 16;
-    static constexpr int kMaxWiden = 8;
+    static constexpr int kMaxWiden = 7;
     // How often, at most, the channels where wires found no clean way grow
-    // by kWiden after that.
+    // by kWiden after that, and how often in a row without fewer crowded
+    // points than before: where more room did not help three times, it
+    // rarely did later, and laying the sheet in other orders mostly did.
     static constexpr int kMaxGrow = 8;
+    static constexpr int kMaxGrowStalled = 3;
 
     CZNTWizardApply(CFBDDoc* doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials);
     bool mfb_ApplyWizardResult();

@@ -71,7 +71,7 @@ CSelectSignalDlg::CSelectSignalDlg(int flags, QWidget* parent) : QDialog(parent)
     mp_Edit->setObjectName(QStringLiteral("53323"));
     mp_Edit->setAlignment(Qt::AlignCenter);
     mp_Edit->setEnabled(flags == 0 || (flags & OfferSelect));
-    connect(mp_Edit, &QLineEdit::textEdited, this, [this](const QString& text) { mp_Edit->setText(text.toUpper()); });
+    TypeInUpperCase(mp_Edit);
     grid->addWidget(mp_Edit, 1, 1);
     add(2, 53324, QStringLiteral("Push \"Remove\", if you want to remove."), 53301, QStringLiteral("Remove"), OfferRemove,
         Removed);

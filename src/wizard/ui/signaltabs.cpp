@@ -167,6 +167,15 @@ bool ParseSignalNumber(const QString& text, unsigned& code, unsigned& number)
     return true;
 }
 
+void TypeInUpperCase(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const int at = edit->cursorPosition();
+        edit->setText(text.toUpper());
+        edit->setCursorPosition(at);
+    });
+}
+
 // ---------------------------------------------------------------- base
 
 // The tabs are made with their wizard: it starts with nothing selected,
@@ -633,11 +642,7 @@ CSignalNumberDlg::CSignalNumberDlg(QWidget* parent) : QDialog(parent)
     mp_Edit = new QLineEdit(this);
     mp_Edit->setObjectName(QStringLiteral("53306"));
     mp_Edit->setAlignment(Qt::AlignCenter);
-    connect(mp_Edit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int at = mp_Edit->cursorPosition();
-        mp_Edit->setText(text.toUpper());
-        mp_Edit->setCursorPosition(at);
-    });
+    TypeInUpperCase(mp_Edit);
     layout->addWidget(mp_Edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -27,6 +27,10 @@ class QListWidgetItem;
 // after saying so when the text is too short to name one.
 bool ParseSignalNumber(const QString& text, unsigned& code, unsigned& number);
 
+// A signal number box: letters turn to upper case as they are typed, and
+// the cursor stays where the user typed.
+void TypeInUpperCase(QLineEdit* edit);
+
 class CSignalTab : public QWidget {
     Q_OBJECT
 public:

@@ -1,0 +1,174 @@
+#pragma once
+// What the random edit sequences share: the seeds a suite runs (a long run
+// by hand sets KAL_EDIT_SEEDS, KAL_EDIT_FIRST_SEED and KAL_EDIT_STEPS), the
+// steps drawn by weight with a log for the failure's trace, a dialog nobody
+// expects cancelled, and what Undo and Redo must give back after each step.
+#include "editor/zntview.h"
+#include "programdump.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kal::testfakes {
+
+inline int EditEnvOr(const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+inline int EditSteps()
+{
+    return EditEnvOr("KAL_EDIT_STEPS", 60);
+}
+
+// The suite's first seeds and `found` (seeds that once found a fault); a
+// long run's range alone.
+inline std::vector<int> EditSeeds(std::initializer_list<int> found)
+{
+    const int first = std::max(0, qEnvironmentVariableIntValue("KAL_EDIT_FIRST_SEED"));
+    std::vector<int> seeds(size_t(EditEnvOr("KAL_EDIT_SEEDS", 3)));
+    std::iota(seeds.begin(), seeds.end(), first);
+    if (!qEnvironmentVariableIsSet("KAL_EDIT_SEEDS"))
+        seeds.insert(seeds.end(), found);
+    return seeds;
+}
+
+// A dialog nobody expects is cancelled, so that a sequence never waits.
+inline void CancelStrayDialog()
+{
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+}
+
+// What a user may do while a drag, a wire or a rubber band is under way:
+// Undo, Redo, Delete, Select All, Copy or Paste (`pick` of 7 gives 0..5),
+// or Escape (6).
+inline void GiveMidGestureCommand(int pick, const std::function<void(int)>& command, const std::function<void()>& escape)
+{
+    constexpr int kCommands[] = {57643, 57644, 32773, 57642, 57634, 57637};
+    if (pick >= 0 && pick < int(std::size(kCommands)))
+        command(kCommands[pick]);
+    else
+        escape();
+}
+inline constexpr int kMidGestureChoices = 7;
+
+// Draws `steps` steps by `weights` and runs each; stops at the first
+// failure, whose trace names the seed and the steps so far.
+template <class Step, size_t N>
+void RunEditSteps(std::mt19937& random, int seed, int steps, const int (&weights)[N], const char* const (&names)[N],
+                  const std::function<void(Step)>& doStep)
+{
+    std::ostringstream log;
+    std::discrete_distribution<int> which(std::begin(weights), std::end(weights));
+    for (int n = 0; n < steps; ++n) {
+        const auto step = Step(which(random));
+        log << n << ' ' << names[int(step)] << "; ";
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + log.str());
+        doStep(step);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+// What a step is to the undo store: an edit it may take, its Undo or
+// Redo, or something whose result is not checked (a command given in the
+// middle of a gesture: only that nothing breaks).
+enum class EditStepKind { Edit, Undo, Redo, Unchecked };
+
+// What Undo and Redo must give: the program before and after the last edit
+// the undo store took.
+class EditUndoExpectation {
+public:
+    // Runs `act` in `view`'s window `frame` (a dialog nobody expects is
+    // cancelled; what it left armed goes down as Escape puts it down) and
+    // checks the program, as `dump` reads it, against what Undo and Redo
+    // must give. An edit whose undo is not `checkable` (before, after) is
+    // not checked.
+    void runStep(EditStepKind kind, CZNTView& view, QMdiSubWindow* frame, const std::function<ProgramDump()>& dump,
+                 const std::function<void()>& act,
+                 const std::function<bool(const ProgramDump&, const ProgramDump&)>& checkable = {})
+    {
+        const bool couldUndo = view.mfb_CanEditUndo();
+        const bool couldRedo = view.mfb_CanEditRedo();
+        const ProgramDump before = dump();
+        // The user works in the window: a block dialog run by its script
+        // (shown, not modal) leaves no window of the program active.
+        if (auto* area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
+        CancelStrayDialog();
+        act();
+        // The answers given for dialogs that did not open go now, not into
+        // a later step or test.
+        QApplication::processEvents();
+        QTest::keyClick(&view, Qt::Key_Escape);
+        view.mfi_SelectObj(nullptr, false);
+        const ProgramDump after = dump();
+        switch (kind) {
+        case EditStepKind::Undo: checkPlayback(true, couldUndo, before, after); return;
+        case EditStepKind::Redo: checkPlayback(false, couldRedo, before, after); return;
+        case EditStepKind::Unchecked: forget(); return;
+        case EditStepKind::Edit: noteEdit(view.mfb_CanEditUndo(), before, after, !checkable || checkable(before, after)); return;
+        }
+    }
+
+    // After an Undo (or Redo) that was enabled (`could`) or not.
+    void checkPlayback(bool undo, bool could, const ProgramDump& before, const ProgramDump& after) const
+    {
+        const std::optional<ProgramDump>& gives = undo ? mC_UndoGives : mC_RedoGives;
+        if (!could) {
+            EXPECT_TRUE(after == before) << "a disabled " << (undo ? "Undo" : "Redo") << " changed "
+                                         << DumpDifference(before, after);
+        } else if (gives) {
+            EXPECT_TRUE(after == *gives) << (undo ? "Undo" : "Redo") << " gave " << DumpDifference(*gives, after);
+        }
+    }
+    // After an edit, with the store able to undo (`canUndo`) or not; an
+    // edit whose undo is not `checkable` is not checked.
+    void noteEdit(bool canUndo, const ProgramDump& before, const ProgramDump& after, bool checkable = true)
+    {
+        if (after == before) {
+            // Nothing changed: the store still holds the edit before, or
+            // nothing (a refusal empties it).
+            if (!canUndo)
+                mC_UndoGives.reset();
+            return;
+        }
+        if (canUndo && checkable) {
+            mC_UndoGives = before;
+            mC_RedoGives = after;
+        } else {
+            forget();
+        }
+    }
+    void forget()
+    {
+        mC_UndoGives.reset();
+        mC_RedoGives.reset();
+    }
+
+private:
+    std::optional<ProgramDump> mC_UndoGives, mC_RedoGives;
+};
+
+} // namespace kal::testfakes
