@@ -128,6 +128,21 @@ protected:
         QApplication::processEvents();
     }
     static QPoint binCentre(QWidget* in, QLabel* bin) { return in->mapFromGlobal(bin->mapToGlobal(bin->rect().center())); }
+    // The internal-signal tab of the page, a new signal made on it and its
+    // slot pressed and moved: the drag under way. Null without the tab.
+    CInternalSignalTab* dragNewSlot(CDriveSignalPage* drive)
+    {
+        showTab(2);
+        auto* internal = dynamic_cast<CInternalSignalTab*>(drive->Tab(2));
+        if (!internal)
+            return nullptr;
+        QTest::mouseClick(internal->NewSignalButton(), Qt::LeftButton);
+        CItemButton* slot = internal->SlotButton(0);
+        const QPoint start = slot->rect().center();
+        QTest::mousePress(slot, Qt::LeftButton, {}, start);
+        QTest::mouseMove(slot, start + QPoint(4, 4));
+        return internal;
+    }
 
     kal::testfakes::ScriptedMessages messages;
     CAutoWizardDlg* wizard = nullptr;
@@ -680,14 +695,8 @@ TEST_F(WizardPages, ADraggedSignalCarriesTheDragCursorUntilTheDrop)
     QTest::mouseRelease(port, Qt::LeftButton, {}, binCentre(port, inputs->WasteBin()));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    showTab(2);
-    auto* internal = dynamic_cast<CInternalSignalTab*>(drive->Tab(2));
+    CInternalSignalTab* internal = dragNewSlot(drive);
     ASSERT_NE(internal, nullptr);
-    QTest::mouseClick(internal->NewSignalButton(), Qt::LeftButton);
-    CItemButton* slot = internal->SlotButton(0);
-    const QPoint start = slot->rect().center();
-    QTest::mousePress(slot, Qt::LeftButton, {}, start);
-    QTest::mouseMove(slot, start + QPoint(4, 4));
     EXPECT_TRUE(dragging());
     QTest::mouseRelease(internal, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -724,14 +733,8 @@ TEST_F(WizardPages, AKeyThatShowsAnotherTabMidDragEndsTheDrag)
     open();
     CDriveSignalPage* drive = toDelaysSetPage();
     ASSERT_NE(drive, nullptr);
-    showTab(2);
-    auto* internal = dynamic_cast<CInternalSignalTab*>(drive->Tab(2));
+    CInternalSignalTab* internal = dragNewSlot(drive);
     ASSERT_NE(internal, nullptr);
-    QTest::mouseClick(internal->NewSignalButton(), Qt::LeftButton);
-    CItemButton* slot = internal->SlotButton(0);
-    const QPoint start = slot->rect().center();
-    QTest::mousePress(slot, Qt::LeftButton, {}, start);
-    QTest::mouseMove(slot, start + QPoint(4, 4));
     ASSERT_TRUE(dragging());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QApplication::processEvents();
