@@ -128,6 +128,21 @@ protected:
         QApplication::processEvents();
     }
     static QPoint binCentre(QWidget* in, QLabel* bin) { return in->mapFromGlobal(bin->mapToGlobal(bin->rect().center())); }
+    // The internal-signal tab of the page, a new signal made on it and its
+    // slot pressed and moved: the drag under way. Null without the tab.
+    CInternalSignalTab* dragNewSlot(CDriveSignalPage* drive)
+    {
+        showTab(2);
+        auto* internal = dynamic_cast<CInternalSignalTab*>(drive->Tab(2));
+        if (!internal)
+            return nullptr;
+        QTest::mouseClick(internal->NewSignalButton(), Qt::LeftButton);
+        CItemButton* slot = internal->SlotButton(0);
+        const QPoint start = slot->rect().center();
+        QTest::mousePress(slot, Qt::LeftButton, {}, start);
+        QTest::mouseMove(slot, start + QPoint(4, 4));
+        return internal;
+    }
 
     kal::testfakes::ScriptedMessages messages;
     CAutoWizardDlg* wizard = nullptr;
@@ -680,18 +695,53 @@ TEST_F(WizardPages, ADraggedSignalCarriesTheDragCursorUntilTheDrop)
     QTest::mouseRelease(port, Qt::LeftButton, {}, binCentre(port, inputs->WasteBin()));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    showTab(2);
-    auto* internal = dynamic_cast<CInternalSignalTab*>(drive->Tab(2));
+    CInternalSignalTab* internal = dragNewSlot(drive);
     ASSERT_NE(internal, nullptr);
-    QTest::mouseClick(internal->NewSignalButton(), Qt::LeftButton);
-    CItemButton* slot = internal->SlotButton(0);
-    const QPoint start = slot->rect().center();
-    QTest::mousePress(slot, Qt::LeftButton, {}, start);
-    QTest::mouseMove(slot, start + QPoint(4, 4));
     EXPECT_TRUE(dragging());
     QTest::mouseRelease(internal, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(internal->Selected().size(), 1u) << "dropped beside the bin";
+}
+
+// A key that turns the page or shows another tab while a signal is dragged
+// ends the drag with no drop: the drag cursor goes, the mouse is free, and
+// the signal dragged stays where it was.
+TEST_F(WizardPages, AKeyThatTurnsThePageMidDragEndsTheDrag)
+{
+    const auto dragging = [] { return QApplication::overrideCursor() != nullptr; };
+    open();
+    // A terminal dragged from the list, Return turning the page.
+    CTerminalTab* outputs = terminals();
+    clickTerminal(outputs, "O01");
+    QWidget* port = outputs->TerminalList()->viewport();
+    const QPoint row = outputs->TerminalList()->visualItemRect(outputs->TerminalList()->item(outputs->RowOf("O01"))).center();
+    QTest::mousePress(port, Qt::LeftButton, {}, row);
+    QTest::mouseMove(port, row + QPoint(4, 4));
+    ASSERT_TRUE(dragging());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(outputs->isVisible()) << "the page turned";
+    EXPECT_FALSE(dragging());
+    back();
+    EXPECT_EQ(design()->GetTerminalMap(1)->FindItem('O', 1)->GetIconName(), QByteArray("OUTPUT S"));
+}
+
+TEST_F(WizardPages, AKeyThatShowsAnotherTabMidDragEndsTheDrag)
+{
+    // A slot dragged, Ctrl+Tab showing the next tab.
+    const auto dragging = [] { return QApplication::overrideCursor() != nullptr; };
+    open();
+    CDriveSignalPage* drive = toDelaysSetPage();
+    ASSERT_NE(drive, nullptr);
+    CInternalSignalTab* internal = dragNewSlot(drive);
+    ASSERT_NE(internal, nullptr);
+    ASSERT_TRUE(dragging());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_FALSE(internal->isVisible()) << "another tab shows";
+    EXPECT_FALSE(dragging());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(internal->Selected().size(), 1u);
 }
 
 // The terminal column looks like the sheet's input rectangle: a strip in

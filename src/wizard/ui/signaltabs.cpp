@@ -202,6 +202,19 @@ void CSignalTab::SetDragCursor(bool on)
         QApplication::restoreOverrideCursor();
 }
 
+void CSignalTab::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    EndDrag();
+}
+
+void CSignalTab::EndDrag()
+{
+    if (mb_DragCursor)
+        ShowOpenBin(false);
+    SetDragCursor(false);
+}
+
 QString CSignalTab::Title() const
 {
     // The titles follow the input tab: "Input", "Output", "Signal", "Create Clock".
@@ -475,6 +488,12 @@ void CTerminalTab::ClearTerminal(int row)
         ReportCount(SelectedRows());
     }
     mp_Terminals->viewport()->update();
+}
+
+void CTerminalTab::EndDrag()
+{
+    mi_DragRow = -1;
+    CSignalTab::EndDrag();
 }
 
 // A terminal dragged from the list onto the waste bin loses its icon.
@@ -849,6 +868,14 @@ void CInternalSignalTab::mouseMoveEvent(QMouseEvent* event)
     if (mi_DragSlot >= 0)
         ShowOpenBin(OverWasteBin(event->globalPosition().toPoint()));
     CSignalTab::mouseMoveEvent(event);
+}
+
+void CInternalSignalTab::EndDrag()
+{
+    if (mi_DragSlot >= 0 && QWidget::mouseGrabber() == this)
+        releaseMouse();
+    mi_DragSlot = -1;
+    CSignalTab::EndDrag();
 }
 
 // A slot dragged onto the waste bin is emptied; the following slots move up.

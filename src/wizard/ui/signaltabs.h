@@ -67,6 +67,10 @@ protected:
     // The drag cursor while a signal is dragged towards the waste bin; the
     // cursor before it comes back at the drop.
     void SetDragCursor(bool on);
+    // A key that turns the page or shows another tab hides the tab under a
+    // drag: the drag ends there with no drop.
+    void hideEvent(QHideEvent* event) override;
+    virtual void EndDrag();
 
     CSelectSignalPage* mp_Page;
     int mi_Type;
@@ -93,6 +97,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void EndDrag() override;
 
 private:
     int TerminalKind() const { return mi_Type == OutputTerminals ? 1 : 0; }
@@ -180,6 +185,7 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void EndDrag() override;
 
 private:
     void SelectSlot(int a);
