@@ -308,6 +308,70 @@ BENCHMARK(BM_ReadBackDrawing)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The long run over the random programs of 150 to 200 blocks the drawing
+// test makes from its seeds (the type, the size and grid snapping follow
+// from the seed as there), each read back once: the tail a user may meet
+// shows only over many programs. Reported: the median, the 99th percentile
+// and the worst, the seed of the worst, and how many took over 200 and
+// over 300 ms; the slowest ten are printed. It takes minutes: a user runs
+// it by hand (--benchmark_filter=LargeTail).
+// Arguments: the first seed and how many.
+void BM_ReadBackLargeTail(benchmark::State& state)
+{
+    struct Timed {
+        double ms;
+        int seed, type, blocks;
+    };
+    std::vector<Timed> timed;
+    for (auto _ : state) {
+        timed.clear();
+        double total = 0;
+        for (int seed = int(state.range(0)); seed < int(state.range(0) + state.range(1)); ++seed) {
+            const Timed program{0, seed, kFirstSecondType + seed % (kLastType + 1 - kFirstSecondType), 150 + seed * 7 % 51};
+            const SnapAs snap(seed % 2 != 0);
+            CodeImage image;
+            if (!kal::testfakes::WriteImage(program.type, program.blocks, unsigned(seed), image))
+                continue;
+            CZNTPLCReader reader;
+            const double start = threadSeconds();
+            CZNTProgram read = kal::testfakes::ReadBack(reader, image);
+            const double took = threadSeconds() - start;
+            if (!read) {
+                state.SkipWithError("a program was not built");
+                return;
+            }
+            read.mf_Close();
+            timed.push_back(program);
+            timed.back().ms = took * 1e3;
+            total += took;
+        }
+        state.SetIterationTime(total);
+    }
+    if (timed.empty())
+        return;
+    std::vector<double> ms;
+    for (const Timed& t : timed)
+        ms.push_back(t.ms);
+    std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.ms > b.ms; });
+    for (size_t k = 0; k < std::min<size_t>(timed.size(), 10); ++k)
+        std::fprintf(stderr, "seed %d: %.1f ms (type %d, %d blocks)\n", timed[k].seed, timed[k].ms, timed[k].type, timed[k].blocks);
+    const auto over = [&ms](double limit) { return double(std::count_if(ms.begin(), ms.end(), [limit](double t) { return t > limit; })); };
+    state.counters["programs"] = double(timed.size());
+    state.counters["median_ms"] = median(ms);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["worst_ms"] = timed.front().ms;
+    state.counters["worst_seed"] = timed.front().seed;
+    state.counters["over_200"] = over(200);
+    state.counters["over_300"] = over(300);
+}
+BENCHMARK(BM_ReadBackLargeTail)
+    ->ArgNames({"first", "count"})
+    ->Args({0, 1000})
+    ->Args({1000, 1000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
 // An output slot the program leaves free, or 0.
 unsigned freeOutput(CFBDDoc& doc)
 {

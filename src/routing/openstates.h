@@ -159,14 +159,16 @@ struct SearchSlots {
     OpenStates open;
     // For each node, the least penalty of a way from it to the search's
     // target found so far (ApproachPenalties in wiresearch.cpp), where
-    // stamped by the current search, and whether no way takes less. One
-    // record a node: the search looks at all three together.
+    // stamped `learnt` (by the current search, or the one it started again
+    // from), and whether no way takes less. One record a node: the search
+    // looks at all three together.
     struct Approach {
         unsigned stamp : 31;
         unsigned settled : 1;
         int penalty;
     };
     LargeArray<Approach> approach;
+    unsigned learnt = 0;
 
     // Slots kept from a larger lattice serve a smaller one: their stamps
     // are old.
@@ -178,7 +180,17 @@ struct SearchSlots {
             approach.assign(states / 2, {0, 0, 0});
             current = 0;
         }
+        learnt = ++current;
+    }
+    // A search on the same lattice starts again and keeps what the one
+    // before learnt of the way to the target; FALSE where the stamps run
+    // out first (then begin() starts every slot anew).
+    bool again()
+    {
+        if (current + 1 == 1u << 31)
+            return false;
         ++current;
+        return true;
     }
     // TRUE when they take so much memory that the program gives them back
     // once a layout ends.

@@ -52,9 +52,12 @@ struct RoutingSheet {
 // way it finds costs at most that much times the cheapest, and it visits
 // little more than the nodes along it, where the search for the cheapest
 // visits every node the distance left makes look as promising (in a long
-// channel beside a column of blocks, all of it). Near, along and through
-// are counted in whole units of `near` where the search learns the
-// penalties a way cannot do without: the others should be multiples of it.
+// channel beside a column of blocks, all of it). A search that floods the
+// lattice without reaching its target starts again led harder: a quick one
+// `floodLeadSixteenths` / 16 times, one for the cheapest way as a quick one.
+// Near, along and through are counted in whole units of `near` where the
+// search learns the penalties a way cannot do without: the others should be
+// multiples of it.
 struct RouteCosts {
     int bend = 2 * kal::routing::kTrackPitch;
     int cross = kal::routing::kTrackPitch / 2;
@@ -62,6 +65,7 @@ struct RouteCosts {
     int conflict = 1 << 20;
     int blocked = 1 << 24;
     int leadSixteenths = 18;
+    int floodLeadSixteenths = 20;
 };
 
 // How hard the router tries where some wire finds no clean way. Nearby:

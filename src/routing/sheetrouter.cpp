@@ -41,8 +41,10 @@ constexpr int kRoomRepairSheets = 2;
 constexpr int kReorderRounds = 6;
 // How many nets a round may leave unclean for them to be repaired before
 // the next round: where few are, they mostly crowd each other in one place,
-// and a repair there costs a fraction of another round.
-constexpr int kRepairAfterRound = 2;
+// and a repair there costs a fraction of another round. Repairing up to
+// four made no sheet of some two thousand large ones take longer, and
+// spared some of them rounds that each left three or four unclean.
+constexpr int kRepairAfterRound = 4;
 
 // How hard a net's wires are looked for. Quick: a clean way that may be a
 // little longer than the shortest, found while visiting little more than
@@ -50,6 +52,12 @@ constexpr int kRepairAfterRound = 2;
 // runs on another wire is left without one for the repairs (see route()).
 // Cheapest: the cheapest way, visiting every node that looks as promising.
 enum class NetSearch { Quick, QuickElseLater, Cheapest };
+
+// What a repair whose quick tries fail tries last: the nets it takes up on
+// their cheapest ways, or nothing more. Between rounds, the next round lays
+// the unclean nets on their cheapest ways anyway, and laying a large group
+// on its cheapest ways cost more than that round.
+enum class RepairEnd { Cheapest, QuickOnly };
 
 // A wire's way: its nodes from where it leaves its net's tree to its input
 // pin's track point (none when its pins' track points are off the lattice).
@@ -203,7 +211,7 @@ private:
     std::vector<int> shortestFirst() const;
     NetWay layNet(int net, NetSearch search);
     bool layDeferred();
-    void repairAll(int tries, NetSearch quick);
+    void repairAll(int tries, NetSearch quick, RepairEnd end = RepairEnd::Cheapest);
     std::optional<std::vector<int>> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, NetSearch search);
     void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree, const TakenUp* within = nullptr);
     void keep(int n);
@@ -213,13 +221,13 @@ private:
     const RouteLattice& bare();
     void relay();
     void layAgain(int net, const TakenUp* within = nullptr);
-    bool repair(int net, int attempt, NetSearch quick);
+    bool repair(int net, int attempt, NetSearch quick, RepairEnd end);
     bool relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut = nullptr, int second = -1);
     bool stillClean(int net, const NetWay& way) const;
     std::vector<int> netsAround(int net, int margin);
     std::vector<int> netsWithin(int net, const std::vector<SearchWindow>& boxes);
     void reorderRounds();
-    void layInOrder(const std::vector<int>& order, const std::vector<NetSearch>& searches);
+    void layInOrder(const std::vector<int>& order, const std::vector<NetSearch>& searches, bool keepClean);
     int uncleanNets() const;
     int uncleanCount(const std::vector<int>& nets) const;
     WireEnds endsOf(int net, int wire) const;
@@ -445,12 +453,12 @@ bool SheetRouter::layDeferred()
 // Each repair lays only the net and those around it; one that leaves them
 // no better is undone. A try that fails for one net may still succeed on a
 // wider box.
-void SheetRouter::repairAll(int tries, NetSearch quick)
+void SheetRouter::repairAll(int tries, NetSearch quick, RepairEnd end)
 {
     for (int attempt = 0; attempt < tries && m_RepairBudget > 0; ++attempt)
         for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
             if (!m_Ways[size_t(net)].clean)
-                repair(net, attempt, quick);
+                repair(net, attempt, quick, end);
 }
 
 // The wire's nodes and edges become its net's. A run of another output it
@@ -654,8 +662,8 @@ std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow
 // where that fails too, on their cheapest ways: laid quick, the others may
 // take the tracks again that shut it out. A net with a wire left without a
 // way is laid quick only: its cheapest ways are looked for after the
-// repairs.
-bool SheetRouter::repair(int net, int attempt, NetSearch quick)
+// repairs; where `end` says so, none is.
+bool SheetRouter::repair(int net, int attempt, NetSearch quick, RepairEnd end)
 {
     const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
     int shutOut = -1;
@@ -663,7 +671,7 @@ bool SheetRouter::repair(int net, int attempt, NetSearch quick)
         return true;
     if (shutOut != -1 && shutOut != net && relayGroup(net, around, quick, nullptr, shutOut))
         return true;
-    return !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest);
+    return end == RepairEnd::Cheapest && !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest);
 }
 
 // The nets of `group` are taken up with `net`; it is laid first and they
@@ -741,8 +749,9 @@ int SheetRouter::uncleanNets() const
 // Where nets stay unclean, an output laid early takes the tracks it likes
 // best and one laid later may find none clean beside them: the sheet is laid
 // again with the unclean nets first, on their cheapest ways, each round
-// moving those still unclean to the front; a round that leaves only a few
-// has them repaired before the next. Where that leaves some unclean,
+// moving those still unclean to the front, the others keeping their ways
+// where those leave them clean; a round that leaves only a few has them
+// repaired before the next. Where that leaves some unclean,
 // the rounds run again from the sheet's own order with every net on its
 // cheapest ways. The round with the fewest unclean nets stays.
 void SheetRouter::reorderRounds()
@@ -764,10 +773,10 @@ void SheetRouter::reorderRounds()
                     if (!m_Ways[size_t(net)].clean)
                         searches[size_t(net)] = NetSearch::Cheapest;
             }
-            layInOrder(order, searches);
+            layInOrder(order, searches, rest == NetSearch::Quick);
             if (const int unclean = uncleanNets(); unclean > 0 && unclean <= kRepairAfterRound) {
                 m_RepairBudget = int(mr_Sheet.nets.size());
-                repairAll(1, NetSearch::Quick);
+                repairAll(1, NetSearch::Quick, RepairEnd::QuickOnly);
             }
             if (const int unclean = uncleanNets(); unclean < fewest) {
                 fewest = unclean;
@@ -785,12 +794,22 @@ void SheetRouter::reorderRounds()
 }
 
 // The whole sheet laid again in `order`, the nets marked on their cheapest
-// ways.
-void SheetRouter::layInOrder(const std::vector<int>& order, const std::vector<NetSearch>& searches)
+// ways. Where `keepClean`, a net whose ways were clean and still are beside
+// the nets laid before it takes them again: the unclean nets laid first
+// move only the nets in their way, and searching every other net again
+// made each round cost as much as the first laying (a sheet needing four
+// rounds took four times as long) while mostly finding the same ways.
+void SheetRouter::layInOrder(const std::vector<int>& order, const std::vector<NetSearch>& searches, bool keepClean)
 {
     m_Laid.clear();
     m_Lattice = bare();
     for (int net : order) {
+        if (keepClean && m_Ways[size_t(net)].clean && stillClean(net, m_Ways[size_t(net)])) {
+            layAgain(net);
+            m_Laid.push_back(net);
+            reportStep(int(m_Laid.size()));
+            continue;
+        }
         m_Ways[size_t(net)] = layNet(net, searches[size_t(net)]);
         m_Laid.push_back(net);
         reportStep(int(m_Laid.size()));

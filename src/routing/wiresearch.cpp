@@ -291,7 +291,7 @@ public:
     long long operator()(int n) const
     {
         const SearchSlots::Approach& at = m_Search.approach[size_t(n)];
-        return (long long)(at.stamp == m_Search.current && at.settled ? at.penalty : m_Frontier) * m_Unit;
+        return (long long)(at.stamp == m_Search.learnt && at.settled ? at.penalty : m_Frontier) * m_Unit;
     }
 
 private:
@@ -299,10 +299,10 @@ private:
     int tentative(int n) const
     {
         const SearchSlots::Approach& at = m_Search.approach[size_t(n)];
-        return at.stamp == m_Search.current ? at.penalty : INT_MAX;
+        return at.stamp == m_Search.learnt ? at.penalty : INT_MAX;
     }
     // A node is reached only at less than it was: never once taken.
-    void reach(int n, int penalty) { m_Search.approach[size_t(n)] = {m_Search.current, 0, penalty}; }
+    void reach(int n, int penalty) { m_Search.approach[size_t(n)] = {m_Search.learnt, 0, penalty}; }
 
     SearchSlots& m_Search;
     int m_Unit;
@@ -322,6 +322,15 @@ constexpr int kSealedCheckAfter = 4096;
 // can do without (see FindRoute): learning them costs about as much.
 constexpr int kLedByPenaltiesAfter = 1 << 15;
 
+// A search that has taken up this many states without reaching the target
+// floods the lattice, and starts again led harder by the distance left (see
+// FindRoute): one led by the penalties where how long a way is and what it
+// runs near trade off (a way round a wire, or one beside it), a quick one
+// where the clean way turns away from the target for longer than its lead
+// allows. A long quick search on a large sheet takes up to about 100 k.
+constexpr int kFloodingAfter = 1 << 16;
+constexpr int kQuickFloodingAfter = 1 << 17;
+
 // The way back from the target's state to where the search started.
 std::vector<int> wayTo(const SearchSlots& search, int state)
 {
@@ -331,6 +340,9 @@ std::vector<int> wayTo(const SearchSlots& search, int state)
     std::reverse(route.begin(), route.end());
     return route;
 }
+
+std::vector<int> SearchWay(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const std::vector<int>& tree,
+                           const WireEnds& ends, const SearchPlan& plan, const ApproachPenalties* learnt);
 
 } // namespace
 
@@ -362,29 +374,46 @@ std::vector<int> UncleanSteps(const RouteLattice& lattice, const RouteCosts& cos
 std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const std::vector<int>& tree,
                            const WireEnds& ends, const SearchPlan& plan)
 {
+    return SearchWay(lattice, search, costs, net, tree, ends, plan, nullptr);
+}
+
+namespace {
+
+// FindRoute's search. One led by the penalties that starts again after
+// flooding the lattice keeps the penalties its first start `learnt`: they
+// are the same, and learning them again cost as much as the first time.
+std::vector<int> SearchWay(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const std::vector<int>& tree,
+                           const WireEnds& ends, const SearchPlan& plan, const ApproachPenalties* learnt)
+{
     const bool quick = plan.mode == SearchMode::Quick;
     const bool cheapest = plan.mode == SearchMode::Cheapest || plan.mode == SearchMode::CleanCheapest;
     const bool cleanOnly = quick || plan.mode == SearchMode::CleanCheapest;
     const bool throughBlocks = plan.mode == SearchMode::ThroughBlocks;
+    const bool penaltyLed = plan.mode == SearchMode::AfterQuick || plan.mode == SearchMode::OffOthers;
     // What a state promises: the cost so far and the least still to come,
     // its length weighed more when led harder.
-    const auto promiseOf = [quick, lead = costs.leadSixteenths](long long sofar, Remaining::Left left) {
-        return quick ? OpenStates::kLeadUnit * (sofar + left.fixed) + lead * left.length : sofar + left.length + left.fixed;
+    const bool led = quick || (penaltyLed && plan.ledHarder);
+    const int lead = quick && plan.ledHarder ? costs.floodLeadSixteenths : costs.leadSixteenths;
+    const auto promiseOf = [led, lead](long long sofar, Remaining::Left left) {
+        return led ? OpenStates::kLeadUnit * (sofar + left.fixed) + lead * left.length : sofar + left.length + left.fixed;
     };
-    search.begin(lattice.nodes.size() * 2);
+    const bool keepsLearnt = learnt && search.again();
+    if (!keepsLearnt)
+        search.begin(lattice.nodes.size() * 2);
     const Remaining remaining(lattice, costs, net, ends, plan);
     if (!remaining.reachable())
         return {};
     // The least still to come from a state: its length and bends, and the
     // penalties no way from it can do without.
-    std::optional<ApproachPenalties> penalties;
-    if (plan.mode == SearchMode::AfterQuick || plan.mode == SearchMode::OffOthers) {
+    std::optional<ApproachPenalties> learning;
+    if (penaltyLed && !keepsLearnt) {
         // In crossings, but never so fine that the penalties of a long way
         // overflow their count.
-        penalties.emplace(lattice, search, costs, net, ends, plan, std::max({costs.cross, costs.near / 256, 1}));
-        if (penalties->unreachable() || (plan.mode == SearchMode::OffOthers && penalties->least() >= costs.conflict))
+        learning.emplace(lattice, search, costs, net, ends, plan, std::max({costs.cross, costs.near / 256, 1}));
+        if (learning->unreachable() || (plan.mode == SearchMode::OffOthers && learning->least() >= costs.conflict))
             return {};
     }
+    const ApproachPenalties* penalties = keepsLearnt ? learnt : learning ? &*learning : nullptr;
     const auto leftFrom = [&](QPoint p, int state) {
         Remaining::Left left = remaining(p, state % 2);
         left.fixed += penalties ? (*penalties)(state / 2) : 0;
@@ -401,7 +430,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
                 starts.push_back({promiseOf(0, left), n * 2 + axis});
             }
     OpenStates& open = search.open;
-    open.reset(starts.empty() ? 0 : least, quick);
+    open.reset(starts.empty() ? 0 : least, led);
     for (const auto& [promise, state] : starts)
         search.reach(size_t(state), 0, -1);
     open.putStarts(starts);
@@ -420,20 +449,22 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
         // without leave as cheap. Led by the penalties no way from a node can
         // do without instead, it finds a way as cheap while leaving most
         // alone.
+        ++pops;
         if (cleanOnly || cheapest) {
-            ++pops;
             if (pops == kSealedCheckAfter && ApproachPenalties(lattice, search, costs, net, ends, plan, costs.near, kSealedCheckAfter, 0).least() > 0)
                 return cleanOnly ? std::vector<int>{} : FindRoute(lattice, search, costs, net, tree, ends, {SearchMode::AfterQuick, plan.window});
             if (cheapest && pops == kLedByPenaltiesAfter)
                 return FindRoute(lattice, search, costs, net, tree, ends, {SearchMode::AfterQuick, plan.window});
         }
+        if ((quick || penaltyLed) && !plan.ledHarder && pops == (quick ? kQuickFloodingAfter : kFloodingAfter))
+            return SearchWay(lattice, search, costs, net, tree, ends, {plan.mode, plan.window, true}, penalties);
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
         const long long reached = search.reached(size_t(state));
         if (cost != reached)
             continue; // reached again more cheaply since
-        if (quick && !search.takeUp(size_t(state)))
+        if (led && !search.takeUp(size_t(state)))
             continue;
         if (u == ends.target)
             return wayTo(search, state);
@@ -479,5 +510,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
     }
     return {};
 }
+
+} // namespace
 
 } // namespace kal::routing

@@ -53,6 +53,9 @@ enum class SearchMode { Quick, Cheapest, AfterQuick, OffOthers, ThroughBlocks, C
 struct SearchPlan {
     SearchMode mode;
     SearchWindow window;
+    // Started again after flooding the lattice: led harder by the distance
+    // left (see FindRoute).
+    bool ledHarder = false;
 };
 
 // The way on the lattice from any node of the net's `tree` to the target,
