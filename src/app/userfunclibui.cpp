@@ -34,7 +34,14 @@ QString CZNTUserFuncLibUi::mfC_AskExportPath(const QString& initialName, const Q
 
 QString CZNTUserFuncLibUi::mfC_AskImportPath(const QString& folder)
 {
-    return QFileDialog::getOpenFileName(mp_Frame, QStringLiteral("Import Registered User Func"), folder, kRufFilter);
+    QFileDialog dialog(mp_Frame, QStringLiteral("Import Registered User Func"), folder, kRufFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // A name typed without its extension finds the function file of that name.
+    dialog.setDefaultSuffix(QStringLiteral("ruf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void CZNTUserFuncLibUi::mf_ReloadUserFuncPalette(bool now)

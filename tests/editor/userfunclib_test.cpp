@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -509,6 +510,41 @@ TEST_F(UserFuncLib, ANameTypedInTheExportDialogBecomesAFunctionFile)
     EXPECT_TRUE(QFile::exists(exchange.path() + "/Valve.ruf"));
     ASSERT_FALSE(shownIds().empty());
     EXPECT_EQ(shownIds().back(), 61950u);
+}
+
+// The program's own import dialog: a name typed without its extension finds
+// the function file of that name.
+TEST_F(UserFuncLib, ANameTypedInTheImportDialogFindsTheFunctionFile)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    CZNTUserFunc* pump = placePump({base.left + 150, base.top + 100});
+    ASSERT_TRUE(pump);
+    registerAt(centre(pump), [](QDialog* d) { nameIt(d, "Pump"); });
+    QTemporaryDir exchange;
+    library->exportPath = [&](const QString&, const QString&) { return exchange.path() + "/Valve.ruf"; };
+    fbd()->mf_SetSelectedItemName(QStringLiteral("Pump"));
+    shell.mfpC_MainFrame()->mf_OnCommand(33177);
+    ASSERT_TRUE(QFile::exists(exchange.path() + "/Valve.ruf"));
+
+    shell.mfr_Services().mp_UserFuncLib = saved;
+    QString chosen;
+    whenDialog([&](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_TRUE(fd);
+        fd->setDirectory(exchange.path());
+        fd->selectFile(QStringLiteral("Valve"));
+        chosen = fd->selectedFiles().value(0);
+        // Without the extension the dialog would only say the file is missing.
+        if (chosen.endsWith(QStringLiteral(".ruf")))
+            QMetaObject::invokeMethod(fd, "accept");
+        else
+            fd->reject();
+    });
+    shell.mfpC_MainFrame()->mf_OnCommand(33178);
+    EXPECT_EQ(QFileInfo(chosen).fileName(), QStringLiteral("Valve.ruf"));
+    ASSERT_FALSE(shownIds().empty());
+    EXPECT_EQ(shownIds().back(), 61954u);
+    EXPECT_EQ(catalogue("Button2"), QByteArray("Valve"));
 }
 
 // A function named in Cyrillic goes the whole way a person takes it:
