@@ -27,6 +27,7 @@ using kal::editor::viewcmd::kOpenParams;
 using kal::editor::viewcmd::kEditCopy;
 using kal::editor::viewcmd::kEditCut;
 using kal::editor::viewcmd::kEditPaste;
+using kal::editor::viewcmd::kEditDelete;
 
 
 namespace {
@@ -45,7 +46,6 @@ constexpr int kMoveDown = 32880;
 constexpr int kWizard = 32827;
 constexpr int kInsertObject = 57856;
 constexpr int kInsertLCD = 32927;
-constexpr int kDelete = 32773;
 constexpr int kImportImage = 33135;
 constexpr int kExportImage = 33136;
 constexpr int kImportAtMenu = 33138;
@@ -139,7 +139,7 @@ bool CHMIView::mfb_OnCommand(int id)
     case kInsertLCD: OnInsertSpecLCDImg(); return true;
     case kOpenParams: OnOpenParams(); return true;
     case kChangeCurrentValue: OnChangeCurrentValue(); return true;
-    case kDelete:
+    case kEditDelete:
         // An image does not outlive a member: its other members stay alone.
         if (edit)
             OnUngroup();

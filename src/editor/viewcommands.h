@@ -7,6 +7,7 @@ namespace kal::editor::viewcmd {
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditPaste = 57637;
+inline constexpr int kEditDelete = 32773;
 inline constexpr int kSelectAll = 57642;
 inline constexpr int kComment = 33103;
 inline constexpr int kOpenParams = 32940;

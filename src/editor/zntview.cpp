@@ -508,7 +508,7 @@ bool CZNTView::mfb_OnCommand(int id)
             OnInsertFunction(id);
         return true;
     }
-    if (id == 32773) {
+    if (id == kal::editor::viewcmd::kEditDelete) {
         if (CZNTDoc::mfb_IsEditMode())
             OnEditDelete();
         return true;
@@ -563,7 +563,7 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && kal::factory::mfb_HasCreator(paletteId);
     }
-    if (id == 32773) {
+    if (id == kal::editor::viewcmd::kEditDelete) {
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();
     }

@@ -16,6 +16,7 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/userinput.h"
+#include "editor/viewcommands.h"
 #include "kinds/blockkinds.h"
 #include "blocks/factory/blockfactory.h"
 #include "kinds/typecodes.h"
@@ -37,6 +38,8 @@
 
 namespace {
 
+namespace viewcmd = kal::editor::viewcmd;
+
 using kal::testfakes::PinOfType;
 
 enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture, Undo, Redo, Segment };
@@ -49,11 +52,7 @@ constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",  
 constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0};
 constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4};
 
-constexpr int kDelete = 32773;
-constexpr int kCopy = 57634;
-constexpr int kPaste = 57637;
 constexpr int kAlignCommand = 32923;
-constexpr int kCommentCommand = 33103;
 constexpr int kOpenParams = 32940;
 
 class EditSequence : public EditorShell, public ::testing::WithParamInterface<int> {
@@ -189,16 +188,16 @@ private:
             break;
         case Step::Delete:
             if (selectSome(2))
-                command(kDelete);
+                command(viewcmd::kEditDelete);
             break;
         case Step::Paste:
             if (selectSome(3)) {
-                command(kCopy);
-                command(kPaste);
+                command(viewcmd::kEditCopy);
+                command(viewcmd::kEditPaste);
             }
             break;
         case Step::PasteAgain:
-            command(kPaste);
+            command(viewcmd::kEditPaste);
             break;
         case Step::Align:
             if (blocks().size() >= 2 && selectSome(3)) {
@@ -211,7 +210,7 @@ private:
             }
             break;
         case Step::Comment:
-            command(kCommentCommand);
+            command(viewcmd::kComment);
             click(anywhere());
             break;
         case Step::Value:

@@ -8,6 +8,7 @@
 #include "hmishell.h"
 #include "randomedits.h"
 
+#include "editor/viewcommands.h"
 #include "model/comment.h"
 #include "model/shape.h"
 
@@ -23,6 +24,8 @@
 
 namespace {
 
+namespace viewcmd = kal::editor::viewcmd;
+
 enum class Step { Shape, Comment, Place, Move, Resize, Delete, Paste, Select, KeyStep, MidGesture, Undo, Redo };
 constexpr const char* kStepNames[] = {"shape", "comment", "place",    "move",        "resize", "delete",
                                       "paste", "select",  "key step", "mid-gesture", "undo",   "redo"};
@@ -31,10 +34,6 @@ constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2};
 constexpr int kShapeTools[] = {kDrawRect, kDrawOval, kDrawLine};
 // An OR gate and a system signal from the palettes.
 constexpr int kPaletteItems[] = {20401, 20216};
-constexpr int kDelete = 32773;
-constexpr int kCopy = 57634;
-constexpr int kPaste = 57637;
-constexpr int kComment = 33103;
 
 class SchematicSequence : public HmiShell, public ::testing::WithParamInterface<int> {
 protected:
@@ -95,7 +94,7 @@ private:
             break;
         }
         case Step::Comment:
-            command(kComment);
+            command(viewcmd::kComment);
             hclick(anywhere());
             break;
         case Step::Place:
@@ -122,14 +121,14 @@ private:
         case Step::Delete:
             if (CZNTDrawObj* obj = anyObject()) {
                 hclick(inside(obj));
-                command(kDelete);
+                command(viewcmd::kEditDelete);
             }
             break;
         case Step::Paste:
             if (CZNTDrawObj* obj = anyObject()) {
                 hclick(inside(obj));
-                command(kCopy);
-                command(kPaste);
+                command(viewcmd::kEditCopy);
+                command(viewcmd::kEditPaste);
             }
             break;
         case Step::Select: hdrag(anywhere(), anywhere()); break;
