@@ -15,6 +15,7 @@
 #include "model/compareinput.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
+#include "programdump.h"
 
 #include <functional>
 #include <ostream>
@@ -157,6 +158,7 @@ TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireAfterADeleteOfTheWireABranchH
     dragWire(source, PinOfType(source, PIN_WORD_OUT), second, PinOfType(second, PIN_WORD_IN));
     ASSERT_EQ(wireCount(), 2);
     const QByteArray secondWired = kal::test::store(*second);
+    const kal::testfakes::ProgramDump before = kal::testfakes::DumpProgram(*fbd());
     CZNTConnect* first = fbd()->mfpC_GetConnectObj(sink->mfpC_GetPinObj(input)->mfi_GetRawWireId());
     ASSERT_TRUE(first);
     view()->mfi_SelectObj(first, false);
@@ -167,6 +169,8 @@ TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireAfterADeleteOfTheWireABranchH
     ASSERT_EQ(wireCount(), 2);
     EXPECT_EQ(kal::test::store(*sink), wired) << "after Undo";
     EXPECT_EQ(kal::test::store(*second), secondWired) << "the block on the branch";
+    const kal::testfakes::ProgramDump undone = kal::testfakes::DumpProgram(*fbd());
+    EXPECT_TRUE(undone == before) << kal::testfakes::DumpDifference(before, undone);
 }
 
 TEST_P(WiredWordUndo, TheSourceComesBackWithTheRedoOfTheWire)
