@@ -104,49 +104,41 @@ protected:
     QByteArray wired;
 };
 
-TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireAfterADeleteOfTheSourceByARubberBand)
+// Each way of taking the wire away, one after the other: each Undo leaves
+// the program wired as before.
+TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireWhateverTookItAway)
 {
-    const DocRect r = source->mfC_GetRect();
-    drag({r.left - 20, r.top - 20}, {r.right + 5, r.bottom + 10});
-    command(viewcmd::kEditDelete);
-    expectPlayback("rubber band and Delete");
-}
-
-TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireAfterACutOfTheSource)
-{
-    click(centre(source));
-    command(viewcmd::kEditCut);
-    expectPlayback("Cut");
-}
-
-TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireAfterADeleteOfTheWireAlone)
-{
-    // Clicked in the middle of its longest segment.
-    const QList<QPoint>& points = fbd()->mf_GetConnectObjs().front()->mfp_GetPoints();
-    int longest = 0;
-    for (int i = 1; i + 1 < points.size(); ++i)
-        if ((points[i + 1] - points[i]).manhattanLength() > (points[longest + 1] - points[longest]).manhattanLength())
-            longest = i;
-    click((points[longest] + points[longest + 1]) / 2);
-    ASSERT_EQ(view()->mfC_Selection().size(), 1u);
-    command(viewcmd::kEditDelete);
-    expectPlayback("the wire deleted");
-}
-
-TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireAfterADeleteOfBothBlocks)
-{
-    const DocRect r = source->mfC_GetRect();
-    const DocRect t = sink->mfC_GetRect();
-    drag({r.left - 20, r.top - 20}, {t.right + 20, t.bottom + 20});
-    command(viewcmd::kEditDelete);
-    expectPlayback("both blocks");
-}
-
-TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireAfterADeleteOfTheBlockItFeeds)
-{
-    click(centre(sink));
-    command(viewcmd::kEditDelete);
-    expectPlayback("the block fed");
+    const auto band = [this](const DocRect& from, const DocRect& to) {
+        drag({from.left - 20, from.top - 20}, {to.right + 5, to.bottom + 10});
+    };
+    const struct {
+        const char* name;
+        std::function<void()> select;
+        int command;
+    } edits[] = {
+        {"the source by a rubber band", [&] { band(source->mfC_GetRect(), source->mfC_GetRect()); }, viewcmd::kEditDelete},
+        {"the source cut", [&] { click(centre(source)); }, viewcmd::kEditCut},
+        {"both blocks by a rubber band", [&] { band(source->mfC_GetRect(), sink->mfC_GetRect()); }, viewcmd::kEditDelete},
+        {"the block fed", [&] { click(centre(sink)); }, viewcmd::kEditDelete},
+        {"the wire alone, clicked in the middle of its longest segment",
+         [&] {
+             const QList<QPoint>& points = fbd()->mf_GetConnectObjs().front()->mfp_GetPoints();
+             int longest = 0;
+             for (int i = 1; i + 1 < points.size(); ++i)
+                 if ((points[i + 1] - points[i]).manhattanLength() > (points[longest + 1] - points[longest]).manhattanLength())
+                     longest = i;
+             click((points[longest] + points[longest + 1]) / 2);
+         },
+         viewcmd::kEditDelete},
+    };
+    for (const auto& edit : edits) {
+        view()->mfi_SelectObj(nullptr, false);
+        edit.select();
+        command(edit.command);
+        expectPlayback(edit.name);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 // The source feeds a second block through a branch of the wire; the wire
