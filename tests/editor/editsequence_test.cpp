@@ -349,7 +349,8 @@ TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsOnAUserFunctio
         run(GetParam(), kal::testfakes::EditSteps());
 }
 
-// The suite's seeds and one that once found faults (a selected vacant signal
-// freed under a move of several objects; a paste's grown frame kept after
-// its Undo).
-INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({283})));
+// The suite's seeds and ones that once found faults: a selected vacant
+// signal freed under a move of several objects, a paste's grown frame kept
+// after its Undo (283); a paste's lengthened frame kept after its Undo
+// because a wire ran past the frame's right edge (1044, 1094).
+INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({283, 1044, 1094})));
