@@ -179,14 +179,16 @@ bool CFBDView::mfb_WordRulesAllow(CZNTBlockItem* target, int endPin)
     bool allowed = true;
     if (theApp().mi_ControllerSeries.load() == 1)
         allowed = mfb_CheckTimeSwitchToDisplay(start, target, endPin);
-    CZNTWordWalk walk(mp_Doc, false);
     // The input side is asked where the value goes, the output side where
     // it comes from. Both refusals may be shown for one wire; the second
-    // refuses at once.
+    // refuses at once. Each rule walks on its own: what one met, and where
+    // the time-switch rule's trace started, is no answer to the other.
     auto gainFails = [&](CZNTBlockItem* sink, int sinkPin, CZNTBlockItem* source, int sourcePin) {
+        CZNTWordWalk walk(mp_Doc, false);
         return walk.mfb_ReachesGain(sink->mfi_GetId(), sinkPin) && !walk.mfb_IsGainSourceSignal(source, sourcePin);
     };
     auto timeSwitchFails = [&](CZNTBlockItem* sink, int sinkPin, CZNTBlockItem* source, int sourcePin) {
+        CZNTWordWalk walk(mp_Doc, false);
         if (!walk.mfb_ReachesWordConsumer(sink->mfi_GetId(), sinkPin))
             return false;
         walk.mf_SetTraceStart(source, sourcePin);
