@@ -19,6 +19,7 @@
 #include "model/iorect.h"
 #include "model/messages.h"
 #include "model/pin.h"
+#include "routing/netrouting.h"
 
 #include <algorithm>
 
@@ -262,6 +263,19 @@ void CFBDView::mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin
     mp_Doc->SetModifiedFlag();
 }
 
+// A new wire whose route runs into a block or onto a wire of another
+// output would show a connection that does not exist: it takes a clean way
+// instead, once it has been snapped to the grid as every new wire is.
+void CFBDView::mf_LayClear(CZNTConnect* wire, const CZNTBlockItem* start, const CZNTBlockItem* target)
+{
+    CFBDDoc* fbd = mfpC_FbdDoc();
+    if (fbd && LayDrawnWireClear(*fbd, wire)) {
+        fbd->UpdateAllViews();
+        return;
+    }
+    mf_RepaintBetween(start, target);
+}
+
 void CFBDView::mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b)
 {
     if (!a || !b) {
@@ -359,7 +373,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
     wire->OnLButtonUp(this, flags, q);
     mb_NewWire = 0;
     mfi_SelectObj(nullptr, false);
-    mf_RepaintBetween(start, target);
+    mf_LayClear(wire, start, target);
     mf_ReleaseCapture();
     mb_WireDrawing = 0;
     mp_Doc->mf_DisplayUsedMemory();
@@ -487,8 +501,8 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
     mf_BuildWire(wire, target, endPin);
     mpC_PinWire = nullptr;
-    mf_RepaintBetween(start, target);
     mf_EndSelectionMoves(flags, q);
+    mf_LayClear(wire, start, target);
     mb_NewWire = 0;
     mb_WireDrawing = 0;
     // The wire tool held down stays up for the next wire, with its cross.
