@@ -15,8 +15,9 @@ using namespace kal::routing;
 // How far around the new wire's pins (and its net's wires) the lattice is
 // first laid: most clean ways lie close by, and a lattice of the whole of a
 // large sheet takes longer to lay than the search on it. Where none lies
-// there, the whole sheet is searched.
-constexpr int kFirstMargin = 20 * kTrackPitch;
+// there, the whole sheet is searched. (A second, wider window found few
+// more and cost as much as it saved.)
+constexpr int kNearMargin = 20 * kTrackPitch;
 
 bool holds(const DocRect& r, QPoint p) { return p.x() >= r.left && p.x() <= r.right && p.y() >= r.top && p.y() <= r.bottom; }
 
@@ -239,9 +240,8 @@ AddedWay RouteAddedWire(const RoutingSheet& sheet, const QList<LaidWire>& laid, 
             if (wire.net == net)
                 near = Unite(near, DocRect(p.x(), p.y(), p.x(), p.y()));
         }
-    const DocRect around(near.left - kFirstMargin, near.top - kFirstMargin, near.right + kFirstMargin, near.bottom + kFirstMargin);
-    const DocRect area(std::max(around.left, sheet.area.left), std::max(around.top, sheet.area.top), std::min(around.right, sheet.area.right),
-                       std::min(around.bottom, sheet.area.bottom));
+    const DocRect area(std::max(near.left - kNearMargin, sheet.area.left), std::max(near.top - kNearMargin, sheet.area.top),
+                       std::min(near.right + kNearMargin, sheet.area.right), std::min(near.bottom + kNearMargin, sheet.area.bottom));
     if (area != sheet.area) {
         const SheetPart part = partOf(sheet, area, net, target);
         if (AddedWay way = routeOn(part.sheet, lines, laid, part.number, part.net, part.target, costs); !way.points.isEmpty())
