@@ -212,7 +212,7 @@ bool runsTouch(QPoint a, QPoint b, QPoint c, QPoint d)
 }
 
 // TRUE when the run a-b enters the inside of `r`.
-bool entersIcon(QPoint a, QPoint b, const DocRect& r)
+bool entersBody(QPoint a, QPoint b, const DocRect& r)
 {
     return std::max(a.x(), b.x()) > r.left && std::min(a.x(), b.x()) < r.right && std::max(a.y(), b.y()) > r.top
            && std::min(a.y(), b.y()) < r.bottom;
@@ -253,12 +253,22 @@ AddedWay RouteAddedWire(const RoutingSheet& sheet, const QList<LaidWire>& laid, 
     return routeOn(sheet, lines, laid, same, net, target, costs);
 }
 
-bool WayMeetsOthers(const QList<QPoint>& way, int net, const QList<DocRect>& icons, const QList<LaidWire>& laid)
+bool WayMeetsOthers(const QList<QPoint>& way, int net, const QList<DocRect>& bodies, const QList<LaidWire>& laid)
 {
+    // The way's ends, drawn back out of their pins' pictures.
+    QList<QPoint> clear = way;
+    const auto backOut = [](QPoint& end, QPoint next) {
+        if (end.y() == next.y())
+            end.rx() += std::clamp(next.x() - end.x(), -kPinReach, kPinReach);
+    };
+    if (clear.size() >= 2) {
+        backOut(clear.first(), clear[1]);
+        backOut(clear.last(), clear[clear.size() - 2]);
+    }
     for (qsizetype i = 0; i + 1 < way.size(); ++i) {
         const QPoint a = way[i], b = way[i + 1];
-        for (const DocRect& icon : icons)
-            if (entersIcon(a, b, icon))
+        for (const DocRect& body : bodies)
+            if (entersBody(clear[i], clear[i + 1], body))
                 return true;
         for (const LaidWire& wire : laid)
             if (wire.net != net)

@@ -33,6 +33,11 @@ inline constexpr int kDrawnTouch = 4;
 // one of a net with wires leaves one of them.
 AddedWay RouteAddedWire(const RoutingSheet& sheet, const QList<LaidWire>& laid, int net, int target, const RouteCosts& costs = {});
 
-// TRUE when the way runs into one of the icons (its ends may touch their
-// edges) or touches as drawn a wire of `laid` of another net than `net`.
-bool WayMeetsOthers(const QList<QPoint>& way, int net, const QList<DocRect>& icons, const QList<LaidWire>& laid);
+// A pin's picture reaches this far out of its block's icon (8 x 7).
+inline constexpr int kPinReach = 8;
+
+// TRUE when the way runs into one of the blocks (`bodies`: each icon with
+// its pins' pictures beside it) or touches as drawn a wire of `laid` of
+// another net than `net`. The way's own runs into its pins' pictures, as
+// far as they reach, do not count.
+bool WayMeetsOthers(const QList<QPoint>& way, int net, const QList<DocRect>& bodies, const QList<LaidWire>& laid);

@@ -240,10 +240,10 @@ bool LayDrawnWireClear(CFBDDoc& doc, CZNTConnect* wire)
     };
     if (!ends(wire).first)
         return false;
-    QList<DocRect> icons;
+    QList<DocRect> bodies;
     for (const auto& e : *doc.mf_GetBlockItemsMap())
         if (e.value && e.value->mfi_GetWndId() == sheetId)
-            icons.append(e.value->mfC_GetIconRect());
+            bodies.append(e.value->mfC_GetIconRect().Inflated(kPinReach, 0));
     // The sheet's outputs that feed wires, each a net with its input pins.
     QList<std::pair<int, int>> sources;
     RoutingSheet routing{sheet->mfpC_GetBaseRect()->mfC_GetRect(), SheetKeepOuts(doc, sheetId), {}};
@@ -273,11 +273,11 @@ bool LayDrawnWireClear(CFBDDoc& doc, CZNTConnect* wire)
     }
     const auto [from, to] = ends(wire);
     const int net = netOf(wire, from);
-    if (!WayMeetsOthers(wire->mfp_GetPoints(), net, icons, laid))
+    if (!WayMeetsOthers(wire->mfp_GetPoints(), net, bodies, laid))
         return false;
     routing.nets[net].targets.append(routingPin(to, wire->mfi_GetToPinNum()));
     const AddedWay way = RouteAddedWire(routing, laid, net, int(routing.nets[net].targets.size()) - 1);
-    if (way.points.isEmpty() || WayMeetsOthers(way.points, net, icons, laid))
+    if (way.points.isEmpty() || WayMeetsOthers(way.points, net, bodies, laid))
         return false;
     if (CZNTConnect* parent = doc.mfpC_GetConnectObj(wire->mfi_GetParentWireId()))
         parent->mf_DeleteSubWire(wire->mfi_GetId());

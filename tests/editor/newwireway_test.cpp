@@ -75,10 +75,17 @@ protected:
         EXPECT_EQ(p.last(), target->mfC_GetPinPosition(0));
         for (qsizetype i = 0; i + 1 < p.size(); ++i) {
             EXPECT_TRUE(p[i].x() == p[i + 1].x() || p[i].y() == p[i + 1].y()) << i;
-            for (const auto& e : *fbd()->mf_GetBlockItemsMap())
-                if (e.value && e.value->mfi_GetWndId() == 0) {
-                    EXPECT_FALSE(entersInside(p[i], p[i + 1], e.value->mfC_GetIconRect())) << "through block " << e.value->mfi_GetId();
-                }
+            // A block is its icon and its pins' pictures (8 wide) beside it;
+            // the wire's own runs into its two pins end at their icons.
+            for (const auto& e : *fbd()->mf_GetBlockItemsMap()) {
+                const CZNTBlockItem* b = e.value;
+                if (!b || b->mfi_GetWndId() != 0)
+                    continue;
+                const bool ownEnd = (i == 0 && b->mfi_GetId() == wire->mfi_GetFromId())
+                                    || (i + 2 == p.size() && b->mfi_GetId() == wire->mfi_GetToId());
+                const DocRect body = ownEnd ? b->mfC_GetIconRect() : b->mfC_GetIconRect().Inflated(8, 0);
+                EXPECT_FALSE(entersInside(p[i], p[i + 1], body)) << "through block " << b->mfi_GetId();
+            }
             for (const CZNTConnect* other : fbd()->mf_GetConnectObjs()) {
                 if (other->mfi_GetFromId() == wire->mfi_GetFromId())
                     continue;
@@ -103,7 +110,7 @@ protected:
 };
 
 // What stands in the usual route's way, and how the wire is drawn.
-enum class InTheWay { GateOnTheRow, WireAlongTheRow, GateOnTheBranch };
+enum class InTheWay { GateOnTheRow, PinsOnTheColumn, WireAlongTheRow, GateOnTheBranch };
 struct Drawing {
     const char* what;
     InTheWay obstacle;
@@ -118,6 +125,14 @@ protected:
         if (obstacle == InTheWay::GateOnTheRow) {
             // An OR gate on the input's row, its input pin on the way.
             addBlock<CZNTFuncOr>({130, from.y() - 14});
+            return;
+        }
+        if (obstacle == InTheWay::PinsOnTheColumn) {
+            // An OR gate just right of the column the first wire of a
+            // program takes (a quarter of the way): its input pins'
+            // pictures stand on the column, the icon beside it.
+            const int x0 = source->mfC_GetPinPosition(0).x(), xe = target->mfC_GetPinPosition(0).x();
+            addBlock<CZNTFuncOr>({x0 + (xe - x0) / 4 + 4, from.y() + 20});
             return;
         }
         if (obstacle == InTheWay::GateOnTheBranch) {
@@ -158,6 +173,7 @@ TEST_P(NewWireWayAround, TheWireKeepsClearAndIsOneStepToUndo)
 const Drawing kDrawings[] = {
     {"GateByDrag", InTheWay::GateOnTheRow, true},
     {"GateByTwoClicks", InTheWay::GateOnTheRow, false},
+    {"PinsByDrag", InTheWay::PinsOnTheColumn, true},
     {"WireByDrag", InTheWay::WireAlongTheRow, true},
     {"WireByTwoClicks", InTheWay::WireAlongTheRow, false},
     {"BranchByDrag", InTheWay::GateOnTheBranch, true},
