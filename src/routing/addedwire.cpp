@@ -242,7 +242,10 @@ AddedWay RouteAddedWire(const RoutingSheet& sheet, const QList<LaidWire>& laid, 
         }
     const DocRect area(std::max(near.left - kNearMargin, sheet.area.left), std::max(near.top - kNearMargin, sheet.area.top),
                        std::min(near.right + kNearMargin, sheet.area.right), std::min(near.bottom + kNearMargin, sheet.area.bottom));
-    if (area != sheet.area) {
+    // A window that takes in most of the sheet saves little and would be
+    // laid twice where it holds no clean way.
+    const auto size = [](const DocRect& r) { return double(r.right - r.left) * double(r.bottom - r.top); };
+    if (size(area) < 0.5 * size(sheet.area)) {
         const SheetPart part = partOf(sheet, area, net, target);
         if (AddedWay way = routeOn(part.sheet, lines, laid, part.number, part.net, part.target, costs); !way.points.isEmpty())
             return way;
