@@ -573,19 +573,20 @@ void CZNTAppShell::mf_ShowSavedStates()
         if (CChildFrame* sub = mfpC_FbdFrame(n))
             states.emplace_back(sub, mp_Program->mfi_FbdShowState(n));
     // Only the window in front shows maximised: showing another after it
-    // would restore it, so the maximised ones come last and the last of them
-    // stays in front. Without one the main sheet's window is in front.
-    CChildFrame* front = mfpC_FbdFrame(0);
+    // would restore it, so the maximised ones come last, each brought to the
+    // front and maximised as the user does; the last of them stays in front.
+    // Without one the main sheet's window is in front.
     for (const auto& [frame, state] : states)
         if (state != 0)
             frame->mf_RestoreShowState(state);
+    QMdiArea* area = mp_Frame->mfpC_MdiArea();
+    area->setActiveSubWindow(mfpC_FbdFrame(0));
     for (const auto& [frame, state] : states)
         if (state == 0) {
-            frame->mf_RestoreShowState(state);
-            front = frame;
+            frame->show();
+            area->setActiveSubWindow(frame);
+            frame->showMaximized();
         }
-    if (front->isVisible())
-        mp_Frame->mfpC_MdiArea()->setActiveSubWindow(front);
 }
 
 void CZNTAppShell::mf_PlaceFrame(CChildFrame* frame, const QRect& placement)

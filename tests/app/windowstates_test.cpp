@@ -175,6 +175,7 @@ TEST_F(WindowStates, SavingAndOpeningKeepEveryWindowAsItWas)
             shell.OnFileClose();
             ASSERT_TRUE(shell.OpenDocumentFile(path));
             expectShown(a.opened);
+            EXPECT_EQ(shell.mfpC_MainFrame()->windowTitle().toStdString(), "MORVIK KALDOR - Software - pump.kal");
             command(cmd::FileSave);
             expectShown(a.opened);
         }
