@@ -9,6 +9,7 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/mainframe.h"
+#include "common/savereopen.h"
 #include "model/hmidoc.h"
 #include "online/relfileinfo.h"
 
@@ -217,6 +218,16 @@ TEST_F(WindowStates, TheStoredCopyKeepsEveryWindowAsItWas)
         sub = PutUserFunc(shell, *fbd(), QPoint(300, 100));
         registered = PutUserFunc(shell, *fbd(), QPoint(300, 250), 0, "PUMP");
     }
+}
+
+// Saved as "Version V1.50", the windows stay as they are too.
+TEST_F(WindowStates, SavingInAnEarlierFormatKeepsEveryWindowAsItIs)
+{
+    QTemporaryDir dir;
+    const States left{Normal, Max, Closed, Normal};
+    arrange(left);
+    ASSERT_TRUE(SaveAsVersion(shell, dir.filePath(QStringLiteral("v150.kal")), 3));
+    expectShown(left);
 }
 
 } // namespace
