@@ -2,7 +2,8 @@
 // What the random edit sequences share: the seeds a suite runs (a long run
 // by hand sets KAL_EDIT_SEEDS, KAL_EDIT_FIRST_SEED and KAL_EDIT_STEPS), the
 // steps drawn by weight with a log for the failure's trace, a dialog nobody
-// expects cancelled, and what Undo and Redo must give back after each step.
+// expects cancelled, and what Undo and Redo must give back after each step,
+// with the count of Undos and Redos checked (KAL_EDIT_COUNTS prints it).
 #include "editor/zntview.h"
 #include "programdump.h"
 
