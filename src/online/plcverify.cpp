@@ -6,6 +6,7 @@
 #include "appstate/zntapp.h"
 #include "forge/decode.h"
 #include "forge/fbdmidcomp.h"
+#include "forge/devicerefs.h"
 #include "forge/headersettings.h"
 #include "linkbox/linkbox.h"
 #include "model/fbddoc.h"
@@ -53,7 +54,7 @@ bool CZNTPLCAccess::mfb_CompareProgramInfo(const CFBDDoc& doc, const __UserProgr
         return false;
     if (kind == 2 && GsmHeaderBytes(doc) != GsmHeaderBytesIn(read))
         return false;
-    return kal::forge::SameComparedHeaderSettings(own, read, theApp().mi_ControllerSeries.load() == 1);
+    return kal::forge::SameComparedHeaderSettings(own, read, kal::forge::IsSecondSeries(own.mi_TargetPLC));
 }
 
 void CZNTPLCAccess::mf_ShowReadError(int code)

@@ -398,6 +398,7 @@ TEST_F(WriteTest, AnalogInputKindsTravelBetweenTheSheetAndTheRecord)
 {
     theApp().mi_ControllerSeries = 1;
     CFBDDoc& fbd = *program.mp_Fbd;
+    fbd.mf_SetTargetPLC(3); // a second-series program
     auto analogInput = [&fbd](unsigned number, const QByteArray& icon) {
         return kal::testfakes::PutInputSignal(fbd, number, icon);
     };
