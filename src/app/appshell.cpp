@@ -758,9 +758,11 @@ void CZNTAppShell::mf_CreateNewProgram()
 // built-in ones, and the user-function palette loads again when next shown.
 void CZNTAppShell::mf_ShowProgramPalettes()
 {
-    CZNTDoc::mfi_ResetInputBarRange();
-    CZNTDoc::mfi_ResetOutputBarRange();
-    CZNTDoc::mfi_ResetFuncBarRange();
+    mp_Frame->mf_SetPaletteDocument(mp_Program->mfpC_FbdDoc());
+    const int series = mp_Frame->mfi_PaletteSeries();
+    CZNTDoc::mfi_ResetInputBarRange(series);
+    CZNTDoc::mfi_ResetOutputBarRange(series);
+    CZNTDoc::mfi_ResetFuncBarRange(series);
     mp_Frame->mf_CreateSignalPalettes();
     mp_Frame->mf_CreateFuncPaletteButtons();
     mp_Frame->mf_InitPaletteBars();
