@@ -135,7 +135,7 @@ int CEncode::mfi_GenerateExecuteCode(int simulator, const __UserProgramInfo* inf
         summed = kLinkTableEnd;
     }
     h.setWord(header::kSum, mf_CalcSum(summed));
-    const int capacity = theApp().mi_ControllerSeries == 1 ? 5000 : 1500;
+    const int capacity = second ? 5000 : 1500;
     if (mi_PLCUsedResource > capacity) {
         mui_CGError = kErrTooLarge;
         return kErrTooLarge;

@@ -79,7 +79,7 @@ int CZNTPLCAccess::mfi_VerifyPLCData(CFBDDoc* doc, int withSettings)
     const unsigned password = doc->mfui_GetUserPassword();
     mp_Link->SetPLCPassword(std::uint16_t(password));
     mp_Link->mb_ReadProtected = 0;
-    if (theApp().mi_ControllerSeries.load() == 1) {
+    if (doc->mfi_Series() == 1) {
         mp_Link->ReadPLCPassword();
         if (mp_Link->mb_ReadProtected) {
             mf_ShowReadError(-7);
