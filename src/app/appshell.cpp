@@ -424,7 +424,7 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
     case cmd::FbdWizard:
         // First series, edit mode, the main sheet; the schematic view in
         // front refuses it (the document's sheet in front is the last FBD one).
-        enabled = mfpC_FbdDoc() && theApp().mi_ControllerSeries.load() == 0 && mfpC_FbdDoc()->mfb_IsCommandEnabled(id)
+        enabled = mfpC_FbdDoc() && mfpC_FbdDoc()->mfi_Series() == 0 && mfpC_FbdDoc()->mfb_IsCommandEnabled(id)
                   && mfpC_ActiveView() && mfpC_ActiveView()->IsA() == 201;
         return true;
     default:
