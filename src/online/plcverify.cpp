@@ -3,7 +3,6 @@
 #include "online/plcaccess.h"
 
 #include "online/errormessages.h"
-#include "appstate/zntapp.h"
 #include "forge/decode.h"
 #include "forge/fbdmidcomp.h"
 #include "forge/devicerefs.h"

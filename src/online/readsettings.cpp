@@ -3,7 +3,6 @@
 // analog inputs.
 #include "online/plcreader.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/display/gsmsms.h"
 #include "forge/devicerefs.h"
 #include "forge/headersettings.h"

@@ -1,6 +1,5 @@
 #include "blocks/analog/analogblock.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/arith/wordsource.h"
 #include "blocks/logic/logicsources.h"
 #include "kinds/typecodes.h"
