@@ -4,6 +4,7 @@
 // nothing is left to the view and to the document (or the undo store) at
 // once; the release that follows does nothing more.
 #include "hmishell.h"
+#include "../linkbox/linktestsupport.h"
 
 #include "blocks/logic/gates.h"
 #include "model/comment.h"
@@ -380,8 +381,11 @@ TEST_F(CommandsMidGesture, CommandsThatChangeTheProgramEndTheGestureFirst)
         {"Read from Controller", 32789, true, {}, 2},
         {"Simulation", 32906, false, {}, 1016},
     };
-    // The Open dialog is cancelled.
+    // The Open dialog is cancelled; the read finds a controller that does
+    // not answer.
     shell.mfpC_MainFrame()->mfn_AskOpenPath = [](const QString&) { return QString(); };
+    const SilentControllerOnCom1 line;
+    shell.mfpC_MainFrame()->mf_SetCommPort("COM1");
     for (const Command& c : commands)
         for (const char* gesture : {"wire", "drag"})
             for (Way way : {Way::Menu, Way::Keys, Way::Button}) {
