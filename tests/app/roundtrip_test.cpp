@@ -334,13 +334,10 @@ protected:
         }
         return program;
     }
-    // A new program of the case's series holding the case's content.
+    // A new program of the case's series holding the case's content. The
+    // shell starts with a new program for its stopped first-series controller.
     void newProgram(const QString& folder)
     {
-        CloseTestProgram(shell);
-        controller->setType(0);
-        controller->setStoppedFirstSeries();
-        ASSERT_TRUE(NewTestProgram(shell, 0));
         if (GetParam().series == 1)
             newSecondSeriesProgram();
         // A new first-series program's format word names a modem while its kind
