@@ -10,7 +10,7 @@
 #include "sheetcontent.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
 #include "blocks/logic/delay.h"

@@ -5,7 +5,7 @@
 #include "controllershell.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllercommands.h"
 #include "appstate/zntapp.h"
 #include "blocks/analog/analogoutput.h"

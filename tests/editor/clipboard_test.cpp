@@ -3,7 +3,7 @@
 // the pasted objects land.
 #include "editorshell.h"
 #include "acceptuserfunc.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 
 #include "blocks/analog/compare.h"

@@ -9,7 +9,7 @@
 #include "model/fbdbaserect.h"
 #include "model/grid.h"
 #include "model/sig.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 
 #include <QPlainTextEdit>
 #include <QWheelEvent>

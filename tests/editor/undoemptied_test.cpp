@@ -7,7 +7,7 @@
 #include "hmishell.h"
 #include "scriptedviewdialogs.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/delay.h"
 #include "editor/undobuffer.h"
 #include "editor/viewcommands.h"

@@ -5,7 +5,7 @@
 
 #include "../userfunc/bmpfiles.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/userfunclibui.h"
 #include "common/testservices.h"
 #include "model/fbdbaserect.h"

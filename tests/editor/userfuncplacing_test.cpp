@@ -1,6 +1,6 @@
 // Placing a user function from the palette: a new one (properties dialog)
 // or a registered one from the library, and where on the sheet it may go.
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
 
