@@ -3,7 +3,7 @@
 #include "editor/hmiview.h"
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "editor/viewdialogs.h"
 
 #include "kinds/typecodes.h"
@@ -20,14 +20,7 @@
 
 #include <optional>
 
-using kal::editor::viewcmd::kSelectAll;
-using kal::editor::viewcmd::kComment;
-using kal::editor::viewcmd::kChangeCurrentValue;
-using kal::editor::viewcmd::kOpenParams;
-using kal::editor::viewcmd::kEditCopy;
-using kal::editor::viewcmd::kEditCut;
-using kal::editor::viewcmd::kEditPaste;
-using kal::editor::viewcmd::kEditDelete;
+namespace cmd = kal::app::cmd;
 
 
 namespace {
@@ -121,11 +114,11 @@ bool CHMIView::mfb_OnCommand(int id)
                 mf_RunNonUndoable([hmi, color] { hmi->mf_SetBaseRectColor(color); });
         }
         return true;
-    case kSelectAll:
+    case cmd::EditSelectAll:
         if (edit)
             mf_SelectAll();
         return true;
-    case kComment:
+    case cmd::Comment:
         if (edit && mb_InsertAtMenuPoint) {
             mf_CommentAtMenuPoint();
         } else if (edit) {
@@ -137,16 +130,16 @@ bool CHMIView::mfb_OnCommand(int id)
         return true;
     case kInsertObject: OnInsertObject(); return true;
     case kInsertLCD: OnInsertSpecLCDImg(); return true;
-    case kOpenParams: OnOpenParams(); return true;
-    case kChangeCurrentValue: OnChangeCurrentValue(); return true;
-    case kEditDelete:
+    case cmd::OpenParams: OnOpenParams(); return true;
+    case cmd::ChangeCurrentValue: OnChangeCurrentValue(); return true;
+    case cmd::EditDelete:
         // An image does not outlive a member: its other members stay alone.
         if (edit)
             OnUngroup();
         return CZNTView::mfb_OnCommand(id);
-    case kEditCopy: OnEditCopy(); return true;
-    case kEditCut: OnEditCut(); return true;
-    case kEditPaste: OnEditPaste(); return true;
+    case cmd::EditCopy: OnEditCopy(); return true;
+    case cmd::EditCut: OnEditCut(); return true;
+    case cmd::EditPaste: OnEditPaste(); return true;
     case kImportImage:
         if (edit && mC_SelectionList.empty())
             mpC_ImageLibrary->mf_InsertImage(false);
@@ -188,20 +181,20 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
     case kLineColor:
     case kFillColor: return edit;
     case kBaseColor: return true;
-    case kComment: return edit;
+    case cmd::Comment: return edit;
     case kInsertObject: return edit;
     case kInsertLCD: return true;
-    case kOpenParams: return mb_ParamAllowed != 0;
-    case kChangeCurrentValue: return mb_CurValAllowed != 0;
-    case kEditCopy:
-    case kEditCut: return mfb_CanCopy();
-    case kEditPaste: return mfb_CanPaste();
+    case cmd::OpenParams: return mb_ParamAllowed != 0;
+    case cmd::ChangeCurrentValue: return mb_CurValAllowed != 0;
+    case cmd::EditCopy:
+    case cmd::EditCut: return mfb_CanCopy();
+    case cmd::EditPaste: return mfb_CanPaste();
     case kImportImage: return edit && mC_SelectionList.empty();
     case kImportAtMenu:
     case kUngroup: return true;
     case kExportImage:
     case kExportFromMenu: return !mC_SelectionList.empty();
-    case kSelectAll: {
+    case cmd::EditSelectAll: {
         const CHMIDoc* hmi = mfpC_GetHmiDoc();
         return edit && hmi
                && (!hmi->mC_SignalItems.IsEmpty() || !hmi->mC_Shapes.IsEmpty() || !hmi->mC_OleItems.IsEmpty()

@@ -5,10 +5,10 @@
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "editor/editorhost.h"
 #include "editor/undobuffer.h"
-#include "editor/viewcommands.h"
 #include "kinds/typecodes.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
@@ -30,7 +30,7 @@
 using kal::model::ShowError;
 using kal::platform::Archive;
 using kal::platform::ArchiveError;
-using kal::editor::viewcmd::kUserFuncPalette;
+namespace cmd = kal::app::cmd;
 
 namespace {
 
@@ -81,7 +81,7 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
     switch (id) {
     case kRegister: enabled = mb_CanRegisterUF != 0 && CZNTDoc::mfb_IsEditMode(); return true;
     case kInsertUserFunc:
-        checked = mr_Edit.mfe_Tool() == ZNTEditTool::Place && mr_Edit.mfi_PaletteId() == kUserFuncPalette;
+        checked = mr_Edit.mfe_Tool() == ZNTEditTool::Place && mr_Edit.mfi_PaletteId() == cmd::UserFuncPalette;
         enabled = CZNTDoc::mfb_IsEditMode();
         return true;
     case kExport: {
@@ -102,7 +102,7 @@ void CFBDView::OnNewUserFuncButton()
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_ShowInputPaletteForUserFunc();
     mfi_SelectObj(nullptr, false);
-    mr_Edit.mf_SetPaletteId(kUserFuncPalette);
+    mr_Edit.mf_SetPaletteId(cmd::UserFuncPalette);
     mr_Edit.mf_SetTool(ZNTEditTool::Place);
     mb_UserFuncTool = 1;
     kal::editor::ShowToolCursor(*this);
@@ -236,7 +236,7 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
     const int bi = head.mfi_GetBitInputCount(), wi = head.mfi_GetWordInputCount();
     const int bo = head.mfi_GetBitOutputCount(), wo = head.mfi_GetWordOutputCount();
     mb_RegdUserFuncChosen = 1;
-    mr_Edit.mf_SetPaletteId(kUserFuncPalette);
+    mr_Edit.mf_SetPaletteId(cmd::UserFuncPalette);
     auto* block = dynamic_cast<CZNTUserFunc*>(
         mfpC_CreateBlockItem(p.x(), p.y(), 'F', unsigned(s), bi, wi, bo, wo, CZNTUserFunc::mfi_IconHeightFor(bi + wi, bo + wo)));
     mb_RegdUserFuncChosen = 0;

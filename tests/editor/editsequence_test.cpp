@@ -16,7 +16,7 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/userinput.h"
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "kinds/blockkinds.h"
 #include "blocks/factory/blockfactory.h"
 #include "kinds/typecodes.h"
@@ -38,7 +38,7 @@
 
 namespace {
 
-namespace viewcmd = kal::editor::viewcmd;
+namespace cmd = kal::app::cmd;
 
 using kal::testfakes::PinOfType;
 
@@ -188,16 +188,16 @@ private:
             break;
         case Step::Delete:
             if (selectSome(2))
-                command(viewcmd::kEditDelete);
+                command(cmd::EditDelete);
             break;
         case Step::Paste:
             if (selectSome(3)) {
-                command(viewcmd::kEditCopy);
-                command(viewcmd::kEditPaste);
+                command(cmd::EditCopy);
+                command(cmd::EditPaste);
             }
             break;
         case Step::PasteAgain:
-            command(viewcmd::kEditPaste);
+            command(cmd::EditPaste);
             break;
         case Step::Align:
             if (blocks().size() >= 2 && selectSome(3)) {
@@ -210,7 +210,7 @@ private:
             }
             break;
         case Step::Comment:
-            command(viewcmd::kComment);
+            command(cmd::Comment);
             click(anywhere());
             break;
         case Step::Value:

@@ -8,7 +8,7 @@
 #include "hmishell.h"
 #include "randomedits.h"
 
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "model/comment.h"
 #include "model/shape.h"
 
@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace viewcmd = kal::editor::viewcmd;
+namespace cmd = kal::app::cmd;
 
 enum class Step { Shape, Comment, Place, Move, Resize, Delete, Paste, Select, KeyStep, MidGesture, Undo, Redo };
 constexpr const char* kStepNames[] = {"shape", "comment", "place",    "move",        "resize", "delete",
@@ -94,7 +94,7 @@ private:
             break;
         }
         case Step::Comment:
-            command(viewcmd::kComment);
+            command(cmd::Comment);
             hclick(anywhere());
             break;
         case Step::Place:
@@ -121,14 +121,14 @@ private:
         case Step::Delete:
             if (CZNTDrawObj* obj = anyObject()) {
                 hclick(inside(obj));
-                command(viewcmd::kEditDelete);
+                command(cmd::EditDelete);
             }
             break;
         case Step::Paste:
             if (CZNTDrawObj* obj = anyObject()) {
                 hclick(inside(obj));
-                command(viewcmd::kEditCopy);
-                command(viewcmd::kEditPaste);
+                command(cmd::EditCopy);
+                command(cmd::EditPaste);
             }
             break;
         case Step::Select: hdrag(anywhere(), anywhere()); break;

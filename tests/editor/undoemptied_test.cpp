@@ -8,9 +8,9 @@
 #include "scriptedviewdialogs.h"
 
 #include "appstate/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/delay.h"
 #include "editor/undobuffer.h"
-#include "editor/viewcommands.h"
 #include "model/fbdbaserect.h"
 
 #include <QLineEdit>
@@ -82,7 +82,7 @@ TEST_F(UndoEmptied, EveryChangeButAMoveAnAdditionOrADeletionEmptiesTheStore)
                  PressOk(d);
              };
              click(middle(delay)); // selects it: no move
-             command(kal::editor::viewcmd::kOpenParams);
+             command(kal::app::cmd::OpenParams);
          },
          [](CZNTBlockItem* delay) { return delay->mfC_GetComment() == "pump"; }},
         {"an input signal's comment in the signal dialog",
