@@ -40,8 +40,6 @@
 namespace cmd = kal::app::cmd;
 
 namespace {
-constexpr int kWireTool = 32826;
-constexpr int kUserFuncPins = 1406;
 constexpr int kBaseRectColor = 32857;
 constexpr int kMakeUserFunc = 33104;
 } // namespace
@@ -53,14 +51,14 @@ bool CFBDView::mfb_OnCommand(int id)
     if (mfb_UserFuncCommand(id))
         return true;
     switch (id) {
-    case kWireTool: OnWireTool(); return true;
+    case cmd::InsertWire: OnWireTool(); return true;
     case cmd::ChangeCurrentValue:
         // Current values exist only while a simulation or monitoring runs.
         if (!CZNTDoc::mfb_IsEditMode())
             OnChangeCurrentValue();
         return true;
     case cmd::OpenParams: OnOpenParamDialog(); return true;
-    case kUserFuncPins:
+    case cmd::OptSubSheetPins:
         if (CZNTDoc::mfb_IsEditMode())
             OnChangeUserFuncPins();
         return true;
@@ -93,7 +91,7 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
     if (bool enabled = false; mfb_UserFuncCommandState(id, enabled, checked))
         return enabled;
     switch (id) {
-    case kWireTool:
+    case cmd::InsertWire:
         if (mr_Edit.mfe_Tool() != ZNTEditTool::Wire && !mb_PinWireMode)
             mr_Edit.mf_HoldWireTool(false);
         checked = mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mb_PinWireMode;
@@ -112,7 +110,7 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
         if (!CZNTDoc::mfb_IsEditMode())
             return mb_CanOpenParams != 0;
         return mC_SelectionList.size() == 1 && mC_SelectionList.front()->IsA() != TypeCode::Connect;
-    case kUserFuncPins:
+    case cmd::OptSubSheetPins:
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && mi_CurWndId > 0;
     case kBaseRectColor:

@@ -22,25 +22,13 @@
 
 namespace cmd = kal::app::cmd;
 
-
 namespace {
 
-constexpr int kDrawLine = 32807;
-constexpr int kDrawRect = 32812;
-constexpr int kDrawOval = 32815;
-constexpr int kPenThin = 32816;
-constexpr int kPenMedium = 32817;
-constexpr int kPenThick = 32819;
-constexpr int kLineColor = 32820;
-constexpr int kFillColor = 32822;
 constexpr int kBaseColor = 32858;
 constexpr int kMoveLeft = 32877;
 constexpr int kMoveDown = 32880;
-constexpr int kWizard = 32827;
 constexpr int kInsertObject = 57856;
 constexpr int kInsertLCD = 32927;
-constexpr int kImportImage = 33135;
-constexpr int kExportImage = 33136;
 constexpr int kImportAtMenu = 33138;
 constexpr int kUngroup = 33139;
 constexpr int kExportFromMenu = 61464;
@@ -65,9 +53,9 @@ int framedEdge(const CZNTDrawObj* obj, int edge)
 std::optional<ZNTEditTool> toolOf(int id)
 {
     switch (id) {
-    case kDrawRect: return ZNTEditTool::Rectangle;
-    case kDrawOval: return ZNTEditTool::Oval;
-    case kDrawLine: return ZNTEditTool::Line;
+    case cmd::DrawRect: return ZNTEditTool::Rectangle;
+    case cmd::DrawOval: return ZNTEditTool::Oval;
+    case cmd::DrawLine: return ZNTEditTool::Line;
     default: return std::nullopt;
     }
 }
@@ -75,9 +63,9 @@ std::optional<ZNTEditTool> toolOf(int id)
 int penWidthOf(int id)
 {
     switch (id) {
-    case kPenThin: return 1;
-    case kPenMedium: return 2;
-    case kPenThick: return 3;
+    case cmd::PenThin: return 1;
+    case cmd::PenMedium: return 2;
+    case cmd::PenThick: return 3;
     default: return 0;
     }
 }
@@ -102,10 +90,10 @@ bool CHMIView::mfb_OnCommand(int id)
         return true;
     }
     switch (id) {
-    case kLineColor:
-    case kFillColor:
+    case cmd::LineColor:
+    case cmd::BrushColor:
         if (edit)
-            mf_SetShapeColor(id == kLineColor);
+            mf_SetShapeColor(id == cmd::LineColor);
         return true;
     case kBaseColor:
         if (CHMIDoc* hmi = mfpC_GetHmiDoc()) {
@@ -140,18 +128,18 @@ bool CHMIView::mfb_OnCommand(int id)
     case cmd::EditCopy: OnEditCopy(); return true;
     case cmd::EditCut: OnEditCut(); return true;
     case cmd::EditPaste: OnEditPaste(); return true;
-    case kImportImage:
+    case cmd::ImportImage:
         if (edit && mC_SelectionList.empty())
             mpC_ImageLibrary->mf_InsertImage(false);
         return true;
     case kImportAtMenu: mpC_ImageLibrary->mf_InsertImage(mb_InsertAtMenuPoint != 0); return true;
-    case kExportImage:
+    case cmd::ExportImage:
     case kExportFromMenu:
         if (!mC_SelectionList.empty())
             mpC_ImageLibrary->mf_SaveImage();
         return true;
     case kUngroup: OnUngroup(); return true;
-    case kWizard: return true;
+    case cmd::FbdWizard: return true;
     default: break;
     }
     if (id >= kMoveLeft && id <= kMoveDown) {
@@ -178,8 +166,8 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
         return edit;
     }
     switch (id) {
-    case kLineColor:
-    case kFillColor: return edit;
+    case cmd::LineColor:
+    case cmd::BrushColor: return edit;
     case kBaseColor: return true;
     case cmd::Comment: return edit;
     case kInsertObject: return edit;
@@ -189,10 +177,10 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
     case cmd::EditCopy:
     case cmd::EditCut: return mfb_CanCopy();
     case cmd::EditPaste: return mfb_CanPaste();
-    case kImportImage: return edit && mC_SelectionList.empty();
+    case cmd::ImportImage: return edit && mC_SelectionList.empty();
     case kImportAtMenu:
     case kUngroup: return true;
-    case kExportImage:
+    case cmd::ExportImage:
     case kExportFromMenu: return !mC_SelectionList.empty();
     case cmd::EditSelectAll: {
         const CHMIDoc* hmi = mfpC_GetHmiDoc();
@@ -200,7 +188,7 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
                && (!hmi->mC_SignalItems.IsEmpty() || !hmi->mC_Shapes.IsEmpty() || !hmi->mC_OleItems.IsEmpty()
                    || !hmi->mC_Comments.IsEmpty());
     }
-    case kWizard: return false;
+    case cmd::FbdWizard: return false;
     default: break;
     }
     if (id >= kMoveLeft && id <= kMoveDown)

@@ -34,8 +34,6 @@ namespace cmd = kal::app::cmd;
 
 namespace {
 
-constexpr int kNewUserFunc = 8448;
-constexpr int kRegButton = 8447;
 constexpr int kRegister = 33133;
 constexpr int kInsertUserFunc = 33105;
 constexpr int kExport = 33177;
@@ -57,11 +55,11 @@ bool isUserFunc(const CZNTDrawObj* obj)
 bool CFBDView::mfb_UserFuncCommand(int id)
 {
     switch (id) {
-    case kNewUserFunc:
+    case cmd::NewUserFunc:
         if (CZNTDoc::mfb_IsEditMode())
             OnNewUserFuncButton();
         return true;
-    case kRegButton:
+    case cmd::RegUserFunc:
         if (CZNTDoc::mfb_IsEditMode())
             OnRegisterButton();
         return true;
@@ -90,8 +88,8 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
         return true;
     }
     case kImport: enabled = true; return true;
-    case kNewUserFunc:
-    case kRegButton: enabled = CZNTDoc::mfb_IsEditMode(); return true;
+    case cmd::NewUserFunc:
+    case cmd::RegUserFunc: enabled = CZNTDoc::mfb_IsEditMode(); return true;
     default: return false;
     }
 }
@@ -116,20 +114,20 @@ void CFBDView::OnRegisterButton()
     if (mb_RegButtonDown) {
         mb_RegButtonDown = 0;
         if (host)
-            host->mf_SetUserFuncBarButton(kRegButton, false);
+            host->mf_SetUserFuncBarButton(cmd::RegUserFunc, false);
         return;
     }
     if (host)
-        host->mf_SetUserFuncBarButton(kNewUserFunc, false);
+        host->mf_SetUserFuncBarButton(cmd::NewUserFunc, false);
     CFBDDoc* fbd = mfpC_FbdDoc();
     if (!fbd || !kal::userfunc::mfb_HasUserFunc(*fbd)) {
         if (host)
-            host->mf_SetUserFuncBarButton(kRegButton, false);
+            host->mf_SetUserFuncBarButton(cmd::RegUserFunc, false);
         ShowError(kNoUserFunctions);
         return;
     }
     if (host)
-        host->mf_SetUserFuncBarButton(kRegButton, true);
+        host->mf_SetUserFuncBarButton(cmd::RegUserFunc, true);
     mb_RegButtonDown = 1;
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTDrawObj* hit = sheet ? sheet->mfpC_HitTest(mC_PressPoint) : nullptr;
@@ -196,7 +194,7 @@ void CFBDView::mf_RunLibraryOperation(int operation)
     // The button comes up; its pressed state stays until the next press of
     // "Reg", which only takes it back.
     if (CZNTEditorHost* host = mfp_EditorHost())
-        host->mf_SetUserFuncBarButton(kRegButton, false);
+        host->mf_SetUserFuncBarButton(cmd::RegUserFunc, false);
     viewport()->update();
 }
 
