@@ -88,7 +88,7 @@ public:
                 d->accept();
             }
         });
-        shell.mfpC_MainFrame()->mf_OnCommand(20380);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::UserFuncPalette);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         ASSERT_TRUE(fbd()->mfpC_GetBlockItem('F', 1)) << "placed";
     }

@@ -169,7 +169,7 @@ private:
         case Step::MoveMany:
             // The whole sheet, or some blocks, dragged by one of them.
             if (pick(2) == 0)
-                command(57642);
+                command(cmd::EditSelectAll);
             else
                 selectSome(4);
             if (!view()->mfC_Selection().empty())
@@ -273,8 +273,8 @@ private:
             release(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
         }
-        case Step::Undo: command(57643); break;
-        case Step::Redo: command(57644); break;
+        case Step::Undo: command(cmd::EditUndo); break;
+        case Step::Redo: command(cmd::EditRedo); break;
         }
     }
 

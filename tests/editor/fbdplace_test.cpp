@@ -4,6 +4,7 @@
 #include "kinds/typecodes.h"
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "blocks/factory/blockfactory.h"
 #include "common/fbdwiring.h"
@@ -247,7 +248,7 @@ TEST_F(FbdPlace, TheNewFunctionButtonComesUpAfterItsDialog)
     ASSERT_TRUE(button);
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        arm(8448);
+        arm(cmd::NewUserFunc);
         EXPECT_TRUE(button->isChecked());
         whenDialog([ok](QDialog* d) { ok ? d->accept() : d->reject(); });
         click({base.left + 150, base.top + 100});

@@ -2,6 +2,7 @@
 // under it, and offering the parameter dialog for one signal or block.
 #include "hmishell.h"
 
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "blocks/logic/counter.h"
 #include "common/scripteddialogs.h"
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(HmiContext, TheMenuOpensOverTheSheetAndSelectsWhatLiesThere)
 {
-    command(32812);
+    command(cmd::DrawRect);
     hdrag(QPoint(40, 40), QPoint(80, 80));
     EXPECT_EQ(hview()->mfpC_PrepareContextMenu(hclient(QPoint(base().right + 20, 40))), nullptr);
 
@@ -76,7 +77,7 @@ TEST_F(HmiContext, TheMenuOpensOverTheSheetAndSelectsWhatLiesThere)
 TEST_F(HmiContext, WhileRunningACounterOfTheProgramOffersItsCurrentValue)
 {
     placeCounters();
-    command(32812);
+    command(cmd::DrawRect);
     hdrag(QPoint(40, 250), QPoint(80, 290));
 
     struct Case {
@@ -97,7 +98,7 @@ TEST_F(HmiContext, WhileRunningACounterOfTheProgramOffersItsCurrentValue)
     }
     std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(centre(counter))));
     kal::testfakes::ScriptedDialogs dialogs;
-    command(33070);
+    command(cmd::ChangeCurrentValue);
     theApp().mb_SimulationRunning = 0;
     EXPECT_EQ(dialogs.opened.size(), 1);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include "common/savereopen.h"
 
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "editor/imagelibrary.h"
 #include "model/comment.h"
@@ -40,9 +41,9 @@ protected:
     // Two rectangles exported as one image (answer Yes).
     QString exportTwoRects()
     {
-        drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-        drawShape(kDrawOval, QPoint(100, 40), QPoint(140, 80));
-        command(57642);
+        drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
+        drawShape(cmd::DrawOval, QPoint(100, 40), QPoint(140, 80));
+        command(cmd::EditSelectAll);
         savePath = home.path() + "/two.img";
         messages.answer(kal::platform::IdYes);
         command(kExport);
@@ -55,15 +56,15 @@ protected:
 
 TEST_F(HmiImage, ExportWritesTheShapesAloneAndNoLeavesNoGroup)
 {
-    drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-    drawShape(kDrawRect, QPoint(100, 40), QPoint(140, 80));
-    command(33103);
+    drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
+    drawShape(cmd::DrawRect, QPoint(100, 40), QPoint(140, 80));
+    command(cmd::Comment);
     hclick(QPoint(40, 120));
     auto* sig = new CZNTSig(QPoint(200, 150), "INPUT S", 'I', 1, 0, 0, hmi());
     sig->mf_SetWndId(-1);
     sig->mf_SetId(10001);
     hmi()->mf_AddBlockItem(10001, sig);
-    command(57642);
+    command(cmd::EditSelectAll);
     ASSERT_EQ(hview()->mfC_Selection().size(), 4u);
     savePath = home.path() + "/picture.IMG";
     messages.answer(kal::platform::IdNo);
@@ -155,8 +156,8 @@ TEST_F(HmiImage, AnImageBelowTheSheetMovesOnlyTheEdgeItPasses)
 {
     const DocRect sheet = base();
     // Imported at x 2, it ends 5 inside the sheet's right edge.
-    drawShape(kDrawRect, QPoint(4, sheet.bottom - 70), QPoint(4 + sheet.right - 7, sheet.bottom - 20));
-    command(57642);
+    drawShape(cmd::DrawRect, QPoint(4, sheet.bottom - 70), QPoint(4 + sheet.right - 7, sheet.bottom - 20));
+    command(cmd::EditSelectAll);
     savePath = home.path() + "/wide.img";
     messages.answer(kal::platform::IdNo);
     command(kExport);
@@ -214,10 +215,10 @@ TEST_F(HmiImage, AnImageDraggedOnTheGridKeepsItsMembersApart)
     EXPECT_NE(a->mfC_GetRect().left, 43);
     // Undo takes both members back to where they stood, Redo to where they went.
     const DocRect movedA = a->mfC_GetRect(), movedB = b->mfC_GetRect();
-    command(57643);
+    command(cmd::EditUndo);
     EXPECT_EQ(a->mfC_GetRect(), DocRect(43, 45, 83, 85));
     EXPECT_EQ(b->mfC_GetRect(), DocRect(101, 37, 141, 77));
-    command(57644);
+    command(cmd::EditRedo);
     EXPECT_EQ(a->mfC_GetRect(), movedA);
     EXPECT_EQ(b->mfC_GetRect(), movedB);
 }
@@ -246,15 +247,15 @@ TEST_F(HmiImage, UndoOfADeletedImageGroupsItsMembersAgain)
     hclick(QPoint(300, 250));
     hclick(QPoint(60, 60)); // a click takes the whole image
     ASSERT_EQ(hview()->mfC_Selection().size(), 2u);
-    command(32773);
+    command(cmd::EditDelete);
     EXPECT_EQ(library()->mfi_GetGroupCount(), 0) << "no image keeps members that left";
     for (int round = 0; round < 2; ++round) {
-        command(57643);
+        command(cmd::EditUndo);
         ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
         CZNTImageGroup* again = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
         ASSERT_TRUE(again);
         EXPECT_EQ(std::set<CZNTDrawObj*>(again->mC_Members.begin(), again->mC_Members.end()), image);
-        command(57644);
+        command(cmd::EditRedo);
         EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
     }
 }
@@ -314,7 +315,7 @@ TEST_F(HmiImage, MovingAShapeInAScrolledSchematicKeepsTheView)
     sheet.bottom = 2000;
     hmi()->mfpC_GetBaseRect()->mf_SetRect(sheet);
     hview()->mf_FitScrollToBase();
-    CZNTDrawObj* shape = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    CZNTDrawObj* shape = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
     ASSERT_TRUE(shape);
     shape->mf_SetRect(DocRect(40, 1500, 80, 1540));
     hview()->mf_SetScrollPos(QPoint(0, 1200));
@@ -375,7 +376,7 @@ TEST_F(HmiImage, AShapeOfADissolvedImageDraggedOffTheSheetComesBack)
     ASSERT_EQ(hview()->mfC_Selection().size(), 2u);
     hclick(QPoint(120, 60), Qt::ShiftModifier);
     ASSERT_EQ(hview()->mfC_Selection().size(), 1u);
-    command(32773);
+    command(cmd::EditDelete);
     ASSERT_EQ(library()->mfi_GetGroupCount(), 0);
     ASSERT_EQ(hmi()->mC_Shapes.GetCount(), 1);
     CZNTDrawObj* oval = (*hmi()->mC_Shapes.begin()).value;
@@ -400,8 +401,8 @@ TEST_F(HmiImage, ANameTypedWithoutItsExtensionAsksBeforeReplacingThatImage)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("keep");
     old.close();
-    drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-    command(57642);
+    drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
+    command(cmd::EditSelectAll);
 
     bool asked = false;
     whenDialog([&](QDialog* d) {

@@ -3,6 +3,7 @@
 #include "scriptedviewdialogs.h"
 #include "hmishell.h"
 
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "editor/clipformat.h"
 #include "editor/imagelibrary.h"
@@ -92,7 +93,7 @@ TEST_F(HmiPaste, IntoAnEmptySchematicObjectsLandBelowSeventyOrTheLastBottom)
         EXPECT_EQ(pasted->mfC_GetRect().top, c.top);
         EXPECT_EQ(pasted->mfC_GetRect().left, c.copied.left);
         EXPECT_EQ(pasted->mfi_GetWndId(), -1);
-        command(32773); // delete: the schematic is empty again
+        command(cmd::EditDelete); // delete: the schematic is empty again
         ASSERT_EQ(objectCount(), 0);
     }
 }
@@ -114,11 +115,11 @@ TEST_F(HmiPaste, ACommentWithAShapeIsMeasuredFromItsOwnTop)
 
 TEST_F(HmiPaste, CopyAndPasteGiveNewIdsBelowTheContentAndMoveThePastePair)
 {
-    CZNTDrawObj* a = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-    CZNTDrawObj* b = drawShape(kDrawRect, QPoint(100, 40), QPoint(140, 90));
-    command(33103);
+    CZNTDrawObj* a = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
+    CZNTDrawObj* b = drawShape(cmd::DrawRect, QPoint(100, 40), QPoint(140, 90));
+    command(cmd::Comment);
     hclick(QPoint(200, 40));
-    command(57642);
+    command(cmd::EditSelectAll);
     ASSERT_EQ(selection().size(), 3u);
     command(kCopy);
     const QPoint before = hmi()->mC_PasteOffset;
@@ -146,7 +147,7 @@ TEST_F(HmiPaste, CopyAndPasteGiveNewIdsBelowTheContentAndMoveThePastePair)
 TEST_F(HmiPaste, UndoOfAPasteThatLengthenedTheFrameGivesTheRoomBack)
 {
     const DocRect frame = base();
-    CZNTDrawObj* low = drawShape(kDrawRect, QPoint(40, frame.bottom - 80), QPoint(120, frame.bottom - 20));
+    CZNTDrawObj* low = drawShape(cmd::DrawRect, QPoint(40, frame.bottom - 80), QPoint(120, frame.bottom - 20));
     ASSERT_TRUE(low);
     hclick(QPoint(80, frame.bottom - 50));
     ASSERT_EQ(selection().size(), 1u);
@@ -154,10 +155,10 @@ TEST_F(HmiPaste, UndoOfAPasteThatLengthenedTheFrameGivesTheRoomBack)
     command(kPaste);
     const DocRect grown = base();
     ASSERT_GT(grown.bottom, frame.bottom);
-    command(57643);
+    command(cmd::EditUndo);
     EXPECT_EQ(base(), frame);
     EXPECT_EQ(objectCount(), 1);
-    command(57644);
+    command(cmd::EditRedo);
     EXPECT_EQ(base(), grown);
     EXPECT_EQ(objectCount(), 2);
 }
@@ -248,15 +249,15 @@ TEST_F(HmiPaste, APastedImageBecomesANewImage)
     {
         ScriptedViewDialogs dialogs(shell.mfr_Services());
         dialogs.imageSavePath = [this] { return home.path() + "/two.img"; };
-        drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-        drawShape(kDrawRect, QPoint(100, 40), QPoint(140, 80));
-        command(57642);
+        drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
+        drawShape(cmd::DrawRect, QPoint(100, 40), QPoint(140, 80));
+        command(cmd::EditSelectAll);
         messages.answer(kal::platform::IdYes);
-        command(33136);
+        command(cmd::ExportImage);
     }
     const int original = theApp().mi_NextImageGroupId.load();
     ASSERT_EQ(library->mfi_GetGroupCount(), 1);
-    command(57642);
+    command(cmd::EditSelectAll);
     command(kCopy);
     command(kPaste);
     ASSERT_EQ(library->mfi_GetGroupCount(), 2);
@@ -278,7 +279,7 @@ TEST_F(HmiPaste, APastedImageBecomesANewImage)
     EXPECT_EQ(library->mfi_GetGroupCount(), 2);
     EXPECT_TRUE(library->mfpC_GetGroup(original + 2));
     // So does Delete.
-    command(32773);
+    command(cmd::EditDelete);
     EXPECT_EQ(library->mfi_GetGroupCount(), 1);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 2);
     hview()->viewport()->repaint();

@@ -166,7 +166,7 @@ TEST_F(HmiPlace, SignalsAndCommentsPulledOffTheSheetStartADragShapesDoNot)
     hdrag(QPoint(210, 210), QPoint(-80, 210));
     EXPECT_EQ(drags, 2);
 
-    CZNTDrawObj* rect = drawShape(kDrawRect, QPoint(100, 250), QPoint(150, 290));
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, QPoint(100, 250), QPoint(150, 290));
     ASSERT_TRUE(rect);
     hdrag(QPoint(100, 270), QPoint(-100, 270));
     EXPECT_EQ(drags, 2);

@@ -6,6 +6,7 @@
 #include "hmishell.h"
 #include "programdump.h"
 
+#include "appstate/commandids.h"
 #include "common/userinput.h"
 #include "editor/undobuffer.h"
 #include "model/connect.h"
@@ -132,13 +133,13 @@ TEST_F(IdleMoves, NothingMovedLeavesEveryWireAndTheUndoStoreRight)
             EXPECT_EQ(fbd()->mfpC_GetBlockItem(lastId) == nullptr, !cs.refused);
             if (CZNTBlockItem* still = fbd()->mfpC_GetBlockItem(lastId)) {
                 view()->mfi_SelectObj(still, false);
-                command(32773); // Edit, Delete
+                command(cmd::EditDelete); // Edit, Delete
             }
             view()->mfi_SelectObj(nullptr, false);
         }
         // A clean sheet for the other grid setting.
-        command(57642);
-        command(32773);
+        command(cmd::EditSelectAll);
+        command(cmd::EditDelete);
     }
 }
 
@@ -149,8 +150,8 @@ TEST_F(IdleMoves, NothingMovedOnTheSchematicLeavesItAsItWas)
 {
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_SchematicFrame());
     const DocRect f = base();
-    CZNTDrawObj* left = drawShape(kDrawRect, {f.left + 16, f.top + 40}, {f.left + 80, f.top + 90});
-    CZNTDrawObj* below = drawShape(kDrawRect, {f.left + 16, f.top + 140}, {f.left + 80, f.top + 190});
+    CZNTDrawObj* left = drawShape(cmd::DrawRect, {f.left + 16, f.top + 40}, {f.left + 80, f.top + 90});
+    CZNTDrawObj* below = drawShape(cmd::DrawRect, {f.left + 16, f.top + 140}, {f.left + 80, f.top + 190});
     ASSERT_TRUE(left && below);
     auto both = [&] {
         hclick({f.left + 50, f.top + 65});
@@ -179,7 +180,7 @@ TEST_F(IdleMoves, NothingMovedOnTheSchematicLeavesItAsItWas)
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
-        CZNTDrawObj* last = drawShape(kDrawOval, {f.left + 200, f.top + 200}, {f.left + 260, f.top + 240});
+        CZNTDrawObj* last = drawShape(cmd::DrawOval, {f.left + 200, f.top + 200}, {f.left + 260, f.top + 240});
         ASSERT_TRUE(last);
         const int lastId = last->mfi_GetId();
         messages.clear();
@@ -214,7 +215,7 @@ TEST_F(IdleMoves, AClickAfterAMoveLeavesTheMoveToUndo)
     command(kUndo);
     const auto undone = kal::testfakes::DumpProgram(*fbd());
     EXPECT_TRUE(undone == before) << kal::testfakes::DumpDifference(before, undone);
-    command(57644); // Edit, Redo
+    command(cmd::EditRedo); // Edit, Redo
     EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == moved);
 }
 

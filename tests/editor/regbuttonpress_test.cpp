@@ -1,5 +1,6 @@
 // The "Reg" button of the user-function bar: after a registration run the
 // next press only takes the button back; the press after that runs again.
+#include "appstate/commandids.h"
 #include "editorshell.h"
 
 #include <QMdiArea>
@@ -21,7 +22,7 @@ protected:
             }
         });
         poll.start();
-        shell.mfpC_MainFrame()->mf_OnCommand(8447);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::RegUserFunc);
         QApplication::processEvents();
         return opened;
     }

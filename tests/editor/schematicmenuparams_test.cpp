@@ -66,7 +66,7 @@ TEST_F(SchematicMenuParams, ASignalOffersNoParametersWhileTheProgramRuns)
 {
     CZNTBlockItem* delay = placeDelay(inside(60, 60));
     CZNTSig* input = placeInput(inside(200, 60));
-    CZNTDrawObj* rect = drawShape(kDrawRect, inside(20, 150), inside(80, 200));
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, inside(20, 150), inside(80, 200));
     ASSERT_TRUE(delay && input && rect);
 
     // editing: an item alone offers its parameters, a shape does not

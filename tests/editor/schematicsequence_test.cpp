@@ -31,7 +31,7 @@ constexpr const char* kStepNames[] = {"shape", "comment", "place",    "move",   
                                       "paste", "select",  "key step", "mid-gesture", "undo",   "redo"};
 // How often each step is drawn.
 constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2};
-constexpr int kShapeTools[] = {kDrawRect, kDrawOval, kDrawLine};
+constexpr int kShapeTools[] = {cmd::DrawRect, cmd::DrawOval, cmd::DrawLine};
 // An OR gate and a system signal from the palettes.
 constexpr int kPaletteItems[] = {20401, 20216};
 
@@ -148,8 +148,8 @@ private:
             hrelease(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
         }
-        case Step::Undo: command(57643); break;
-        case Step::Redo: command(57644); break;
+        case Step::Undo: command(cmd::EditUndo); break;
+        case Step::Redo: command(cmd::EditRedo); break;
         }
     }
 

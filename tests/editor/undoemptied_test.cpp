@@ -176,7 +176,7 @@ TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
         const char* name;
         std::function<void()> make;
     } changes[] = {
-        {"the selected shape's pen width", [&] { command(32819); }},
+        {"the selected shape's pen width", [&] { command(cmd::PenThick); }},
         {"the picture's colour",
          [&] {
              dialogs->color = [](unsigned& c) {
@@ -187,7 +187,7 @@ TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
          }},
     };
     for (const auto& c : changes) {
-        CZNTDrawObj* shape = drawShape(kDrawRect, QPoint(40, 40), QPoint(120, 90));
+        CZNTDrawObj* shape = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(120, 90));
         ASSERT_TRUE(shape) << c.name;
         ASSERT_TRUE(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo()) << c.name;
         hclick(QPoint(40, 60)); // selects it on its edge: no move

@@ -23,7 +23,7 @@ protected:
     void armUserFunc(bool registered)
     {
         if (!registered) {
-            arm(20380);
+            arm(cmd::UserFuncPalette);
             return;
         }
         // A library entry whose file has gone from the library folder.
