@@ -73,16 +73,15 @@ TEST_F(RunModeEnablingTest, PrintWaitsForEditMode)
 // schematic only while the program can be edited.
 TEST_F(RunModeEnablingTest, OnTheSchematicGsmSettingsWaitForEditMode)
 {
-    constexpr int kGsmSerial = 33142;
     QMdiArea* area = shell.mfpC_MainFrame()->mfpC_MdiArea();
     shell.mfpC_SchematicFrame()->show();
     for (RunMode mode : {RunMode::Edit, RunMode::Simulating, RunMode::Monitoring}) {
         area->setActiveSubWindow(shell.mfpC_FbdFrame(0));
         enter(mode);
-        EXPECT_TRUE(action(kGsmSerial)->isEnabled()) << "diagram " << int(mode);
+        EXPECT_TRUE(action(kal::app::cmd::OptGsmSerial)->isEnabled()) << "diagram " << int(mode);
         area->setActiveSubWindow(shell.mfpC_SchematicFrame());
         enter(mode);
-        EXPECT_EQ(action(kGsmSerial)->isEnabled(), mode == RunMode::Edit) << "schematic " << int(mode);
+        EXPECT_EQ(action(kal::app::cmd::OptGsmSerial)->isEnabled(), mode == RunMode::Edit) << "schematic " << int(mode);
     }
 }
 

@@ -22,9 +22,7 @@
 
 namespace {
 constexpr int kGatePalette = 20401; // OR
-constexpr int kCommentTool = 33103;
 constexpr int kInsertObject = 57856;
-constexpr int kExportImage = 33136;
 constexpr int kSystemSignal = 20216;
 
 // Press at `at`, away by `by` in two steps, back onto `at`, release.
@@ -85,7 +83,7 @@ TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)
     command(cmd::EditSelectAll);
     dialogs->imageSavePath = [this] { return home.path() + "/two.img"; };
     messages.answer(kal::platform::IdYes);
-    command(kExportImage);
+    command(cmd::ExportImage);
     std::vector<CZNTDrawObj*> image;
     for (const auto& e : hmi()->mC_Shapes)
         image.push_back(e.value);
@@ -95,7 +93,7 @@ TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)
     CZNTDrawObj* picture = insertPicture();
     ASSERT_TRUE(picture);
     picture->mf_SetRect(DocRect(16, 16, 76, 56));
-    command(kCommentTool);
+    command(cmd::Comment);
     hclick({304, 24});
     ASSERT_EQ(hmi()->mC_Comments.GetCount(), 1);
     CZNTDrawObj* comment = hmi()->mC_Comments.begin()->value;

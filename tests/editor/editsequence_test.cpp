@@ -52,8 +52,6 @@ constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",  
 constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0};
 constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4};
 
-constexpr int kAlignCommand = 32923;
-constexpr int kOpenParams = 32940;
 
 class EditSequence : public EditorShell, public ::testing::WithParamInterface<int> {
 protected:
@@ -206,7 +204,7 @@ private:
                     kal::testfakes::ClickControl(*d, 8190 + edge);
                     kal::testfakes::PressOk(*d);
                 });
-                command(kAlignCommand);
+                command(cmd::Align);
             }
             break;
         case Step::Comment:
@@ -230,7 +228,7 @@ private:
                 };
                 mC_Dialogs.next(typeComment);
                 whenDialog([typeComment](QDialog* d) { typeComment(*d); });
-                command(kOpenParams);
+                command(cmd::OpenParams);
             }
             break;
         case Step::Select:

@@ -208,7 +208,7 @@ TEST_F(FbdMouse, TheWireToolToggles)
     EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire);
     EXPECT_TRUE(editState().mfb_WireToolHeld());
     bool checked = false;
-    EXPECT_TRUE(view()->mfb_IsCommandEnabled(32826, checked));
+    EXPECT_TRUE(view()->mfb_IsCommandEnabled(cmd::InsertWire, checked));
     EXPECT_TRUE(checked);
     shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);

@@ -223,7 +223,7 @@ TEST_F(FbdPlace, ANewUserFunctionGetsItsHeightAndSheet)
 {
     const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
     // Between two input slots, too near the frame's left edge.
-    placeAt(20380, {base.left + 10, slotOf('I', 1)->mfC_GetRect().bottom + 15});
+    placeAt(cmd::UserFuncPalette, {base.left + 10, slotOf('I', 1)->mfC_GetRect().bottom + 15});
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13068});
 
     whenDialog([](QDialog* d) {
@@ -231,7 +231,7 @@ TEST_F(FbdPlace, ANewUserFunctionGetsItsHeightAndSheet)
         d->findChild<QSpinBox*>("IDC_8443")->setValue(2);
         d->accept();
     });
-    placeAt(20380, {base.left + 150, base.top + 100});
+    placeAt(cmd::UserFuncPalette, {base.left + 150, base.top + 100});
     auto* uf = dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900));
     ASSERT_TRUE(uf);
     EXPECT_EQ(uf->mfC_GetIconSize().height(), 75);

@@ -31,8 +31,8 @@ protected:
         });
         command(id);
     }
-    void byComment(const QString& text) { search(32779, text, 8151, 8155); }
-    void byNumber(const QString& text) { search(32780, text, 8161, 8158); }
+    void byComment(const QString& text) { search(cmd::FindByComment, text, 8151, 8155); }
+    void byNumber(const QString& text) { search(cmd::FindByNumber, text, 8161, 8158); }
 };
 
 TEST(SignalSearchParse, LettersAndNumbers)

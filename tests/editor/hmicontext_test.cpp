@@ -55,8 +55,8 @@ TEST_F(HmiContext, TheMenuOpensOverTheSheetAndSelectsWhatLiesThere)
     std::unique_ptr<QMenu> onShape(hview()->mfpC_PrepareContextMenu(hclient(QPoint(60, 60))));
     ASSERT_TRUE(onShape);
     EXPECT_EQ(hview()->mfC_Selection().size(), 1u);
-    EXPECT_FALSE(enabledIn(onShape.get(), 32940));
-    EXPECT_TRUE(enabledIn(onShape.get(), 57642));
+    EXPECT_FALSE(enabledIn(onShape.get(), cmd::OpenParams));
+    EXPECT_TRUE(enabledIn(onShape.get(), cmd::EditSelectAll));
 
     auto* sig = new CZNTSig(QPoint(150, 150), "INPUT S", 'I', 1, 0, 0, hmi());
     sig->mf_SetWndId(-1);
@@ -69,7 +69,7 @@ TEST_F(HmiContext, TheMenuOpensOverTheSheetAndSelectsWhatLiesThere)
     ASSERT_TRUE(onSig);
     EXPECT_TRUE(hview()->IsSelected(sig));
     EXPECT_EQ(hview()->mfC_Selection().size(), 1u);
-    EXPECT_TRUE(enabledIn(onSig.get(), 32940));
+    EXPECT_TRUE(enabledIn(onSig.get(), cmd::OpenParams));
 }
 
 // While running, a counter whose FBD twin runs offers its current value;
@@ -94,7 +94,7 @@ TEST_F(HmiContext, WhileRunningACounterOfTheProgramOffersItsCurrentValue)
     for (const Case& c : cases) {
         std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(c.at)));
         ASSERT_TRUE(menu) << c.what;
-        EXPECT_EQ(enabledIn(menu.get(), 33070), c.offered) << c.what;
+        EXPECT_EQ(enabledIn(menu.get(), cmd::ChangeCurrentValue), c.offered) << c.what;
     }
     std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(centre(counter))));
     kal::testfakes::ScriptedDialogs dialogs;

@@ -10,11 +10,6 @@
 #include "model/sig.h"
 
 namespace {
-constexpr int kPenThick = 32819;
-constexpr int kLineColor = 32820;
-constexpr int kFillColor = 32822;
-constexpr int kComment = 33103;
-constexpr int kSelectAll = 57642;
 } // namespace
 
 class HmiEdit : public HmiShell {};
@@ -176,7 +171,7 @@ TEST_F(HmiEdit, RubberBandShiftAndSelectAllPickShapes)
 
     hclick(QPoint(300, 250));
     EXPECT_TRUE(hview()->mfC_Selection().empty());
-    command(kSelectAll);
+    command(cmd::EditSelectAll);
     EXPECT_EQ(hview()->mfC_Selection().size(), 3u);
 }
 
@@ -225,10 +220,10 @@ TEST_F(HmiEdit, PenWidthAndColoursGoToNewShapesAndTheSelection)
         color = next;
         return true;
     };
-    command(kPenThick);
-    command(kLineColor);
+    command(cmd::PenThick);
+    command(cmd::LineColor);
     next = 0x00FF00;
-    command(kFillColor);
+    command(cmd::BrushColor);
     auto* shape = dynamic_cast<CZNTShape*>(drawShape(cmd::DrawOval, QPoint(40, 40), QPoint(80, 80)));
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->mfi_GetPenWidth(), 3);
@@ -237,21 +232,21 @@ TEST_F(HmiEdit, PenWidthAndColoursGoToNewShapesAndTheSelection)
 
     hview()->mfi_SelectObj(shape, false);
     next = 0x123456;
-    command(kFillColor);
+    command(cmd::BrushColor);
     EXPECT_EQ(shape->mfui_GetFillColor(), 0x123456u);
     dialogs.color = [](unsigned&) { return false; };
-    command(kFillColor);
+    command(cmd::BrushColor);
     EXPECT_EQ(shape->mfui_GetFillColor(), 0x123456u);
 }
 
 TEST_F(HmiEdit, TheCommentToolPlacesACommentWithRoomToSpare)
 {
-    command(kComment);
+    command(cmd::Comment);
     hclick(QPoint(60, 60));
     ASSERT_EQ(hmi()->mC_Comments.GetCount(), 1);
     EXPECT_EQ((*hmi()->mC_Comments.begin()).value->mfC_GetRect(), DocRect(60, 60, 160, 110));
 
-    command(kComment);
+    command(cmd::Comment);
     hclick(QPoint(base().right - 110, 60));
     EXPECT_EQ(hmi()->mC_Comments.GetCount(), 1);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13296});

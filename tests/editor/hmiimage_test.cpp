@@ -24,8 +24,6 @@
 #include <set>
 
 namespace {
-constexpr int kExport = 33136;
-constexpr int kImport = 33135;
 constexpr int kUngroup = 33139;
 } // namespace
 
@@ -46,7 +44,7 @@ protected:
         command(cmd::EditSelectAll);
         savePath = home.path() + "/two.img";
         messages.answer(kal::platform::IdYes);
-        command(kExport);
+        command(cmd::ExportImage);
         return savePath;
     }
 
@@ -68,13 +66,13 @@ TEST_F(HmiImage, ExportWritesTheShapesAloneAndNoLeavesNoGroup)
     ASSERT_EQ(hview()->mfC_Selection().size(), 4u);
     savePath = home.path() + "/picture.IMG";
     messages.answer(kal::platform::IdNo);
-    command(kExport);
+    command(cmd::ExportImage);
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/picture.IMG.img"));
     EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
     EXPECT_TRUE(hview()->mfC_Selection().empty());
 
     openPath = home.path() + "/picture.IMG.img";
-    command(kImport);
+    command(cmd::ImportImage);
     ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
     EXPECT_EQ(hview()->mfC_Selection().size(), 2u);
 }
@@ -85,12 +83,12 @@ TEST_F(HmiImage, ImportingTwiceGivesNewGroupsAndNewIdsBelowTheContent)
     ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
     hview()->mfi_SelectObj(nullptr, false);
     const int before = theApp().mi_NextImageGroupId.load();
-    command(kImport);
+    command(cmd::ImportImage);
     // The toolbar's import wants nothing selected.
-    command(kImport);
+    command(cmd::ImportImage);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 4);
     hview()->mfi_SelectObj(nullptr, false);
-    command(kImport);
+    command(cmd::ImportImage);
     EXPECT_EQ(theApp().mi_NextImageGroupId.load(), before + 2);
     EXPECT_EQ(library()->mfi_GetGroupCount(), 3);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 6);
@@ -121,7 +119,7 @@ TEST_F(HmiImage, ADamagedImageFileIsRefusedAndLeavesTheSchematicAlone)
         damaged.close();
         hview()->mfi_SelectObj(nullptr, false);
         const size_t before = messages.shown().size();
-        command(kImport);
+        command(cmd::ImportImage);
         ASSERT_EQ(messages.shown().size(), before + 1);
         EXPECT_EQ(messages.last().stringId, 61716u);
         EXPECT_EQ(hmi()->mC_Shapes.GetCount(), shapes);
@@ -139,7 +137,7 @@ TEST_F(HmiImage, AnImageImportedIntoAnEmptySchematicLandsAtTwoTen)
     shell.OnFileNew();
     shell.mfpC_SchematicFrame()->showNormal();
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_SchematicFrame());
-    command(kImport);
+    command(cmd::ImportImage);
     ASSERT_EQ(hmi()->mC_Shapes.GetCount(), 2);
     DocRect box = (*hmi()->mC_Shapes.begin()).value->mfC_GetRect();
     for (const auto& e : hmi()->mC_Shapes) {
@@ -160,9 +158,9 @@ TEST_F(HmiImage, AnImageBelowTheSheetMovesOnlyTheEdgeItPasses)
     command(cmd::EditSelectAll);
     savePath = home.path() + "/wide.img";
     messages.answer(kal::platform::IdNo);
-    command(kExport);
+    command(cmd::ExportImage);
     openPath = savePath;
-    command(kImport);
+    command(cmd::ImportImage);
     ASSERT_EQ(hmi()->mC_Shapes.GetCount(), 2);
     const DocRect after = base();
     EXPECT_EQ(after.right, sheet.right);
@@ -274,7 +272,7 @@ TEST_F(HmiImage, ARightClickOnOneMemberTakesTheWholeImageForTheMenu)
 
     size_t selectedUnderMenu = 0;
     QTimer::singleShot(0, [&] { selectedUnderMenu = hview()->mfC_Selection().size(); });
-    ContextCommandAt(hport(), hclient(QPoint(60, 60)), 32773);
+    ContextCommandAt(hport(), hclient(QPoint(60, 60)), cmd::EditDelete);
 
     EXPECT_EQ(selectedUnderMenu, 2u);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), shapes - 2);
@@ -299,7 +297,7 @@ TEST_F(HmiImage, AnImportedImageIsScrolledIntoView)
     hview()->mf_SetScrollPos(QPoint(0, 0));
     ASSERT_FALSE(hview()->mfC_GetClientDocRect().PtInRect(QPoint(60, 1850)));
 
-    command(kImport);
+    command(cmd::ImportImage);
     ASSERT_EQ(hview()->mfC_Selection().size(), 2u);
     const DocRect shown = hview()->mfC_GetClientDocRect();
     for (CZNTDrawObj* m : hview()->mfC_Selection())
@@ -420,7 +418,7 @@ TEST_F(HmiImage, ANameTypedWithoutItsExtensionAsksBeforeReplacingThatImage)
         if (fd->isVisible())
             fd->reject();
     });
-    command(kExport);
+    command(cmd::ExportImage);
     EXPECT_TRUE(asked);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("keep"));

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kAlign = 32923;
-constexpr int kUndo = 57643;
 constexpr int kAndGate = 20400;
 
 class IdleMoves : public HmiShell {
@@ -41,7 +39,7 @@ protected:
             kal::testfakes::ClickControl(*d, 8190 + edge);
             kal::testfakes::PressOk(*d);
         });
-        command(kAlign);
+        command(cmd::Align);
     }
     // Two gates feeding a third, an input signal wired in and an output
     // signal driven: every wire has a course of its own.
@@ -129,7 +127,7 @@ TEST_F(IdleMoves, NothingMovedLeavesEveryWireAndTheUndoStoreRight)
             const auto after = kal::testfakes::DumpProgram(*fbd());
             EXPECT_TRUE(before == after) << kal::testfakes::DumpDifference(before, after);
             EXPECT_EQ(view()->mfpC_GetUndoBuffer()->mfb_CanUndo(), !cs.refused);
-            command(kUndo);
+            command(cmd::EditUndo);
             EXPECT_EQ(fbd()->mfpC_GetBlockItem(lastId) == nullptr, !cs.refused);
             if (CZNTBlockItem* still = fbd()->mfpC_GetBlockItem(lastId)) {
                 view()->mfi_SelectObj(still, false);
@@ -190,7 +188,7 @@ TEST_F(IdleMoves, NothingMovedOnTheSchematicLeavesItAsItWas)
         const auto after = kal::testfakes::DumpProgram(*fbd(), hmi());
         EXPECT_TRUE(before == after) << kal::testfakes::DumpDifference(before, after);
         EXPECT_EQ(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo(), !cs.refused);
-        command(kUndo);
+        command(cmd::EditUndo);
         EXPECT_EQ(hmi()->mC_Shapes.Lookup(quint16(lastId)) == nullptr, !cs.refused);
         hview()->mfi_SelectObj(nullptr, false);
     }
@@ -212,7 +210,7 @@ TEST_F(IdleMoves, AClickAfterAMoveLeavesTheMoveToUndo)
     moveTo(at);
     release(at);
     EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == moved);
-    command(kUndo);
+    command(cmd::EditUndo);
     const auto undone = kal::testfakes::DumpProgram(*fbd());
     EXPECT_TRUE(undone == before) << kal::testfakes::DumpDifference(before, undone);
     command(cmd::EditRedo); // Edit, Redo
@@ -238,6 +236,6 @@ TEST_F(IdleMoves, AWireSegmentDragEmptiesTheUndoStore)
     drag(on, on + QPoint(12, 0));
     ASSERT_NE(wire->mfp_GetPoints(), points);
     EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
-    command(kUndo);
+    command(cmd::EditUndo);
     EXPECT_TRUE(fbd()->mfpC_GetBlockItem(last->mfi_GetId()));
 }

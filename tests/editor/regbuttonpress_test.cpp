@@ -31,7 +31,7 @@ protected:
 TEST_F(RegButtonPress, SecondPressOnlyReleasesTheButton)
 {
     whenDialog([](QDialog* d) { d->accept(); });
-    placeFromPalette(20380, {150, 150});
+    placeFromPalette(cmd::UserFuncPalette, {150, 150});
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
     click({300, 400}); // empty ground, nothing selected
     EXPECT_TRUE(pressReg());

@@ -123,7 +123,7 @@ TEST(ZNTView, GridCommandsAskForTheSpacingWhenTurningTheGridOn)
     EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
     EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 1); // the dots setting stays
     bool checked = true;
-    EXPECT_FALSE(view.mfb_IsCommandEnabled(33072, checked));
+    EXPECT_FALSE(view.mfb_IsCommandEnabled(kal::app::cmd::OptShowGrid, checked));
     EXPECT_FALSE(checked);
 
     dialogs.grid = [](int&, int&) { return false; };
@@ -137,10 +137,10 @@ TEST(ZNTView, GridCommandsAskForTheSpacingWhenTurningTheGridOn)
     EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 1);
     EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), 16);
     EXPECT_EQ(CZNTGrid::mi_VertSpace.load(), 12);
-    EXPECT_TRUE(view.mfb_IsCommandEnabled(33072, checked));
+    EXPECT_TRUE(view.mfb_IsCommandEnabled(kal::app::cmd::OptShowGrid, checked));
     EXPECT_TRUE(checked);
     view.mfb_OnCommand(kal::app::cmd::OptShowGrid);
-    view.mfb_IsCommandEnabled(33072, checked);
+    view.mfb_IsCommandEnabled(kal::app::cmd::OptShowGrid, checked);
     EXPECT_FALSE(checked);
     view.mfb_OnCommand(kal::app::cmd::OptShowGrid);
     CZNTGrid::mi_HorzSpace = 8;
