@@ -5,7 +5,6 @@
 #include "editor/zntview.h"
 
 #include "appstate/commandids.h"
-#include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
 #include "editor/editstate.h"
@@ -131,7 +130,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
         host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
         host->mf_RefreshCommandStates();
     }
-    const int series = theApp().mi_ControllerSeries.load();
+    const int series = mp_Doc ? mp_Doc->mfi_Series() : 0;
 
     // No parent: a menu its caller still holds when the view goes (a command
     // closed the program) is the caller's to free, and one freed unshown
