@@ -10,7 +10,7 @@
 #include "online/plcaccess.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllertypedlg.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"

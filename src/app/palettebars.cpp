@@ -3,7 +3,7 @@
 // user-function bar.
 #include "app/mainframe.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/pictureicon.h"
 #include "app/systemicons.h"
 #include "app/userfunccatalog.h"

@@ -8,7 +8,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/logic/paramedit.h"
 #include "editor/editorhost.h"
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "kinds/typecodes.h"
 #include "blocks/factory/blockfactory.h"
 #include "model/blockitem.h"
@@ -37,14 +37,9 @@
 #include <algorithm>
 #include <memory>
 
-using kal::editor::viewcmd::kSelectAll;
-using kal::editor::viewcmd::kComment;
-using kal::editor::viewcmd::kChangeCurrentValue;
-using kal::editor::viewcmd::kOpenParams;
+namespace cmd = kal::app::cmd;
 
 namespace {
-constexpr int kWireTool = 32826;
-constexpr int kUserFuncPins = 1406;
 constexpr int kBaseRectColor = 32857;
 constexpr int kMakeUserFunc = 33104;
 } // namespace
@@ -56,14 +51,14 @@ bool CFBDView::mfb_OnCommand(int id)
     if (mfb_UserFuncCommand(id))
         return true;
     switch (id) {
-    case kWireTool: OnWireTool(); return true;
-    case kChangeCurrentValue:
+    case cmd::InsertWire: OnWireTool(); return true;
+    case cmd::ChangeCurrentValue:
         // Current values exist only while a simulation or monitoring runs.
         if (!CZNTDoc::mfb_IsEditMode())
             OnChangeCurrentValue();
         return true;
-    case kOpenParams: OnOpenParamDialog(); return true;
-    case kUserFuncPins:
+    case cmd::OpenParams: OnOpenParamDialog(); return true;
+    case cmd::OptSubSheetPins:
         if (CZNTDoc::mfb_IsEditMode())
             OnChangeUserFuncPins();
         return true;
@@ -72,11 +67,11 @@ bool CFBDView::mfb_OnCommand(int id)
         if (CZNTDoc::mfb_IsEditMode())
             OnMakeUserFunc();
         return true;
-    case kComment:
+    case cmd::Comment:
         if (CZNTDoc::mfb_IsEditMode())
             OnInsertComment();
         return true;
-    case kSelectAll:
+    case cmd::EditSelectAll:
         if (!CZNTDoc::mfb_IsEditMode())
             return true;
         OnEditSelectAll();
@@ -96,26 +91,26 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
     if (bool enabled = false; mfb_UserFuncCommandState(id, enabled, checked))
         return enabled;
     switch (id) {
-    case kWireTool:
+    case cmd::InsertWire:
         if (mr_Edit.mfe_Tool() != ZNTEditTool::Wire && !mb_PinWireMode)
             mr_Edit.mf_HoldWireTool(false);
         checked = mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mb_PinWireMode;
         return CZNTDoc::mfb_IsEditMode();
-    case kSelectAll:
-    case kComment:
+    case cmd::EditSelectAll:
+    case cmd::Comment:
         checked = false;
         return CZNTDoc::mfb_IsEditMode();
-    case kChangeCurrentValue:
+    case cmd::ChangeCurrentValue:
         checked = false;
         // The item belongs to the object under the last context menu, not to
         // a block a search selected while the program runs.
         return !CZNTDoc::mfb_IsEditMode() && mb_CanChangeCurVal;
-    case kOpenParams:
+    case cmd::OpenParams:
         checked = false;
         if (!CZNTDoc::mfb_IsEditMode())
             return mb_CanOpenParams != 0;
         return mC_SelectionList.size() == 1 && mC_SelectionList.front()->IsA() != TypeCode::Connect;
-    case kUserFuncPins:
+    case cmd::OptSubSheetPins:
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && mi_CurWndId > 0;
     case kBaseRectColor:

@@ -4,11 +4,11 @@
 // objects and drawing wires hand off to their own files.
 #include "editor/fbdview.h"
 
+#include "appstate/commandids.h"
 #include "editor/dragstart.h"
 #include "editor/editorhost.h"
 #include "editor/editstate.h"
 #include "editor/undobuffer.h"
-#include "editor/viewcommands.h"
 #include "editor/viewgeometry.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -33,7 +33,7 @@
 
 #include <algorithm>
 
-using kal::editor::viewcmd::kZoomFirstCommand;
+namespace cmd = kal::app::cmd;
 
 namespace {
 
@@ -115,7 +115,7 @@ void CFBDView::wheelEvent(QWheelEvent* event)
     const int delta = event->angleDelta().y();
     const int index = std::clamp(mp_Doc->mi_ZoomIndex + (delta > 0 ? -1 : delta < 0 ? 1 : 0), 0, 6);
     if (index != mp_Doc->mi_ZoomIndex)
-        mfb_OnCommand(kZoomFirstCommand + index);
+        mfb_OnCommand(cmd::Zoom200 + index);
     event->accept();
 }
 

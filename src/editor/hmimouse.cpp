@@ -5,11 +5,11 @@
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
+#include "appstate/commandids.h"
 #include "editor/dragstart.h"
 #include "editor/editorhost.h"
 #include "editor/imagelibrary.h"
 #include "editor/undobuffer.h"
-#include "editor/viewcommands.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -60,7 +60,7 @@ ZNTCursor CHMIView::mfe_ToolCursor() const
 {
     switch (mr_Edit.mfe_Tool()) {
     case ZNTEditTool::Place:
-        return mr_Edit.mfi_PaletteId() == kal::editor::viewcmd::kUserFuncPalette ? ZNTCursor::Arrow : ZNTCursor::Cross;
+        return mr_Edit.mfi_PaletteId() == kal::app::cmd::UserFuncPalette ? ZNTCursor::Arrow : ZNTCursor::Cross;
     case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line: case ZNTEditTool::Comment:
         return ZNTCursor::Cross;
     default: return ZNTCursor::Arrow;

@@ -15,7 +15,7 @@
 #include "editor/placingdialogs.h"
 #include "editor/placingroom.h"
 #include "editor/undobuffer.h"
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/hmibaserect.h"
@@ -23,7 +23,7 @@
 #include "model/messages.h"
 
 using kal::model::ShowError;
-using kal::editor::viewcmd::kUserFuncPalette;
+namespace cmd = kal::app::cmd;
 
 namespace {
 
@@ -50,7 +50,7 @@ void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
     const CZNTEditorHost* host = mfp_EditorHost();
-    if (mr_Edit.mfi_PaletteId() == kUserFuncPalette || (host && host->mfb_IsUserFuncPaletteShown()))
+    if (mr_Edit.mfi_PaletteId() == cmd::UserFuncPalette || (host && host->mfb_IsUserFuncPaletteShown()))
         return;
     mfi_SelectObj(nullptr, false);
     if (!hmi->mfpC_GetBaseRect()->mfC_GetRect().PtInRect(p)) {

@@ -2,7 +2,7 @@
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "editor/wordwalk.h"
 #include "editor/viewdialogs.h"
 
@@ -38,11 +38,11 @@
 #include <utility>
 
 using kal::editor::ZNTViewMapping;
-using kal::editor::viewcmd::kZoomFirstCommand;
+namespace cmd = kal::app::cmd;
 
 namespace {
 // Commands of the View menu's zoom submenu, 200 % .. 10 %.
-constexpr int kZoomLastCommand = 32875;
+constexpr int kZoomLastCommand = cmd::Zoom200 + 6;
 
 CZNTEditState* programEditState(const CZNTDoc* doc)
 {
@@ -340,7 +340,7 @@ void CZNTView::wheelEvent(QWheelEvent* event)
     if (index < 0)
         index = kal::editor::kDefaultZoomIndex;
     index = std::clamp(index + (delta > 0 ? -1 : 1), 0, int(kal::editor::kZoomPercents.size()) - 1);
-    mfb_OnCommand(kZoomFirstCommand + index);
+    mfb_OnCommand(cmd::Zoom200 + index);
 }
 
 void CZNTView::resizeEvent(QResizeEvent* event)
@@ -521,7 +521,7 @@ bool CZNTView::mfb_OnCommand(int id)
             OnInsertFunction(id);
         return true;
     }
-    if (id == kal::editor::viewcmd::kEditDelete) {
+    if (id == cmd::EditDelete) {
         if (CZNTDoc::mfb_IsEditMode())
             OnEditDelete();
         return true;
@@ -546,8 +546,8 @@ bool CZNTView::mfb_OnCommand(int id)
         OnShowGrid();
         return true;
     }
-    if (id >= kZoomFirstCommand && id <= kZoomLastCommand) {
-        const int index = id - kZoomFirstCommand;
+    if (id >= cmd::Zoom200 && id <= kZoomLastCommand) {
+        const int index = id - cmd::Zoom200;
         if (mp_Doc)
             mp_Doc->mi_ZoomIndex = index;
         if (CZNTEditorHost* host = mfp_EditorHost())
@@ -576,7 +576,7 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && kal::factory::mfb_HasCreator(paletteId);
     }
-    if (id == kal::editor::viewcmd::kEditDelete) {
+    if (id == cmd::EditDelete) {
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();
     }
@@ -593,8 +593,8 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         checked = on && CZNTGrid::mb_ShowGrid.load() != 0;
         return on;
     }
-    if (id >= kZoomFirstCommand && id <= kZoomLastCommand) {
-        checked = kZoomFirstCommand + mfi_GetZoomIndex() == id;
+    if (id >= cmd::Zoom200 && id <= kZoomLastCommand) {
+        checked = cmd::Zoom200 + mfi_GetZoomIndex() == id;
         return true;
     }
     checked = false;

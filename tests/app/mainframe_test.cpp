@@ -1,6 +1,6 @@
 // The main window: zoom box, toolbars, status panes, settings and the
 // palette column with its pages.
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
 #include "model/doc.h"

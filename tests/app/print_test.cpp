@@ -3,7 +3,7 @@
 // from the PDF file written (page count, page order, footers).
 #include "app/appshell.h"
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "app/printcommands.h"
 #include "appstate/zntapp.h"

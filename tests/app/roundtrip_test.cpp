@@ -10,7 +10,7 @@
 #include "sheetcontent.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
 #include "blocks/logic/delay.h"
@@ -89,7 +89,7 @@ public:
                 d->accept();
             }
         });
-        shell.mfpC_MainFrame()->mf_OnCommand(20380);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::UserFuncPalette);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         ASSERT_TRUE(fbd()->mfpC_GetBlockItem('F', 1)) << "placed";
     }
@@ -236,13 +236,10 @@ protected:
         }
         return program;
     }
-    // A new program of the case's series holding the case's content.
+    // A new program of the case's series holding the case's content. The
+    // shell starts with a new program for its stopped first-series controller.
     void newProgram(const QString& folder)
     {
-        CloseTestProgram(shell);
-        controller->setType(0);
-        controller->setStoppedFirstSeries();
-        ASSERT_TRUE(NewTestProgram(shell, 0));
         if (GetParam().series == 1)
             newSecondSeriesProgram();
         // A new first-series program's format word names a modem while its kind

@@ -16,7 +16,7 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/userinput.h"
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "kinds/blockkinds.h"
 #include "blocks/factory/blockfactory.h"
 #include "kinds/typecodes.h"
@@ -38,7 +38,7 @@
 
 namespace {
 
-namespace viewcmd = kal::editor::viewcmd;
+namespace cmd = kal::app::cmd;
 
 using kal::testfakes::PinOfType;
 
@@ -52,8 +52,6 @@ constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",  
 constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0};
 constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4};
 
-constexpr int kAlignCommand = 32923;
-constexpr int kOpenParams = 32940;
 
 class EditSequence : public EditorShell, public ::testing::WithParamInterface<int> {
 protected:
@@ -172,7 +170,7 @@ private:
         case Step::MoveMany:
             // The whole sheet, or some blocks, dragged by one of them.
             if (pick(2) == 0)
-                command(57642);
+                command(cmd::EditSelectAll);
             else
                 selectSome(4);
             if (!view()->mfC_Selection().empty())
@@ -191,16 +189,16 @@ private:
             break;
         case Step::Delete:
             if (selectSome(2))
-                command(viewcmd::kEditDelete);
+                command(cmd::EditDelete);
             break;
         case Step::Paste:
             if (selectSome(3)) {
-                command(viewcmd::kEditCopy);
-                command(viewcmd::kEditPaste);
+                command(cmd::EditCopy);
+                command(cmd::EditPaste);
             }
             break;
         case Step::PasteAgain:
-            command(viewcmd::kEditPaste);
+            command(cmd::EditPaste);
             break;
         case Step::Align:
             if (blocks().size() >= 2 && selectSome(3)) {
@@ -209,11 +207,11 @@ private:
                     kal::testfakes::ClickControl(*d, 8190 + edge);
                     kal::testfakes::PressOk(*d);
                 });
-                command(kAlignCommand);
+                command(cmd::Align);
             }
             break;
         case Step::Comment:
-            command(viewcmd::kComment);
+            command(cmd::Comment);
             click(anywhere());
             break;
         case Step::Value:
@@ -233,7 +231,7 @@ private:
                 };
                 mC_Dialogs.next(typeComment);
                 whenDialog([typeComment](QDialog* d) { typeComment(*d); });
-                command(kOpenParams);
+                command(cmd::OpenParams);
             }
             break;
         case Step::Select:
@@ -276,8 +274,8 @@ private:
             release(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
         }
-        case Step::Undo: command(57643); break;
-        case Step::Redo: command(57644); break;
+        case Step::Undo: command(cmd::EditUndo); break;
+        case Step::Redo: command(cmd::EditRedo); break;
         }
     }
 

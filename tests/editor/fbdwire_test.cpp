@@ -3,6 +3,7 @@
 // refusal leaving neither a wire nor a used id behind.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/arith/addition.h"
 #include "blocks/logic/alt.h"
 #include "blocks/logic/gates.h"
@@ -42,7 +43,7 @@ protected:
     void wireTool()
     {
         if (editState().mfe_Tool() != ZNTEditTool::Wire)
-            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+            shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     }
     CZNTConnect* onlyWire() const { return wireCount() == 1 ? fbd()->mf_GetConnectObjs().front() : nullptr; }
 };

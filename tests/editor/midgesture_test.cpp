@@ -4,7 +4,9 @@
 // nothing is left to the view and to the document (or the undo store) at
 // once; the release that follows does nothing more.
 #include "hmishell.h"
+#include "../linkbox/linktestsupport.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -19,8 +21,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kEditUndo = 57643;
 
 class CommandsMidGesture : public HmiShell {
 protected:
@@ -110,7 +110,7 @@ TEST_F(CommandsMidGesture, UndoTakesBackTheWireStillFollowingThePointer)
             ASSERT_TRUE(view()->mfb_IsPinWireMode());
             ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
             if (way == std::string("menu"))
-                byMenu(kEditUndo);
+                byMenu(cmd::EditUndo);
             else
                 byKey(view(), QKeySequence(Qt::CTRL | Qt::Key_Z));
             EXPECT_FALSE(view()->mfb_IsPinWireMode());
@@ -140,16 +140,16 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"Undo", 57643, true, QKeySequence(Qt::CTRL | Qt::Key_Z)},
-    {"Redo", 57644, true, QKeySequence(Qt::CTRL | Qt::Key_Y)},
-    {"Delete", 32773, true, QKeySequence(Qt::Key_Delete)},
-    {"Cut", 57635, true, QKeySequence(Qt::CTRL | Qt::Key_X), 2},
-    {"Copy", 57634, true, QKeySequence(Qt::CTRL | Qt::Key_C), 2},
-    {"Paste", 57637, true, QKeySequence(Qt::CTRL | Qt::Key_V), 2},
-    {"Select all", 57642, true, QKeySequence(Qt::CTRL | Qt::Key_A)},
-    {"Align", 32923, false, {}, 1006},
-    {"Schematic", 32895, true, {}},
-    {"Diagram", 32896, true, {}},
+    {"Undo", cmd::EditUndo, true, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    {"Redo", cmd::EditRedo, true, QKeySequence(Qt::CTRL | Qt::Key_Y)},
+    {"Delete", cmd::EditDelete, true, QKeySequence(Qt::Key_Delete)},
+    {"Cut", cmd::EditCut, true, QKeySequence(Qt::CTRL | Qt::Key_X), 2},
+    {"Copy", cmd::EditCopy, true, QKeySequence(Qt::CTRL | Qt::Key_C), 2},
+    {"Paste", cmd::EditPaste, true, QKeySequence(Qt::CTRL | Qt::Key_V), 2},
+    {"Select all", cmd::EditSelectAll, true, QKeySequence(Qt::CTRL | Qt::Key_A)},
+    {"Align", cmd::Align, false, {}, 1006},
+    {"Schematic", cmd::ViewSchematic, true, {}},
+    {"Diagram", cmd::ViewFbd, true, {}},
 };
 
 // A gesture left in flight, and the user's next step with the mouse (the
@@ -198,7 +198,7 @@ public:
         shape = hmi()->mC_Shapes.Lookup(quint16(mi_Shape));
         if (!shape) {
             front(shell.mfpC_SchematicFrame());
-            shape = drawShape(kDrawRect, {base().left + 60, base().top + 60}, {base().left + 140, base().top + 120});
+            shape = drawShape(cmd::DrawRect, {base().left + 60, base().top + 60}, {base().left + 140, base().top + 120});
             ASSERT_TRUE(shape);
             mi_Shape = shape->mfi_GetId();
         }
@@ -233,9 +233,9 @@ public:
     {
         // A window the last command closed comes back by its command.
         if (!shell.mfpC_SchematicFrame()->isVisible())
-            command(32895);
+            command(cmd::ViewSchematic);
         if (!shell.mfpC_FbdFrame(0)->isVisible())
-            command(32896);
+            command(cmd::ViewFbd);
         front(GetParam().schematic ? static_cast<QMdiSubWindow*>(shell.mfpC_SchematicFrame()) : shell.mfpC_FbdFrame(0));
     }
     bool inFlight() const
@@ -276,7 +276,7 @@ const Gesture kGestures[] = {
      [](CommandsSweep& t) { t.click({420, 380}); }},
     {"a wire drawn with the wire tool", false,
      [](CommandsSweep& t) {
-         t.arm(32826);
+         t.arm(cmd::InsertWire);
          t.press(t.on(t.a, 4));
          t.moveTo({250, 300});
      },
@@ -306,7 +306,7 @@ const Gesture kGestures[] = {
      [](CommandsSweep& t) { t.release({420, 380}); }},
     {"a shape being drawn", true,
      [](CommandsSweep& t) {
-         t.command(kDrawOval);
+         t.command(cmd::DrawOval);
          t.hpress({t.base().left + 200, t.base().top + 200});
          t.hmove({t.base().left + 260, t.base().top + 240});
      },
@@ -374,14 +374,17 @@ INSTANTIATE_TEST_SUITE_P(Gestures, CommandsSweep, ::testing::ValuesIn(kGestures)
 TEST_F(CommandsMidGesture, CommandsThatChangeTheProgramEndTheGestureFirst)
 {
     const Command commands[] = {
-        {"Close", 32894, true, {}},
-        {"New", 57600, true, QKeySequence(Qt::CTRL | Qt::Key_N), 2},
-        {"Open", 57601, true, QKeySequence(Qt::CTRL | Qt::Key_O), 2},
-        {"Read from Controller", 32789, true, {}, 2},
-        {"Simulation", 32906, false, {}, 1016},
+        {"Close", cmd::FileClose, true, {}},
+        {"New", cmd::FileNew, true, QKeySequence(Qt::CTRL | Qt::Key_N), 2},
+        {"Open", cmd::FileOpen, true, QKeySequence(Qt::CTRL | Qt::Key_O), 2},
+        {"Read from Controller", cmd::ReadFromController, true, {}, 2},
+        {"Simulation", cmd::Simulation, false, {}, 1016},
     };
-    // The Open dialog is cancelled.
+    // The Open dialog is cancelled; the read finds a controller that does
+    // not answer.
     shell.mfpC_MainFrame()->mfn_AskOpenPath = [](const QString&) { return QString(); };
+    const SilentControllerOnCom1 line;
+    shell.mfpC_MainFrame()->mf_SetCommPort("COM1");
     for (const Command& c : commands)
         for (const char* gesture : {"wire", "drag"})
             for (Way way : {Way::Menu, Way::Keys, Way::Button}) {
@@ -419,7 +422,7 @@ TEST_F(CommandsMidGesture, CommandsThatChangeTheProgramEndTheGestureFirst)
                     click({420, 380});
                 EXPECT_FALSE(view()->mfb_IsPinWireMode());
                 if (CZNTDoc::mfb_IsSimulating())
-                    shell.mfpC_MainFrame()->mf_OnCommand(32906);
+                    shell.mfpC_MainFrame()->mf_OnCommand(cmd::Simulation);
             }
 }
 

@@ -8,7 +8,7 @@
 #include "hmishell.h"
 #include "randomedits.h"
 
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "model/comment.h"
 #include "model/shape.h"
 
@@ -24,14 +24,14 @@
 
 namespace {
 
-namespace viewcmd = kal::editor::viewcmd;
+namespace cmd = kal::app::cmd;
 
 enum class Step { Shape, Comment, Place, Move, Resize, Delete, Paste, Select, KeyStep, MidGesture, Undo, Redo };
 constexpr const char* kStepNames[] = {"shape", "comment", "place",    "move",        "resize", "delete",
                                       "paste", "select",  "key step", "mid-gesture", "undo",   "redo"};
 // How often each step is drawn.
 constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2};
-constexpr int kShapeTools[] = {kDrawRect, kDrawOval, kDrawLine};
+constexpr int kShapeTools[] = {cmd::DrawRect, cmd::DrawOval, cmd::DrawLine};
 // An OR gate and a system signal from the palettes.
 constexpr int kPaletteItems[] = {20401, 20216};
 
@@ -97,7 +97,7 @@ private:
             break;
         }
         case Step::Comment:
-            command(viewcmd::kComment);
+            command(cmd::Comment);
             hclick(anywhere());
             break;
         case Step::Place:
@@ -124,14 +124,14 @@ private:
         case Step::Delete:
             if (CZNTDrawObj* obj = anyObject()) {
                 hclick(inside(obj));
-                command(viewcmd::kEditDelete);
+                command(cmd::EditDelete);
             }
             break;
         case Step::Paste:
             if (CZNTDrawObj* obj = anyObject()) {
                 hclick(inside(obj));
-                command(viewcmd::kEditCopy);
-                command(viewcmd::kEditPaste);
+                command(cmd::EditCopy);
+                command(cmd::EditPaste);
             }
             break;
         case Step::Select: hdrag(anywhere(), anywhere()); break;
@@ -151,8 +151,8 @@ private:
             hrelease(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
         }
-        case Step::Undo: command(57643); break;
-        case Step::Redo: command(57644); break;
+        case Step::Undo: command(cmd::EditUndo); break;
+        case Step::Redo: command(cmd::EditRedo); break;
         }
     }
 

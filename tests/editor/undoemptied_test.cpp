@@ -7,10 +7,10 @@
 #include "hmishell.h"
 #include "scriptedviewdialogs.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/delay.h"
 #include "editor/undobuffer.h"
-#include "editor/viewcommands.h"
 #include "model/fbdbaserect.h"
 
 #include <QLineEdit>
@@ -82,7 +82,7 @@ TEST_F(UndoEmptied, EveryChangeButAMoveAnAdditionOrADeletionEmptiesTheStore)
                  PressOk(d);
              };
              click(middle(delay)); // selects it: no move
-             command(kal::editor::viewcmd::kOpenParams);
+             command(kal::app::cmd::OpenParams);
          },
          [](CZNTBlockItem* delay) { return delay->mfC_GetComment() == "pump"; }},
         {"an input signal's comment in the signal dialog",
@@ -176,7 +176,7 @@ TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
         const char* name;
         std::function<void()> make;
     } changes[] = {
-        {"the selected shape's pen width", [&] { command(32819); }},
+        {"the selected shape's pen width", [&] { command(cmd::PenThick); }},
         {"the picture's colour",
          [&] {
              dialogs->color = [](unsigned& c) {
@@ -187,7 +187,7 @@ TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
          }},
     };
     for (const auto& c : changes) {
-        CZNTDrawObj* shape = drawShape(kDrawRect, QPoint(40, 40), QPoint(120, 90));
+        CZNTDrawObj* shape = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(120, 90));
         ASSERT_TRUE(shape) << c.name;
         ASSERT_TRUE(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo()) << c.name;
         hclick(QPoint(40, 60)); // selects it on its edge: no move

@@ -5,6 +5,7 @@
 // are scripted here.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "model/fbdbaserect.h"
 #include "model/services.h"
@@ -62,7 +63,7 @@ protected:
             d->findChild<QSpinBox*>("IDC_8436")->setValue(1);
             d->accept();
         });
-        shell.mfpC_MainFrame()->mf_OnCommand(8448);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::NewUserFunc);
         click(at);
         shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
         editState().mf_SetTool(ZNTEditTool::Select);
