@@ -11,7 +11,7 @@
 #include "blocks/arith/subtraction.h"
 #include "blocks/display/display.h"
 #include "common/recordbytes.h"
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "model/compareinput.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-namespace viewcmd = kal::editor::viewcmd;
 using kal::testfakes::PinOfType;
 
 struct WordTarget {
@@ -116,10 +115,10 @@ TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireWhateverTookItAway)
         std::function<void()> select;
         int command;
     } edits[] = {
-        {"the source by a rubber band", [&] { band(source->mfC_GetRect(), source->mfC_GetRect()); }, viewcmd::kEditDelete},
-        {"the source cut", [&] { click(centre(source)); }, viewcmd::kEditCut},
-        {"both blocks by a rubber band", [&] { band(source->mfC_GetRect(), sink->mfC_GetRect()); }, viewcmd::kEditDelete},
-        {"the block fed", [&] { click(centre(sink)); }, viewcmd::kEditDelete},
+        {"the source by a rubber band", [&] { band(source->mfC_GetRect(), source->mfC_GetRect()); }, cmd::EditDelete},
+        {"the source cut", [&] { click(centre(source)); }, cmd::EditCut},
+        {"both blocks by a rubber band", [&] { band(source->mfC_GetRect(), sink->mfC_GetRect()); }, cmd::EditDelete},
+        {"the block fed", [&] { click(centre(sink)); }, cmd::EditDelete},
         {"the wire alone, clicked in the middle of its longest segment",
          [&] {
              const QList<QPoint>& points = fbd()->mf_GetConnectObjs().front()->mfp_GetPoints();
@@ -129,7 +128,7 @@ TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireWhateverTookItAway)
                      longest = i;
              click((points[longest] + points[longest + 1]) / 2);
          },
-         viewcmd::kEditDelete},
+         cmd::EditDelete},
     };
     for (const auto& edit : edits) {
         view()->mfi_SelectObj(nullptr, false);
@@ -154,7 +153,7 @@ TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireAfterADeleteOfTheWireABranchH
     CZNTConnect* first = fbd()->mfpC_GetConnectObj(sink->mfpC_GetPinObj(input)->mfi_GetRawWireId());
     ASSERT_TRUE(first);
     view()->mfi_SelectObj(first, false);
-    command(viewcmd::kEditDelete);
+    command(cmd::EditDelete);
     EXPECT_EQ(kal::test::store(*second), secondWired) << "the block on the branch keeps its source";
     ASSERT_EQ(wireCount(), 1);
     command(57643);
