@@ -126,9 +126,11 @@ bool CHMIView::mfb_OnCommand(int id)
             mf_SelectAll();
         return true;
     case kComment:
-        if (edit && mb_InsertAtMenuPoint) {
+        // Comments and inserted objects document the installation; they may
+        // be added while the program runs.
+        if (mb_InsertAtMenuPoint) {
             mf_CommentAtMenuPoint();
-        } else if (edit) {
+        } else {
             mr_Edit.mf_SetTool(ZNTEditTool::Comment);
             mr_Edit.mf_SetPaletteId(0);
             mfi_SelectObj(nullptr, false);
@@ -188,8 +190,8 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
     case kLineColor:
     case kFillColor: return edit;
     case kBaseColor: return true;
-    case kComment: return edit;
-    case kInsertObject: return edit;
+    case kComment:
+    case kInsertObject: return true;
     case kInsertLCD: return true;
     case kOpenParams: return mb_ParamAllowed != 0;
     case kChangeCurrentValue: return mb_CurValAllowed != 0;
