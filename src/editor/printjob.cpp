@@ -31,10 +31,14 @@ CZNTPrintingDlg::CZNTPrintingDlg(const QString& document, QWidget* parent) : QDi
     layout->addWidget(name);
     layout->addWidget(mp_Page);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] {
-        mb_UserAbort = true;
-        hide();
-    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &CZNTPrintingDlg::reject);
+}
+
+// Cancel, Esc and the close box all stop the job.
+void CZNTPrintingDlg::reject()
+{
+    mb_UserAbort = true;
+    hide();
 }
 
 void CZNTPrintingDlg::mf_SetPage(int page)

@@ -21,6 +21,7 @@ public:
     explicit CZNTPrintingDlg(const QString& document, QWidget* parent = nullptr);
     void mf_SetPage(int page);
     bool mfb_UserAbort() const { return mb_UserAbort; }
+    void reject() override;
 
 private:
     QLabel* mp_Page = nullptr;

@@ -523,26 +523,32 @@ TEST_F(PrintShell, PreviewHidesTheBarsAndGivesTheWindowsBack)
     EXPECT_FALSE(QFile::exists(cancelled));
 }
 
-// Cancel in the printing window aborts the document and says nothing: the
-// user stopped it.
+// Cancel in the printing window (its button or Esc) aborts the document and
+// says nothing: the user stopped it.
 TEST_F(PrintShell, CancelInThePrintingWindowStopsTheJobSilentlyAndLeavesNoFile)
 {
     newProgram(0);
-    auto* cancelWhenShown = new QTimer;
-    QObject::connect(cancelWhenShown, &QTimer::timeout, [cancelWhenShown] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<CZNTPrintingDlg*>(w); window && window->isVisible()) {
-                cancelWhenShown->stop();
-                cancelWhenShown->deleteLater();
-                window->findChild<QPushButton*>(QStringLiteral("IDCANCEL"))->click();
-            }
-    });
-    cancelWhenShown->start(0);
-    messages.clear();
-    EXPECT_TRUE(printWithDialog(QStringLiteral("stopped.pdf"), [](CZNTPrintDlg*) {}).isEmpty());
-    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/stopped.pdf")));
-    EXPECT_TRUE(messages.shown().empty());
-    EXPECT_TRUE(shell.mfpC_MainFrame()->isEnabled());
+    const std::function<void(CZNTPrintingDlg*)> cancels[] = {
+        [](CZNTPrintingDlg* window) { window->findChild<QPushButton*>(QStringLiteral("IDCANCEL"))->click(); },
+        [](CZNTPrintingDlg* window) { QTest::keyClick(window, Qt::Key_Escape); },
+    };
+    for (const auto& cancel : cancels) {
+        auto* cancelWhenShown = new QTimer;
+        QObject::connect(cancelWhenShown, &QTimer::timeout, [cancelWhenShown, cancel] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<CZNTPrintingDlg*>(w); window && window->isVisible()) {
+                    cancelWhenShown->stop();
+                    cancelWhenShown->deleteLater();
+                    cancel(window);
+                }
+        });
+        cancelWhenShown->start(5);
+        messages.clear();
+        EXPECT_TRUE(printWithDialog(QStringLiteral("stopped.pdf"), [](CZNTPrintDlg*) {}).isEmpty());
+        EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/stopped.pdf")));
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_TRUE(shell.mfpC_MainFrame()->isEnabled());
+    }
 }
 
 // Direct printing on a machine without a default printer asks for a printer
