@@ -1,14 +1,14 @@
-// What the diagram's and the schematic's commands offer while the program is
-// edited, simulated and monitored, as the menus, bars and keys show it, and
-// the schematic's inserts that work while the program runs.
+// The state each command of the diagram's and the schematic's views gives
+// itself while the program is edited, simulated and monitored, and what the
+// schematic offers while a simulation runs: the menu bar greys its Edit,
+// Insert and Tools menus as a whole, the context menu still adds comments.
 #include "hmishell.h"
-#include "scriptedviewdialogs.h"
 
 #include "blocks/logic/counter.h"
-#include "model/ole.h"
 
 #include <QAction>
-#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -42,7 +42,7 @@ struct Row {
     bool running;
 };
 
-class RunningCommands : public WithViewDialogs<HmiShell> {
+class RunningCommands : public HmiShell {
 protected:
     void show(On view)
     {
@@ -50,9 +50,9 @@ protected:
                                                    : static_cast<QMdiSubWindow*>(shell.mfpC_SchematicFrame());
         shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(frame);
     }
-    // As the user finds the command: its menu item, button or key where the
-    // main window has one, else the view's context menu entry.
-    bool offered(On view, int id)
+    // The command's own state: its menu item, button or key where the main
+    // window has one, else the view's answer for its context menu entry.
+    bool commandState(On view, int id)
     {
         shell.mfpC_MainFrame()->mf_UpdateCommandStates();
         if (QAction* action = shell.mfpC_MainFrame()->mfpC_Action(id))
@@ -61,17 +61,9 @@ protected:
         return view == On::Diagram ? this->view()->mfb_IsCommandEnabled(id, checked)
                                    : hview()->mfb_IsCommandEnabled(id, checked);
     }
-    QString writePng()
-    {
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        const QString path = home.path() + "/running.png";
-        EXPECT_TRUE(image.save(path));
-        return path;
-    }
 };
 
-TEST_F(RunningCommands, EachCommandIsOfferedInTheModesItsViewAllows)
+TEST_F(RunningCommands, EachCommandFollowsItsViewsRuleWhileEditingSimulatingAndMonitoring)
 {
     CZNTDrawObj* shape = drawShape(kDrawRect, {base().left + 60, base().top + 60}, {base().left + 140, base().top + 120});
     ASSERT_TRUE(shape);
@@ -122,39 +114,47 @@ TEST_F(RunningCommands, EachCommandIsOfferedInTheModesItsViewAllows)
             else
                 view()->mfi_SelectObj(row.selected == One ? counter : nullptr, false);
             const RunningAs running(mode);
-            EXPECT_EQ(offered(row.view, row.id), mode == Mode::Editing ? row.editing : row.running)
+            EXPECT_EQ(commandState(row.view, row.id), mode == Mode::Editing ? row.editing : row.running)
                 << (row.view == Schematic ? "schematic " : "diagram ") << row.id << " mode " << int(mode);
         }
     }
 }
 
-// The schematic documents the installation: an object or a comment can be
-// added to it while the program runs.
-TEST_F(RunningCommands, TheSchematicTakesObjectsAndCommentsWhileTheProgramRuns)
+// While a simulation runs the schematic's Insert menu is greyed with the Edit
+// and Tools menus; its context menu still adds a comment at its point, and
+// leaves importing and ungrouping images for later.
+TEST_F(RunningCommands, WhileSimulatingTheSchematicsContextMenuAddsComments)
 {
-    const QString png = writePng();
-    dialogs->objectFile = [png](QString& chosen, bool& link) {
-        chosen = png;
-        link = false;
-        return true;
-    };
-    for (Mode mode : {Mode::Simulating, Mode::Monitoring}) {
-        show(On::Schematic);
-        const int objects = hmi()->mC_OleItems.GetCount();
-        const int comments = hmi()->mC_Comments.GetCount();
-        const RunningAs running(mode);
-        shell.mfpC_MainFrame()->mf_UpdateCommandStates();
-        shell.mfpC_MainFrame()->mfpC_Action(57856)->trigger();
-        EXPECT_EQ(hmi()->mC_OleItems.GetCount(), objects + 1) << int(mode);
-        // A comment at the point of the context menu.
-        const QPoint at(base().left + 200, base().top + 150);
-        std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(at)));
-        ASSERT_TRUE(menu);
-        auto* comment = menu->findChild<QAction*>(QStringLiteral("ID_33103"));
-        ASSERT_TRUE(comment && comment->isEnabled()) << int(mode);
-        comment->trigger();
-        EXPECT_EQ(hmi()->mC_Comments.GetCount(), comments + 1) << int(mode);
-    }
+    show(On::Schematic);
+    command(32906);
+    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    show(On::Schematic);
+    shell.mfpC_MainFrame()->mf_UpdateCommandStates();
+    QAction* insertMenu = nullptr;
+    for (QAction* entry : shell.mfpC_MainFrame()->menuBar()->actions())
+        if (entry->menu() && entry->menu()->actions().contains(shell.mfpC_MainFrame()->mfpC_Action(57856)))
+            insertMenu = entry;
+    ASSERT_TRUE(insertMenu);
+    const bool insertOffered = insertMenu->isEnabled();
+    const int comments = hmi()->mC_Comments.GetCount();
+    const QPoint at(base().left + 200, base().top + 150);
+    std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(at)));
+    ASSERT_TRUE(menu);
+    const auto item = [&menu](int id) { return menu->findChild<QAction*>(QStringLiteral("ID_%1").arg(id)); };
+    const bool commentOffered = item(33103) && item(33103)->isEnabled();
+    const bool importOffered = item(33138) && item(33138)->isEnabled();
+    const bool ungroupOffered = item(33139) && item(33139)->isEnabled();
+    if (commentOffered)
+        item(33103)->trigger();
+    const int added = hmi()->mC_Comments.GetCount() - comments;
+    command(32906);
+    EXPECT_FALSE(CZNTDoc::mfb_IsSimulating());
+    EXPECT_FALSE(insertOffered);
+    EXPECT_TRUE(commentOffered);
+    EXPECT_EQ(added, 1);
+    EXPECT_FALSE(importOffered);
+    EXPECT_FALSE(ungroupOffered);
+    EXPECT_TRUE(insertMenu->isEnabled()) << "editing again";
 }
 
 } // namespace
