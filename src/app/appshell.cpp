@@ -425,7 +425,7 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
     case cmd::FbdWizard:
         // First series, edit mode, the main sheet; the schematic view in
         // front refuses it (the document's sheet in front is the last FBD one).
-        enabled = mfpC_FbdDoc() && theApp().mi_ControllerSeries.load() == 0 && mfpC_FbdDoc()->mfb_IsCommandEnabled(id)
+        enabled = mfpC_FbdDoc() && mfpC_FbdDoc()->mfi_Series() == 0 && mfpC_FbdDoc()->mfb_IsCommandEnabled(id)
                   && mfpC_ActiveView() && mfpC_ActiveView()->IsA() == 201;
         return true;
     default:
@@ -790,9 +790,11 @@ void CZNTAppShell::mf_CreateNewProgram()
 // built-in ones, and the user-function palette loads again when next shown.
 void CZNTAppShell::mf_ShowProgramPalettes()
 {
-    CZNTDoc::mfi_ResetInputBarRange();
-    CZNTDoc::mfi_ResetOutputBarRange();
-    CZNTDoc::mfi_ResetFuncBarRange();
+    mp_Frame->mf_SetPaletteDocument(mp_Program->mfpC_FbdDoc());
+    const int series = mp_Frame->mfi_PaletteSeries();
+    CZNTDoc::mfi_ResetInputBarRange(series);
+    CZNTDoc::mfi_ResetOutputBarRange(series);
+    CZNTDoc::mfi_ResetFuncBarRange(series);
     mp_Frame->mf_CreateSignalPalettes();
     mp_Frame->mf_CreateFuncPaletteButtons();
     mp_Frame->mf_InitPaletteBars();

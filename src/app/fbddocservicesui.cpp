@@ -74,7 +74,7 @@ void CZNTAppFbdServices::mf_ShowUsedMemory(CFBDDoc* doc)
         dlg.mi_BlockLimit = info.mi_BlockLimit;
         dlg.mi_InputSignals = info.mi_InputSignals;
     };
-    if (theApp().mi_ControllerSeries.load() == 1) {
+    if (doc->mfi_Series() == 1) {
         CZNTUsedMemoryDlg dlg(mp_Frame);
         fill(dlg);
         // The link tables take their bytes out of the program memory.

@@ -41,8 +41,8 @@ void CZNTIconPaletteUi::mf_RebuildSignalPalettes()
 {
     const int inputFirst = CZNTDoc::mi_InputBarFirst, outputFirst = CZNTDoc::mi_OutputBarFirst;
     mp_Frame->mf_CreateSignalPalettes();
-    CZNTDoc::mfi_ResetInputBarRange();
-    CZNTDoc::mfi_ResetOutputBarRange();
+    CZNTDoc::mfi_ResetInputBarRange(mp_Frame->mfi_PaletteSeries());
+    CZNTDoc::mfi_ResetOutputBarRange(mp_Frame->mfi_PaletteSeries());
     if (CZNTDoc* doc = mp_Frame->mfpC_PaletteDocument())
         doc->mf_RebuildUserSigButtons();
     // Each page stays where it was unless that is now past its end.

@@ -167,6 +167,9 @@ public:
     // program's FBD document), or none.
     void mf_SetPaletteDocument(CZNTDoc* doc) { mp_PaletteDoc = doc; }
     CZNTDoc* mfpC_PaletteDocument() const { return mp_PaletteDoc; }
+    // The controller series the palettes show: that of the palette
+    // document's program, or without a program the series chosen last.
+    int mfi_PaletteSeries() const;
     // The tool and the gestures the open program's views share (its
     // services hold them); null while no program is open.
     CZNTEditState* mfp_EditState() const;

@@ -72,7 +72,7 @@ bool CZNTOptionCommands::mfb_OnCommand(int id)
             doc->OnGSMSerialCom();
         return true;
     case cmd::OptDedicatedConn:
-        if (CFBDDoc* doc = mfpC_Doc(); doc && theApp().mi_ControllerSeries.load() == 1) {
+        if (CFBDDoc* doc = mfpC_Doc(); doc && doc->mfi_Series() == 1) {
             CZNTDedicatedConnDlg dlg(*doc, [doc] { return kal::forge::CodeInfoOf(*doc).mi_CodeSize; }, mr_Shell.mfpC_MainFrame());
             dlg.exec();
         }
@@ -115,7 +115,7 @@ bool CZNTOptionCommands::mfb_CommandState(int id, bool& enabled, bool& checked) 
     case cmd::OptRadioClock:
     case cmd::OptLanguage:
     case cmd::OptMenuKeys:
-        enabled = mfpC_Doc() && theApp().mi_ControllerSeries.load() == 1;
+        enabled = mfpC_Doc() && mfpC_Doc()->mfi_Series() == 1;
         return true;
     default:
         return false;

@@ -234,10 +234,16 @@ std::vector<QToolButton*> CMainFrame::mfC_PageButtons(ZNTPaletteBar bar) const
 
 // ---------------------------------------------------------------- signal palettes
 
+int CMainFrame::mfi_PaletteSeries() const
+{
+    const CZNTDoc* fbd = mp_PaletteDoc ? mp_PaletteDoc->mfpC_GetFbdDoc() : nullptr;
+    return fbd ? fbd->mfi_Series() : theApp().mi_ControllerSeries.load();
+}
+
 void CMainFrame::mf_CreateSignalPalettes()
 {
     ZNTPaletteColumn& c = mfr_Palette();
-    const int series = theApp().mi_ControllerSeries.load();
+    const int series = mfi_PaletteSeries();
     mC_InputItems.clear();
     mC_OutputItems.clear();
     int index = 0;
@@ -447,7 +453,7 @@ void CMainFrame::mf_ReloadUserFuncPalette(bool now)
     if (!now)
         return;
     mf_ShowUserFuncPalette();
-    if (theApp().mi_ControllerSeries.load() == 1)
+    if (mfi_PaletteSeries() == 1)
         mf_LoadUserFuncButtons();
     else
         mf_LoadSeries1UserFuncButtons();

@@ -19,8 +19,9 @@ void CMainFrame::mf_RefreshPalettes()
             break;
         }
 
-    CZNTDoc::mfi_ResetInputBarRange();
-    CZNTDoc::mfi_ResetOutputBarRange();
+    const int series = mfi_PaletteSeries();
+    CZNTDoc::mfi_ResetInputBarRange(series);
+    CZNTDoc::mfi_ResetOutputBarRange(series);
     mf_CreateSignalPalettes();
     mf_CreateLogicPaletteButtons();
     if (mp_PaletteDoc) {
@@ -29,7 +30,7 @@ void CMainFrame::mf_RefreshPalettes()
         mp_PaletteDoc->mf_InitOutputBarScroller();
     }
 
-    CZNTDoc::mfi_ResetFuncBarRange();
+    CZNTDoc::mfi_ResetFuncBarRange(series);
     mf_FillFuncPage();
     if (mp_PaletteDoc)
         mp_PaletteDoc->mf_InitFuncBarScroller();

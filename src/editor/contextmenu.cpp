@@ -4,7 +4,6 @@
 // in place of the selected block.
 #include "editor/zntview.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
 #include "editor/editstate.h"
@@ -129,7 +128,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
         host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
         host->mf_RefreshCommandStates();
     }
-    const int series = theApp().mi_ControllerSeries.load();
+    const int series = mp_Doc ? mp_Doc->mfi_Series() : 0;
 
     // No parent: a menu its caller still holds when the view goes (a command
     // closed the program) is the caller's to free, and one freed unshown

@@ -1,6 +1,5 @@
 // The views' side of the display manager: the objects it makes, and the
 // double click on the FBD view's display-manager button that opens it.
-#include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "editor/dispmanagerdlg.h"
 #include "editor/fbdview.h"
@@ -31,7 +30,7 @@ bool CFBDView::mfb_OpenDisplayManagerAt(QPoint doc)
 {
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
-    if (theApp().mi_ControllerSeries.load() != 1 || mi_CurWndId != 0 || !sheet || !fbd || !sheet->mfpC_GetBaseRect()
+    if (!fbd || fbd->mfi_Series() != 1 || mi_CurWndId != 0 || !sheet || !sheet->mfpC_GetBaseRect()
         || !sheet->mfpC_GetTitleRect())
         return false;
     const DocRect button = mfC_DispMgrButtonRect(sheet->mfpC_GetBaseRect()->mfC_GetRect(),

@@ -19,6 +19,7 @@
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "kinds/fbdorigin.h"
 #include "model/grid.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
@@ -316,7 +317,7 @@ QPoint CZNTView::mfC_DropPoint(QPoint devicePoint) const
     const int hs = CZNTGrid::mi_HorzSpace.load(), vs = CZNTGrid::mi_VertSpace.load();
     const DocRect base = mfC_DropBaseRect();
     const bool fbd = mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc;
-    const QPoint anchor = fbd ? QPoint(CZNTGrid::kFbdOriginX, CZNTGrid::kFbdOriginY) : QPoint(0, 0);
+    const QPoint anchor = fbd ? QPoint(kFbdOriginX, kFbdOriginY) : QPoint(0, 0);
     QPoint q = p - anchor;
     const int right = fbd ? base.right - hs - 12 : base.right;
     if (hs > 0 && vs > 0 && q.x() >= hs && q.x() <= right)

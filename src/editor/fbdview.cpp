@@ -1,7 +1,6 @@
 #include "editor/fbdview.h"
 
 #include "editor/editstate.h"
-#include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -157,7 +156,7 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
     const DocRect baseRect = base->mfC_GetRect();
     base->mf_Draw(dc);
 
-    const int series = theApp().mi_ControllerSeries.load();
+    const int series = mp_Doc ? mp_Doc->mfi_Series() : 0;
     if (CZNTFbdTitleRect* title = sheet->mfpC_GetTitleRect()) {
         DocRect r = title->mfC_GetRect();
         r.right = mfi_TitleRightEdge(baseRect, series, mi_CurWndId);

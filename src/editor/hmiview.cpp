@@ -3,7 +3,6 @@
 #include "editor/imagelibrary.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
-#include "model/draworder.h"
 #include "model/grid.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
@@ -103,7 +102,7 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
             obj->mf_DrawHandles(&painter);
     };
     // Embedded objects at the bottom, signals and blocks on top.
-    for (CZNTDrawObj* obj : kal::model::SchematicDrawingOrder(*doc))
+    for (CZNTDrawObj* obj : doc->mfC_DrawingOrder())
         draw(obj);
     mf_DrawGroupHandles(painter);
 }

@@ -13,6 +13,7 @@
 #include "model/fbdbaserect.h"
 #include "model/fbdhost.h"
 #include "model/fbdwnd.h"
+#include "kinds/fbdorigin.h"
 #include "model/grid.h"
 #include "platform/messageservice.h"
 
@@ -119,13 +120,13 @@ void CZNTView::mf_GridTopLeft(QPoint& p)
         return;
     }
     const QPoint snapped = kal::editor::mfC_FbdSnapPoint(p, f, hs, vs);
-    const int x = snapped.x() - CZNTGrid::kFbdOriginX;
-    int y = snapped.y() - CZNTGrid::kFbdOriginY;
+    const int x = snapped.x() - kFbdOriginX;
+    int y = snapped.y() - kFbdOriginY;
     if (y < 15)
         y += vs;
     else if (y > f.bottom - 15)
         y -= vs;
-    p = QPoint(x + CZNTGrid::kFbdOriginX, y + CZNTGrid::kFbdOriginY);
+    p = QPoint(x + kFbdOriginX, y + kFbdOriginY);
     mC_MenuPoint = p;
 }
 

@@ -285,7 +285,7 @@ void CZNTFBDPrinter::mf_PrintHmiPage(QPainter& painter, int index)
         if (mb_AutoZoom || mfb_CornerOnPage(r, index, columns, w, h) || across || line)
             drawAt(painter, obj, offset);
     };
-    for (CZNTDrawObj* obj : kal::model::SchematicDrawingOrder(*mpC_HmiDoc))
+    for (CZNTDrawObj* obj : mpC_HmiDoc->mfC_DrawingOrder())
         place(obj);
     const int pages = mb_AutoZoom ? 1 : columns * rows;
     mf_DrawFooter(painter, page, kal::platform::LoadString(13133) + kal::platform::LoadString(61794).arg(index).arg(pages));

@@ -1,6 +1,6 @@
 #include "editor/viewgeometry.h"
 #include "kinds/typecodes.h"
-#include "model/grid.h"
+#include "kinds/fbdorigin.h"
 
 #include <cstdlib>
 
@@ -130,12 +130,12 @@ bool mfb_ScrollBarNeeded(int clientExtent, int scrollExtent)
 
 QPoint mfC_FbdSnapPoint(QPoint p, const DocRect& base, int horzSpace, int vertSpace)
 {
-    int x = p.x() - CZNTGrid::kFbdOriginX, y = p.y() - CZNTGrid::kFbdOriginY;
+    int x = p.x() - kFbdOriginX, y = p.y() - kFbdOriginY;
     if (horzSpace > 0 && vertSpace > 0 && x > 0 && x <= base.right - 12 - horzSpace) {
         x = horzSpace * int(double(x) / horzSpace + 0.5);
         y = vertSpace * int(double(y) / vertSpace + 0.5);
     }
-    return {x + CZNTGrid::kFbdOriginX, y + CZNTGrid::kFbdOriginY};
+    return {x + kFbdOriginX, y + kFbdOriginY};
 }
 
 } // namespace kal::editor

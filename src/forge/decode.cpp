@@ -3,6 +3,7 @@
 
 #include "appstate/zntapp.h"
 #include "forge/decoderecords.h"
+#include "forge/devicerefs.h"
 #include "kinds/programheader.h"
 
 #include <algorithm>
@@ -389,7 +390,7 @@ int CDecode::mfi_Wire(CMidBlockItem* object, int pinIndex)
         if (id < 0 || m_MidWorkMap.Contains(std::uint16_t(id)))
             return 11;
         auto* sig = new CMidSig(id, letter, number, 0, letter == 'M' || letter == 'K' ? 0 : mi_RKinput);
-        if (sig->mi_DevType == 1 && theApp().mi_ControllerSeries == 1)
+        if (sig->mi_DevType == 1 && IsSecondSeries(mi_PLCType))
             sig->mf_SetAnalogSignalType(number >= 1 && number <= 8 ? mi_AnalogTypes[number - 1] : 0);
         m_MidWorkMap.SetAt(std::uint16_t(id), sig);
         source = sig;

@@ -2,7 +2,7 @@
 // devices of its code area, and the controller type that fits what it uses.
 #include "forge/decode.h"
 
-#include "appstate/zntapp.h"
+#include "forge/devicerefs.h"
 #include "forge/headersettings.h"
 
 #include <algorithm>
@@ -36,7 +36,8 @@ void CDecode::mf_DecodeHeader(const kal::HeaderView& header, __UserProgramInfo* 
 {
     if (mi_PLCType >= 0 && mi_PLCType <= 9)
         info->mi_TargetPLC = mi_PLCType;
-    kal::forge::ReadHeaderSettings(header, theApp().mi_ControllerSeries == 1, *info);
+    // The header is read as the controller the image came from holds it.
+    kal::forge::ReadHeaderSettings(header, kal::forge::IsSecondSeries(info->mi_TargetPLC), *info);
     info->mw_BitLinkDevices.fill(0);
     info->mw_WordLinkDevices.fill(0);
 }

@@ -64,7 +64,7 @@ void CEncode::mf_EncodeHeader(const __UserProgramInfo& info, int stamp)
     h.setDisplayPasswords({0xFFFF, 0xFFFF, 0xFFFF});
     h.setWord(header::kFixed, 0x0302);
     h.setByte(header::kSmsValidity, 0xA7);
-    WriteHeaderSettings(info, {stamp != 0, info.mi_TargetPLC, theApp().mi_ControllerSeries == 1}, h);
+    WriteHeaderSettings(info, {stamp != 0, info.mi_TargetPLC}, h);
 }
 
 void CEncode::mf_EncodeSecondSeriesHeader(const __UserProgramInfo& info)
@@ -135,7 +135,7 @@ int CEncode::mfi_GenerateExecuteCode(int simulator, const __UserProgramInfo* inf
         summed = kLinkTableEnd;
     }
     h.setWord(header::kSum, mf_CalcSum(summed));
-    const int capacity = theApp().mi_ControllerSeries == 1 ? 5000 : 1500;
+    const int capacity = second ? 5000 : 1500;
     if (mi_PLCUsedResource > capacity) {
         mui_CGError = kErrTooLarge;
         return kErrTooLarge;

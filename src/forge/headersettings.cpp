@@ -69,7 +69,7 @@ const HeaderSetting kSettings[] = {
      kRadioClockOffset},
     {h::kLinkMemory, &Info::mi_LinkMemory, F::Byte, W::Never},
     {h::kAnalogInputs, &Info::mB_AnalogInputType, F::Bytes, W::SecondSeries, true, C::SecondSeries},
-    {h::kCopyProtect, &Info::mi_CopyProtect, F::AboveBit0, W::SecondSeriesApp, true, C::SecondSeries, 0xFF, kCopyProtect},
+    {h::kCopyProtect, &Info::mi_CopyProtect, F::AboveBit0, W::AboveFirstSeries, true, C::SecondSeries, 0xFF, kCopyProtect},
     {h::kSummerHour, &Info::mi_SummerChangeHour, F::Byte, W::Always},
     {h::kOption1, &Info::mi_Option1, F::Byte, W::AboveFirstSeries, true, C::SecondSeries, 0xFF,
      DocumentMember<&CFBDDoc::mi_RingNumber>()},
@@ -228,7 +228,6 @@ bool Writes(const HeaderSetting& s, const HeaderWriteContext& c)
     case W::Always: return true;
     case W::Stamped: return c.stamped;
     case W::AboveFirstSeries: return c.plcType > 2;
-    case W::SecondSeriesApp: return c.secondSeriesApp;
     case W::SecondSeries:
     case W::Never: return false;
     }

@@ -49,7 +49,6 @@ enum class HeaderWrite {
     Always,
     Stamped,            // when the pass stamps the program
     AboveFirstSeries,   // for a controller type above the first series' (2)
-    SecondSeriesApp,    // when the application's series is the second
     SecondSeries,       // with the second series' settings, after the pass's presets
     Never,              // set by the pass's presets or the link-device table
 };
@@ -80,8 +79,7 @@ struct HeaderSetting {
 // What decides the settings the encoder's first pass writes.
 struct HeaderWriteContext {
     bool stamped;
-    int plcType;
-    bool secondSeriesApp;
+    int plcType; // the program's controller type
 };
 // The first pass: every setting but the second series' own.
 void WriteHeaderSettings(const __UserProgramInfo& info, const HeaderWriteContext& context, HeaderWriter& h);
@@ -91,7 +89,7 @@ void WriteSecondSeriesHeaderSettings(const __UserProgramInfo& info, HeaderWriter
 void ReadHeaderSettings(const HeaderView& h, bool secondSeries, __UserProgramInfo& info);
 // Whether the settings a verify of the series compares are the same.
 bool SameComparedHeaderSettings(const __UserProgramInfo& a, const __UserProgramInfo& b, bool secondSeries);
-// The settings the document holds, for the application's series: from the
+// The settings the document holds, for the program's series: from the
 // document into `info`, and from `info` into the document.
 void PutDocumentSettings(const CFBDDoc& doc, bool secondSeries, __UserProgramInfo& info);
 void TakeDocumentSettings(const __UserProgramInfo& info, bool secondSeries, CFBDDoc& doc);

@@ -5,6 +5,7 @@
 #include "model/doc.h"
 #include "model/fbdhost.h"
 #include "model/fbdwnd.h"
+#include "kinds/fbdorigin.h"
 #include "model/grid.h"
 #include "model/messages.h"
 #include "model/viewservices.h"
@@ -99,10 +100,10 @@ void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoi
             DocRect r = mC_Rect;
             if (mp_Doc->IsA() == TypeCode::FbdDoc) {
                 const DocRect frame = mfC_GetSheetBaseRect();
-                const int x = r.left - CZNTGrid::kFbdOriginX, y = r.top - CZNTGrid::kFbdOriginY;
+                const int x = r.left - kFbdOriginX, y = r.top - kFbdOriginY;
                 if ((x % sx != 0 || y % sy != 0) && x > 0 && x <= frame.right - sx - 12) {
-                    r.OffsetRect(nearestStep(x, sx) + CZNTGrid::kFbdOriginX - r.left,
-                                 nearestStep(y, sy) + CZNTGrid::kFbdOriginY - r.top);
+                    r.OffsetRect(nearestStep(x, sx) + kFbdOriginX - r.left,
+                                 nearestStep(y, sy) + kFbdOriginY - r.top);
                     snapped = true;
                 }
             } else {

@@ -5,6 +5,7 @@
 #include "model/blockitem.h"
 #include "model/dochost.h"
 #include "model/fbddoc.h"
+#include "model/fbdhost.h"
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/messages.h"
@@ -55,9 +56,8 @@ CZNTDoc::CZNTDoc()
     mi_IconSet = 2;
     mi_NextUserFuncId = 9900;
     mf_ReadFontSettings();
-    mfi_ResetOutputBarRange();
-    mfi_ResetInputBarRange();
-    mfi_ResetFuncBarRange();
+    // The signal and function pages are laid out for the program's series
+    // when it comes in front.
     mi_UserFuncBarFirst = 0;
     mi_UserFuncCount = 15;
     mC_CurrentTime = QDateTime::currentDateTime();
@@ -164,6 +164,12 @@ CZNTDoc* CZNTDoc::mfpC_GetFbdDoc()
 const CZNTDoc* CZNTDoc::mfpC_GetFbdDoc() const
 {
     return const_cast<CZNTDoc*>(this)->mfpC_GetFbdDoc();
+}
+
+int CZNTDoc::mfi_Series() const
+{
+    const CZNTFbdHost* fbd = mfpC_FbdHostOf(mfpC_GetFbdDoc());
+    return fbd ? CZNTApp::seriesOfType(fbd->mfui_GetTargetPLC()) : 0;
 }
 
 // ---------------------------------------------------------------- lookups
@@ -960,24 +966,24 @@ QString CZNTDoc::mfC_GetFuncBarName(int id)
     return QString::fromLatin1(kind->paletteName);
 }
 
-int CZNTDoc::mfi_ResetFuncBarRange()
+int CZNTDoc::mfi_ResetFuncBarRange(int series)
 {
     mi_FuncBarFirst = 0;
-    mi_FuncBarLast = theApp().mi_ControllerSeries.load() == 1 ? 31 : 15;
+    mi_FuncBarLast = series == 1 ? 31 : 15;
     return mi_FuncBarLast;
 }
 
-int CZNTDoc::mfi_ResetInputBarRange()
+int CZNTDoc::mfi_ResetInputBarRange(int series)
 {
     mi_InputBarFirst = 0;
-    mi_InputBarLast = theApp().mi_ControllerSeries.load() == 1 ? 38 : 27;
+    mi_InputBarLast = series == 1 ? 38 : 27;
     return mi_InputBarLast;
 }
 
-int CZNTDoc::mfi_ResetOutputBarRange()
+int CZNTDoc::mfi_ResetOutputBarRange(int series)
 {
     mi_OutputBarFirst = 0;
-    mi_OutputBarLast = theApp().mi_ControllerSeries.load() == 1 ? 15 : 12;
+    mi_OutputBarLast = series == 1 ? 15 : 12;
     return mi_OutputBarLast;
 }
 

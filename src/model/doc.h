@@ -150,6 +150,9 @@ public:
     void SetTitle(const QString& title) { mC_Title = title; }
     CZNTDoc* mfpC_GetPartnerDoc() const { return mp_PartnerDoc; }
     void mf_SetPartnerDoc(CZNTDoc* doc) { mp_PartnerDoc = doc; }
+    // The controller series of the program (0: types 0..2, 1: types 3..9),
+    // as its FBD document's controller type has it; 0 outside a program.
+    int mfi_Series() const;
     // The services of the program this document belongs to; an empty set
     // (every service absent) until the program is handed one.
     const CZNTServices& mfr_Services() const;
@@ -243,9 +246,11 @@ public:
     static void mf_ReadFontSettings();
     static void mf_WriteFontSettings();
     static int mfi_GetFontInfo(ZNTFontInfo& info);
-    static int mfi_ResetFuncBarRange();
-    static int mfi_ResetInputBarRange();
-    static int mfi_ResetOutputBarRange();
+    // Each page from its first button, with the buttons of the series
+    // (0 or 1); the last button's index.
+    static int mfi_ResetFuncBarRange(int series);
+    static int mfi_ResetInputBarRange(int series);
+    static int mfi_ResetOutputBarRange(int series);
     void mf_InitFuncBarScroller();
     void mf_InitInputBarScroller();
     void mf_InitOutputBarScroller();

@@ -11,9 +11,6 @@
 #include <utility>
 #include <vector>
 
-class CHMIDoc;
-class CZNTDrawObj;
-
 namespace kal::model {
 
 // The values of an object map keyed by object id, bottom first.
@@ -42,9 +39,5 @@ std::vector<Object*> DrawingOrder(std::vector<Object*> objects)
     std::sort(objects.begin(), objects.end(), [](const Object* a, const Object* b) { return a->mfi_GetId() < b->mfi_GetId(); });
     return objects;
 }
-
-// Every object of the schematic picture, bottom first: embedded objects,
-// comments, shapes, then signals and blocks.
-std::vector<CZNTDrawObj*> SchematicDrawingOrder(const CHMIDoc& doc);
 
 } // namespace kal::model

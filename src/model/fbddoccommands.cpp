@@ -82,7 +82,7 @@ void CFBDDoc::mf_SetPassword()
     if (!services->mfb_AskPassword(password, protection))
         return;
     mui_UserPassword = quint16(password);
-    mb_CopyToMemProt = theApp().mi_ControllerSeries.load() == 1 ? protection : 0;
+    mb_CopyToMemProt = mfi_Series() == 1 ? protection : 0;
     SetModifiedFlag(true);
 }
 

@@ -67,7 +67,7 @@ void CFBDWnd::mf_InitFrameAndTitle()
             if (CFBDWnd* main = host->mfpC_GetFbdWnd(0); main && main != this && main->mp_BaseRect)
                 mp_BaseRect->mf_SetFillColor(main->mp_BaseRect->mfui_GetFillColor());
     const int top = kStandardFrame.top;
-    const int right = theApp().mi_ControllerSeries.load() == 1 ? 362 : 442;
+    const int right = mp_Doc && mp_Doc->mfi_Series() == 1 ? 362 : 442;
     mp_TitleRect = new CZNTFbdTitleRect(DocRect(42, top - 33, right, top - 3), mp_Doc);
     mp_TitleRect->mf_SetWndId(mi_WndId);
 }

@@ -10,10 +10,6 @@ struct CZNTGrid {
     static inline std::atomic<int> mb_ShowGrid{1};
     static inline std::atomic<int> mi_HorzSpace{8};
     static inline std::atomic<int> mi_VertSpace{8};
-    // An FBD sheet's grid runs through this point: left of the inputs'
-    // column and below the sheet's top edge. The schematic's runs through 0, 0.
-    static constexpr int kFbdOriginX = 54;
-    static constexpr int kFbdOriginY = 42;
 
     static bool mfb_Snap() { return mb_GridChecked.load() != 0 && mi_HorzSpace.load() > 0 && mi_VertSpace.load() > 0; }
 };

@@ -159,11 +159,26 @@ CZNTDrawObj* CHMIDoc::mfpC_HitTest(QPoint point) const
     // Signals and blocks, shapes, comments, then embedded objects: the one
     // drawn on top first.
     const DocRect area(point.x() - 3, point.y() - 3, point.x() + 3, point.y() + 3);
-    const std::vector<CZNTDrawObj*> order = kal::model::SchematicDrawingOrder(*this);
+    const std::vector<CZNTDrawObj*> order = mfC_DrawingOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if ((*it)->mfb_Intersects(area))
             return *it;
     return nullptr;
+}
+
+std::vector<CZNTDrawObj*> CHMIDoc::mfC_DrawingOrder() const
+{
+    std::vector<CZNTDrawObj*> out;
+    auto add = [&out](const auto& map) {
+        for (auto* value : kal::model::DrawingOrder(map))
+            if (auto* obj = dynamic_cast<CZNTDrawObj*>(value))
+                out.push_back(obj);
+    };
+    add(mC_OleItems);
+    add(mC_Comments);
+    add(mC_Shapes);
+    add(mC_SignalItems);
+    return out;
 }
 
 DocRect CHMIDoc::mfC_GetBaseRect(int) const

@@ -7,6 +7,7 @@
 #include "platform/compoundfile.h"
 
 #include <functional>
+#include <vector>
 
 class CFBDDoc;
 class CZNTComment;
@@ -62,6 +63,9 @@ public:
     void mf_AddComment(int id, CZNTComment* comment);
     void mf_RemoveComment(int id);
     CZNTComment* mfpC_GetComment(int id) const;
+    // Every object of the schematic picture, bottom first: embedded objects,
+    // comments, shapes, then signals and blocks.
+    std::vector<CZNTDrawObj*> mfC_DrawingOrder() const;
     kal::platform::WordObjectMap<CZNTComment>& mf_GetCommentMap() { return mC_Comments; }
     const kal::platform::WordObjectMap<CZNTComment>& mf_GetCommentMap() const { return mC_Comments; }
     int mfi_CreateShapeId() { return mi_NextShapeId++; }

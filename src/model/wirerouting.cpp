@@ -6,6 +6,7 @@
 #include "model/connect.h"
 #include "model/doc.h"
 #include "model/fbdhost.h"
+#include "kinds/fbdorigin.h"
 #include "model/grid.h"
 #include "model/pin.h"
 #include "model/viewservices.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr int kGridOriginX = CZNTGrid::kFbdOriginX;
-constexpr int kGridOriginY = CZNTGrid::kFbdOriginY;
+constexpr int kGridOriginX = kFbdOriginX;
+constexpr int kGridOriginY = kFbdOriginY;
 
 int snapX(int x, int sx)
 {

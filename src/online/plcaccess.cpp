@@ -322,7 +322,7 @@ int CZNTPLCAccess::mfi_WriteInParts()
 bool CZNTPLCAccess::mfb_FirmwareShowsText(const CFBDDoc& doc)
 {
     // Russian display and SMS texts need firmware 230 or later on the second series.
-    if (theApp().mi_ControllerSeries.load() != 1)
+    if (doc.mfi_Series() != 1)
         return true;
     if (!doc.mf_CheckRussianCode() || mp_Link->GetFwVersion() >= 230)
         return true;

@@ -3,9 +3,9 @@
 #include "online/plcaccess.h"
 
 #include "online/errormessages.h"
-#include "appstate/zntapp.h"
 #include "forge/decode.h"
 #include "forge/fbdmidcomp.h"
+#include "forge/devicerefs.h"
 #include "forge/headersettings.h"
 #include "linkbox/linkbox.h"
 #include "model/fbddoc.h"
@@ -53,7 +53,7 @@ bool CZNTPLCAccess::mfb_CompareProgramInfo(const CFBDDoc& doc, const __UserProgr
         return false;
     if (kind == 2 && GsmHeaderBytes(doc) != GsmHeaderBytesIn(read))
         return false;
-    return kal::forge::SameComparedHeaderSettings(own, read, theApp().mi_ControllerSeries.load() == 1);
+    return kal::forge::SameComparedHeaderSettings(own, read, kal::forge::IsSecondSeries(own.mi_TargetPLC));
 }
 
 void CZNTPLCAccess::mf_ShowReadError(int code)
@@ -78,7 +78,7 @@ int CZNTPLCAccess::mfi_VerifyPLCData(CFBDDoc* doc, int withSettings)
     const unsigned password = doc->mfui_GetUserPassword();
     mp_Link->SetPLCPassword(std::uint16_t(password));
     mp_Link->mb_ReadProtected = 0;
-    if (theApp().mi_ControllerSeries.load() == 1) {
+    if (doc->mfi_Series() == 1) {
         mp_Link->ReadPLCPassword();
         if (mp_Link->mb_ReadProtected) {
             mf_ShowReadError(-7);

@@ -5,6 +5,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/display/gsmsms.h"
 #include "blocks/display/smsrules.h"
+#include "forge/devicerefs.h"
 #include "forge/headersettings.h"
 #include "model/displaypasswords.h"
 #include "model/blockitem.h"
@@ -184,7 +185,7 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
     PutSummerTime(*CZNTDoc::mfpC_GetSummerTime(), info);
     // The simulated controller shows its dates as the user set them.
     info.mi_DateFormat = doc.mfi_GetDateFormat();
-    const bool secondSeries = theApp().mi_ControllerSeries.load() == 1;
+    const bool secondSeries = kal::forge::IsSecondSeries(info.mi_TargetPLC);
     kal::forge::PutDocumentSettings(doc, secondSeries, info);
     for (int level = 1; level <= 3; ++level)
         info.mw_DisplayPasswords[size_t(level - 1)] = kal::model::DisplayPasswordWord(doc.mfC_GetDisplayPassword(level));

@@ -5,6 +5,7 @@
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "kinds/fbdorigin.h"
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/pin.h"
@@ -66,7 +67,7 @@ QPoint CZNTReadPlacement::mfC_SnapToGrid(QPoint topLeft, int h, int v)
 {
     // The rectangle's corner goes to a grid point less the icon's margin; a
     // top within one step of the frame's goes to the origin's row.
-    constexpr int kX = CZNTGrid::kFbdOriginX, kY = CZNTGrid::kFbdOriginY, kMargin = CZNTBlockItem::kIconMargin;
+    constexpr int kX = kFbdOriginX, kY = kFbdOriginY, kMargin = CZNTBlockItem::kIconMargin;
     const int left = h * roundHalfUp(double(topLeft.x() - kX) / h) + kX - kMargin;
     const int t = v * roundHalfUp(double(topLeft.y() - kY) / v);
     return {left, t <= v ? kY : t + kY - kMargin};

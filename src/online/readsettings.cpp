@@ -3,8 +3,8 @@
 // analog inputs.
 #include "online/plcreader.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/display/gsmsms.h"
+#include "forge/devicerefs.h"
 #include "forge/headersettings.h"
 #include "kinds/programheader.h"
 #include "model/blockitem.h"
@@ -69,7 +69,7 @@ void CZNTPLCReader::mf_ApplyProgramInfo(int setType)
     if (setType)
         mp_Doc->mf_SetTimeStamp(m_Info.mB_TimeStamp.data());
     applySummerTime(m_Info);
-    const bool secondSeries = theApp().mi_ControllerSeries.load() == 1;
+    const bool secondSeries = kal::forge::IsSecondSeries(mp_Doc->mfui_GetTargetPLC());
     kal::forge::TakeDocumentSettings(m_Info, secondSeries, *mp_Doc);
     if (CZNTVirtualDevice* links = mp_Doc->mfpC_GetVirtualDevice()) {
         links->mf_SetStationNo(m_Info.mi_StationNumber);
@@ -136,8 +136,7 @@ void RestoreAnalogIcons(CFBDDoc& doc, const std::uint8_t config[5], const bool* 
 
 void CZNTPLCReader::mf_RestoreAnalogIcons()
 {
-    if (theApp().mi_ControllerSeries.load() == 1)
-    {
+    if (kal::forge::IsSecondSeries(mp_Doc->mfui_GetTargetPLC())) {
         bool marked[8];
         mf_MarkDisplayInputs(marked);
         RestoreAnalogIcons(*mp_Doc, m_Info.mB_AnalogInputType.data(), marked);

@@ -7,7 +7,7 @@
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
-#include "model/grid.h"
+#include "kinds/fbdorigin.h"
 #include "model/iorect.h"
 #include "model/pin.h"
 #include "model/slotletter.h"
@@ -27,7 +27,7 @@ using kal::routing::Unite;
 using kal::model::isSlotLetter;
 
 // The lattice lines run through the editor's grid points.
-constexpr int kOriginX = CZNTGrid::kFbdOriginX;
+constexpr int kOriginX = kFbdOriginX;
 // A pin's stub: the wire leaves it at least this far from the icon.
 constexpr int kStub = 16;
 

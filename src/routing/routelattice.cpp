@@ -1,6 +1,6 @@
 #include "routing/routelattice.h"
 
-#include "model/grid.h"
+#include "kinds/fbdorigin.h"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@ namespace kal::routing {
 namespace {
 
 // The lattice lines run through the editor's grid points.
-constexpr int kOriginX = CZNTGrid::kFbdOriginX;
-constexpr int kOriginY = CZNTGrid::kFbdOriginY;
+constexpr int kOriginX = kFbdOriginX;
+constexpr int kOriginY = kFbdOriginY;
 // A track closer than the clearance to a pin's row is left out: a wire of
 // another output there would touch the pin's wire as drawn, and the pin's
 // own output has its row. Fewer rows also leave the search fewer nodes.

@@ -61,10 +61,11 @@ protected:
     }
     void openPalettes()
     {
-        CZNTDoc::mfi_ResetInputBarRange();
-        CZNTDoc::mfi_ResetOutputBarRange();
-        CZNTDoc::mfi_ResetFuncBarRange();
         frame->mf_SetPaletteDocument(&doc);
+        const int series = frame->mfi_PaletteSeries();
+        CZNTDoc::mfi_ResetInputBarRange(series);
+        CZNTDoc::mfi_ResetOutputBarRange(series);
+        CZNTDoc::mfi_ResetFuncBarRange(series);
         frame->mf_CreateSignalPalettes();
         frame->mf_CreateFuncPaletteButtons();
         frame->mf_InitPaletteBars();

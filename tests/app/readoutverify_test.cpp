@@ -250,6 +250,7 @@ TEST_F(ReadOutVerify, VerifyComparesTheLinkAndSecondSeriesSettings)
         summer = summerStart;
         summer.mi_Enabled = 1;
         theApp().mi_ControllerSeries = c.series;
+        doc.mf_SetTargetPLC(c.series == 1 ? 3 : 0);
         // Kind codes of the format word's bits 4-5: 0x10 other device, 0x20 modem, 0x30 GSM.
         static const quint16 kindBits[4] = {0x00, 0x20, 0x30, 0x10};
         doc.mw_ComFormat = quint16(0x8000 | kindBits[c.kind]);

@@ -152,6 +152,53 @@ std::vector<Arrow> ReadFolderArrows(const std::string& srcDir)
     return arrows;
 }
 
+std::vector<Arrow> ReadFileArrows(const std::string& srcDir, const std::string& folder)
+{
+    const fs::path dir = fs::path(srcDir) / folder;
+    std::map<std::pair<std::string, std::string>, std::string> seen;
+    const std::regex include(R"(^\s*#\s*include\s*")" + folder + R"(/([^"/]+)\.h")");
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+            continue;
+        const std::string stem = entry.path().stem().string();
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, include) && m[1] != stem)
+                seen.emplace(std::make_pair(stem, m[1].str()), entry.path().filename().string() + " includes " + m[0].str());
+        }
+    }
+    std::vector<Arrow> arrows;
+    for (const auto& [ends, reason] : seen)
+        arrows.push_back({ends.first, ends.second, reason});
+    return arrows;
+}
+
+std::set<std::string> NodesOnCycles(const std::vector<Arrow>& arrows)
+{
+    std::map<std::string, std::vector<std::string>> out;
+    for (const Arrow& a : arrows)
+        out[a.from].push_back(a.to);
+    std::set<std::string> onCycles;
+    for (const auto& [start, next] : out) {
+        std::set<std::string> reached;
+        std::vector<std::string> todo(next.begin(), next.end());
+        while (!todo.empty() && !reached.count(start)) {
+            const std::string node = todo.back();
+            todo.pop_back();
+            if (!reached.insert(node).second)
+                continue;
+            const auto it = out.find(node);
+            if (it != out.end())
+                todo.insert(todo.end(), it->second.begin(), it->second.end());
+        }
+        if (reached.count(start))
+            onCycles.insert(start);
+    }
+    return onCycles;
+}
+
 std::vector<std::vector<Arrow>> FindCycles(const std::vector<Arrow>& arrows)
 {
     std::map<std::string, std::vector<const Arrow*>> out;

@@ -33,6 +33,14 @@ std::vector<Arrow> ReadArrows(const std::string& srcDir, const std::vector<Libra
 // it includes. Folders stand in layers too, so a reader finds a layer in one place.
 std::vector<Arrow> ReadFolderArrows(const std::string& srcDir);
 
+// Arrows between the files of one top folder below srcDir, a header and the
+// source of the same stem counted as one file (named by the stem): from each
+// to the files of the folder it includes.
+std::vector<Arrow> ReadFileArrows(const std::string& srcDir, const std::string& folder);
+
+// The nodes that reach themselves through the arrows: those on some cycle.
+std::set<std::string> NodesOnCycles(const std::vector<Arrow>& arrows);
+
 // Every cycle, each as the list of arrows that close it (empty: none).
 std::vector<std::vector<Arrow>> FindCycles(const std::vector<Arrow>& arrows);
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 using namespace kal::design;
 
@@ -47,6 +49,13 @@ TEST(LibraryGraph, FindsEveryKindOfCycleInASmallGraph)
     EXPECT_EQ(three[0].size(), 3u);
 }
 
+TEST(LibraryGraph, FindsTheNodesOnCyclesButNotThoseThatOnlyLeadIntoOne)
+{
+    const std::vector<Arrow> arrows = {{"a", "b", ""}, {"b", "c", ""}, {"c", "b", ""}, {"c", "d", ""}, {"e", "e", ""}};
+    EXPECT_EQ(NodesOnCycles(arrows), (std::set<std::string>{"b", "c", "e"}));
+    EXPECT_TRUE(NodesOnCycles({{"a", "b", ""}, {"b", "c", ""}, {"a", "c", ""}}).empty());
+}
+
 TEST(LibraryGraph, TheProjectsLibrariesHaveNoCycle)
 {
     const std::vector<Library> libraries = ReadLibraries(KAL_SOURCE_DIR "/src");
@@ -67,4 +76,29 @@ TEST(LibraryGraph, EveryFoldersIncludesRunDownward)
     ASSERT_TRUE(HasArrow(arrows, "wizard", "linkbox"));
     for (const auto& cycle : FindCycles(arrows))
         ADD_FAILURE() << "a cycle between folders:\n" << Describe(cycle);
+}
+
+// The model's files stand in floors, a file including only those below it,
+// but for these, which still include each other round in circles (the
+// document base knows the documents that derive from it, items know their
+// documents and the sheets they lie on). A file may leave the tangle, and
+// then leaves this list; none joins it. What sorts or looks up the objects
+// of a document (the drawing order) stays below them.
+TEST(LibraryGraph, TheModelsTangleOfIncludesDoesNotGrow)
+{
+    const std::set<std::string> tangled = {
+        "archivedoc", "blockitem", "comment", "connect", "doc", "drawobj", "fbdbaserect", "fbddoc",
+        "fbdtitlerect", "fbdwnd", "hmibaserect", "hmidoc", "imagegroup", "iorect", "pin", "savepath", "shape",
+        "sheetreader", "sheetstorage", "sig", "speclcdimg", "statepicture", "summertime", "textwrap",
+        "userfunc", "userfuncstate", "viewforget", "virtualdevice"};
+    const std::vector<Arrow> arrows = ReadFileArrows(KAL_SOURCE_DIR "/src", "model");
+    ASSERT_TRUE(HasArrow(arrows, "fbddoc", "doc"));
+    const std::set<std::string> found = NodesOnCycles(arrows);
+    for (const std::string& file : found)
+        if (!tangled.count(file))
+            ADD_FAILURE() << "model/" << file << " includes files that include it back";
+    for (const std::string& file : tangled)
+        if (!found.count(file))
+            ADD_FAILURE() << "model/" << file << " has left the tangle: take it off the list";
+    EXPECT_FALSE(found.count("draworder"));
 }

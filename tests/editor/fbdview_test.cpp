@@ -66,7 +66,7 @@ public:
         const auto it = sheets.find(wndId);
         return it == sheets.end() ? nullptr : it->second;
     }
-    int mfui_GetTargetPLC() const override { return 0; }
+    int mfui_GetTargetPLC() const override { return target; }
     void mf_CalculateIO(int, int& inputs, int& outputs) const override { inputs = 4; outputs = 2; }
     bool mfb_IsUserFuncBitPin(int, bool, int) const override { return true; }
     bool mfb_GetAskOnce() const override { return false; }
@@ -75,6 +75,7 @@ public:
     CZNTBlockMap blocks;
     std::vector<CZNTConnect*> wires;
     std::map<int, CFBDWnd*> sheets;
+    int target = 0; // the controller type
 };
 
 constexpr QSize kSheetImage(700, 500);
@@ -159,10 +160,12 @@ TEST_F(FbdSheet, TheTitleBlockLeavesRoomForTheDisplayManagerButtonOnTheSecondSer
 {
     CFBDView view(&doc, 0);
     theApp().mi_ControllerSeries = 1;
+    doc.target = 3;
     renderView(view, 2, kSheetImage);
     EXPECT_EQ(sheet->mfpC_GetTitleRect()->mfC_GetRect().right, base.right - 80);
     EXPECT_EQ(view.mfC_DispMgrButton().left, base.right - 70);
     theApp().mi_ControllerSeries = 0;
+    doc.target = 0;
     renderView(view, 2, kSheetImage);
     EXPECT_EQ(sheet->mfpC_GetTitleRect()->mfC_GetRect().right, base.right);
 }

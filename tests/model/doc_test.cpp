@@ -291,12 +291,10 @@ TEST(DocPalette, NamesRangesAndPaging)
 
     FakeDoc doc(101);
     FakeHost host{&doc};
-    theApp().mi_ControllerSeries = 0;
-    EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(), 15);
+    EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(0), 15);
     doc.mf_InitFuncBarScroller();
     EXPECT_EQ(host.scroller, std::make_pair(4, 0));
-    theApp().mi_ControllerSeries = 1;
-    EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(), 31);
+    EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(1), 31);
     doc.mf_InitFuncBarScroller();
     EXPECT_EQ(host.scroller, std::make_pair(12, 0));
 

@@ -389,11 +389,13 @@ TEST_F(FbdDoc, CommandsGoThroughTheControllerServices)
 
     // The copy protection exists on the second series only.
     theApp().mi_ControllerSeries = 0;
+    doc.mf_SetTargetPLC(0);
     doc.mf_SetPassword();
     EXPECT_EQ(doc.mfui_GetUserPassword(), 4321u);
     EXPECT_EQ(doc.mf_GetUserCopyToMemProt(), 0);
     EXPECT_TRUE(doc.IsModified());
     theApp().mi_ControllerSeries = 1;
+    doc.mf_SetTargetPLC(3);
     doc.mf_SetPassword();
     EXPECT_EQ(doc.mf_GetUserCopyToMemProt(), 1);
 

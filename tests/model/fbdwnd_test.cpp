@@ -316,6 +316,7 @@ TEST_F(SheetFixture, EnlargingForAPointMovesTheOutputs)
 TEST_F(SheetFixture, SeriesOneTitleIsNarrower)
 {
     theApp().mi_ControllerSeries = 1;
+    fbd.target = 3;
     CFBDWnd* sheet = fbd.addSheet(1, 1, 0, 1, 0);
     EXPECT_EQ(sheet->mfpC_GetTitleRect()->mfC_GetRect(), DocRect(42, 9, 362, 39));
 }

@@ -206,6 +206,7 @@ TEST_F(WriteTest, RussianTextNeedsFirmware230OnTheSecondSeries)
 {
     controller->setWord(1, 3); // a second-series controller
     theApp().mi_ControllerSeries = 1;
+    program.mp_Fbd->mf_SetTargetPLC(3);
     auto* display = kal::testfakes::AddBlock(*program.mp_Fbd, new CZNTFuncDisplay(QPoint(200, 120), 1, program.mp_Fbd.get()), 1);
     display->mfC_SetText("\x80\x81\x82"); // Russian letters in the controller's own code
     // 229 refuses before the options; 230 goes on to them.
@@ -398,6 +399,7 @@ TEST_F(WriteTest, AnalogInputKindsTravelBetweenTheSheetAndTheRecord)
 {
     theApp().mi_ControllerSeries = 1;
     CFBDDoc& fbd = *program.mp_Fbd;
+    fbd.mf_SetTargetPLC(3); // a second-series program
     auto analogInput = [&fbd](unsigned number, const QByteArray& icon) {
         return kal::testfakes::PutInputSignal(fbd, number, icon);
     };

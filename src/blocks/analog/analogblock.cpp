@@ -1,6 +1,5 @@
 #include "blocks/analog/analogblock.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/arith/wordsource.h"
 #include "blocks/logic/logicsources.h"
 #include "kinds/typecodes.h"
@@ -219,7 +218,7 @@ void CZNTAnalogBlock::mf_SetConnectDelete()
             equal = equal || a == b;
         }
     if (differ)
-        mb_WireDelete = !rule->flagBySeries || theApp().mi_ControllerSeries.load() == 1 ? 1 : 0;
+        mb_WireDelete = !rule->flagBySeries || (mp_Doc && mp_Doc->mfi_Series() == 1) ? 1 : 0;
     else if (equal)
         mb_WireDelete = 0;
     mf_SetConnect();

@@ -103,7 +103,7 @@ CZNTFuncDisplay::CZNTFuncDisplay(QPoint position, unsigned number, CZNTDoc* doc,
 
 int CZNTFuncDisplay::mfi_GetSeries() const
 {
-    return theApp().mi_ControllerSeries.load() == 1 ? 1 : 0;
+    return mp_Doc ? mp_Doc->mfi_Series() : 0;
 }
 
 CFBDDoc* CZNTFuncDisplay::mfpC_FbdDoc() const
@@ -421,7 +421,7 @@ void CZNTFuncDisplay::mf_CopyFromMid(const CMidBlockItem* item, int keep)
         mi_ConnectionType = mui_BoundNumber == 0 ? 0 : (source && source->IsA() == kSignal ? 2 : 1);
         mi_WndId = kDispManagerWndId;
         mf_CopyDisplayFields(v, true);
-    } else if (theApp().mi_ControllerSeries.load() != 1) {
+    } else if (mfi_GetSeries() != 1) {
         // A text's record carries its characters, a value's or a date's its
         // option; a block of a stored copy keeps what its record does not.
         const bool text = !hasSource(mC_WordInput) && v.userOption == 0;

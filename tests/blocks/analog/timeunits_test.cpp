@@ -77,6 +77,7 @@ TEST_F(TimeUnits, TheCountersFlagDependsOnTheSeries)
 {
     for (int series : {0, 1}) {
         theApp().mi_ControllerSeries = series;
+        fbd->mf_SetTargetPLC(series ? 3 : 0);
         CZNTFuncDelay* up = timer(1);
         CZNTFuncDelay* set = timer(3);
         auto* counter = add(new CZNTFuncUDCounter(QPoint(300, 100), 0, fbd));

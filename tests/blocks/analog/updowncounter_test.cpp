@@ -55,6 +55,7 @@ TEST_F(UpDownCounterBlock, TimeUnitCheckFlagsBySeriesLocksAndForgetsADeletedWire
     for (int series : {1, 0}) {
         SCOPED_TRACE(series);
         theApp().mi_ControllerSeries = series;
+        fbd->mf_SetTargetPLC(series ? 3 : 0);
         auto* t1 = add(new CZNTFuncDelay(QPoint(10, 10), 1, fbd));
         auto* t2 = add(new CZNTFuncDelay(QPoint(10, 90), 1, fbd));
         t1->mf_SetTimeUnit(1);

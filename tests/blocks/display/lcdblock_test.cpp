@@ -77,7 +77,12 @@ protected:
         ASSERT_TRUE(program);
         fbd = program.mp_Fbd.get();
     }
-    static void series(int s) { kal::test::UseDisplaySeries(s); }
+    // The program's controller becomes one of the series.
+    void series(int s)
+    {
+        kal::test::UseDisplaySeries(s);
+        fbd->mf_SetTargetPLC(s ? 3 : 0);
+    }
     template <class Block>
     Block* place(unsigned number)
     {
