@@ -76,7 +76,10 @@ protected:
         mr_Random.seed(unsigned(seed));
         useGrid(pick(2) == 0);
         mC_Drawing = frame();
-        kal::testfakes::RunEditSteps<Step>(mr_Random, seed, steps, weights, kStepNames, [this](Step step) { doStep(step); });
+        kal::testfakes::RunEditSteps<Step>(mr_Random, seed, steps, weights, kStepNames, [this](Step step) { doStep(step); },
+                                           [this] { return kal::testfakes::CheckedEnough(mC_Expect); });
+        if (!HasFailure())
+            kal::testfakes::ExpectEnoughChecks(mC_Expect);
     }
 
 private:
@@ -295,37 +298,22 @@ private:
                           [](const auto& before, const auto& after) { return !slotTakenOrLeft(before, after); });
     }
 
-    // The program object by object. A user function's own record holds its
-    // sheet's objects in the order of the program's block map, which a
-    // removal and its undo may change: it stands for its place and pins
-    // here, and its sheet's objects are compared one by one under their own
-    // keys.
-    kal::testfakes::ProgramDump dump() const
-    {
-        kal::testfakes::ProgramDump all = kal::testfakes::DumpProgram(*fbd());
-        for (auto& [key, bytes] : all) {
-            const CZNTBlockItem* b = std::get<1>(key) == 'B' ? fbd()->mfpC_GetBlockItem(std::get<2>(key)) : nullptr;
-            if (!b || b->IsA() != TypeCode::UserFunc)
-                continue;
-            const DocRect r = b->mfC_GetRect();
-            bytes = QString::asprintf("F %d,%d,%d,%d pins %d", r.left, r.top, r.right, r.bottom, b->mfi_GetNoOfPins()).toLatin1();
-            for (int pin = 0; pin < b->mfi_GetNoOfPins(); ++pin)
-                bytes += ' ' + QByteArray::number(b->mfpC_GetPinObj(pin)->mfi_GetRawWireId());
-        }
-        return all;
-    }
+    kal::testfakes::ProgramDump dump() const { return kal::testfakes::DumpProgram(*fbd()); }
 
     // TRUE when a signal went into a slot or left one: a slot's signal
     // changed while a free object came or went.
     static bool slotTakenOrLeft(const kal::testfakes::ProgramDump& before, const kal::testfakes::ProgramDump& after)
     {
-        const auto inSlot = [](int id) { return id > 10000 && id < 12000; };
+        const auto inSlot = [](const std::string& name) {
+            const std::optional<int> id = kal::testfakes::BlockIdOf(name);
+            return id && *id > 10000 && *id < 12000;
+        };
         bool slotChanged = false, cameOrWent = false;
         for (const auto& [key, bytes] : before) {
             const auto now = after.find(key);
             if (now == after.end())
                 cameOrWent = true;
-            else if (now->second != bytes && inSlot(std::get<2>(key)))
+            else if (now->second != bytes && inSlot(key))
                 slotChanged = true;
         }
         for (const auto& entry : after)
@@ -339,7 +327,7 @@ private:
     // Where the sequence draws: the frame as a new program has it.
     DocRect mC_Drawing;
     std::vector<int> mC_Kinds;
-    kal::testfakes::EditUndoExpectation mC_Expect;
+    kal::testfakes::EditUndoExpectation mC_Expect{[this](int id) { command(id); }};
 };
 
 } // namespace
@@ -361,7 +349,8 @@ TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsOnAUserFunctio
         run(GetParam(), kal::testfakes::EditSteps());
 }
 
-// The suite's seeds and one that once found faults (a selected vacant signal
-// freed under a move of several objects; a paste's grown frame kept after
-// its Undo).
-INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({283})));
+// The suite's seeds and ones that once found faults: a selected vacant
+// signal freed under a move of several objects, a paste's grown frame kept
+// after its Undo (283); a paste's lengthened frame kept after its Undo
+// because a wire ran past the frame's right edge (1044, 1094).
+INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({283, 1044, 1094})));

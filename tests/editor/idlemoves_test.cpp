@@ -183,10 +183,10 @@ TEST_F(IdleMoves, NothingMovedOnTheSchematicLeavesItAsItWas)
         ASSERT_TRUE(last);
         const int lastId = last->mfi_GetId();
         messages.clear();
-        const auto before = kal::testfakes::DumpProgram(*fbd(), hmi());
+        const auto before = kal::testfakes::DumpProgram(*fbd());
         cs.act();
         EXPECT_EQ(shownIds(), cs.shown);
-        const auto after = kal::testfakes::DumpProgram(*fbd(), hmi());
+        const auto after = kal::testfakes::DumpProgram(*fbd());
         EXPECT_TRUE(before == after) << kal::testfakes::DumpDifference(before, after);
         EXPECT_EQ(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo(), !cs.refused);
         command(kUndo);

@@ -48,7 +48,10 @@ protected:
         mr_Random.seed(unsigned(seed));
         useGrid(pick(2) == 0);
         mC_Drawing = base();
-        kal::testfakes::RunEditSteps<Step>(mr_Random, seed, steps, kStepWeights, kStepNames, [this](Step step) { doStep(step); });
+        kal::testfakes::RunEditSteps<Step>(mr_Random, seed, steps, kStepWeights, kStepNames, [this](Step step) { doStep(step); },
+                                           [this] { return kal::testfakes::CheckedEnough(mC_Expect); });
+        if (!HasFailure())
+            kal::testfakes::ExpectEnoughChecks(mC_Expect);
     }
 
 private:
@@ -153,13 +156,7 @@ private:
         }
     }
 
-    kal::testfakes::ProgramDump dump() const
-    {
-        kal::testfakes::ProgramDump all = kal::testfakes::DumpProgram(*fbd(), hmi());
-        const DocRect r = base();
-        all[{-1, 'F', 0}] = QString::asprintf("%d,%d,%d,%d", r.left, r.top, r.right, r.bottom).toLatin1();
-        return all;
-    }
+    kal::testfakes::ProgramDump dump() const { return kal::testfakes::DumpProgram(*fbd()); }
 
     // Runs one step and checks the program against what Undo and Redo
     // must give.
@@ -175,7 +172,7 @@ private:
 
     std::mt19937 mr_Random;
     DocRect mC_Drawing;
-    kal::testfakes::EditUndoExpectation mC_Expect;
+    kal::testfakes::EditUndoExpectation mC_Expect{[this](int id) { command(id); }};
 };
 
 } // namespace

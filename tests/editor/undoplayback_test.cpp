@@ -322,7 +322,10 @@ TEST_F(UndoPlayback, APasteOntoAnotherSheetGoesBackAndForth)
     const auto before = kal::testfakes::DumpProgram(*fbd());
     command(57637);
     const auto after = kal::testfakes::DumpProgram(*fbd());
-    ASSERT_EQ(after.size(), before.size() + 3) << kal::testfakes::DumpDifference(before, after);
+    int pasted = 0;
+    for (const auto& [name, bytes] : after)
+        pasted += !before.count(name) && (name.find(" block ") != std::string::npos || name.find(" wire ") != std::string::npos);
+    ASSERT_EQ(pasted, 3) << kal::testfakes::DumpDifference(before, after);
     undoCmd();
     expectProgram(before);
     redoCmd();
