@@ -365,7 +365,8 @@ void CZNTAppShell::mf_OnPrintCommand(int id)
     case cmd::FilePrintPreview: print->OnFilePrintPreview(); break;
     case cmd::FilePrintSetup: print->OnFilePrintSetup(); break;
     case cmd::FilePrintDirect:
-        if (!print->OnFilePrintDirect(QString(), error))
+        // A cancelled print says nothing.
+        if (!print->OnFilePrintDirect(QString(), error) && !error.isEmpty())
             kal::platform::ShowMessageText(error, kal::platform::MessageIcon::Error);
         break;
     }

@@ -95,7 +95,8 @@ void CMainFrame::mf_MakePaletteBars(ZNTPaletteColumn& c)
                                             {cmd::SelectOut, 32}, {cmd::SelectUser, 42}};
     const char* names[] = {"bitbuttonin", "bitbuttonfunc", "bitbuttonlogic", "bitbuttonout", "bitbuttonuser"};
     for (int i = 0; i < 5; ++i) {
-        const auto [id, x] = selector[i];
+        const int id = selector[i].first;
+        const int x = selector[i].second;
         auto* b = new QToolButton(c.mp_Selector);
         b->setObjectName(QStringLiteral("IDC_%1").arg(id));
         b->setCheckable(true);

@@ -107,9 +107,11 @@ bool CHMIView::mfb_OnCommand(int id)
             mf_SelectAll();
         return true;
     case cmd::Comment:
-        if (edit && mb_InsertAtMenuPoint) {
+        // Comments and inserted objects document the installation; they may
+        // be added while the program runs.
+        if (mb_InsertAtMenuPoint) {
             mf_CommentAtMenuPoint();
-        } else if (edit) {
+        } else {
             mr_Edit.mf_SetTool(ZNTEditTool::Comment);
             mr_Edit.mf_SetPaletteId(0);
             mfi_SelectObj(nullptr, false);
@@ -169,8 +171,8 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
     case cmd::LineColor:
     case cmd::BrushColor: return edit;
     case kBaseColor: return true;
-    case cmd::Comment: return edit;
-    case kInsertObject: return edit;
+    case cmd::Comment:
+    case kInsertObject: return true;
     case kInsertLCD: return true;
     case cmd::OpenParams: return mb_ParamAllowed != 0;
     case cmd::ChangeCurrentValue: return mb_CurValAllowed != 0;
