@@ -464,7 +464,6 @@ void CMainFrame::mf_SetUserFuncBarButton(int id, bool pressed)
 void CMainFrame::mf_ShowInputPaletteForUserFunc()
 {
     mf_ShowInputPalette();
-    mi_UserFuncPaletteId = 0;
     mf_SetUserFuncBarButton(cmd::NewUserFunc, true);
 }
 
@@ -513,7 +512,6 @@ void CMainFrame::mf_SetUserFuncScroll()
 void CMainFrame::mf_ShowUserFuncPalette()
 {
     ZNTPaletteColumn& c = mfr_Palette();
-    mi_UserFuncPaletteId = 20380;
     mb_UserPaletteActive = 1;
     mf_ShowPaletteOnly(c.mp_UserFuncPalette, cmd::SelectUser);
 }
@@ -652,7 +650,6 @@ void CMainFrame::mf_ShowPaletteOnly(CZNTDialogBar* palette, int selectorId)
 
 void CMainFrame::mf_ShowDevicePalette(CZNTDialogBar* palette, int selectorId, ZNTPaletteBar bar)
 {
-    mi_UserFuncPaletteId = 0;
     mb_UserPaletteActive = 0;
     mf_ShowPaletteOnly(palette, selectorId);
     if (mp_PaletteDoc) {
@@ -682,7 +679,6 @@ void CMainFrame::mf_ShowFuncPalette()
 void CMainFrame::mf_ShowLogicPalette()
 {
     ZNTPaletteColumn& c = mfr_Palette();
-    mi_UserFuncPaletteId = 0;
     mb_UserPaletteActive = 0;
     if (c.mp_LogicBar->isVisible()) {
         mf_PressSelector(cmd::SelectLogic);

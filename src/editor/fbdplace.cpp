@@ -58,7 +58,7 @@ CZNTDrawObj* CFBDView::mfpC_CreateBlockItem(int x, int y, unsigned letter, unsig
 void CFBDView::mf_EndPlacing()
 {
     mf_SetCursor(ZNTCursor::Arrow);
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     mf_ReleaseCapture();
 }
 
@@ -116,7 +116,7 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
     CZNTBlockItem* held = slot->mfpC_GetItem();
     const bool occupied = slot->mfb_IsIconPresent() && held && !held->mfb_IsVacantSig();
     if (!fits || occupied) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         mf_ReleaseCapture();
         ShowError(occupied ? 13053 : inputSlot ? 13054 : 13055);
         return;
@@ -194,7 +194,7 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
         const unsigned k = id == 20113 ? 1 : unsigned(id - 20113);
         if (mp_Doc->mfpC_GetBlockItem('N', k)) {
             ShowError(61708);
-            mr_Edit.mf_SetTool(ZNTEditTool::Select);
+            mr_Edit.mf_PutDownTool();
             return;
         }
         if (!mfb_PlacingHasRoom(p))
@@ -224,20 +224,18 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
         letter = 'K';
     // A button of the registered-function palette places that function.
     if (userIcon && userIcon->mi_Kind == 3) {
-        mb_UserFuncTool = 0;
         if (mfb_UserFuncFitsSheet(p))
             mf_PlaceRegisteredUserFunc(p);
         return;
     }
     if (id == 20380) {
-        mb_UserFuncTool = 1;
         if (mfb_UserFuncFitsSheet(p))
             mf_PlaceNewUserFunc(p);
         return;
     }
     const int objId = mp_Doc->mfi_CreateBlockItemsId(letter, 0, nullptr);
     if (objId == -1) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         return;
     }
     if (!mfb_PlacingHasRoom(p)) {
@@ -268,8 +266,7 @@ bool CFBDView::mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter)
         // The document has already said why and taken the object out.
         delete block;
         mf_SetCursor(ZNTCursor::Arrow);
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
-        mr_Edit.mf_SetPaletteId(0);
+        mr_Edit.mf_PutDownTool();
         mp_Doc->UpdateAllViews();
         return false;
     }
@@ -284,14 +281,14 @@ void CFBDView::mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output)
 {
     int n = mp_Doc->mfi_GetFreeLinkSigNum(output ? 1 : 0);
     if (n == -1) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         return;
     }
     if (!mfb_PlacingHasRoom(p))
         return;
     CZNTLinkIODlg dlg(output ? 1 : 0, n, mp_Doc);
     if (dlg.exec() != QDialog::Accepted) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         mf_ReleaseCapture();
         return;
     }
@@ -308,13 +305,13 @@ void CFBDView::mf_PlaceSensorError(unsigned flags, QPoint p)
 {
     CZNTSensorErrorDlg dlg(mp_Doc);
     if (dlg.exec() != QDialog::Accepted) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         mf_ReleaseCapture();
         return;
     }
     const int id = mp_Doc->mfi_CreateBlockItemsId('M', 0, nullptr);
     if (id == -1) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         return;
     }
     auto* sig = static_cast<CZNTBlockItem*>(
@@ -360,7 +357,7 @@ bool CFBDView::mfb_UserFuncFitsSheet(QPoint p)
     const DocRect base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
     if (p.y() - 14 < base.top || p.x() - 14 < base.left || p.x() + 62 > base.right) {
         ShowError(13068);
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         return false;
     }
     return true;
@@ -372,14 +369,13 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
     if (!sheet || !fbd)
         return;
-    mb_UserFuncTool = 1;
     CZNTUserFunc::Properties props;
     CZNTUserFuncDlg dlg(props);
     // The new-function button, down since it armed the placing, comes up
     // once the dialog is answered.
     CZNTEditorHost* host = mfp_EditorHost();
     if (dlg.exec() != QDialog::Accepted) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         mf_ReleaseCapture();
         if (host)
             host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
@@ -389,7 +385,7 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
     const CZNTUserFunc::Properties chosen = dlg.mfC_GetProperties();
     const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
     if (id == -1) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         return;
     }
     const int s = id - 9899;
@@ -421,7 +417,7 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
     if (mC_SelectionList.empty()) {
         if (mp_Doc)
             mp_Doc->mf_DisplayUsedMemory();
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
     } else {
         CZNTDrawObj* last = mC_SelectionList.back();
         auto* sig = last->IsA() == TypeCode::Sig ? static_cast<CZNTSig*>(last) : nullptr;
@@ -435,14 +431,14 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
             // The refused signal had the next block number: the next block gets it.
             CZNTDoc::mf_GiveBackBlockId(id);
             mf_SetCursor(ZNTCursor::Arrow);
-            mr_Edit.mf_SetTool(ZNTEditTool::Select);
+            mr_Edit.mf_PutDownTool();
         } else {
             last->OnLButtonUp(this, flags, doc);
             mf_SetCursor(ZNTCursor::Arrow);
             mfi_SelectObj(nullptr, false);
             mp_Doc->SetModifiedFlag();
             mp_Doc->mf_DisplayUsedMemory();
-            mr_Edit.mf_SetTool(ZNTEditTool::Select);
+            mr_Edit.mf_PutDownTool();
         }
     }
     mf_ReleaseBookkeeping();

@@ -133,7 +133,7 @@ void CZNTView::mf_GridTopLeft(QPoint& p)
 void CZNTView::mf_EndMenuPlacing(bool keepMenuPoint)
 {
     mf_SetCursor(ZNTCursor::Arrow);
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     mf_ReleaseCapture();
     if (!keepMenuPoint)
         mb_InsertAtMenuPoint = 0;

@@ -97,9 +97,11 @@ protected:
     }
 };
 
-// Undo while a wire follows the pointer from the pin clicked: the wire not
-// yet made is what goes, and the click or Escape that would have ended it
-// finds nothing left to free.
+// Undo while a wire follows the pointer from the pin clicked, with nothing
+// before it to undo: the wire not yet made joins neither the program nor
+// the store, so Undo is greyed. Opening the menu gives the wire up; its
+// keys do nothing, and the wire goes with the Escape or the click that
+// ends it.
 TEST_F(CommandsMidGesture, UndoTakesBackTheWireStillFollowingThePointer)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 200});
@@ -109,12 +111,15 @@ TEST_F(CommandsMidGesture, UndoTakesBackTheWireStillFollowingThePointer)
             click(on(a, 4));
             ASSERT_TRUE(view()->mfb_IsPinWireMode());
             ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
-            if (way == std::string("menu"))
-                byMenu(kEditUndo);
-            else
+            EXPECT_FALSE(view()->mfb_CanEditUndo());
+            if (way == std::string("menu")) {
+                EXPECT_FALSE(byMenu(kEditUndo));
+                EXPECT_FALSE(view()->mfb_IsPinWireMode());
+                EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
+            } else {
                 byKey(view(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-            EXPECT_FALSE(view()->mfb_IsPinWireMode());
-            EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
+                EXPECT_TRUE(view()->mfb_IsPinWireMode());
+            }
             if (end == std::string("Escape"))
                 key(Qt::Key_Escape);
             else
