@@ -72,11 +72,11 @@ bool CZNTView::mfb_OutsideFrameMargins(QPoint p) const
 
 void CZNTView::OnInsertFunction(int commandId)
 {
-    mr_Edit.mf_SetPaletteId(mfi_PaletteIdOfInsertCommand(commandId));
     // A pressed palette button would otherwise place its own object at the
-    // next click.
+    // next click: its tool goes down before the command's kind is armed.
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_ReleasePaletteButtons();
+    mr_Edit.mf_SetPaletteId(mfi_PaletteIdOfInsertCommand(commandId));
     if (mfb_IsPlaceAtOnce())
         PlacingBlockitem();
 }
