@@ -534,21 +534,22 @@ void CZNTAppShell::mf_ShowProgram()
     CChildFrame* fbd = mf_MakeFrame(mp_Program->mfpC_CreateFbdView(0), 0, false);
     fbd->setWindowTitle(LoadString(13132));
     mC_FbdFrames[0] = fbd;
-    // The schematic's window goes back where it lay before it takes its
-    // saved state, so a window saved minimised is restored to its place.
+    // An opened program's windows go back where they lay before they take
+    // their saved states, so a window saved maximised or minimised is
+    // restored to its place.
     mf_PlaceFrame(mp_SchematicFrame, mp_Program->mfC_SavedFramePlacement(-1));
-    mp_SchematicFrame->mf_RestoreShowState(mp_Program->mfi_SchematicShowState());
+    mf_PlaceFrame(fbd, mp_Program->mfC_SavedFramePlacement(0));
+    // The sheets keep the states they were saved with while their windows
+    // take them.
+    const int opening = app.mb_OpeningFile.exchange(1);
+    for (int n : mp_Program->mfC_SubSheetIds())
+        if (CChildFrame* sub = mfpC_OpenSubFbdWnd(n))
+            mf_PlaceFrame(sub, mp_Program->mfC_SavedFramePlacement(n));
+    mf_ShowSavedStates();
+    app.mb_OpeningFile = opening;
     // The view scrolls back to where it was once its window has its size.
     if (auto* view = qobject_cast<CZNTView*>(mp_SchematicFrame->widget()))
         QTimer::singleShot(0, view, [view, scroll = mp_Program->mfC_SchematicScroll()] { view->mf_SetScrollPos(scroll); });
-    // The diagram's window opens maximised when a sheet's window was saved
-    // maximised; otherwise it is shown normal, also when it was saved
-    // minimised or closed.
-    bool maximised = mp_Program->mfi_FbdShowState(0) == 0;
-    for (int n : mp_Program->mfC_SubSheetIds())
-        maximised = maximised || mp_Program->mfi_FbdShowState(n) == 0;
-    fbd->mf_RestoreShowState(maximised ? 0 : 2);
-    mp_Frame->mfpC_MdiArea()->setActiveSubWindow(fbd);
     mp_Frame->mf_SetPaletteDocument(mp_Program->mfpC_FbdDoc());
     mp_Frame->mf_SetProgramMenus(true);
     mp_Frame->mf_UpdatePaletteBitmaps();
@@ -557,11 +558,41 @@ void CZNTAppShell::mf_ShowProgram()
     mf_ActiveViewChanged();
 }
 
+void CZNTAppShell::mf_ShowSavedStates()
+{
+    // The diagram's window opens maximised when a sheet's window was saved
+    // maximised; otherwise it is shown normal, also when it was saved
+    // minimised or closed.
+    const std::vector<int> subSheets = mp_Program->mfC_SubSheetIds();
+    bool maximised = mp_Program->mfi_FbdShowState(0) == 0;
+    for (int n : subSheets)
+        maximised = maximised || mp_Program->mfi_FbdShowState(n) == 0;
+    std::vector<std::pair<CChildFrame*, int>> states{{mp_SchematicFrame, mp_Program->mfi_SchematicShowState()},
+                                                     {mfpC_FbdFrame(0), maximised ? 0 : 2}};
+    for (int n : subSheets)
+        if (CChildFrame* sub = mfpC_FbdFrame(n))
+            states.emplace_back(sub, mp_Program->mfi_FbdShowState(n));
+    // Only the window in front shows maximised: showing another after it
+    // would restore it, so the maximised ones come last, each brought to the
+    // front and maximised as the user does; the last of them stays in front.
+    // Without one the main sheet's window is in front.
+    for (const auto& [frame, state] : states)
+        if (state != 0)
+            frame->mf_RestoreShowState(state);
+    QMdiArea* area = mp_Frame->mfpC_MdiArea();
+    area->setActiveSubWindow(mfpC_FbdFrame(0));
+    for (const auto& [frame, state] : states)
+        if (state == 0) {
+            frame->show();
+            area->setActiveSubWindow(frame);
+            frame->showMaximized();
+        }
+}
+
 void CZNTAppShell::mf_PlaceFrame(CChildFrame* frame, const QRect& placement)
 {
-    if (!frame || placement.isEmpty() || frame->isMaximized() || frame->isMinimized())
-        return;
-    frame->setGeometry(placement);
+    if (frame && !placement.isEmpty())
+        frame->mf_SetNormalGeometry(placement);
 }
 
 void CZNTAppShell::mf_ActiveViewChanged()
@@ -812,18 +843,8 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     mC_Path = QFileInfo(path).absoluteFilePath();
     mf_ShowProgramPalettes();
     mf_ShowProgram();
-    // The main sheet's window goes back where it lay when the program was saved.
-    mf_PlaceFrame(mfpC_FbdFrame(0), mp_Program->mfC_SavedFramePlacement(0));
-    // An opened program shows its stored zoom and its sub-sheets' windows
-    // where they lay and in their saved states.
+    // An opened program shows its stored zoom.
     const int zoom = mp_Program->mfi_ZoomIndex();
-    app.mb_OpeningFile = 1;
-    for (int n : mp_Program->mfC_SubSheetIds())
-        if (CChildFrame* sub = mfpC_OpenSubFbdWnd(n)) {
-            mf_PlaceFrame(sub, mp_Program->mfC_SavedFramePlacement(n));
-            sub->mf_RestoreShowState(mp_Program->mfi_FbdShowState(n));
-        }
-    app.mb_OpeningFile = 0;
     // Each window shows its own document's zoom; the box shows the active one's.
     for (CChildFrame* frame : mp_Frame->findChildren<CChildFrame*>())
         if (auto* view = qobject_cast<CZNTView*>(frame->widget()))
@@ -834,8 +855,6 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
         if (auto* view = qobject_cast<CZNTView*>(main->widget()))
             if (const CFBDWnd* sheet = mfpC_FbdSheet(0))
                 scrollBackLater(view, sheet->mfC_GetScroll());
-    if (CChildFrame* main = mfpC_FbdFrame(0); main && main->isVisible())
-        mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
     mC_Recent.Add(mC_Path);
     mC_Recent.Save();
     mp_Frame->mf_UpdateRecentFiles(mC_Recent);

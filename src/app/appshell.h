@@ -121,6 +121,8 @@ private:
     void mf_CreateNewProgram();
     void mf_ShowProgramPalettes();
     void mf_ShowProgram();
+    // The program's windows take the states it was saved with.
+    void mf_ShowSavedStates();
     // Puts an opened program's window where it lay when saved (empty: stays).
     static void mf_PlaceFrame(CChildFrame* frame, const QRect& placement);
     // The zoom box, the main window text and the command states follow the

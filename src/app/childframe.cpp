@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
@@ -64,6 +65,43 @@ void CChildFrame::mf_RestoreShowState(int state)
     case 2: showNormal(); break;
     default: hide(); break;
     }
+}
+
+namespace {
+
+constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowMinimized;
+
+} // namespace
+
+QRect CChildFrame::mfC_NormalGeometry() const
+{
+    return windowState() & kNotNormal ? mC_NormalGeometry : geometry();
+}
+
+void CChildFrame::mf_SetNormalGeometry(const QRect& place)
+{
+    mC_NormalGeometry = place;
+    if (!(windowState() & kNotNormal))
+        setGeometry(place);
+}
+
+void CChildFrame::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::WindowStateChange) {
+        QMdiSubWindow::changeEvent(event);
+        return;
+    }
+    // The place a normal frame leaves when maximised or minimised is the one
+    // it comes back to, or the one given meanwhile. The frame keeps whether
+    // it was normal itself: the window area also reports changes from a
+    // state the frame had before.
+    const bool wasNormal = mb_Normal;
+    mb_Normal = !(windowState() & kNotNormal);
+    if (wasNormal && !mb_Normal)
+        mC_NormalGeometry = geometry();
+    QMdiSubWindow::changeEvent(event);
+    if (!wasNormal && mb_Normal && mC_NormalGeometry.isValid() && geometry() != mC_NormalGeometry)
+        setGeometry(mC_NormalGeometry);
 }
 
 QAction* CChildFrame::mfpC_CloseAction() const

@@ -3,6 +3,7 @@
 // sheet). Closing it never destroys it while the program is open: the
 // document decides what closing means and the frame is hidden.
 #include <QMdiSubWindow>
+#include <QRect>
 
 #include <functional>
 
@@ -29,6 +30,12 @@ public:
     // 0 maximised, 1 minimised, 2 normal, 3 hidden.
     int mfi_ShowState() const;
     void mf_RestoreShowState(int state);
+    // Where the frame lies when shown normal, also while it is maximised,
+    // minimised or closed: the place a saved program keeps.
+    QRect mfC_NormalGeometry() const;
+    // The place the frame takes when shown normal; a maximised or minimised
+    // frame stays so and goes there when restored.
+    void mf_SetNormalGeometry(const QRect& place);
     // Offers or withdraws closing by the user: without it the window menu's
     // Close is greyed and a close asked for (the title bar's button, the close
     // keys) is refused; the program still removes the frame when it closes.
@@ -56,9 +63,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     CZNTDoc* mp_Doc;
     int mi_WndId;
     bool mb_CloseEnabled = true;
+    // The place to come back to while maximised or minimised.
+    QRect mC_NormalGeometry;
+    bool mb_Normal = true;
 };

@@ -12,13 +12,17 @@
 #include "model/programfile.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+DocRect docRect(const QRect& r)
+{
+    return DocRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
 
 // A sheet's window as the sheet sees it.
 class SheetFrame : public CZNTSheetFrame {
@@ -27,26 +31,8 @@ public:
     bool mfb_IsVisible() const override { return m_frame->isVisible(); }
     bool mfb_IsMinimized() const override { return m_frame->isMinimized(); }
     bool mfb_IsMaximized() const override { return m_frame->isMaximized(); }
-    DocRect mfC_GetPlacement() const override
-    {
-        const QRect g = m_frame->geometry();
-        return DocRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
-    }
-    void mf_Restore() override
-    {
-        QMdiArea* area = m_frame->mdiArea();
-        m_activeBefore = area && !m_frame->isVisible() ? area->activeSubWindow() : nullptr;
-        m_frame->showNormal();
-    }
-    void mf_Hide() override
-    {
-        m_frame->hide();
-        // A closed window shown for a moment (to read where it lies) took
-        // the focus; the window the user works in gets it back.
-        if (QMdiArea* area = m_frame->mdiArea(); area && m_activeBefore)
-            area->setActiveSubWindow(m_activeBefore);
-        m_activeBefore = nullptr;
-    }
+    DocRect mfC_GetPlacement() const override { return docRect(m_frame->mfC_NormalGeometry()); }
+    void mf_Hide() override { m_frame->hide(); }
     void mf_ShowMaximized() override { m_frame->showMaximized(); }
     void mf_ShowMinimized() override { m_frame->showMinimized(); }
     void mf_ShowNormal() override { m_frame->showNormal(); }
@@ -70,7 +56,25 @@ public:
 
 private:
     QPointer<CChildFrame> m_frame;
-    QPointer<QMdiSubWindow> m_activeBefore;
+};
+
+// The schematic's window as its document sees it.
+class SchematicFrame : public CZNTSchematicFrame {
+public:
+    explicit SchematicFrame(CChildFrame* frame) : m_frame(frame) {}
+    int mfi_GetShowState() const override
+    {
+        return !m_frame->isVisible() ? 3 : m_frame->isMinimized() ? 1 : m_frame->isMaximized() ? 0 : 2;
+    }
+    DocRect mfC_GetPlacement() const override { return docRect(m_frame->mfC_NormalGeometry()); }
+    QPoint mfC_GetScrollPos() const override
+    {
+        const auto* view = qobject_cast<const CZNTView*>(m_frame->widget());
+        return view ? view->mfC_GetScrollPos() : QPoint();
+    }
+
+private:
+    QPointer<CChildFrame> m_frame;
 };
 
 class ModelProgram : public ZNTProgram {
@@ -78,10 +82,12 @@ public:
     explicit ModelProgram(CZNTProgram program) : m_program(std::move(program)) {}
     ~ModelProgram() override
     {
-        // The sheets forget their windows before the documents go.
+        // The sheets and the schematic forget their windows before the
+        // documents go.
         for (const auto& e : m_program.mp_Fbd->mf_GetFbdWndMap())
             if (e.value)
                 e.value->mf_SetView(nullptr, nullptr);
+        m_program.mp_Hmi->mf_SetFrame(nullptr);
     }
 
     CZNTDoc* mfpC_SchematicDoc() const override { return m_program.mp_Hmi.get(); }
@@ -113,7 +119,8 @@ public:
     void mf_FrameCreated(int wndId, CChildFrame* frame, QWidget* view) override
     {
         if (wndId == -1) {
-            m_schematicFrame = frame;
+            m_schematicFrame = std::make_unique<SchematicFrame>(frame);
+            m_program.mp_Hmi->mf_SetFrame(m_schematicFrame.get());
             return;
         }
         CFBDWnd* sheet = wndId >= 0 ? m_program.mp_Fbd->mfpC_GetFBDWindow(wndId) : nullptr;
@@ -137,50 +144,12 @@ public:
     int mfi_ZoomIndex() const override { return m_program.mp_Fbd->mi_ZoomIndex; }
     int mfi_GetNumFbdWnds() const override { return m_program.mp_Fbd->mfi_GetNumFBDWnds(); }
     bool mfb_SaveModified() override { return m_program.mp_Hmi->SaveModified(); }
-    bool mfb_Write(const QString& path) override
-    {
-        mf_NoteSchematicFrame();
-        return m_program.mp_Hmi->OnSaveDocument(path);
-    }
+    bool mfb_Write(const QString& path) override { return m_program.mp_Hmi->OnSaveDocument(path); }
     bool mfb_IsModified() const override { return m_program.mp_Hmi->IsModified() || m_program.mp_Fbd->IsModified(); }
 
 private:
-    // The file keeps where the schematic window lies, how it shows (0
-    // maximised, 1 minimised, 2 normal, 3 hidden) and where its view was
-    // scrolled to, for the next opening.
-    void mf_NoteSchematicFrame()
-    {
-        if (!m_schematicFrame)
-            return;
-        CHMIDoc& hmi = *m_program.mp_Hmi;
-        CChildFrame* frame = m_schematicFrame;
-        const int state = !frame->isVisible() ? 3 : frame->isMinimized() ? 1 : frame->isMaximized() ? 0 : 2;
-        // The place kept is the one the window takes when restored: a
-        // maximised or minimised window is restored for a moment to read it.
-        // That moment may activate the window, which notes it as normal: the
-        // state kept is the one it had before.
-        QMdiArea* area = frame->mdiArea();
-        QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
-        if (state == 0 || state == 1)
-            frame->showNormal();
-        const QRect g = frame->geometry();
-        hmi.mR_FrameRect = DocRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
-        if (state == 0)
-            frame->showMaximized();
-        else if (state == 1)
-            frame->showMinimized();
-        if (area && active && area->activeSubWindow() != active)
-            area->setActiveSubWindow(active);
-        hmi.mi_FrameState = state;
-        if (auto* view = qobject_cast<CZNTView*>(m_schematicFrame->widget())) {
-            const QPoint scroll = view->mfC_GetScrollPos();
-            hmi.mi_ScrollX = scroll.x();
-            hmi.mi_ScrollY = scroll.y();
-        }
-    }
-
-    QPointer<CChildFrame> m_schematicFrame;
     // The frames outlive the documents, which may still ask them while closing.
+    std::unique_ptr<SchematicFrame> m_schematicFrame;
     std::vector<std::unique_ptr<SheetFrame>> m_frames;
     CZNTProgram m_program;
 };

@@ -309,20 +309,17 @@ void CFBDWnd::mf_SaveFrameState()
 {
     if (!mp_View || !mp_Frame)
         return;
-    const bool invisible = !mp_Frame->mfb_IsVisible();
-    if (invisible)
-        mp_Frame->mf_Restore();
+    // The frame is read as it shows: a closed one is not shown for it, nor a
+    // maximised or minimised one restored, so the others keep their states.
     mC_Placement = mp_Frame->mfC_GetPlacement();
-    if (invisible) {
+    if (!mp_Frame->mfb_IsVisible())
         mi_ShowState = 3;
-        mp_Frame->mf_Hide();
-    } else if (mp_Frame->mfb_IsMinimized()) {
+    else if (mp_Frame->mfb_IsMinimized())
         mi_ShowState = 1;
-    } else if (mp_Frame->mfb_IsMaximized()) {
+    else if (mp_Frame->mfb_IsMaximized())
         mi_ShowState = 0;
-    } else {
+    else
         mi_ShowState = 2;
-    }
     const QPoint scroll = mp_View->mfC_GetScrollPos();
     mi_ScrollX = scroll.x();
     mi_ScrollY = scroll.y();

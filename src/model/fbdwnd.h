@@ -32,9 +32,9 @@ public:
     virtual bool mfb_IsVisible() const = 0;
     virtual bool mfb_IsMinimized() const = 0;
     virtual bool mfb_IsMaximized() const = 0;
-    // Placement in the main window's client coordinates.
+    // Where the frame lies when shown normal, in the main window's client
+    // coordinates; also while it is maximised, minimised or hidden.
     virtual DocRect mfC_GetPlacement() const = 0;
-    virtual void mf_Restore() = 0;
     virtual void mf_Hide() = 0;
     virtual void mf_ShowMaximized() = 0;
     virtual void mf_ShowMinimized() = 0;

@@ -216,6 +216,17 @@ void CHMIDoc::mf_WriteBlockMap(Archive& ar)
     ar << qint32(fbd->mi_ModemModel) << qint32(fbd->mi_GSMModel);
 }
 
+void CHMIDoc::mf_NoteFrame()
+{
+    if (!mp_Frame)
+        return;
+    mR_FrameRect = mp_Frame->mfC_GetPlacement();
+    mi_FrameState = mp_Frame->mfi_GetShowState();
+    const QPoint scroll = mp_Frame->mfC_GetScrollPos();
+    mi_ScrollX = scroll.x();
+    mi_ScrollY = scroll.y();
+}
+
 void CHMIDoc::mf_Store(Archive& ar)
 {
     CZNTApp& app = theApp();
@@ -266,6 +277,7 @@ void CHMIDoc::mf_Store(Archive& ar)
     if (version >= 200)
         mC_Comments.Serialize(ar);
     mC_OleItems.Serialize(ar);
+    mf_NoteFrame();
     ar << qint32(mR_FrameRect.left) << qint32(mR_FrameRect.top) << qint32(mR_FrameRect.right)
        << qint32(mR_FrameRect.bottom) << qint32(mi_ScrollX) << qint32(mi_ScrollY);
     if (version >= 200)

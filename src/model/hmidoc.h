@@ -15,6 +15,19 @@ class CZNTHmiBaseRect;
 class CZNTImageGroup;
 class CZNTSpecLCDImg;
 
+// The window showing the schematic as the document sees it; the schematic
+// view's child frame implements it.
+class CZNTSchematicFrame {
+public:
+    virtual ~CZNTSchematicFrame() = default;
+    // 0 maximised, 1 minimised, 2 normal, 3 hidden.
+    virtual int mfi_GetShowState() const = 0;
+    // Where the window lies when shown normal, in the main window's client
+    // coordinates; also while it is maximised, minimised or hidden.
+    virtual DocRect mfC_GetPlacement() const = 0;
+    virtual QPoint mfC_GetScrollPos() const = 0;
+};
+
 class CHMIDoc : public CZNTDoc {
     KAL_DECLARE_SERIAL(CHMIDoc)
 public:
@@ -95,6 +108,11 @@ public:
     kal::platform::CompoundFile& mf_GetStorage() { return mC_Storage; }
 
     CFBDDoc* mfpC_GetFbd() const;
+    // The program's file keeps where the schematic's window lies, how it
+    // shows and where its view is scrolled to, as they are when it is
+    // written (a save, or the copy a write keeps); null while the program
+    // has no windows.
+    void mf_SetFrame(CZNTSchematicFrame* frame) { mp_Frame = frame; }
 
     // The schematic's images, filed under program-wide group numbers; stored
     // after the FBD part. The schematic view's image library edits them.
@@ -127,10 +145,12 @@ public:
     int mi_FrameState = 2;
 
 private:
+    void mf_NoteFrame();
     void mf_Store(kal::platform::Archive& ar);
     void mf_Load(kal::platform::Archive& ar);
     void mf_WriteBlockMap(kal::platform::Archive& ar);
     void mf_SerializeImageLibrary(kal::platform::Archive& ar);
 
     kal::platform::CompoundFile mC_Storage;
+    CZNTSchematicFrame* mp_Frame = nullptr;
 };

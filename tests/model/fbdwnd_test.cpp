@@ -256,7 +256,6 @@ TEST_F(SheetFixture, RenumberingASubSheet)
         bool mfb_IsMinimized() const override { return false; }
         bool mfb_IsMaximized() const override { return false; }
         DocRect mfC_GetPlacement() const override { return {}; }
-        void mf_Restore() override {}
         void mf_Hide() override {}
         void mf_ShowMaximized() override {}
         void mf_ShowMinimized() override {}
@@ -326,7 +325,6 @@ struct ScriptedFrame : CZNTSheetFrame {
     bool mfb_IsMinimized() const override { return minimized; }
     bool mfb_IsMaximized() const override { return maximized; }
     DocRect mfC_GetPlacement() const override { return placement; }
-    void mf_Restore() override { calls << "restore"; }
     void mf_Hide() override { calls << "hide"; }
     void mf_ShowMaximized() override { calls << "max"; }
     void mf_ShowMinimized() override { calls << "min"; }
@@ -361,9 +359,7 @@ TEST_F(SheetFixture, FrameWindowStateIsSavedAndRestored)
         EXPECT_EQ(sheet->mfi_GetShowState(), c.state);
         EXPECT_EQ(sheet->mfC_GetFramePlacement(), frame.placement);
         EXPECT_EQ(sheet->mfC_GetScroll(), QPoint(5, 7));
-        if (!c.visible) {
-            EXPECT_EQ(frame.calls, QStringList({"restore", "hide"}));
-        }
+        EXPECT_TRUE(frame.calls.isEmpty()) << "the windows stay as they show";
     }
     frame.calls.clear();
     sheet->mf_SetShowState(0);
