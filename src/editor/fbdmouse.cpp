@@ -219,6 +219,10 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     mf_ClientToDoc(doc);
     mC_ActionPoint = mC_ClickPoint = mC_PressPoint = doc;
     mr_Edit.mfr_Drag().handled = false;
+    // Objects handed the snapped point test their handles against where
+    // the pointer really is; so does a slot handed the press itself.
+    if (mp_Doc)
+        mp_Doc->mf_SetRawPointer(doc);
     const QPoint snapped = mfC_SnapPoint(doc);
     if (!CZNTDoc::mfb_IsEditMode()) {
         mfi_TestDeviceAt(mfpC_HitTest(doc));
@@ -320,8 +324,6 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     if (!(mC_SelectionList.size() > 1 && IsSelected(obj)))
         mfi_SelectObj(obj, false);
     const QPoint handed = CZNTGrid::mfb_Snap() ? snapped : doc;
-    if (CZNTGrid::mfb_Snap() && mp_Doc)
-        mp_Doc->mf_SetRawPointer(doc);
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* selected : selection)
         selected->OnLButtonDown(this, flags, handed);
@@ -381,6 +383,8 @@ void CFBDView::OnMouseMove(unsigned flags, QPoint point)
     QPoint doc = point;
     mf_ClientToDoc(doc);
     mC_ClientMove = point;
+    if (mp_Doc)
+        mp_Doc->mf_SetRawPointer(doc);
     const QPoint snapped = mfC_SnapPoint(doc);
     switch (mr_Edit.mfe_Tool()) {
     case ZNTEditTool::Place: case ZNTEditTool::Comment: mf_SetCursor(ZNTCursor::Cross); break;
@@ -423,8 +427,6 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         return;
     }
     const QPoint handed = CZNTGrid::mfb_Snap() ? snapped : doc;
-    if (CZNTGrid::mfb_Snap() && mp_Doc)
-        mp_Doc->mf_SetRawPointer(doc);
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     const QPoint scroll = mfC_GetScrollPos();
     for (CZNTDrawObj* obj : selection) {

@@ -55,11 +55,15 @@ CZNTDrawObj* CFBDView::mfpC_CreateBlockItem(int x, int y, unsigned letter, unsig
     return obj;
 }
 
+// A placing given up puts its tool down, and with it the new user
+// function's button when that armed it.
 void CFBDView::mf_EndPlacing()
 {
     mf_SetCursor(ZNTCursor::Arrow);
     mr_Edit.mf_PutDownTool();
     mf_ReleaseCapture();
+    if (CZNTEditorHost* host = mfp_EditorHost())
+        host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
 }
 
 bool CFBDView::mfb_PlacingHasRoom(QPoint p)
@@ -116,8 +120,7 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
     CZNTBlockItem* held = slot->mfpC_GetItem();
     const bool occupied = slot->mfb_IsIconPresent() && held && !held->mfb_IsVacantSig();
     if (!fits || occupied) {
-        mr_Edit.mf_PutDownTool();
-        mf_ReleaseCapture();
+        mf_EndPlacing();
         ShowError(occupied ? 13053 : inputSlot ? 13054 : 13055);
         return;
     }
@@ -194,8 +197,7 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
         const unsigned k = id == 20113 ? 1 : unsigned(id - 20113);
         if (mp_Doc->mfpC_GetBlockItem('N', k)) {
             ShowError(61708);
-            mr_Edit.mf_PutDownTool();
-            return;
+            return mf_EndPlacing();
         }
         if (!mfb_PlacingHasRoom(p))
             return;
@@ -234,10 +236,8 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
         return;
     }
     const int objId = mp_Doc->mfi_CreateBlockItemsId(letter, 0, nullptr);
-    if (objId == -1) {
-        mr_Edit.mf_PutDownTool();
-        return;
-    }
+    if (objId == -1)
+        return mf_EndPlacing();
     if (!mfb_PlacingHasRoom(p)) {
         mp_Doc->mf_DecrementId(letter);
         return;
@@ -265,8 +265,7 @@ bool CFBDView::mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter)
     if (!added) {
         // The document has already said why and taken the object out.
         delete block;
-        mf_SetCursor(ZNTCursor::Arrow);
-        mr_Edit.mf_PutDownTool();
+        mf_EndPlacing();
         mp_Doc->UpdateAllViews();
         return false;
     }
@@ -280,18 +279,13 @@ bool CFBDView::mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter)
 void CFBDView::mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output)
 {
     int n = mp_Doc->mfi_GetFreeLinkSigNum(output ? 1 : 0);
-    if (n == -1) {
-        mr_Edit.mf_PutDownTool();
-        return;
-    }
+    if (n == -1)
+        return mf_EndPlacing();
     if (!mfb_PlacingHasRoom(p))
         return;
     CZNTLinkIODlg dlg(output ? 1 : 0, n, mp_Doc);
-    if (dlg.exec() != QDialog::Accepted) {
-        mr_Edit.mf_PutDownTool();
-        mf_ReleaseCapture();
-        return;
-    }
+    if (dlg.exec() != QDialog::Accepted)
+        return mf_EndPlacing();
     n = dlg.mfi_GetNumber();
     const unsigned letter = output ? 'A' : 'E';
     auto* sig = static_cast<CZNTBlockItem*>(mfpC_CreateBlockItem(p.x(), p.y(), letter, unsigned(n), 0, 0, 0, 0, 0));
@@ -304,16 +298,11 @@ void CFBDView::mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output)
 void CFBDView::mf_PlaceSensorError(unsigned flags, QPoint p)
 {
     CZNTSensorErrorDlg dlg(mp_Doc);
-    if (dlg.exec() != QDialog::Accepted) {
-        mr_Edit.mf_PutDownTool();
-        mf_ReleaseCapture();
-        return;
-    }
+    if (dlg.exec() != QDialog::Accepted)
+        return mf_EndPlacing();
     const int id = mp_Doc->mfi_CreateBlockItemsId('M', 0, nullptr);
-    if (id == -1) {
-        mr_Edit.mf_PutDownTool();
-        return;
-    }
+    if (id == -1)
+        return mf_EndPlacing();
     auto* sig = static_cast<CZNTBlockItem*>(
         mfpC_CreateBlockItem(p.x(), p.y(), 'M', unsigned(dlg.mfi_GetNumber()), 0, 0, 0, 0, 0));
     if (mfb_AddNotedSignal(sig, id, dlg))
@@ -357,7 +346,7 @@ bool CFBDView::mfb_UserFuncFitsSheet(QPoint p)
     const DocRect base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
     if (p.y() - 14 < base.top || p.x() - 14 < base.left || p.x() + 62 > base.right) {
         ShowError(13068);
-        mr_Edit.mf_PutDownTool();
+        mf_EndPlacing();
         return false;
     }
     return true;
@@ -374,20 +363,13 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
     // The new-function button, down since it armed the placing, comes up
     // once the dialog is answered.
     CZNTEditorHost* host = mfp_EditorHost();
-    if (dlg.exec() != QDialog::Accepted) {
-        mr_Edit.mf_PutDownTool();
-        mf_ReleaseCapture();
-        if (host)
-            host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
-        return;
-    }
+    if (dlg.exec() != QDialog::Accepted)
+        return mf_EndPlacing();
     mb_RegdUserFuncChosen = 0;
     const CZNTUserFunc::Properties chosen = dlg.mfC_GetProperties();
     const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
-    if (id == -1) {
-        mr_Edit.mf_PutDownTool();
-        return;
-    }
+    if (id == -1)
+        return mf_EndPlacing();
     const int s = id - 9899;
     fbd->mb_UFKindsFromLists = 0;
     const int height = CZNTUserFunc::mfi_IconHeightFor(chosen.bitInputs + chosen.wordInputs,
@@ -417,7 +399,6 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
     if (mC_SelectionList.empty()) {
         if (mp_Doc)
             mp_Doc->mf_DisplayUsedMemory();
-        mr_Edit.mf_PutDownTool();
     } else {
         CZNTDrawObj* last = mC_SelectionList.back();
         auto* sig = last->IsA() == TypeCode::Sig ? static_cast<CZNTSig*>(last) : nullptr;
@@ -430,16 +411,15 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
             sig->mf_DeleteFromView(this);
             // The refused signal had the next block number: the next block gets it.
             CZNTDoc::mf_GiveBackBlockId(id);
-            mf_SetCursor(ZNTCursor::Arrow);
-            mr_Edit.mf_PutDownTool();
         } else {
             last->OnLButtonUp(this, flags, doc);
-            mf_SetCursor(ZNTCursor::Arrow);
             mfi_SelectObj(nullptr, false);
             mp_Doc->SetModifiedFlag();
             mp_Doc->mf_DisplayUsedMemory();
-            mr_Edit.mf_PutDownTool();
         }
     }
+    // Placed or not, the tool is put down.
+    mf_SetCursor(ZNTCursor::Arrow);
+    mr_Edit.mf_PutDownTool();
     mf_ReleaseBookkeeping();
 }

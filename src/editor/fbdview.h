@@ -244,6 +244,7 @@ private:
     bool mfb_CheckTimeSwitchToDisplay(CZNTBlockItem* a, CZNTBlockItem* b, int pin);
     void mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     void mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b);
+    void mf_LayClear(CZNTConnect* wire, const CZNTBlockItem* start, const CZNTBlockItem* target);
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const override;
     std::vector<CZNTDrawObj*> mfC_DragHeld() const override;
     // Paste steps.

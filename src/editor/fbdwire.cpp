@@ -19,6 +19,7 @@
 #include "model/iorect.h"
 #include "model/messages.h"
 #include "model/pin.h"
+#include "routing/netrouting.h"
 
 #include <algorithm>
 
@@ -178,14 +179,16 @@ bool CFBDView::mfb_WordRulesAllow(CZNTBlockItem* target, int endPin)
     bool allowed = true;
     if (theApp().mi_ControllerSeries.load() == 1)
         allowed = mfb_CheckTimeSwitchToDisplay(start, target, endPin);
-    CZNTWordWalk walk(mp_Doc, false);
     // The input side is asked where the value goes, the output side where
     // it comes from. Both refusals may be shown for one wire; the second
-    // refuses at once.
+    // refuses at once. Each rule walks on its own: what one met, and where
+    // the time-switch rule's trace started, is no answer to the other.
     auto gainFails = [&](CZNTBlockItem* sink, int sinkPin, CZNTBlockItem* source, int sourcePin) {
+        CZNTWordWalk walk(mp_Doc, false);
         return walk.mfb_ReachesGain(sink->mfi_GetId(), sinkPin) && !walk.mfb_IsGainSourceSignal(source, sourcePin);
     };
     auto timeSwitchFails = [&](CZNTBlockItem* sink, int sinkPin, CZNTBlockItem* source, int sourcePin) {
+        CZNTWordWalk walk(mp_Doc, false);
         if (!walk.mfb_ReachesWordConsumer(sink->mfi_GetId(), sinkPin))
             return false;
         walk.mf_SetTraceStart(source, sourcePin);
@@ -257,6 +260,19 @@ void CFBDView::mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin
         fbd->mf_CopyCommentToUserFunc(wire, true);
     mf_TellWordInputs(wire, true);
     mp_Doc->SetModifiedFlag();
+}
+
+// A new wire whose route runs into a block or onto a wire of another
+// output would show a connection that does not exist: it takes a clean way
+// instead, once it has been snapped to the grid as every new wire is.
+void CFBDView::mf_LayClear(CZNTConnect* wire, const CZNTBlockItem* start, const CZNTBlockItem* target)
+{
+    CFBDDoc* fbd = mfpC_FbdDoc();
+    if (fbd && LayDrawnWireClear(*fbd, wire)) {
+        fbd->UpdateAllViews();
+        return;
+    }
+    mf_RepaintBetween(start, target);
 }
 
 void CFBDView::mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b)
@@ -358,7 +374,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
     wire->OnLButtonUp(this, flags, q);
     mb_NewWire = 0;
     mfi_SelectObj(nullptr, false);
-    mf_RepaintBetween(start, target);
+    mf_LayClear(wire, start, target);
     mf_ReleaseCapture();
     mb_WireDrawing = 0;
     mp_Doc->mf_DisplayUsedMemory();
@@ -486,8 +502,8 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
     mf_BuildWire(wire, target, endPin);
     mpC_PinWire = nullptr;
-    mf_RepaintBetween(start, target);
     mf_EndSelectionMoves(flags, q);
+    mf_LayClear(wire, start, target);
     mb_NewWire = 0;
     mb_WireDrawing = 0;
     // The wire tool held down stays up for the next wire, with its cross.

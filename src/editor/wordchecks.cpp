@@ -147,13 +147,17 @@ int CZNTWordWalk::mfi_WordNetReaches(int id, int pin, bool gain, bool drawing)
     return mfi_WordNetReaches(m->mfi_GetId(), o, gain, drawing);
 }
 
+// Each question starts with no signals met: a signal another question met
+// would otherwise end this one at once with its "met again" answer.
 int CZNTWordWalk::mfb_WordNetReachesGain(int id, int pin)
 {
+    mC_TraceBlockMap.clear();
     return mfi_WordNetReaches(id, pin, true);
 }
 
 int CZNTWordWalk::mfb_WordNetReachesConsumer(int id, int pin)
 {
+    mC_TraceBlockMap.clear();
     return mfi_WordNetReaches(id, pin, false);
 }
 
@@ -212,11 +216,13 @@ int CZNTWordWalk::mfi_ClassifySource(CZNTBlockItem* p, int o, bool gainRule)
 
 int CZNTWordWalk::mfb_IsGainSourceSignal(CZNTBlockItem* source, int pin)
 {
+    mC_TraceBlockMap.clear();
     return mfi_ClassifySource(source, pin, true);
 }
 
 int CZNTWordWalk::mfb_IsNonRTCWordSource(CZNTBlockItem* source, int pin)
 {
+    mC_TraceBlockMap.clear();
     return mfi_ClassifySource(source, pin, false);
 }
 

@@ -206,8 +206,10 @@ void CZNTView::mf_SetCapture()
     mb_Capture = true;
     // A hidden widget cannot hold the mouse, nor can a window of the
     // offscreen platform; the flag alone serves there.
-    if (viewport()->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (viewport()->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
         viewport()->grabMouse();
+        window()->installEventFilter(this);
+    }
 }
 
 void CZNTView::mf_ReleaseCapture()
@@ -215,6 +217,17 @@ void CZNTView::mf_ReleaseCapture()
     mb_Capture = false;
     if (QWidget::mouseGrabber() == viewport())
         viewport()->releaseMouse();
+    window()->removeEventFilter(this);
+}
+
+// A message or dialog opened while the view holds the mouse (a refusal at a
+// press, a placing's dialog) must get the clicks: the view lets the mouse go
+// and keeps its capture as a flag only, as where it cannot grab at all.
+bool CZNTView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked && QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- zoom and units

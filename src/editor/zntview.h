@@ -142,6 +142,7 @@ public:
     QSize mfC_GetClientDeviceSize() const override { return viewport()->size(); }
     void mf_SetCapture() override;
     void mf_ReleaseCapture() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool mfb_HasCapture() const override { return mb_Capture; }
     void mf_SetCursor(ZNTCursor cursor) override;
     // The cursor of the tool now taken up over this view: the cross where

@@ -12,6 +12,7 @@
 #include "model/pin.h"
 #include "model/slotletter.h"
 
+#include "routing/addedwire.h"
 #include "routing/layoutprogress.h"
 #include "routing/routelattice.h"
 #include "routing/sheetrouter.h"
@@ -140,24 +141,23 @@ QList<CZNTNetRouting::Net> CZNTNetRouting::mf_CollectNets() const
     return nets;
 }
 
-// Where no wire may run: every block with its pins, number and screen, and
-// the slot columns left and right of the blocks.
-QList<DocRect> CZNTNetRouting::mf_KeepOuts() const
+QList<DocRect> SheetKeepOuts(const CFBDDoc& doc, int sheetId)
 {
     QList<DocRect> out;
-    for (const auto& e : *mr_Doc.mf_GetBlockItemsMap()) {
+    for (const auto& e : *doc.mf_GetBlockItemsMap()) {
         const CZNTBlockItem* block = e.value;
-        if (!block || block->mfi_GetWndId() != 0 || (block->IsA() == TypeCode::Sig && isSlotLetter(block->mfui_GetDeviceLetter())))
+        if (!block || block->mfi_GetWndId() != sheetId || (block->IsA() == TypeCode::Sig && isSlotLetter(block->mfui_GetDeviceLetter())))
             continue;
         out.append(blockKeepOuts(block));
     }
     int inputsRight = INT_MIN / 4, outputsLeft = INT_MAX / 4;
-    for (const CZNTFbdIoRect* slot : mr_Doc.mfpC_GetFbdWnd(0)->mf_GetIoRectList()) {
-        if (slot->mfb_IsInputSlot())
-            inputsRight = std::max(inputsRight, slot->mfC_GetRect().right + kStub - 1);
-        else
-            outputsLeft = std::min(outputsLeft, slot->mfC_GetRect().left - kStub + 1);
-    }
+    if (const CFBDWnd* sheet = doc.mfpC_GetFbdWnd(sheetId))
+        for (const CZNTFbdIoRect* slot : sheet->mf_GetIoRectList()) {
+            if (slot->mfb_IsInputSlot())
+                inputsRight = std::max(inputsRight, slot->mfC_GetRect().right + kStub - 1);
+            else
+                outputsLeft = std::min(outputsLeft, slot->mfC_GetRect().left - kStub + 1);
+        }
     out.append(DocRect(INT_MIN / 4, INT_MIN / 4, inputsRight, INT_MAX / 4));
     out.append(DocRect(outputsLeft, INT_MIN / 4, INT_MAX / 4, INT_MAX / 4));
     return out;
@@ -170,7 +170,7 @@ RoutingSheet CZNTNetRouting::mfC_Sheet(const QList<Net>& nets) const
         const CZNTBlockItem* block = mr_Doc.mfpC_GetBlockItem(blockId);
         return RoutingPin{block->mfC_GetPinPosition(pin), pinTrackPoint(block, pin)};
     };
-    RoutingSheet sheet{mr_Doc.mfpC_GetFbdWnd(0)->mfpC_GetBaseRect()->mfC_GetRect(), mf_KeepOuts(), {}};
+    RoutingSheet sheet{mr_Doc.mfpC_GetFbdWnd(0)->mfpC_GetBaseRect()->mfC_GetRect(), SheetKeepOuts(mr_Doc, 0), {}};
     for (const Net& net : nets) {
         RoutingNet routing{pinOf(net.fromId, net.fromPin), {}};
         for (const CZNTConnect* wire : net.wires)
@@ -215,4 +215,72 @@ void CZNTNetRouting::mf_Write(const QList<Net>& nets, const RoutingResult& resul
             }
         }
     }
+}
+
+namespace {
+
+// The pin and the track point its wire leaves from.
+RoutingPin routingPin(const CZNTBlockItem* block, int pin) { return {block->mfC_GetPinPosition(pin), pinTrackPoint(block, pin)}; }
+
+} // namespace
+
+bool LayDrawnWireClear(CFBDDoc& doc, CZNTConnect* wire)
+{
+    const int sheetId = wire ? wire->mfi_GetWndId() : -1;
+    const CFBDWnd* sheet = wire ? doc.mfpC_GetFbdWnd(sheetId) : nullptr;
+    if (!sheet || !sheet->mfpC_GetBaseRect() || wire->mfp_GetPoints().size() < 2)
+        return false;
+    // A wire joins pins of blocks on its sheet, as the wire map has them.
+    const auto ends = [&doc, sheetId](const CZNTConnect* w) {
+        const CZNTBlockItem* from = doc.mfpC_GetBlockItem(w->mfi_GetFromId());
+        const CZNTBlockItem* to = doc.mfpC_GetBlockItem(w->mfi_GetToId());
+        const bool joined = from && to && from->mfi_GetWndId() == sheetId && to->mfi_GetWndId() == sheetId
+                            && from->mfpC_GetPinObj(w->mfi_GetFromPinNum()) && to->mfpC_GetPinObj(w->mfi_GetToPinNum());
+        return joined ? std::pair{from, to} : std::pair<const CZNTBlockItem*, const CZNTBlockItem*>{nullptr, nullptr};
+    };
+    if (!ends(wire).first)
+        return false;
+    QList<DocRect> bodies;
+    for (const auto& e : *doc.mf_GetBlockItemsMap())
+        if (e.value && e.value->mfi_GetWndId() == sheetId)
+            bodies.append(e.value->mfC_GetIconRect().Inflated(kPinReach, 0));
+    // The sheet's outputs that feed wires, each a net with its input pins.
+    QList<std::pair<int, int>> sources;
+    RoutingSheet routing{sheet->mfpC_GetBaseRect()->mfC_GetRect(), SheetKeepOuts(doc, sheetId), {}};
+    const auto netOf = [&](const CZNTConnect* w, const CZNTBlockItem* from) {
+        const std::pair<int, int> key{w->mfi_GetFromId(), w->mfi_GetFromPinNum()};
+        qsizetype n = sources.indexOf(key);
+        if (n < 0) {
+            n = sources.size();
+            sources.append(key);
+            routing.nets.append({routingPin(from, key.second), {}});
+        }
+        return int(n);
+    };
+    QList<LaidWire> laid;
+    QList<const CZNTConnect*> laidWires;
+    for (const auto& e : doc.mf_GetConnectItemsMap()) {
+        const CZNTConnect* w = e.value;
+        if (!w || w == wire || w->mfp_GetPoints().size() < 2)
+            continue;
+        const auto [from, to] = ends(w);
+        if (!from)
+            continue;
+        const int net = netOf(w, from);
+        routing.nets[net].targets.append(routingPin(to, w->mfi_GetToPinNum()));
+        laid.append({net, w->mfp_GetPoints()});
+        laidWires.append(w);
+    }
+    const auto [from, to] = ends(wire);
+    const int net = netOf(wire, from);
+    if (!WayMeetsOthers(wire->mfp_GetPoints(), net, bodies, laid))
+        return false;
+    routing.nets[net].targets.append(routingPin(to, wire->mfi_GetToPinNum()));
+    const AddedWay way = RouteAddedWire(routing, laid, net, int(routing.nets[net].targets.size()) - 1);
+    if (way.points.isEmpty() || WayMeetsOthers(way.points, net, bodies, laid))
+        return false;
+    if (CZNTConnect* parent = doc.mfpC_GetConnectObj(wire->mfi_GetParentWireId()))
+        parent->mf_DeleteSubWire(wire->mfi_GetId());
+    wire->mf_SetRoute(way.points, way.parent < 0 ? -1 : laidWires[way.parent]->mfi_GetId());
+    return true;
 }

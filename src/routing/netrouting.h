@@ -36,11 +36,20 @@ private:
 
     QList<Net> mf_CollectNets() const;
     RoutingSheet mfC_Sheet(const QList<Net>& nets) const;
-    QList<DocRect> mf_KeepOuts() const;
     void mf_Write(const QList<Net>& nets, const RoutingResult& result);
 
     CFBDDoc& mr_Doc;
 };
+
+// Where no wire may run on sheet `sheetId`: every block with its pins,
+// number and screen, and the slot columns left and right of the blocks.
+QList<DocRect> SheetKeepOuts(const CFBDDoc& doc, int sheetId);
+
+// A wire the user has just drawn, laid on a clean way where the editor's
+// route for it runs into a block or touches a wire of another output as
+// drawn; everywhere else it keeps the editor's route. TRUE when it was laid
+// anew.
+bool LayDrawnWireClear(CFBDDoc& doc, CZNTConnect* wire);
 
 // TRUE when the room two blocks take on the lattice meets: the space no wire
 // may cross (the icon with its pins' stubs, the number, the screen) and the

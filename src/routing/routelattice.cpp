@@ -52,6 +52,22 @@ DocRect Unite(const DocRect& a, const DocRect& b)
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
+QList<QPoint> Corners(const QList<QPoint>& points)
+{
+    QList<QPoint> out;
+    for (QPoint p : points) {
+        if (!out.isEmpty() && out.last() == p)
+            continue;
+        if (out.size() >= 2) {
+            const QPoint a = out[out.size() - 2], b = out.last();
+            if ((a.x() == b.x() && b.x() == p.x()) || (a.y() == b.y() && b.y() == p.y()))
+                out.removeLast();
+        }
+        out.append(p);
+    }
+    return out;
+}
+
 int LastAtOrBelow(int value, int origin, int pitch)
 {
     const int k = (value - origin) >= 0 ? (value - origin) / pitch : -((origin - value + pitch - 1) / pitch);
@@ -64,7 +80,7 @@ std::pair<int, int> IndexSpan(const std::vector<int>& line, int low, int high)
             int(std::upper_bound(line.begin(), line.end(), high) - line.begin())};
 }
 
-RouteLattice RouteLattice::Build(const RoutingSheet& sheet)
+RouteLattice RouteLattice::Build(const RoutingSheet& sheet, const QList<int>& columns, const QList<int>& rows)
 {
     DocRect area = sheet.area;
     std::vector<int> pinRows;
@@ -76,6 +92,11 @@ RouteLattice RouteLattice::Build(const RoutingSheet& sheet)
     RouteLattice lattice;
     for (int x = LastAtOrBelow(area.left, kOriginX, kTrackPitch); x <= area.right; x += kTrackPitch)
         lattice.xs.push_back(x);
+    for (int x : columns)
+        if (x >= area.left && x <= area.right)
+            lattice.xs.push_back(x);
+    std::sort(lattice.xs.begin(), lattice.xs.end());
+    lattice.xs.erase(std::unique(lattice.xs.begin(), lattice.xs.end()), lattice.xs.end());
     std::sort(pinRows.begin(), pinRows.end());
     for (int y = LastAtOrBelow(area.top, kOriginY, kTrackPitch); y <= area.bottom; y += kTrackPitch) {
         const auto near = std::lower_bound(pinRows.begin(), pinRows.end(), y - kMinTrackDistance + 1);
@@ -83,6 +104,9 @@ RouteLattice RouteLattice::Build(const RoutingSheet& sheet)
             lattice.ys.push_back(y);
     }
     lattice.ys.insert(lattice.ys.end(), pinRows.begin(), pinRows.end());
+    for (int y : rows)
+        if (y >= area.top && y <= area.bottom)
+            lattice.ys.push_back(y);
     std::sort(lattice.ys.begin(), lattice.ys.end());
     lattice.ys.erase(std::unique(lattice.ys.begin(), lattice.ys.end()), lattice.ys.end());
     lattice.nx = int(lattice.xs.size());

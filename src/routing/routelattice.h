@@ -21,6 +21,8 @@ namespace kal::routing {
 // on as one wire.
 constexpr int kNearDistance = 3 * kTrackPitch;
 
+// The corners of a run of points: repeated and straight-through points go.
+QList<QPoint> Corners(const QList<QPoint>& points);
 // The last value of origin + k x pitch at or below `value`.
 int LastAtOrBelow(int value, int origin, int pitch);
 // The smallest rectangle holding both (an empty one holds nothing).
@@ -71,8 +73,10 @@ struct RouteLattice {
     std::vector<std::pair<int, int>> nearColumns, nearRows;
     int nx = 0, ny = 0;
 
-    // The lattice over the sheet, its nodes in a keep-out closed.
-    static RouteLattice Build(const RoutingSheet& sheet);
+    // The lattice over the sheet, its nodes in a keep-out closed. It holds
+    // `columns` and `rows` besides the grid's lines and the pins' rows
+    // (where wires already drawn run, so that their runs lie on it).
+    static RouteLattice Build(const RoutingSheet& sheet, const QList<int>& columns = {}, const QList<int>& rows = {});
     // Each pin's track point belongs to its net from the start (see the
     // definition). FALSE when the runs of two nets' pins to their track
     // points come closer than the clearance; `crowded` gets where.

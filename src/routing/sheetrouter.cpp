@@ -91,23 +91,6 @@ void Grow(SearchWindow& box, const RouteLattice& lattice, int n)
 
 bool Overlap(const SearchWindow& a, const SearchWindow& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
 
-// The corners of a run of points: repeated and straight-through points go.
-QList<QPoint> corners(const QList<QPoint>& points)
-{
-    QList<QPoint> out;
-    for (QPoint p : points) {
-        if (!out.isEmpty() && out.last() == p)
-            continue;
-        if (out.size() >= 2) {
-            const QPoint a = out[out.size() - 2], b = out.last();
-            if ((a.x() == b.x() && b.x() == p.x()) || (a.y() == b.y() && b.y() == p.y()))
-                out.removeLast();
-        }
-        out.append(p);
-    }
-    return out;
-}
-
 // The nodes a repair takes nets off: every node their ways wrote to (the
 // ways' nodes, their edges and the slots those edges mark as near), and the
 // tiles of kTile x kTile nodes holding them or next to one. A step writes
@@ -841,7 +824,7 @@ RoutingResult SheetRouter::result(bool pinsClear, const QList<QPoint>& pinsCrowd
                 for (int n : nodes)
                     points.append(m_Lattice.point(n));
                 points.append(mr_Sheet.nets[net].targets[wire].pin);
-                routed.points = corners(points);
+                routed.points = Corners(points);
                 rooted = true;
             }
             wires.append(routed);

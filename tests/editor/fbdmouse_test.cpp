@@ -346,3 +346,38 @@ TEST_F(FbdMouse, ASlotHandleAnswersAfterAGestureEndedOverAPin)
 }
 
 } // namespace
+
+namespace {
+
+// An empty slot is moved by its handle, with the grid's snapping on or off:
+// over the handle the pointer shows the up-down cursor, and a drag down and
+// back up moves the slot and the vacant signal in it, nothing else.
+TEST_F(FbdMouse, AnEmptySlotIsDraggedUpAndDownByItsHandle)
+{
+    // Room under the last input slot.
+    const DocRect frame = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    sheet()->mf_EnlargeBaseRect(frame.right, frame.bottom + 200);
+    CZNTFbdIoRect* slot = sheet()->mf_GetColumn(true).last();
+    for (const bool snapping : {true, false}) {
+        SCOPED_TRACE(snapping ? "snapping" : "no snapping");
+        useGrid(snapping);
+        CZNTBlockItem* vacant = slot->mfpC_GetItem();
+        ASSERT_TRUE(vacant && vacant->mfb_IsVacantSig());
+        const DocRect before = slot->mfC_GetRect();
+        const QPoint handle((before.left + before.right) / 2, before.top);
+        moveTo({420, 60});
+        moveTo(handle);
+        EXPECT_EQ(port()->cursor().shape(), Qt::SizeVerCursor);
+        messages.clear();
+        drag(handle, handle + QPoint(0, 40));
+        drag(handle + QPoint(0, 40), handle + QPoint(0, 20));
+        EXPECT_TRUE(shownIds().empty());
+        const DocRect after = slot->mfC_GetRect();
+        EXPECT_EQ(after.top, before.top + 20);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(vacant->mfC_GetRect(), slot->mfC_GetItemRect());
+        EXPECT_TRUE(view()->mfC_Selection().empty());
+    }
+}
+
+} // namespace

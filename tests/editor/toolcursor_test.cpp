@@ -66,6 +66,26 @@ TEST_F(ToolCursor, ATakenUpToolShowsItsCrossAtOnceAndGoingBackShowsTheArrow)
     const auto take = [this](int id) { return [this, id] { choose(id); }; };
     const auto palette = [this] { command(20201); };
     const auto newUserFunc = [this] { command(cmd::NewUserFunc); };
+    // Special output 1 taken up again while the sheet has it: the click
+    // that would place it is refused.
+    const auto specialOutputAgain = [this] {
+        if (!fbd()->mfpC_GetBlockItem('N', 1))
+            ASSERT_TRUE(placeFromPalette(20113, {300, 300}));
+        command(20113);
+    };
+    // A press the placing refuses with a message; the message box, modal,
+    // takes the release.
+    const auto refusedPressAt = [this](std::function<QPoint()> at) {
+        return [this, at](bool) {
+            messages.clear();
+            press(at());
+            QTest::mouseRelease(shell.mfpC_MainFrame(), Qt::LeftButton);
+            EXPECT_EQ(shownIds().size(), 1u);
+        };
+    };
+    const auto onSheet = [] { return QPoint(300, 200); };
+    const auto onOutputSlot = [this] { return slotCentre('O', 1); };
+    const auto atFrameCorner = [] { return QPoint(50, 50); };
     struct Way {
         const char* what;
         bool schematic;
@@ -78,6 +98,10 @@ TEST_F(ToolCursor, ATakenUpToolShowsItsCrossAtOnceAndGoingBackShowsTheArrow)
         {"wire, context menu", false, take(cmd::InsertWire), contextMenu, action(cmd::InsertWire)},
         {"palette button, Escape", false, palette, escape, nullptr},
         {"palette button, another palette page", false, palette, otherPalettePage, nullptr},
+        {"second special output, refused", false, specialOutputAgain, refusedPressAt(onSheet), nullptr},
+        {"input icon on an output slot, refused", false, palette, refusedPressAt(onOutputSlot), nullptr},
+        {"new user function at the frame's corner, refused", false, newUserFunc, refusedPressAt(atFrameCorner),
+         newUserFuncButton},
         {"comment from the Insert menu, Escape", false, take(33103), escape, nullptr},
         {"function from the Edit menu, Escape", false, [this] { command(13028); }, escape, nullptr},
         {"new user function, Escape", false, newUserFunc, escape, newUserFuncButton},

@@ -10,6 +10,8 @@
 #include "model/connect.h"
 #include "model/grid.h"
 #include "model/pin.h"
+#include "model/fbdwnd.h"
+#include "model/userfunc.h"
 
 
 namespace {
@@ -78,6 +80,53 @@ TEST_F(WordRules, DrawingAWordWireFollowsTheGainAndTimeSwitchRules)
         const bool connected = c.messages.empty();
         EXPECT_EQ(wireCount(), wires + (connected ? 1 : 0)) << c.what;
         EXPECT_EQ(to->mfpC_GetPinObj(PinOfType(to, PIN_WORD_IN))->mfb_IsPinVacant(), !connected) << c.what;
+    }
+}
+
+// A user function that passes its word input straight to its word output
+// hides the real source of a gain block's input: both rules see through
+// it, whichever end the wire is drawn from, and each shows its own refusal.
+TEST_F(WordRules, AUserFunctionPassingAValueOnHidesNoSourceFromEitherRule)
+{
+    using kal::testfakes::AddWire;
+    CZNTUserFunc* uf = kal::testfakes::AddUserFunction(*fbd(), QPoint(500, 100));
+    const int wordIn = PinOfType(uf, PIN_WORD_IN), wordOut = PinOfType(uf, PIN_WORD_OUT);
+    CFBDWnd* inside = fbd()->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()));
+    CZNTBlockItem* inIcon = fbd()->mfpC_GetBlockItem(inside->mfi_GetIoRectIdOfPin(wordIn));
+    CZNTBlockItem* outIcon = fbd()->mfpC_GetBlockItem(inside->mfi_GetIoRectIdOfPin(wordOut));
+    ASSERT_TRUE(inIcon && outIcon);
+    AddWire(*fbd(), inIcon, 0, outIcon, 0)->mf_SetWidth(4);
+
+    struct Case {
+        const char* what;
+        int sourcePalette;
+        bool fromInputSide;
+        std::vector<unsigned> messages;
+    };
+    const Case cases[] = {
+        {"addition, drawn from the function", 20318, false, {13146}},
+        {"addition, drawn from the gain", 20318, true, {13146}},
+        {"time switch, drawn from the function", 20310, false, {13146, 13339}},
+        {"time switch, drawn from the gain", 20310, true, {13339, 13146}},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        const int y = 100 + 140 * row++;
+        CZNTBlockItem* source = placeFromPalette(c.sourcePalette, QPoint(200, y));
+        CZNTBlockItem* gain = placeFromPalette(20311, QPoint(800, y));
+        ASSERT_TRUE(source && gain) << c.what;
+        CZNTConnect* feed = AddWire(*fbd(), source, PinOfType(source, PIN_WORD_OUT), uf, wordIn);
+        feed->mf_SetWidth(4);
+        messages.clear();
+        const int wires = wireCount();
+        drawWord(uf, gain, c.fromInputSide);
+        EXPECT_EQ(shownIds(), c.messages) << c.what;
+        EXPECT_EQ(wireCount(), wires) << c.what;
+        EXPECT_TRUE(gain->mfpC_GetPinObj(PinOfType(gain, PIN_WORD_IN))->mfb_IsPinVacant()) << c.what;
+        // The next source takes the function's input.
+        fbd()->mf_RemoveConnectObj(feed->mfi_GetId());
+        feed->mf_ResetConnectPin();
+        delete feed;
     }
 }
 
