@@ -34,7 +34,7 @@
 #include "forge/memoryuse.h"
 #include "model/doc.h"
 #include "model/messages.h"
-#include "model/nonundoablechange.h"
+#include "model/editguard.h"
 #include "model/savepath.h"
 #include "model/titledialogs.h"
 #include "platform/messageservice.h"
@@ -311,7 +311,7 @@ int CZNTAppShell::ExitInstance()
 // what they change in the program cannot be undone.
 bool CZNTAppShell::mf_OnCommand(int id)
 {
-    const ZNTNonUndoableChange noted(mfpC_FbdDoc());
+    const ZNTEditGuard noted(mfpC_FbdDoc());
     const bool done = mf_RunCommand(id);
     noted.mf_Finish(mfpC_FbdDoc());
     return done;

@@ -663,7 +663,7 @@ CZNTEditState* CMainFrame::mfp_EditState() const
 void CMainFrame::mf_PutDownTool()
 {
     if (CZNTEditState* state = mfp_EditState())
-        state->mf_SetTool(ZNTEditTool::Select);
+        state->mf_PutDownTool();
 }
 
 void CMainFrame::mf_EndGestures(const CZNTView* except)

@@ -471,7 +471,6 @@ void CMainFrame::mf_SetUserFuncBarButton(int id, bool pressed)
 void CMainFrame::mf_ShowInputPaletteForUserFunc()
 {
     mf_ShowInputPalette();
-    mi_UserFuncPaletteId = 0;
     mf_SetUserFuncBarButton(cmd::NewUserFunc, true);
 }
 
@@ -520,7 +519,6 @@ void CMainFrame::mf_SetUserFuncScroll()
 void CMainFrame::mf_ShowUserFuncPalette()
 {
     ZNTPaletteColumn& c = mfr_Palette();
-    mi_UserFuncPaletteId = 20380;
     mb_UserPaletteActive = 1;
     mf_ShowPaletteOnly(c.mp_UserFuncPalette, cmd::SelectUser);
 }
@@ -659,7 +657,6 @@ void CMainFrame::mf_ShowPaletteOnly(CZNTDialogBar* palette, int selectorId)
 
 void CMainFrame::mf_ShowDevicePalette(CZNTDialogBar* palette, int selectorId, ZNTPaletteBar bar)
 {
-    mi_UserFuncPaletteId = 0;
     mb_UserPaletteActive = 0;
     mf_ShowPaletteOnly(palette, selectorId);
     if (mp_PaletteDoc) {
@@ -689,7 +686,6 @@ void CMainFrame::mf_ShowFuncPalette()
 void CMainFrame::mf_ShowLogicPalette()
 {
     ZNTPaletteColumn& c = mfr_Palette();
-    mi_UserFuncPaletteId = 0;
     mb_UserPaletteActive = 0;
     if (c.mp_LogicBar->isVisible()) {
         mf_PressSelector(cmd::SelectLogic);

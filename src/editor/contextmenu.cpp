@@ -123,7 +123,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     mb_ChangeFunction = 0;
     mb_InsertAtMenuPoint = 1;
     mf_SetCursor(ZNTCursor::Arrow);
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     // The tool is put down with the menu, whatever is chosen from it; the
     // new user function's button comes up with its tool.
     if (CZNTEditorHost* host = mfp_EditorHost()) {

@@ -44,7 +44,7 @@ constexpr int kBaseRectColor = 32857;
 constexpr int kMakeUserFunc = 33104;
 } // namespace
 
-bool CFBDView::mfb_OnCommand(int id)
+bool CFBDView::mfb_RunCommand(int id)
 {
     mpC_UndoBuffer->mf_NoteWires(CZNTWireCourses::mfC_Take(mp_Doc));
     mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
@@ -62,7 +62,7 @@ bool CFBDView::mfb_OnCommand(int id)
         if (CZNTDoc::mfb_IsEditMode())
             OnChangeUserFuncPins();
         return true;
-    case kBaseRectColor: mf_RunNonUndoable([this] { OnBaseRectColor(); }); return true;
+    case kBaseRectColor: OnBaseRectColor(); return true;
     case kMakeUserFunc:
         if (CZNTDoc::mfb_IsEditMode())
             OnMakeUserFunc();
@@ -82,7 +82,7 @@ bool CFBDView::mfb_OnCommand(int id)
         if (CZNTDoc::mfb_IsEditMode())
             OnControllerType(id - 13075);
         return true;
-    default: return CZNTView::mfb_OnCommand(id);
+    default: return CZNTView::mfb_RunCommand(id);
     }
 }
 
@@ -133,14 +133,12 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
 void CFBDView::OnWireTool()
 {
     if (mr_Edit.mfe_Tool() == ZNTEditTool::Wire) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
-        mr_Edit.mf_HoldWireTool(false);
+        mr_Edit.mf_PutDownTool();
     } else {
         mr_Edit.mf_SetTool(ZNTEditTool::Wire);
         mr_Edit.mf_HoldWireTool(true);
     }
     mfi_SelectObj(nullptr, false);
-    mb_UserFuncTool = 0;
     kal::editor::ShowToolCursor(*this);
     // The user-function placing is put down with its button.
     if (CZNTEditorHost* host = mfp_EditorHost())
@@ -209,7 +207,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
             mpC_ClickTimer->stop();
     }
     const unsigned objFlags = obj->IsA() == TypeCode::FbdTitleRect ? unsigned(mi_CurWndId) : flags;
-    mf_RunNonUndoable([obj, objFlags] { obj->OnLButtonDblClk(objFlags); });
+    mf_RunGuarded([obj, objFlags] { obj->OnLButtonDblClk(objFlags); });
     if (auto* uf = dynamic_cast<CZNTUserFunc*>(obj)) {
         mC_UFName = uf->mfC_GetIconName();
         mi_UFBitInputs = uf->mfi_GetBitInputCount();
@@ -319,7 +317,7 @@ void CFBDView::OnOpenParamDialog()
     mC_CmdPoint = mC_ActionPoint;
     if (CZNTDoc::mfb_IsEditMode()) {
         if (!mC_SelectionList.empty())
-            mf_RunNonUndoable([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(1); });
+            mf_RunGuarded([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(1); });
         return;
     }
     QPoint client = mC_CmdPoint;
@@ -332,7 +330,7 @@ void CFBDView::OnChangeCurrentValue()
 {
     mC_CmdPoint = mC_ActionPoint;
     auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_HitTest(mC_CmdPoint));
-    mf_RunNonUndoable([block] { kal::logic::ChangeCurrentValueCommand(block, true); });
+    mf_RunGuarded([block] { kal::logic::ChangeCurrentValueCommand(block, true); });
 }
 
 // The pins of the user function whose sheet this view shows.

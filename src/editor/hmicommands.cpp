@@ -72,7 +72,7 @@ int penWidthOf(int id)
 
 } // namespace
 
-bool CHMIView::mfb_OnCommand(int id)
+bool CHMIView::mfb_RunCommand(int id)
 {
     mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
     const bool edit = CZNTDoc::mfb_IsEditMode();
@@ -86,7 +86,7 @@ bool CHMIView::mfb_OnCommand(int id)
     }
     if (const int width = penWidthOf(id); width > 0) {
         if (edit)
-            mf_RunNonUndoable([this, width] { mf_SetPenWidth(width); });
+            mf_SetPenWidth(width);
         return true;
     }
     switch (id) {
@@ -99,7 +99,7 @@ bool CHMIView::mfb_OnCommand(int id)
         if (CHMIDoc* hmi = mfpC_GetHmiDoc()) {
             unsigned color = hmi->mfui_GetBaseColor();
             if (mfb_PickColor(color))
-                mf_RunNonUndoable([hmi, color] { hmi->mf_SetBaseRectColor(color); });
+                hmi->mf_SetBaseRectColor(color);
         }
         return true;
     case cmd::EditSelectAll:
@@ -126,7 +126,7 @@ bool CHMIView::mfb_OnCommand(int id)
         // An image does not outlive a member: its other members stay alone.
         if (edit)
             OnUngroup();
-        return CZNTView::mfb_OnCommand(id);
+        return CZNTView::mfb_RunCommand(id);
     case cmd::EditCopy: OnEditCopy(); return true;
     case cmd::EditCut: OnEditCut(); return true;
     case cmd::EditPaste: OnEditPaste(); return true;
@@ -148,7 +148,7 @@ bool CHMIView::mfb_OnCommand(int id)
         mf_MoveSelectionByKey(id - kMoveLeft);
         return true;
     }
-    return CZNTView::mfb_OnCommand(id);
+    return CZNTView::mfb_RunCommand(id);
 }
 
 bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const

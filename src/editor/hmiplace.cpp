@@ -154,8 +154,7 @@ bool CHMIView::mf_AddPlacedItem(CZNTBlockItem* item, int id)
 
 void CHMIView::mf_EndPlacing()
 {
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
-    mr_Edit.mf_SetPaletteId(0);
+    mr_Edit.mf_PutDownTool();
     mf_SetCursor(ZNTCursor::Arrow);
     mf_ReleaseCapture();
 }
@@ -215,5 +214,5 @@ void CHMIView::OnChangeCurrentValue()
     if (!hmi || !mb_CurValAllowed || CZNTDoc::mfb_IsEditMode())
         return;
     auto* block = dynamic_cast<CZNTBlockItem*>(hmi->mfpC_HitTest(mC_MenuPoint));
-    mf_RunNonUndoable([block] { kal::logic::ChangeCurrentValueCommand(block, false); });
+    mf_RunGuarded([block] { kal::logic::ChangeCurrentValueCommand(block, false); });
 }

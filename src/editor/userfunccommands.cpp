@@ -102,14 +102,12 @@ void CFBDView::OnNewUserFuncButton()
     mfi_SelectObj(nullptr, false);
     mr_Edit.mf_SetPaletteId(cmd::UserFuncPalette);
     mr_Edit.mf_SetTool(ZNTEditTool::Place);
-    mb_UserFuncTool = 1;
     kal::editor::ShowToolCursor(*this);
 }
 
 void CFBDView::OnRegisterButton()
 {
-    mb_UserFuncTool = 0;
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     CZNTEditorHost* host = mfp_EditorHost();
     if (mb_RegButtonDown) {
         mb_RegButtonDown = 0;
@@ -162,8 +160,7 @@ void CFBDView::mf_RunLibraryOperation(int operation)
     lib.mC_ChoiceList = kal::userfunc::mfC_BuildUserFuncLists(*fbd, catalogue).choice;
     lib.mfn_ClearSelection = [this] { mfi_SelectObj(nullptr, false); };
     lib.mfn_ClearPaletteTool = [this] {
-        mr_Edit.mf_SetPaletteId(0);
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
     };
     if (operation == CZNTUserFuncLib::Register) {
         int functions = 0;

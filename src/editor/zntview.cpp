@@ -20,7 +20,7 @@
 #include "model/drawobj.h"
 #include "model/fbdhost.h"
 #include "model/grid.h"
-#include "model/nonundoablechange.h"
+#include "model/editguard.h"
 #include "model/services.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -122,11 +123,20 @@ void CZNTView::mf_ClearUndoBuffer()
     mpC_UndoBuffer->mf_Clear(mp_Doc);
 }
 
-void CZNTView::mf_RunNonUndoable(const std::function<void()>& change)
+void CZNTView::mf_RunGuarded(const std::function<void()>& edit)
 {
-    const ZNTNonUndoableChange noted(mp_Doc);
-    change();
-    noted.mf_Finish(mp_Doc);
+    // The edit may close the view's window, and the view with it: the
+    // program it left is then another view's business.
+    const ZNTEditGuard guard(mp_Doc);
+    const QPointer<CZNTView> self(this);
+    edit();
+    if (self)
+        guard.mf_Finish(mp_Doc);
+}
+
+unsigned CZNTView::mfu_UndoRevision() const
+{
+    return mpC_UndoBuffer->mfu_Revision();
 }
 
 bool CZNTView::mfb_IsUserFuncInUndo() const
@@ -372,6 +382,7 @@ void CZNTView::mf_EndGesture()
     // at the next move of the pointer, whatever the command did to them.
     if (pressed)
         mr_Edit.mfr_PressRecord().mf_Forget();
+    mf_GestureMayEnd();
 }
 
 void CZNTView::focusOutEvent(QFocusEvent* event)
@@ -387,10 +398,29 @@ void CZNTView::changeEvent(QEvent* event)
         mf_CaptureLost();
 }
 
-void CZNTView::mf_PressBegins()
+bool CZNTView::mfb_PressBegins()
 {
+    const bool begins = !mfb_GestureInFlight();
+    if (begins)
+        mo_Gesture.emplace(mp_Doc);
     mb_ButtonDown = CZNTDoc::mfb_IsEditMode();
     mb_PressGivenUp = false;
+    return begins;
+}
+
+void CZNTView::mf_GestureMayEnd()
+{
+    if (!mo_Gesture || mfb_GestureInFlight())
+        return;
+    const ZNTEditGuard gesture = *mo_Gesture;
+    mo_Gesture.reset();
+    gesture.mf_Finish(mp_Doc);
+}
+
+void CZNTView::mf_GestureLeftNothing()
+{
+    if (mo_Gesture)
+        mo_Gesture->mf_PutBackModifiedState();
 }
 
 bool CZNTView::mfb_PressEnds()
@@ -513,6 +543,13 @@ void CZNTView::OnPaletteCommand(int id)
 }
 
 bool CZNTView::mfb_OnCommand(int id)
+{
+    bool done = false;
+    mf_RunGuarded([this, id, &done] { done = mfb_RunCommand(id); });
+    return done;
+}
+
+bool CZNTView::mfb_RunCommand(int id)
 {
     if (mfb_OnEditCommand(id))
         return true;

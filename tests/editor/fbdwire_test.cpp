@@ -73,6 +73,7 @@ TEST_F(FbdWire, PinKindsDecideByDrag)
         messages.clear();
         const int wires = wireCount();
         const int nextId = nextWireId();
+        const bool couldUndo = view()->mfpC_GetUndoBuffer()->mfb_CanUndo();
         wireTool();
         drag(on(a, c.fromPin), on(b, c.toPin));
         if (c.message == 0) {
@@ -83,7 +84,8 @@ TEST_F(FbdWire, PinKindsDecideByDrag)
             EXPECT_EQ(shownIds(), std::vector<unsigned>{c.message}) << row;
             EXPECT_EQ(wireCount(), wires) << row;
             EXPECT_EQ(nextWireId(), nextId) << row;
-            EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo()) << row;
+            // A wire refused never joined the store: the step before stays.
+            EXPECT_EQ(view()->mfpC_GetUndoBuffer()->mfb_CanUndo(), couldUndo) << row;
         }
         EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire) << row;
     }

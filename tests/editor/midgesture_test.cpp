@@ -10,7 +10,11 @@
 #include "blocks/logic/gates.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "editor/clipformat.h"
+#include "programdump.h"
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,7 +22,9 @@
 #include <QToolButton>
 #include <QTextStream>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -97,9 +103,11 @@ protected:
     }
 };
 
-// Undo while a wire follows the pointer from the pin clicked: the wire not
-// yet made is what goes, and the click or Escape that would have ended it
-// finds nothing left to free.
+// Undo while a wire follows the pointer from the pin clicked, with nothing
+// before it to undo: the wire not yet made joins neither the program nor
+// the store, so Undo is greyed. Opening the menu gives the wire up; its
+// keys do nothing, and the wire goes with the Escape or the click that
+// ends it.
 TEST_F(CommandsMidGesture, UndoTakesBackTheWireStillFollowingThePointer)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 200});
@@ -109,12 +117,15 @@ TEST_F(CommandsMidGesture, UndoTakesBackTheWireStillFollowingThePointer)
             click(on(a, 4));
             ASSERT_TRUE(view()->mfb_IsPinWireMode());
             ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
-            if (way == std::string("menu"))
-                byMenu(cmd::EditUndo);
-            else
+            EXPECT_FALSE(view()->mfb_CanEditUndo());
+            if (way == std::string("menu")) {
+                EXPECT_FALSE(byMenu(cmd::EditUndo));
+                EXPECT_FALSE(view()->mfb_IsPinWireMode());
+                EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
+            } else {
                 byKey(view(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-            EXPECT_FALSE(view()->mfb_IsPinWireMode());
-            EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
+                EXPECT_TRUE(view()->mfb_IsPinWireMode());
+            }
             if (end == std::string("Escape"))
                 key(Qt::Key_Escape);
             else
@@ -123,6 +134,121 @@ TEST_F(CommandsMidGesture, UndoTakesBackTheWireStillFollowingThePointer)
             EXPECT_TRUE(a->mfpC_GetPinObj(4)->mfb_IsPinVacant());
             EXPECT_FALSE(view()->mfb_CanEditUndo());
         }
+}
+
+// A wire's segment dragged aside and given up before the release: the
+// segment goes back where the press found it, and the store still holds the
+// wire's drawing, which Undo then takes back whole.
+TEST_F(CommandsMidGesture, AWireSegmentGivenUpGoesBackAndUndoTakesTheWire)
+{
+    useGrid(false);
+    auto* a = addBlock<CZNTFuncAnd>({150, 200});
+    auto* b = addBlock<CZNTFuncAnd>({320, 320});
+    const kal::testfakes::ProgramDump unwired = kal::testfakes::DumpProgram(*fbd());
+    dragWire(a, 4, b, 0);
+    ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
+    const kal::testfakes::ProgramDump wired = kal::testfakes::DumpProgram(*fbd());
+    ASSERT_TRUE(view()->mfb_CanEditUndo());
+
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"Escape", [this] { key(Qt::Key_Escape); }},
+        {"another window", [this] { front(shell.mfpC_SchematicFrame()); }},
+        {"Select all by menu", [this] { byMenu(57642); }},
+        {"Select all by its keys", [this] { byKey(view(), QKeySequence(Qt::CTRL | Qt::Key_A)); }},
+        {"Copy by menu", [this] { byMenu(57634); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        front(shell.mfpC_FbdFrame(0));
+        CZNTConnect* wire = fbd()->mf_GetConnectObjs().front();
+        const QList<QPoint> points = wire->mfp_GetPoints();
+        // The middle of the first segment that runs up or down.
+        int i = 0;
+        while (i + 1 < points.size() && points[i].x() != points[i + 1].x())
+            ++i;
+        ASSERT_LT(i + 1, points.size());
+        const QPoint at = (points[i] + points[i + 1]) / 2;
+        press(at);
+        moveTo(at + QPoint(10, 0));
+        moveTo(at + QPoint(30, 0));
+        ASSERT_NE(wire->mfp_GetPoints(), points) << "the segment follows the pointer";
+        end();
+        release(at + QPoint(30, 0));
+        front(shell.mfpC_FbdFrame(0));
+        view()->mfi_SelectObj(nullptr, false);
+        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == wired)
+            << kal::testfakes::DumpDifference(wired, kal::testfakes::DumpProgram(*fbd()));
+        command(cmd::EditUndo);
+        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == unwired)
+            << kal::testfakes::DumpDifference(unwired, kal::testfakes::DumpProgram(*fbd()));
+        command(57644);
+        ASSERT_TRUE(kal::testfakes::DumpProgram(*fbd()) == wired);
+    }
+}
+
+// Undo while a wire follows the pointer from the pin clicked: the wire not
+// yet made goes, and Undo takes back the step before it, on the main sheet
+// as on a user function's sheet.
+TEST_F(CommandsMidGesture, UndoWhileAWireFollowsThePointerTakesBackTheStepBefore)
+{
+    for (const bool functionSheet : {false, true}) {
+        SCOPED_TRACE(functionSheet ? "a user function's sheet" : "the main sheet");
+        if (functionSheet)
+            workOnUserFunctionSheet({500, 400});
+        const kal::testfakes::ProgramDump before = kal::testfakes::DumpProgram(*fbd());
+        const DocRect frame = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+        CZNTBlockItem* delay = placeFromPalette(20302, {frame.left + 150, frame.top + 100});
+        ASSERT_TRUE(delay);
+        const int out = kal::testfakes::PinOfType(delay, PIN_BIT_OUT);
+        ASSERT_GE(out, 0);
+        click(on(delay, out));
+        ASSERT_TRUE(view()->mfb_IsPinWireMode());
+        byKey(view(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        EXPECT_FALSE(view()->mfb_IsPinWireMode());
+        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
+            << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+        EXPECT_TRUE(view()->mfb_CanEditRedo());
+    }
+}
+
+// Delete, Cut and Copy by their keys while the block the press selected is
+// dragged: the drag is given up and the command acts on the block.
+TEST_F(CommandsMidGesture, KeysActOnTheBlockTheDraggingPressSelected)
+{
+    struct Case {
+        const char* name;
+        QKeySequence keys;
+        bool removes;
+    };
+    const Case cases[] = {
+        {"Delete", QKeySequence(Qt::Key_Delete), true},
+        {"Cut", QKeySequence(Qt::CTRL | Qt::Key_X), true},
+        {"Copy", QKeySequence(Qt::CTRL | Qt::Key_C), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::clipboard()->clear();
+        auto* a = addBlock<CZNTFuncAnd>({150, 200});
+        const int id = a->mfi_GetId();
+        const DocRect placed = a->mfC_GetRect();
+        view()->mfi_SelectObj(nullptr, false);
+        const DocRect icon = a->mfC_GetIconRect();
+        const QPoint at((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+        press(at);
+        moveTo(at + QPoint(20, 10));
+        moveTo(at + QPoint(40, 20));
+        byKey(view(), c.keys);
+        release(at + QPoint(40, 20));
+        CZNTBlockItem* left = fbd()->mfpC_GetBlockItem(id);
+        EXPECT_EQ(left == nullptr, c.removes);
+        if (left)
+            EXPECT_TRUE(left->mfC_GetRect() == placed);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        const bool copied = data && data->hasFormat(QString::fromLatin1(kal::editor::kClipFormatMime));
+        EXPECT_EQ(copied, c.keys != QKeySequence(Qt::Key_Delete));
+        if (left)
+            command(32773);
+    }
 }
 
 // ---------------------------------------------------------------- the sweep

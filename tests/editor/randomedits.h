@@ -4,6 +4,7 @@
 // steps drawn by weight with a log for the failure's trace, a dialog nobody
 // expects cancelled, and what Undo and Redo must give back after each step,
 // with the count of Undos and Redos checked (KAL_EDIT_COUNTS prints it).
+#include "appstate/commandids.h"
 #include "editor/zntview.h"
 #include "programdump.h"
 
@@ -68,7 +69,8 @@ inline void CancelStrayDialog()
 // or Escape (6).
 inline void GiveMidGestureCommand(int pick, const std::function<void(int)>& command, const std::function<void()>& escape)
 {
-    constexpr int kCommands[] = {57643, 57644, 32773, 57642, 57634, 57637};
+    constexpr int kCommands[] = {kal::app::cmd::EditUndo,      kal::app::cmd::EditRedo, kal::app::cmd::EditDelete,
+                                 kal::app::cmd::EditSelectAll, kal::app::cmd::EditCopy, kal::app::cmd::EditPaste};
     if (pick >= 0 && pick < int(std::size(kCommands)))
         command(kCommands[pick]);
     else
@@ -135,9 +137,9 @@ public:
         switch (kind) {
         case EditStepKind::Undo:
             if (checkPlayback(true, couldUndo, before, after) && view.mfb_CanEditRedo()) {
-                mfn_Command(57644);
+                mfn_Command(kal::app::cmd::EditRedo);
                 if (checkPlayback(false, true, after, dump())) {
-                    mfn_Command(57643);
+                    mfn_Command(kal::app::cmd::EditUndo);
                     checkPlayback(true, true, after, dump());
                 }
             }

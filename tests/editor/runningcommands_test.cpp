@@ -65,7 +65,7 @@ protected:
 
 TEST_F(RunningCommands, EachCommandFollowsItsViewsRuleWhileEditingSimulatingAndMonitoring)
 {
-    CZNTDrawObj* shape = drawShape(kDrawRect, {base().left + 60, base().top + 60}, {base().left + 140, base().top + 120});
+    CZNTDrawObj* shape = drawShape(cmd::DrawRect, {base().left + 60, base().top + 60}, {base().left + 140, base().top + 120});
     ASSERT_TRUE(shape);
     auto* counter = addBlock<CZNTFuncCounter>({300, 300});
     using enum On;

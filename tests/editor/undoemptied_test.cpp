@@ -12,10 +12,14 @@
 #include "blocks/logic/delay.h"
 #include "editor/undobuffer.h"
 #include "model/fbdbaserect.h"
+#include "programdump.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QScopeGuard>
+
+#include <memory>
 
 namespace {
 
@@ -196,4 +200,27 @@ TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
         command(kal::app::cmd::EditUndo);
         EXPECT_EQ(hmi()->mC_Shapes.GetCount(), int(&c - changes) + 1) << c.name << ": the drawing was undone";
     }
+}
+
+// "Import picture" from the context menu, ended without a picture: nothing
+// changed, and Undo takes back the shape drawn before it.
+TEST_F(SchematicUndoEmptied, AnImportEndedWithoutAPictureLeavesTheDrawingToUndo)
+{
+    const kal::testfakes::ProgramDump before = kal::testfakes::DumpProgram(*fbd());
+    ASSERT_TRUE(drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(120, 90)));
+    const kal::testfakes::ProgramDump drawn = kal::testfakes::DumpProgram(*fbd());
+    dialogs->imageOpenPath = [] { return QString(); };
+    std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(QPoint(300, 300))));
+    ASSERT_TRUE(menu);
+    QAction* import = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == 33138)
+            import = a;
+    ASSERT_TRUE(import && import->isEnabled());
+    import->trigger();
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == drawn);
+    ASSERT_TRUE(hview()->mfb_CanEditUndo());
+    command(kal::app::cmd::EditUndo);
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
+        << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
 }
