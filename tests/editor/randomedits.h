@@ -146,7 +146,12 @@ public:
             }
             return;
         case EditStepKind::Redo: checkPlayback(false, couldRedo, before, after); return;
-        case EditStepKind::Unchecked: forget(); return;
+        case EditStepKind::Unchecked:
+            // One that left the program and the store as they were leaves
+            // what Undo and Redo must give.
+            if (!(after == before) || view.mfu_UndoRevision() != revision)
+                forget();
+            return;
         case EditStepKind::Edit:
             noteEdit(view.mfb_CanEditUndo(), view.mfu_UndoRevision() != revision, before, after,
                      !checkable || checkable(before, after));
