@@ -1,7 +1,7 @@
 #include "app/appservices.h"
 
 #include "app/appviewdialogs.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/fbddocservicesui.h"
 #include "app/layoutprogressdlg.h"
 #include "app/userfunclibui.h"

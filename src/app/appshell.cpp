@@ -10,7 +10,7 @@
 #include "online/plcaccess.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllertypedlg.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
@@ -34,7 +34,7 @@
 #include "forge/memoryuse.h"
 #include "model/doc.h"
 #include "model/messages.h"
-#include "model/nonundoablechange.h"
+#include "model/editguard.h"
 #include "model/savepath.h"
 #include "model/titledialogs.h"
 #include "platform/messageservice.h"
@@ -311,7 +311,7 @@ int CZNTAppShell::ExitInstance()
 // what they change in the program cannot be undone.
 bool CZNTAppShell::mf_OnCommand(int id)
 {
-    const ZNTNonUndoableChange noted(mfpC_FbdDoc());
+    const ZNTEditGuard noted(mfpC_FbdDoc());
     const bool done = mf_RunCommand(id);
     noted.mf_Finish(mfpC_FbdDoc());
     return done;
@@ -365,7 +365,8 @@ void CZNTAppShell::mf_OnPrintCommand(int id)
     case cmd::FilePrintPreview: print->OnFilePrintPreview(); break;
     case cmd::FilePrintSetup: print->OnFilePrintSetup(); break;
     case cmd::FilePrintDirect:
-        if (!print->OnFilePrintDirect(QString(), error))
+        // A cancelled print says nothing.
+        if (!print->OnFilePrintDirect(QString(), error) && !error.isEmpty())
             kal::platform::ShowMessageText(error, kal::platform::MessageIcon::Error);
         break;
     }

@@ -1,6 +1,6 @@
 #include "app/comcommands.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "model/doc.h"
 #include "online/commconfigdlg.h"

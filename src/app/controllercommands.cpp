@@ -1,7 +1,7 @@
 #include "app/controllercommands.h"
 
 #include "app/appservices.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "app/readcommand.h"
 #include "model/fbddoc.h"

@@ -231,7 +231,7 @@ void CZNTDedicatedConnDlg::mf_Refill()
     // Each list keeps its focused row and its selected row. A source list
     // only focuses its first row, so Set binds a source only once the user
     // has chosen it; a device list selects its first row when it gets rows.
-    auto fill = [this](CZNTFullRowListCtrl* list, const std::vector<QStringList>& rows, bool firstSelected = true) {
+    auto fill = [](CZNTFullRowListCtrl* list, const std::vector<QStringList>& rows, bool firstSelected = true) {
         QTreeWidgetItem* focused = list->currentItem();
         const int current = focused ? list->indexOfTopLevelItem(focused) : 0;
         QTreeWidgetItem* chosen = selectedRow(list);

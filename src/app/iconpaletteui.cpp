@@ -78,9 +78,6 @@ void CZNTIconPaletteUi::mf_UpdatePaletteBitmaps()
 
 void CZNTIconPaletteUi::mf_CancelPendingPalette()
 {
-    mp_Frame->mi_UserFuncPaletteId = 0;
-    if (CZNTEditState* state = mp_Frame->mfp_EditState()) {
-        state->mf_SetPaletteId(0);
-        state->mf_SetTool(ZNTEditTool::Select);
-    }
+    if (CZNTEditState* state = mp_Frame->mfp_EditState())
+        state->mf_PutDownTool();
 }

@@ -9,7 +9,7 @@
 #include "app/lazyicon.h"
 #include "app/lazytoolbar.h"
 #include "app/pictureicon.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editstate.h"
@@ -89,7 +89,7 @@ bool showsState(int id)
     static constexpr int ids[] = {
         cmd::ViewStandardBar, cmd::ViewStatusBar, cmd::ViewControllerBar, cmd::ViewDrawingBar, cmd::ViewImageBar,
         cmd::ViewWireBar, cmd::ViewUserFuncBar, cmd::ViewAccessories,
-        32833, 32899, 32836, 32900, 32890, // icon sets
+        cmd::IconSetTechnical, cmd::IconSetShaped, cmd::IconSetUserTechnical, cmd::IconSetUserShaped, cmd::IconSetDisplay,
         cmd::OptGrid, cmd::OptShowGrid, cmd::Align, cmd::InsertWire,
         cmd::DrawLine, cmd::DrawRect, cmd::DrawOval, cmd::PenThin, cmd::PenMedium, cmd::PenThick,
         cmd::Monitoring, cmd::Simulation};
@@ -310,22 +310,24 @@ void CMainFrame::mf_CreateMenus()
     view->addAction(mf_MakeAction(cmd::ViewSchematic));
     view->addAction(mf_MakeAction(cmd::ViewFbd));
     view->addSeparator();
-    mf_AddSubMenu(view, QStringLiteral("Набор значков"), {32833, 32899, 32836, 32900, 32890});
+    mf_AddSubMenu(view, QStringLiteral("Набор значков"),
+                  {cmd::IconSetTechnical, cmd::IconSetShaped, cmd::IconSetUserTechnical, cmd::IconSetUserShaped,
+                   cmd::IconSetDisplay});
     QMenu* help = mf_AddMenu(QStringLiteral("&Справка"), {cmd::HelpIndex, 0, cmd::AppAbout});
     mfpC_Action(cmd::AppAbout)->setText(LoadString(11) + QLatin1Char(' ') + LoadString(3) + QStringLiteral("..."));
 
     mf_AddProgramMenu(QStringLiteral("П&равка"), {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut, cmd::EditCopy,
                                                   cmd::EditPaste, cmd::EditDelete, cmd::EditSelectAll}, view);
     mf_AddToProgramMenu([this](QMenu* edit) { mf_AddInsertFunctionMenus(edit); });
-    mf_AddProgramMenu(QStringLiteral("Вст&авить"), {33103, cmd::InsertWire, 0, 32927, 57856}, help);
+    mf_AddProgramMenu(QStringLiteral("Вст&авить"), {cmd::Comment, cmd::InsertWire, 0, 32927, 57856}, help);
     mfpC_Action(32927)->setText(QStringLiteral("Изображение LCD"));
     mfpC_Action(57856)->setText(QStringLiteral("Объект..."));
-    mf_AddProgramMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, 33218, 0, 33177, 33178, 0}, help);
+    mf_AddProgramMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, cmd::ReplaceSignals, 0, 33177, 33178, 0}, help);
     mf_AddToProgramMenu([this](QMenu* tools) {
         connect(tools, &QMenu::aboutToShow, this, [this, tools] { mf_FitToolsMenu(tools); });
     });
     mf_AddProgramSubMenu(QStringLiteral("Значки, определяемые пользователем "), {32830, 32892, 32893});
-    mf_AddProgramMenu(QStringLiteral("&Поиск"), {32779, 32780, 0, 32887}, help);
+    mf_AddProgramMenu(QStringLiteral("&Поиск"), {cmd::FindByComment, cmd::FindByNumber, 0, cmd::Renumber}, help);
     mf_AddProgramMenu(QStringLiteral("&Контроллер"),
                       {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController, cmd::Diagnosis, 0,
                        cmd::RunController, cmd::StopController, cmd::ClearController, 0},
@@ -661,7 +663,7 @@ CZNTEditState* CMainFrame::mfp_EditState() const
 void CMainFrame::mf_PutDownTool()
 {
     if (CZNTEditState* state = mfp_EditState())
-        state->mf_SetTool(ZNTEditTool::Select);
+        state->mf_PutDownTool();
 }
 
 void CMainFrame::mf_EndGestures(const CZNTView* except)

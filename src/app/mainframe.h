@@ -119,7 +119,6 @@ public:
     void mf_RunCommand(int id) override { mf_OnCommand(id); }
     void mf_ReleasePaletteButtons() override
     {
-        mi_UserFuncPaletteId = 0;
         mf_ShowInputPalette();
     }
     void mf_RefreshCommandStates() override { mf_UpdateCommandStates(); }
@@ -159,7 +158,6 @@ public:
     const std::map<int, CZNTPaletteEntry>& mfC_InputItems() const { return mC_InputItems; }
     const std::map<int, CZNTPaletteEntry>& mfC_OutputItems() const { return mC_OutputItems; }
     const std::map<int, CZNTPaletteEntry>& mfC_UserFuncItems() const { return mC_UserFuncItems; }
-    int mi_UserFuncPaletteId = 0;
     int mb_UserPaletteLoaded = 0;
     int mb_UserPaletteActive = 0;
     int mb_ScrollToEnd = 0;

@@ -1,7 +1,7 @@
 #include "app/optioncommands.h"
 
 #include "app/appshell.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllertype.h"
 #include "app/dedicatedconndlg.h"
 #include "app/fontdlg.h"

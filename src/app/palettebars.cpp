@@ -3,7 +3,7 @@
 // user-function bar.
 #include "app/mainframe.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/pictureicon.h"
 #include "app/systemicons.h"
 #include "app/userfunccatalog.h"
@@ -95,7 +95,8 @@ void CMainFrame::mf_MakePaletteBars(ZNTPaletteColumn& c)
                                             {cmd::SelectOut, 32}, {cmd::SelectUser, 42}};
     const char* names[] = {"bitbuttonin", "bitbuttonfunc", "bitbuttonlogic", "bitbuttonout", "bitbuttonuser"};
     for (int i = 0; i < 5; ++i) {
-        const auto [id, x] = selector[i];
+        const int id = selector[i].first;
+        const int x = selector[i].second;
         auto* b = new QToolButton(c.mp_Selector);
         b->setObjectName(QStringLiteral("IDC_%1").arg(id));
         b->setCheckable(true);
@@ -470,7 +471,6 @@ void CMainFrame::mf_SetUserFuncBarButton(int id, bool pressed)
 void CMainFrame::mf_ShowInputPaletteForUserFunc()
 {
     mf_ShowInputPalette();
-    mi_UserFuncPaletteId = 0;
     mf_SetUserFuncBarButton(cmd::NewUserFunc, true);
 }
 
@@ -519,7 +519,6 @@ void CMainFrame::mf_SetUserFuncScroll()
 void CMainFrame::mf_ShowUserFuncPalette()
 {
     ZNTPaletteColumn& c = mfr_Palette();
-    mi_UserFuncPaletteId = 20380;
     mb_UserPaletteActive = 1;
     mf_ShowPaletteOnly(c.mp_UserFuncPalette, cmd::SelectUser);
 }
@@ -658,7 +657,6 @@ void CMainFrame::mf_ShowPaletteOnly(CZNTDialogBar* palette, int selectorId)
 
 void CMainFrame::mf_ShowDevicePalette(CZNTDialogBar* palette, int selectorId, ZNTPaletteBar bar)
 {
-    mi_UserFuncPaletteId = 0;
     mb_UserPaletteActive = 0;
     mf_ShowPaletteOnly(palette, selectorId);
     if (mp_PaletteDoc) {
@@ -688,7 +686,6 @@ void CMainFrame::mf_ShowFuncPalette()
 void CMainFrame::mf_ShowLogicPalette()
 {
     ZNTPaletteColumn& c = mfr_Palette();
-    mi_UserFuncPaletteId = 0;
     mb_UserPaletteActive = 0;
     if (c.mp_LogicBar->isVisible()) {
         mf_PressSelector(cmd::SelectLogic);

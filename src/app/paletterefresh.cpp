@@ -2,7 +2,7 @@
 // the signal palettes with the program's own user signals after the
 // built-in ones, the logic and function pages and their pictures, and the
 // selector the user had pressed pressed again.
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "model/doc.h"
 

@@ -13,19 +13,21 @@
 #include "platform/strings.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <cstdio>
 
 using kal::platform::LoadString;
 
 CZNTPrintCommands::CZNTPrintCommands(CZNTAppShell& shell)
-    : mr_Shell(shell)
+    : mfn_DefaultPrinter([] { return QPrinterInfo::defaultPrinterName(); }), mr_Shell(shell)
 {
 }
 
@@ -76,7 +78,13 @@ bool CZNTPrintCommands::OnFilePrintDirect(const QString& printer, QString& error
         error = LoadString(61705);
         return false;
     }
-    return kal::editor::mfb_PrintDirect(doc, printer, error);
+    // The print verbs run without the main window.
+    CMainFrame* main = mr_Shell.mfpC_MainFrame();
+    QWidget* parent = main && main->isVisible() ? main : nullptr;
+    const QString name = printer.isEmpty() ? mfn_DefaultPrinter() : printer;
+    if (name.isEmpty())
+        return kal::editor::mfb_PrintDirectChoosingPrinter(doc, mfC_Printer(), parent, error);
+    return kal::editor::mfb_PrintDirect(doc, name, parent, error);
 }
 
 // The preview needs no printer: without one it lays the pages out on the
@@ -183,6 +191,14 @@ private:
     kal::platform::MessageService* mp_Previous;
 };
 
+// Whether a window the program opens is seen by anyone: not on the
+// platforms that draw into memory only, where a question would wait forever.
+bool windowsAreSeen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 } // namespace
 
 int CZNTPrintCommands::mfi_RunPrintVerb(const QStringList& arguments)
@@ -199,16 +215,24 @@ int CZNTPrintCommands::mfi_RunPrintVerb(const QStringList& arguments)
                      info.exists() ? "the file cannot be read" : "no such file");
         return 1;
     }
+    const QString printer = printTo ? arguments.value(2) : QString();
+    // Without a default printer the print dialog asks for one, unless no one
+    // could answer it.
+    if (printer.isEmpty() && mfn_DefaultPrinter().isEmpty() && !windowsAreSeen()) {
+        std::fprintf(stderr, "kal: there is no default printer: name one with kal /pt FILE.kal PRINTER "
+                             "(a name ending in .pdf writes that PDF file)\n");
+        return 1;
+    }
     StderrMessages messages;
     if (!mr_Shell.OpenDocumentFile(file)) {
         std::fprintf(stderr, "kal: %s: the program cannot be opened\n", qPrintable(file));
         return 1;
     }
     QString error;
-    const bool printed = OnFilePrintDirect(printTo ? arguments.value(2) : QString(), error);
-    if (!printed)
-        std::fprintf(stderr, "kal: %s\n", qPrintable(error));
-    return printed ? 0 : 1;
+    if (OnFilePrintDirect(printer, error))
+        return 0;
+    std::fprintf(stderr, "kal: %s\n", error.isEmpty() ? "printing cancelled, nothing or not all printed" : qPrintable(error));
+    return 1;
 }
 
 extern "C" ZNTPrintCommands* kal_CreatePrintCommands(CZNTAppShell& shell)

@@ -7,6 +7,7 @@
 // the print module (printmodule.h); the tests make them directly.
 #include "app/printservice.h"
 
+#include <functional>
 #include <memory>
 
 class CChildFrame;
@@ -29,6 +30,8 @@ public:
     // Made at the first print command: building one loads the print system
     // and asks for the default printer, which the first window does not need.
     QPrinter& mfC_Printer();
+    // The name of the machine's default printer, empty when it has none.
+    std::function<QString()> mfn_DefaultPrinter;
 
     // Show states before the preview (0 maximised, 1 minimised, 2 normal,
     // 3 hidden).

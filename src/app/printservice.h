@@ -18,7 +18,9 @@ public:
     // 57607: the print dialog, then the pages chosen.
     virtual void OnFilePrint() = 0;
     // 57608: every section at 100 % to `printer` (empty: the default
-    // printer; a name ending ".pdf" writes that file). FALSE with `error`.
+    // printer, or where there is none the one the print dialog chooses; a
+    // name ending ".pdf" writes that file). FALSE when nothing was printed,
+    // with the reason in `error`, empty when the user cancelled.
     virtual bool OnFilePrintDirect(const QString& printer, QString& error) = 0;
     // 57609.
     virtual void OnFilePrintPreview() = 0;

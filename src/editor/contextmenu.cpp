@@ -4,6 +4,7 @@
 // in place of the selected block.
 #include "editor/zntview.h"
 
+#include "appstate/commandids.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
 #include "editor/editstate.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 
 using kal::platform::LoadString;
+namespace cmd = kal::app::cmd;
 
 namespace {
 
@@ -121,7 +123,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     mb_ChangeFunction = 0;
     mb_InsertAtMenuPoint = 1;
     mf_SetCursor(ZNTCursor::Arrow);
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     // The tool is put down with the menu, whatever is chosen from it; the
     // new user function's button comes up with its tool.
     if (CZNTEditorHost* host = mfp_EditorHost()) {
@@ -136,20 +138,20 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     // while the view lives.
     auto* menu = new QMenu;
     menu->setObjectName(QStringLiteral("IDR_1381"));
-    addCommand(menu, 57635, QStringLiteral("Вырезать"));
-    addCommand(menu, 57634, QStringLiteral("Копировать"));
-    addCommand(menu, 57637, QStringLiteral("Вставить"));
-    addCommand(menu, 32773, QStringLiteral("Удалить"));
-    addCommand(menu, 57642, QStringLiteral("Выделите всё"));
+    addCommand(menu, cmd::EditCut, QStringLiteral("Вырезать"));
+    addCommand(menu, cmd::EditCopy, QStringLiteral("Копировать"));
+    addCommand(menu, cmd::EditPaste, QStringLiteral("Вставить"));
+    addCommand(menu, cmd::EditDelete, QStringLiteral("Удалить"));
+    addCommand(menu, cmd::EditSelectAll, QStringLiteral("Выделите всё"));
     menu->addSeparator();
-    addCommand(menu, 32940, QStringLiteral("Открыть диалог назначения параметров"));
-    addCommand(menu, 33070, QStringLiteral("Открыть диалог изменения текущего значения"));
+    addCommand(menu, cmd::OpenParams, QStringLiteral("Открыть диалог назначения параметров"));
+    addCommand(menu, cmd::ChangeCurrentValue, QStringLiteral("Открыть диалог изменения текущего значения"));
     addCommand(menu, 33133, QStringLiteral("Регистрация"));
     menu->addSeparator();
-    addCommand(menu, 33071, QStringLiteral("Сетка"));
-    addCommand(menu, 33072, QStringLiteral("Показать сетку"));
+    addCommand(menu, cmd::OptGrid, QStringLiteral("Сетка"));
+    addCommand(menu, cmd::OptShowGrid, QStringLiteral("Показать сетку"));
     menu->addSeparator();
-    addCommand(menu, 33103, QStringLiteral("Комментарий"));
+    addCommand(menu, cmd::Comment, QStringLiteral("Комментарий"));
     addCommand(menu, 33104, QStringLiteral("Создать функцию пользователя"));
     QMenu* functions = menu->addMenu(LoadString(13290));
     functions->setObjectName(QStringLiteral("InsertFunction"));

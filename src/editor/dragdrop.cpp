@@ -589,7 +589,7 @@ void CZNTView::mf_CopyDroppedObject(CZNTBlockItem* dropped)
     if (!keepNumber) {
         const int created = mp_Doc->mfi_CreateBlockItemsId(letter, number);
         if (created < 0) {
-            mr_Edit.mf_SetTool(ZNTEditTool::Select);
+            mr_Edit.mf_PutDownTool();
             return;
         }
         number = letter == 'B' ? unsigned(created) : number;

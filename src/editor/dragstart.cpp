@@ -13,6 +13,7 @@ void ZNTDragStart::mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& object
         return;
     mp_Doc = doc;
     mb_WasModified = doc->IsModified();
+    mu_Changes = doc->mfu_GetChangeCount();
     for (CZNTDrawObj* obj : objects)
         if (obj)
             mC_Objects.push_back({obj, obj->mfC_GetRect()});
@@ -30,10 +31,22 @@ void ZNTDragStart::mf_Step(const std::vector<CZNTDrawObj*>& present)
 
 bool ZNTDragStart::mfb_End(const std::vector<CZNTDrawObj*>& present)
 {
-    const bool back = mp_Doc && mfb_AllBack(present);
+    return mfb_Finish(present, true);
+}
+
+bool ZNTDragStart::mfb_GiveUp(const std::vector<CZNTDrawObj*>& present)
+{
+    return mfb_Finish(present, false);
+}
+
+bool ZNTDragStart::mfb_Finish(const std::vector<CZNTDrawObj*>& present, bool wirePoints)
+{
+    const bool back = mp_Doc && mfb_AllBack(present, wirePoints);
     if (back) {
         mf_PutBackWires();
-        mp_Doc->SetModifiedFlag(mb_WasModified);
+        // The program is as unchanged as the press found it: no edit for
+        // the undo store to take or to forget.
+        mp_Doc->mf_RestoreModifiedState({mb_WasModified, mu_Changes});
         mp_Doc->UpdateAllViews();
     } else if (mp_Doc && mfb_AllHeld(present)) {
         // Only a drag of the objects this view still holds: a record left
@@ -58,18 +71,20 @@ bool ZNTDragStart::mfb_AllHeld(const std::vector<CZNTDrawObj*>& present) const
     });
 }
 
-bool ZNTDragStart::mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const
+bool ZNTDragStart::mfb_AllBack(const std::vector<CZNTDrawObj*>& present, bool wirePoints) const
 {
     const auto holds = [&present](const CZNTDrawObj* obj) {
         return std::find(present.begin(), present.end(), obj) != present.end();
     };
     // An object the view no longer holds may be gone: it is not looked at.
-    if (!std::all_of(mC_Objects.begin(), mC_Objects.end(),
-                     [&holds](const Held& h) { return holds(h.obj) && h.obj->mfC_GetRect() == h.rect; }))
+    const auto isBack = [wirePoints](const Held& h) {
+        return h.obj->mfC_GetRect() == h.rect || (!wirePoints && dynamic_cast<const CZNTConnect*>(h.obj));
+    };
+    if (!std::all_of(mC_Objects.begin(), mC_Objects.end(), [&](const Held& h) { return holds(h.obj) && isBack(h); }))
         return false;
     // A dragged wire segment is back when its own points are.
     const CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
-    if (!host)
+    if (!host || !wirePoints)
         return true;
     for (const CZNTConnect* wire : host->mf_GetConnectObjs())
         if (const ZNTWireCourse* course = mC_Wires.mfp_CourseOf(wire->mfi_GetId()))

@@ -31,13 +31,20 @@ public:
     // stood are put back (some objects moved, others went back after their
     // move was refused).
     bool mfb_End(const std::vector<CZNTDrawObj*>& present);
+    // The drag given up after its objects went back (`mf_CancelMove`): the
+    // wires, a segment the drag moved among them, and the modified state go
+    // back as the press found them. TRUE when so.
+    bool mfb_GiveUp(const std::vector<CZNTDrawObj*>& present);
     // Objects leave the window (or the press began no drag): nothing is
     // put back.
     void mf_Forget();
 
 private:
     bool mfb_AllHeld(const std::vector<CZNTDrawObj*>& present) const;
-    bool mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const;
+    // A dragged wire counts as back when its points are (`wirePoints`), or
+    // whatever they are, its course being put back with the others.
+    bool mfb_AllBack(const std::vector<CZNTDrawObj*>& present, bool wirePoints = true) const;
+    bool mfb_Finish(const std::vector<CZNTDrawObj*>& present, bool wirePoints);
     void mf_PutBackWires() const;
 
     struct Held {
@@ -49,4 +56,5 @@ private:
     CZNTWireCourses mC_Wires;
     int mi_RatioIndex = 0;
     bool mb_WasModified = false;
+    unsigned mu_Changes = 0;
 };

@@ -5,29 +5,20 @@
 
 #include "editor/fbdview.h"
 
+#include "appstate/commandids.h"
 #include "editor/editorhost.h"
 #include "editor/undobuffer.h"
 #include "editor/undoimagegroups.h"
-#include "editor/viewcommands.h"
 #include "model/doc.h"
 
 #include <iterator>
 
-using kal::editor::viewcmd::kEditCopy;
-using kal::editor::viewcmd::kEditCut;
-using kal::editor::viewcmd::kEditPaste;
+namespace cmd = kal::app::cmd;
 
 namespace {
-constexpr int kEditUndo = 57643;
-constexpr int kEditRedo = 57644;
-constexpr int kFindByComment = 32779;
-constexpr int kFindByNumber = 32780;
-constexpr int kRenumber = 32887;
-constexpr int kAlign = 32923;
-constexpr int kReplaceSignals = 33218;
-// Icon sets 0..4: built-in technical and shaped, the user's technical and
-// shaped, and the pictures of the controller's display.
-constexpr int kIconSetCommands[] = {32833, 32899, 32836, 32900, 32890};
+// Icon sets 0..4, in the order the program's icon set numbers them.
+constexpr int kIconSetCommands[] = {cmd::IconSetTechnical, cmd::IconSetShaped, cmd::IconSetUserTechnical,
+                                    cmd::IconSetUserShaped, cmd::IconSetDisplay};
 
 int iconSetOf(int id)
 {
@@ -41,19 +32,19 @@ int iconSetOf(int id)
 bool CZNTView::mfb_OnEditCommand(int id)
 {
     switch (id) {
-    case kEditUndo: OnEditUndo(); return true;
-    case kEditRedo: OnEditRedo(); return true;
-    case kAlign:
+    case cmd::EditUndo: OnEditUndo(); return true;
+    case cmd::EditRedo: OnEditRedo(); return true;
+    case cmd::Align:
         if (CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() >= 2)
             OnAlign();
         return true;
-    case kReplaceSignals:
+    case cmd::ReplaceSignals:
         if (CZNTDoc::mfb_IsEditMode())
             OnReplaceSignals();
         return true;
-    case kFindByComment: OnFindByComment(); return true;
-    case kFindByNumber: OnFindByNumber(); return true;
-    case kRenumber:
+    case cmd::FindByComment: OnFindByComment(); return true;
+    case cmd::FindByNumber: OnFindByNumber(); return true;
+    case cmd::Renumber:
         if (CZNTDoc::mfb_IsEditMode())
             OnRenumber();
         return true;
@@ -65,9 +56,9 @@ bool CZNTView::mfb_OnEditCommand(int id)
     }
     auto* fbd = qobject_cast<CFBDView*>(this);
     switch (fbd ? id : 0) {
-    case kEditCopy: fbd->OnEditCopy(); return true;
-    case kEditCut: fbd->OnEditCut(); return true;
-    case kEditPaste: fbd->OnEditPaste(); return true;
+    case cmd::EditCopy: fbd->OnEditCopy(); return true;
+    case cmd::EditCut: fbd->OnEditCut(); return true;
+    case cmd::EditPaste: fbd->OnEditPaste(); return true;
     default: return false;
     }
 }
@@ -76,16 +67,16 @@ bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
 {
     checked = false;
     switch (id) {
-    case kEditUndo: enabled = mfb_CanEditUndo(); return true;
-    case kEditRedo: enabled = mfb_CanEditRedo(); return true;
-    case kFindByComment:
-    case kFindByNumber: enabled = mp_Doc != nullptr; return true;
-    case kAlign:
+    case cmd::EditUndo: enabled = mfb_CanEditUndo(); return true;
+    case cmd::EditRedo: enabled = mfb_CanEditRedo(); return true;
+    case cmd::FindByComment:
+    case cmd::FindByNumber: enabled = mp_Doc != nullptr; return true;
+    case cmd::Align:
         enabled = CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() >= 2;
         checked = mb_AlignDlgOpen != 0;
         return true;
-    case kRenumber:
-    case kReplaceSignals: enabled = CZNTDoc::mfb_IsEditMode(); return true;
+    case cmd::Renumber:
+    case cmd::ReplaceSignals: enabled = CZNTDoc::mfb_IsEditMode(); return true;
     default: break;
     }
     if (const int set = iconSetOf(id); set >= 0) {
@@ -95,9 +86,9 @@ bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
     }
     auto* fbd = qobject_cast<const CFBDView*>(this);
     switch (fbd ? id : 0) {
-    case kEditCopy:
-    case kEditCut: enabled = fbd->mfb_CanCopy(); return true;
-    case kEditPaste: enabled = fbd->mfb_CanPaste(); return true;
+    case cmd::EditCopy:
+    case cmd::EditCut: enabled = fbd->mfb_CanCopy(); return true;
+    case cmd::EditPaste: enabled = fbd->mfb_CanPaste(); return true;
     default: return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "editor/zntview.h"
 
 #include "editor/undobuffer.h"
+#include "editor/wordinputs.h"
 #include "editor/wordwalk.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -246,12 +247,16 @@ void CZNTView::mf_DeleteWire(CZNTConnect* wire)
         return;
     // The word inputs behind the wire forget their source while it is
     // still there to be followed.
-    if (wire->mfi_GetWireThickness() == 4)
+    const bool word = wire->mfi_GetWireThickness() == 4;
+    const QList<int> branches = wire->mfC_GetSubWires();
+    if (word)
         mf_TellWordInputs(wire, false);
     fbd->mf_RemoveConnectObj(wire->mfi_GetId());
     fbd->mf_CopyCommentToUserFunc(wire, false);
     mf_DeselectObj(wire);
     wire->mf_ResetConnectPin();
+    if (word)
+        kal::editor::TellRehungBranches(fbd, branches);
     fbd->SetModifiedFlag();
     fbd->mf_DisplayUsedMemory();
     mpC_UndoBuffer->mf_AddDeletedObject(wire);

@@ -51,6 +51,13 @@ public:
 
     ZNTEditTool mfe_Tool() const { return me_EditMode; }
     void mf_SetTool(ZNTEditTool tool) { me_EditMode = tool; }
+    // Select again, with nothing armed to place and the wire-tool button up.
+    void mf_PutDownTool()
+    {
+        me_EditMode = ZNTEditTool::Select;
+        mi_PaletteId = 0;
+        mb_WireToolSticky = false;
+    }
     // The palette id the Place tool places: 20100..20405, a user icon's or
     // a user function's command id; 0 for none.
     int mfi_PaletteId() const { return mi_PaletteId; }

@@ -8,7 +8,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/logic/paramedit.h"
 #include "editor/editorhost.h"
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "kinds/typecodes.h"
 #include "blocks/factory/blockfactory.h"
 #include "model/blockitem.h"
@@ -37,46 +37,41 @@
 #include <algorithm>
 #include <memory>
 
-using kal::editor::viewcmd::kSelectAll;
-using kal::editor::viewcmd::kComment;
-using kal::editor::viewcmd::kChangeCurrentValue;
-using kal::editor::viewcmd::kOpenParams;
+namespace cmd = kal::app::cmd;
 
 namespace {
-constexpr int kWireTool = 32826;
-constexpr int kUserFuncPins = 1406;
 constexpr int kBaseRectColor = 32857;
 constexpr int kMakeUserFunc = 33104;
 } // namespace
 
-bool CFBDView::mfb_OnCommand(int id)
+bool CFBDView::mfb_RunCommand(int id)
 {
     mpC_UndoBuffer->mf_NoteWires(CZNTWireCourses::mfC_Take(mp_Doc));
     mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
     if (mfb_UserFuncCommand(id))
         return true;
     switch (id) {
-    case kWireTool: OnWireTool(); return true;
-    case kChangeCurrentValue:
+    case cmd::InsertWire: OnWireTool(); return true;
+    case cmd::ChangeCurrentValue:
         // Current values exist only while a simulation or monitoring runs.
         if (!CZNTDoc::mfb_IsEditMode())
             OnChangeCurrentValue();
         return true;
-    case kOpenParams: OnOpenParamDialog(); return true;
-    case kUserFuncPins:
+    case cmd::OpenParams: OnOpenParamDialog(); return true;
+    case cmd::OptSubSheetPins:
         if (CZNTDoc::mfb_IsEditMode())
             OnChangeUserFuncPins();
         return true;
-    case kBaseRectColor: mf_RunNonUndoable([this] { OnBaseRectColor(); }); return true;
+    case kBaseRectColor: OnBaseRectColor(); return true;
     case kMakeUserFunc:
         if (CZNTDoc::mfb_IsEditMode())
             OnMakeUserFunc();
         return true;
-    case kComment:
+    case cmd::Comment:
         if (CZNTDoc::mfb_IsEditMode())
             OnInsertComment();
         return true;
-    case kSelectAll:
+    case cmd::EditSelectAll:
         if (!CZNTDoc::mfb_IsEditMode())
             return true;
         OnEditSelectAll();
@@ -87,7 +82,7 @@ bool CFBDView::mfb_OnCommand(int id)
         if (CZNTDoc::mfb_IsEditMode())
             OnControllerType(id - 13075);
         return true;
-    default: return CZNTView::mfb_OnCommand(id);
+    default: return CZNTView::mfb_RunCommand(id);
     }
 }
 
@@ -96,26 +91,26 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
     if (bool enabled = false; mfb_UserFuncCommandState(id, enabled, checked))
         return enabled;
     switch (id) {
-    case kWireTool:
+    case cmd::InsertWire:
         if (mr_Edit.mfe_Tool() != ZNTEditTool::Wire && !mb_PinWireMode)
             mr_Edit.mf_HoldWireTool(false);
         checked = mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mb_PinWireMode;
         return CZNTDoc::mfb_IsEditMode();
-    case kSelectAll:
-    case kComment:
+    case cmd::EditSelectAll:
+    case cmd::Comment:
         checked = false;
         return CZNTDoc::mfb_IsEditMode();
-    case kChangeCurrentValue:
+    case cmd::ChangeCurrentValue:
         checked = false;
         // The item belongs to the object under the last context menu, not to
         // a block a search selected while the program runs.
         return !CZNTDoc::mfb_IsEditMode() && mb_CanChangeCurVal;
-    case kOpenParams:
+    case cmd::OpenParams:
         checked = false;
         if (!CZNTDoc::mfb_IsEditMode())
             return mb_CanOpenParams != 0;
         return mC_SelectionList.size() == 1 && mC_SelectionList.front()->IsA() != TypeCode::Connect;
-    case kUserFuncPins:
+    case cmd::OptSubSheetPins:
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && mi_CurWndId > 0;
     case kBaseRectColor:
@@ -138,14 +133,12 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
 void CFBDView::OnWireTool()
 {
     if (mr_Edit.mfe_Tool() == ZNTEditTool::Wire) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
-        mr_Edit.mf_HoldWireTool(false);
+        mr_Edit.mf_PutDownTool();
     } else {
         mr_Edit.mf_SetTool(ZNTEditTool::Wire);
         mr_Edit.mf_HoldWireTool(true);
     }
     mfi_SelectObj(nullptr, false);
-    mb_UserFuncTool = 0;
     kal::editor::ShowToolCursor(*this);
     // The user-function placing is put down with its button.
     if (CZNTEditorHost* host = mfp_EditorHost())
@@ -214,7 +207,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
             mpC_ClickTimer->stop();
     }
     const unsigned objFlags = obj->IsA() == TypeCode::FbdTitleRect ? unsigned(mi_CurWndId) : flags;
-    mf_RunNonUndoable([obj, objFlags] { obj->OnLButtonDblClk(objFlags); });
+    mf_RunGuarded([obj, objFlags] { obj->OnLButtonDblClk(objFlags); });
     if (auto* uf = dynamic_cast<CZNTUserFunc*>(obj)) {
         mC_UFName = uf->mfC_GetIconName();
         mi_UFBitInputs = uf->mfi_GetBitInputCount();
@@ -324,7 +317,7 @@ void CFBDView::OnOpenParamDialog()
     mC_CmdPoint = mC_ActionPoint;
     if (CZNTDoc::mfb_IsEditMode()) {
         if (!mC_SelectionList.empty())
-            mf_RunNonUndoable([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(1); });
+            mf_RunGuarded([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(1); });
         return;
     }
     QPoint client = mC_CmdPoint;
@@ -337,7 +330,7 @@ void CFBDView::OnChangeCurrentValue()
 {
     mC_CmdPoint = mC_ActionPoint;
     auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_HitTest(mC_CmdPoint));
-    mf_RunNonUndoable([block] { kal::logic::ChangeCurrentValueCommand(block, true); });
+    mf_RunGuarded([block] { kal::logic::ChangeCurrentValueCommand(block, true); });
 }
 
 // The pins of the user function whose sheet this view shows.

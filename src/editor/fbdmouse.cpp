@@ -4,11 +4,11 @@
 // objects and drawing wires hand off to their own files.
 #include "editor/fbdview.h"
 
+#include "appstate/commandids.h"
 #include "editor/dragstart.h"
 #include "editor/editorhost.h"
 #include "editor/editstate.h"
 #include "editor/undobuffer.h"
-#include "editor/viewcommands.h"
 #include "editor/viewgeometry.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -28,12 +28,13 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 
-using kal::editor::viewcmd::kZoomFirstCommand;
+namespace cmd = kal::app::cmd;
 
 namespace {
 
@@ -115,7 +116,7 @@ void CFBDView::wheelEvent(QWheelEvent* event)
     const int delta = event->angleDelta().y();
     const int index = std::clamp(mp_Doc->mi_ZoomIndex + (delta > 0 ? -1 : delta < 0 ? 1 : 0), 0, 6);
     if (index != mp_Doc->mi_ZoomIndex)
-        mfb_OnCommand(kZoomFirstCommand + index);
+        mfb_OnCommand(cmd::Zoom200 + index);
     event->accept();
 }
 
@@ -199,13 +200,17 @@ bool CFBDView::mfb_IsClickTimerRunning() const
 void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
 {
     FlagScope inHandler(mb_InMouseHandler);
-    mf_PressBegins();
+    const bool begins = mfb_PressBegins();
     setFocus(Qt::MouseFocusReason);
     // A press may begin a move or a wire: what it records is undone to the
     // wires as they lie now, and a drag that comes back puts them back so.
+    // The second click of a wire drawn from pin to pin ends the gesture
+    // the first began: its step is undone to the wires as they lay then.
     const CZNTWireCourses wires = CZNTWireCourses::mfC_Take(mp_Doc);
-    mpC_UndoBuffer->mf_NoteWires(wires);
-    mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
+    if (begins) {
+        mpC_UndoBuffer->mf_NoteWires(wires);
+        mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
+    }
     if (CZNTFbdHost* host = mfpC_GetFbdHost())
         host->mf_SetAskOnce(true);
     mC_ClientPress = point;
@@ -228,7 +233,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     case ZNTEditTool::Place: mf_PlacePress(flags, doc, snapped); break;
     case ZNTEditTool::Wire: mf_WirePress(flags, doc); break;
     case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         mf_SelectPress(flags, doc, snapped);
         break;
     case ZNTEditTool::Comment: mf_CommentPress(doc); break;
@@ -237,6 +242,10 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
         mr_Edit.mfr_PressRecord().mf_Take(mp_Doc, mfC_DragHeld(), wires);
     else
         mr_Edit.mfr_PressRecord().mf_Forget();
+    // What the press selected may be deleted, cut or copied before the
+    // release: the commands show so at once.
+    if (CZNTEditorHost* host = mfp_EditorHost())
+        host->mf_RefreshCommandStates();
 }
 
 void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
@@ -335,7 +344,7 @@ void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
           && r.top > base.top + 15)) {
         kal::model::ShowError(13292);
         mf_SetCursor(ZNTCursor::Arrow);
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         mf_ReleaseCapture();
         return;
     }
@@ -351,7 +360,7 @@ void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
     comment->mf_SetRect(r);
     fbd->UpdateAllViews();
     fbd->SetModifiedFlag();
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
 }
 
 // ---------------------------------------------------------------- move
@@ -368,7 +377,7 @@ void CFBDView::OnMouseMove(unsigned flags, QPoint point)
         return;
     if (!CZNTDoc::mfb_IsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         return;
     }
     QPoint doc = point;
@@ -453,6 +462,7 @@ bool CFBDView::mfb_PulledOut(const CZNTDrawObj* obj, const DocRect& base) const
 void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
 {
     FlagScope inHandler(mb_InMouseHandler);
+    const auto settle = qScopeGuard([this] { mf_GestureMayEnd(); });
     if (mfb_PressEnds())
         return;
     QPoint doc = point;
@@ -517,7 +527,7 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
     }
     if (base && base->mfi_GetDragHandle()) {
         base->OnLButtonUp(this, flags, doc);
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         base->mf_ResetDragHandle();
         mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
         return;
@@ -536,7 +546,7 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
         viewport()->update();
     }
     mf_SetCursor(ZNTCursor::Arrow);
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     mf_ReleaseBookkeeping();
 }
 
@@ -596,17 +606,15 @@ void CFBDView::mf_CancelMouseAction()
     mf_ReleaseCapture();
     CZNTEditorHost* host = mfp_EditorHost();
     if (mr_Edit.mfe_Tool() != ZNTEditTool::Select) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
-        mr_Edit.mf_SetPaletteId(0);
-        mr_Edit.mf_HoldWireTool(false);
+        mr_Edit.mf_PutDownTool();
         // A new user function's placing goes down with its button.
-        mb_UserFuncTool = 0;
         if (host)
             host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
     }
     mf_SetCursor(ZNTCursor::Arrow);
     if (host)
         host->mf_RefreshCommandStates();
+    mf_GestureMayEnd();
 }
 
 // The selection goes back to where the press found it, and so do the
@@ -618,7 +626,7 @@ void CFBDView::mf_CancelDrag()
         obj->mf_CancelMove(this);
     if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
         sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
-    mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+    mr_Edit.mfr_PressRecord().mfb_GiveUp(mfC_DragHeld());
     mb_IoRectDragging = 0;
     mb_WireDrawing = 0;
     if (mp_Doc)

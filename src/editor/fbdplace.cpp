@@ -60,7 +60,7 @@ CZNTDrawObj* CFBDView::mfpC_CreateBlockItem(int x, int y, unsigned letter, unsig
 void CFBDView::mf_EndPlacing()
 {
     mf_SetCursor(ZNTCursor::Arrow);
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     mf_ReleaseCapture();
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
@@ -226,13 +226,11 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
         letter = 'K';
     // A button of the registered-function palette places that function.
     if (userIcon && userIcon->mi_Kind == 3) {
-        mb_UserFuncTool = 0;
         if (mfb_UserFuncFitsSheet(p))
             mf_PlaceRegisteredUserFunc(p);
         return;
     }
     if (id == 20380) {
-        mb_UserFuncTool = 1;
         if (mfb_UserFuncFitsSheet(p))
             mf_PlaceNewUserFunc(p);
         return;
@@ -268,7 +266,6 @@ bool CFBDView::mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter)
         // The document has already said why and taken the object out.
         delete block;
         mf_EndPlacing();
-        mr_Edit.mf_SetPaletteId(0);
         mp_Doc->UpdateAllViews();
         return false;
     }
@@ -361,7 +358,6 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
     if (!sheet || !fbd)
         return;
-    mb_UserFuncTool = 1;
     CZNTUserFunc::Properties props;
     CZNTUserFuncDlg dlg(props);
     // The new-function button, down since it armed the placing, comes up
@@ -424,6 +420,6 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
     }
     // Placed or not, the tool is put down.
     mf_SetCursor(ZNTCursor::Arrow);
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     mf_ReleaseBookkeeping();
 }

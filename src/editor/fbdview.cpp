@@ -33,7 +33,7 @@ constexpr int kLabelReachY = 200;
 CFBDView::CFBDView(CZNTDoc* doc, int wndId, QWidget* parent) : CZNTView(doc, parent), mi_CurWndId(wndId)
 {
     setObjectName(QStringLiteral("ZNTFbdView%1").arg(wndId));
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     mfpC_SetFbdWnd(wndId);
 }
 

@@ -53,7 +53,6 @@ public:
     // display manager; TRUE when it was there.
     bool mfb_OpenDisplayManagerAt(QPoint doc);
 
-    bool mfb_OnCommand(int id) override;
     bool mfb_IsCommandEnabled(int id, bool& checked) const override;
     void OnWireTool();
     void OnEditSelectAll();
@@ -167,6 +166,7 @@ public:
     int mb_SigPlacedNoUndo = 0;
 
 protected:
+    bool mfb_RunCommand(int id) override;
     void OnDraw(QPainter& painter, const DocRect& docClip) override;
     QRect mfC_OpaqueDeviceRect() const override;
     void mf_DrawDispMgrPicture(QPainter& painter) const;
@@ -312,7 +312,6 @@ private:
     // header carries it.
     int mb_SelectionFlag = 1;
     int mb_InMouseHandler = 0;
-    int mb_UserFuncTool = 1;
     int mb_RegdUserFuncChosen = 0;
     QByteArray mC_RegdUserFuncName;
     // The user function double-clicked last.

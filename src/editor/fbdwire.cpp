@@ -85,8 +85,7 @@ CZNTConnect* CFBDView::mfpC_NewWire(QPoint p)
     wire->mf_SetId(id);
     wire->mf_SetWndId(mi_CurWndId);
     fbd->mf_AddConnectObj(id, wire);
-    mf_ClearUndoBuffer();
-    mpC_UndoBuffer->mf_AddNewObject(wire);
+    // The undo store takes the wire when it is finished.
     mfi_SelectObj(wire, false);
     mb_NewWire = 1;
     return wire;
@@ -103,7 +102,7 @@ void CFBDView::mf_DropWire(CZNTConnect* wire)
     delete wire;
     fbd->mf_DecreamentConnectObjsId();
     mb_NewWire = 0;
-    mf_ClearUndoBuffer();
+    mf_GestureLeftNothing();
     mf_SetCursor(ZNTCursor::Arrow);
     mf_ReleaseCapture();
     mb_WireDrawing = 0;
@@ -295,7 +294,7 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
     CZNTDrawObj* hit = mfpC_HitTest(p);
     CZNTBlockItem* start = isBlockOrSlot(hit) ? connectable(hit) : nullptr;
     if (!start || mfb_AnalogTwinRefuses(start)) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         mf_SetCursor(ZNTCursor::Arrow);
         return;
     }
@@ -308,7 +307,7 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
     mf_RememberWireStart(start, pin);
     mf_SetCapture();
     if (!mfpC_NewWire(p)) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseCapture();
         return;
@@ -369,6 +368,8 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
         return;
     }
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(wire);
     mf_BuildWire(wire, target, endPin);
     wire->OnLButtonUp(this, flags, q);
     mb_NewWire = 0;

@@ -3,7 +3,7 @@
 #include "editor/hmiview.h"
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "editor/viewdialogs.h"
 
 #include "kinds/typecodes.h"
@@ -20,34 +20,15 @@
 
 #include <optional>
 
-using kal::editor::viewcmd::kSelectAll;
-using kal::editor::viewcmd::kComment;
-using kal::editor::viewcmd::kChangeCurrentValue;
-using kal::editor::viewcmd::kOpenParams;
-using kal::editor::viewcmd::kEditCopy;
-using kal::editor::viewcmd::kEditCut;
-using kal::editor::viewcmd::kEditPaste;
-using kal::editor::viewcmd::kEditDelete;
-
+namespace cmd = kal::app::cmd;
 
 namespace {
 
-constexpr int kDrawLine = 32807;
-constexpr int kDrawRect = 32812;
-constexpr int kDrawOval = 32815;
-constexpr int kPenThin = 32816;
-constexpr int kPenMedium = 32817;
-constexpr int kPenThick = 32819;
-constexpr int kLineColor = 32820;
-constexpr int kFillColor = 32822;
 constexpr int kBaseColor = 32858;
 constexpr int kMoveLeft = 32877;
 constexpr int kMoveDown = 32880;
-constexpr int kWizard = 32827;
 constexpr int kInsertObject = 57856;
 constexpr int kInsertLCD = 32927;
-constexpr int kImportImage = 33135;
-constexpr int kExportImage = 33136;
 constexpr int kImportAtMenu = 33138;
 constexpr int kUngroup = 33139;
 constexpr int kExportFromMenu = 61464;
@@ -72,9 +53,9 @@ int framedEdge(const CZNTDrawObj* obj, int edge)
 std::optional<ZNTEditTool> toolOf(int id)
 {
     switch (id) {
-    case kDrawRect: return ZNTEditTool::Rectangle;
-    case kDrawOval: return ZNTEditTool::Oval;
-    case kDrawLine: return ZNTEditTool::Line;
+    case cmd::DrawRect: return ZNTEditTool::Rectangle;
+    case cmd::DrawOval: return ZNTEditTool::Oval;
+    case cmd::DrawLine: return ZNTEditTool::Line;
     default: return std::nullopt;
     }
 }
@@ -82,16 +63,16 @@ std::optional<ZNTEditTool> toolOf(int id)
 int penWidthOf(int id)
 {
     switch (id) {
-    case kPenThin: return 1;
-    case kPenMedium: return 2;
-    case kPenThick: return 3;
+    case cmd::PenThin: return 1;
+    case cmd::PenMedium: return 2;
+    case cmd::PenThick: return 3;
     default: return 0;
     }
 }
 
 } // namespace
 
-bool CHMIView::mfb_OnCommand(int id)
+bool CHMIView::mfb_RunCommand(int id)
 {
     mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
     const bool edit = CZNTDoc::mfb_IsEditMode();
@@ -105,30 +86,32 @@ bool CHMIView::mfb_OnCommand(int id)
     }
     if (const int width = penWidthOf(id); width > 0) {
         if (edit)
-            mf_RunNonUndoable([this, width] { mf_SetPenWidth(width); });
+            mf_SetPenWidth(width);
         return true;
     }
     switch (id) {
-    case kLineColor:
-    case kFillColor:
+    case cmd::LineColor:
+    case cmd::BrushColor:
         if (edit)
-            mf_SetShapeColor(id == kLineColor);
+            mf_SetShapeColor(id == cmd::LineColor);
         return true;
     case kBaseColor:
         if (CHMIDoc* hmi = mfpC_GetHmiDoc()) {
             unsigned color = hmi->mfui_GetBaseColor();
             if (mfb_PickColor(color))
-                mf_RunNonUndoable([hmi, color] { hmi->mf_SetBaseRectColor(color); });
+                hmi->mf_SetBaseRectColor(color);
         }
         return true;
-    case kSelectAll:
+    case cmd::EditSelectAll:
         if (edit)
             mf_SelectAll();
         return true;
-    case kComment:
-        if (edit && mb_InsertAtMenuPoint) {
+    case cmd::Comment:
+        // Comments and inserted objects document the installation; they may
+        // be added while the program runs.
+        if (mb_InsertAtMenuPoint) {
             mf_CommentAtMenuPoint();
-        } else if (edit) {
+        } else {
             mr_Edit.mf_SetTool(ZNTEditTool::Comment);
             mr_Edit.mf_SetPaletteId(0);
             mfi_SelectObj(nullptr, false);
@@ -137,35 +120,35 @@ bool CHMIView::mfb_OnCommand(int id)
         return true;
     case kInsertObject: OnInsertObject(); return true;
     case kInsertLCD: OnInsertSpecLCDImg(); return true;
-    case kOpenParams: OnOpenParams(); return true;
-    case kChangeCurrentValue: OnChangeCurrentValue(); return true;
-    case kEditDelete:
+    case cmd::OpenParams: OnOpenParams(); return true;
+    case cmd::ChangeCurrentValue: OnChangeCurrentValue(); return true;
+    case cmd::EditDelete:
         // An image does not outlive a member: its other members stay alone.
         if (edit)
             OnUngroup();
-        return CZNTView::mfb_OnCommand(id);
-    case kEditCopy: OnEditCopy(); return true;
-    case kEditCut: OnEditCut(); return true;
-    case kEditPaste: OnEditPaste(); return true;
-    case kImportImage:
+        return CZNTView::mfb_RunCommand(id);
+    case cmd::EditCopy: OnEditCopy(); return true;
+    case cmd::EditCut: OnEditCut(); return true;
+    case cmd::EditPaste: OnEditPaste(); return true;
+    case cmd::ImportImage:
         if (edit && mC_SelectionList.empty())
             mpC_ImageLibrary->mf_InsertImage(false);
         return true;
     case kImportAtMenu: mpC_ImageLibrary->mf_InsertImage(mb_InsertAtMenuPoint != 0); return true;
-    case kExportImage:
+    case cmd::ExportImage:
     case kExportFromMenu:
         if (!mC_SelectionList.empty())
             mpC_ImageLibrary->mf_SaveImage();
         return true;
     case kUngroup: OnUngroup(); return true;
-    case kWizard: return true;
+    case cmd::FbdWizard: return true;
     default: break;
     }
     if (id >= kMoveLeft && id <= kMoveDown) {
         mf_MoveSelectionByKey(id - kMoveLeft);
         return true;
     }
-    return CZNTView::mfb_OnCommand(id);
+    return CZNTView::mfb_RunCommand(id);
 }
 
 bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
@@ -185,29 +168,29 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
         return edit;
     }
     switch (id) {
-    case kLineColor:
-    case kFillColor: return edit;
+    case cmd::LineColor:
+    case cmd::BrushColor: return edit;
     case kBaseColor: return true;
-    case kComment: return edit;
-    case kInsertObject: return edit;
+    case cmd::Comment:
+    case kInsertObject: return true;
     case kInsertLCD: return true;
-    case kOpenParams: return mb_ParamAllowed != 0;
-    case kChangeCurrentValue: return mb_CurValAllowed != 0;
-    case kEditCopy:
-    case kEditCut: return mfb_CanCopy();
-    case kEditPaste: return mfb_CanPaste();
-    case kImportImage: return edit && mC_SelectionList.empty();
+    case cmd::OpenParams: return mb_ParamAllowed != 0;
+    case cmd::ChangeCurrentValue: return mb_CurValAllowed != 0;
+    case cmd::EditCopy:
+    case cmd::EditCut: return mfb_CanCopy();
+    case cmd::EditPaste: return mfb_CanPaste();
+    case cmd::ImportImage: return edit && mC_SelectionList.empty();
     case kImportAtMenu:
     case kUngroup: return true;
-    case kExportImage:
+    case cmd::ExportImage:
     case kExportFromMenu: return !mC_SelectionList.empty();
-    case kSelectAll: {
+    case cmd::EditSelectAll: {
         const CHMIDoc* hmi = mfpC_GetHmiDoc();
         return edit && hmi
                && (!hmi->mC_SignalItems.IsEmpty() || !hmi->mC_Shapes.IsEmpty() || !hmi->mC_OleItems.IsEmpty()
                    || !hmi->mC_Comments.IsEmpty());
     }
-    case kWizard: return false;
+    case cmd::FbdWizard: return false;
     default: break;
     }
     if (id >= kMoveLeft && id <= kMoveDown)

@@ -83,7 +83,7 @@ void CHMIView::OnOpenParams()
         return;
     if (CZNTDoc::mfb_IsEditMode()) {
         if (!mC_SelectionList.empty())
-            mf_RunNonUndoable([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(0); });
+            mf_RunGuarded([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(0); });
         return;
     }
     mf_DoubleClickAt(mC_MenuPoint, 0);

@@ -20,7 +20,7 @@
 void CHMIView::OnInsertObject()
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
-    if (!hmi || !CZNTDoc::mfb_IsEditMode())
+    if (!hmi)
         return;
     QString path;
     bool link = false;

@@ -5,11 +5,11 @@
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
+#include "appstate/commandids.h"
 #include "editor/dragstart.h"
 #include "editor/editorhost.h"
 #include "editor/imagelibrary.h"
 #include "editor/undobuffer.h"
-#include "editor/viewcommands.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -60,7 +61,7 @@ ZNTCursor CHMIView::mfe_ToolCursor() const
 {
     switch (mr_Edit.mfe_Tool()) {
     case ZNTEditTool::Place:
-        return mr_Edit.mfi_PaletteId() == kal::editor::viewcmd::kUserFuncPalette ? ZNTCursor::Arrow : ZNTCursor::Cross;
+        return mr_Edit.mfi_PaletteId() == kal::app::cmd::UserFuncPalette ? ZNTCursor::Arrow : ZNTCursor::Cross;
     case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line: case ZNTEditTool::Comment:
         return ZNTCursor::Cross;
     default: return ZNTCursor::Arrow;
@@ -98,7 +99,7 @@ void CHMIView::mouseReleaseEvent(QMouseEvent* event)
 void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
 {
     const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
-    mf_PressBegins();
+    mfb_PressBegins();
     setFocus(Qt::MouseFocusReason);
     // What the press records is undone to the frame as it lies now.
     mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
@@ -180,7 +181,7 @@ void CHMIView::mf_ShapePress(QPoint snapped)
     const DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
     if (!base.PtInRect(snapped)) {
         kal::model::ShowError(13082);
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         kal::editor::ShowToolCursor(*this);
         mf_ReleaseCapture();
         return;
@@ -201,8 +202,7 @@ void CHMIView::mf_ShapePress(QPoint snapped)
     hmi->mf_AddShape(id, shape);
     // The shape is drawn out by its end handle from the press point.
     shape->mf_SetDragPoints(snapped, snapped);
-    mf_ClearUndoBuffer();
-    mpC_UndoBuffer->mf_AddNewObject(shape);
+    // The undo store takes the shape when it is drawn out.
     mfi_SelectObj(shape, false);
     mC_CreatePoint = snapped;
     mb_DrawingShape = 1;
@@ -215,7 +215,7 @@ void CHMIView::mf_CommentPress(QPoint doc)
     const DocRect r(doc.x(), doc.y(), doc.x() + 100, doc.y() + 50);
     if (!(r.bottom < base.bottom - 15 && r.right < base.right - 15 && base.left + 15 < r.left && base.top + 15 < r.top)) {
         kal::platform::ShowMessage(13296, kal::platform::MessageIcon::None);
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         kal::editor::ShowToolCursor(*this);
         mf_ReleaseCapture();
         return;
@@ -294,6 +294,7 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
 void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
 {
     const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
+    const auto settle = qScopeGuard([this] { mf_GestureMayEnd(); });
     if (mfb_PressEnds())
         return;
     QPoint doc = client;
@@ -320,7 +321,7 @@ void CHMIView::mf_ReleaseAt(unsigned flags, QPoint doc)
     default: break;
     }
     mf_ReleaseCapture();
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     // A tool used once goes down: the arrow shows before the pointer moves.
     if (toolUsed)
         kal::editor::ShowToolCursor(*this);
@@ -416,6 +417,8 @@ void CHMIView::mf_ShapeRelease(QPoint snapped)
         shape->mf_SetRect(r);
     }
     shape->OnLButtonUp(this, 1, snapped);
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(shape);
     mfi_SelectObj(nullptr, false);
     mp_Doc->SetModifiedFlag();
 }
@@ -427,10 +430,10 @@ void CHMIView::mf_DropNewShape()
     CZNTDrawObj* shape = mC_SelectionList.front();
     CHMIDoc* hmi = mfpC_GetHmiDoc();
     mf_DeselectObj(shape);
-    mf_ClearUndoBuffer();
     hmi->mf_RemoveShape(shape->mfi_GetId());
     mf_InvalidateDocRect(shape->mfC_GetRect().Normalized().Inflated(4, 4));
     delete shape;
+    mf_GestureLeftNothing();
 }
 
 void CHMIView::mf_SelectInRect(const DocRect& clientRect)
@@ -494,11 +497,10 @@ void CHMIView::mf_CancelMouseAction()
         }
         if (hmi && hmi->mfpC_GetBaseRect())
             hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
-        mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+        mr_Edit.mfr_PressRecord().mfb_GiveUp(mfC_DragHeld());
     }
     mf_ReleaseCapture();
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
-    mr_Edit.mf_SetPaletteId(0);
+    mr_Edit.mf_PutDownTool();
     mf_SetCursor(ZNTCursor::Arrow);
     viewport()->update();
     if (hmi)
@@ -506,6 +508,7 @@ void CHMIView::mf_CancelMouseAction()
     // The shape tool put down: its button goes up.
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_RefreshCommandStates();
+    mf_GestureMayEnd();
 }
 
 bool CHMIView::mfb_GestureInFlight() const

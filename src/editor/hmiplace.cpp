@@ -15,7 +15,7 @@
 #include "editor/placingdialogs.h"
 #include "editor/placingroom.h"
 #include "editor/undobuffer.h"
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/hmibaserect.h"
@@ -23,7 +23,7 @@
 #include "model/messages.h"
 
 using kal::model::ShowError;
-using kal::editor::viewcmd::kUserFuncPalette;
+namespace cmd = kal::app::cmd;
 
 namespace {
 
@@ -50,7 +50,7 @@ void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
     const CZNTEditorHost* host = mfp_EditorHost();
-    if (mr_Edit.mfi_PaletteId() == kUserFuncPalette || (host && host->mfb_IsUserFuncPaletteShown()))
+    if (mr_Edit.mfi_PaletteId() == cmd::UserFuncPalette || (host && host->mfb_IsUserFuncPaletteShown()))
         return;
     mfi_SelectObj(nullptr, false);
     if (!hmi->mfpC_GetBaseRect()->mfC_GetRect().PtInRect(p)) {
@@ -154,8 +154,7 @@ bool CHMIView::mf_AddPlacedItem(CZNTBlockItem* item, int id)
 
 void CHMIView::mf_EndPlacing()
 {
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
-    mr_Edit.mf_SetPaletteId(0);
+    mr_Edit.mf_PutDownTool();
     mf_SetCursor(ZNTCursor::Arrow);
     mf_ReleaseCapture();
 }
@@ -215,5 +214,5 @@ void CHMIView::OnChangeCurrentValue()
     if (!hmi || !mb_CurValAllowed || CZNTDoc::mfb_IsEditMode())
         return;
     auto* block = dynamic_cast<CZNTBlockItem*>(hmi->mfpC_HitTest(mC_MenuPoint));
-    mf_RunNonUndoable([block] { kal::logic::ChangeCurrentValueCommand(block, false); });
+    mf_RunGuarded([block] { kal::logic::ChangeCurrentValueCommand(block, false); });
 }

@@ -157,5 +157,5 @@ void CHMIView::mf_DoubleClickAt(QPoint doc, unsigned flags)
             return;
         }
     }
-    mf_RunNonUndoable([obj, flags] { obj->OnLButtonDblClk(flags); });
+    mf_RunGuarded([obj, flags] { obj->OnLButtonDblClk(flags); });
 }

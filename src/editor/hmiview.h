@@ -48,7 +48,6 @@ public:
     void OnInitialUpdate() override;
     void mf_FitScrollToBase() override;
 
-    bool mfb_OnCommand(int id) override;
     bool mfb_IsCommandEnabled(int id, bool& checked) const override;
 
     // A document point on the grid: only points over the base rectangle's
@@ -97,6 +96,7 @@ public:
     // (0x00BBGGRR). Tests replace it.
 
 protected:
+    bool mfb_RunCommand(int id) override;
     void OnDraw(QPainter& painter, const DocRect& docClip) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -287,7 +287,7 @@ void CFBDView::OnMakeUserFunc()
     mr_Edit.mf_SetPaletteId(20380);
     const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
     if (id == -1) {
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
         return;
     }
     const int n = id - 9899;

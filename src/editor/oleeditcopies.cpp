@@ -2,7 +2,7 @@
 
 #include "editor/hmiview.h"
 #include "model/hmidoc.h"
-#include "model/nonundoablechange.h"
+#include "model/editguard.h"
 #include "model/ole.h"
 #include "platform/messageservice.h"
 

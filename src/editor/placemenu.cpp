@@ -73,11 +73,11 @@ bool CZNTView::mfb_OutsideFrameMargins(QPoint p) const
 
 void CZNTView::OnInsertFunction(int commandId)
 {
-    mr_Edit.mf_SetPaletteId(mfi_PaletteIdOfInsertCommand(commandId));
     // A pressed palette button would otherwise place its own object at the
-    // next click.
+    // next click: its tool goes down before the command's kind is armed.
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_ReleasePaletteButtons();
+    mr_Edit.mf_SetPaletteId(mfi_PaletteIdOfInsertCommand(commandId));
     if (mfb_IsPlaceAtOnce())
         PlacingBlockitem();
 }
@@ -134,7 +134,7 @@ void CZNTView::mf_GridTopLeft(QPoint& p)
 void CZNTView::mf_EndMenuPlacing(bool keepMenuPoint)
 {
     mf_SetCursor(ZNTCursor::Arrow);
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     mf_ReleaseCapture();
     if (!keepMenuPoint)
         mb_InsertAtMenuPoint = 0;

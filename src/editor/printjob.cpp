@@ -31,10 +31,14 @@ CZNTPrintingDlg::CZNTPrintingDlg(const QString& document, QWidget* parent) : QDi
     layout->addWidget(name);
     layout->addWidget(mp_Page);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] {
-        mb_UserAbort = true;
-        hide();
-    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &CZNTPrintingDlg::reject);
+}
+
+// Cancel, Esc and the close box all stop the job.
+void CZNTPrintingDlg::reject()
+{
+    mb_UserAbort = true;
+    hide();
 }
 
 void CZNTPrintingDlg::mf_SetPage(int page)
@@ -56,23 +60,33 @@ ZNTPrintDevice mfC_DeviceOf(QPrinter& printer)
     return device;
 }
 
+namespace {
+
+// A printer as the page mapping expects it: no margins of its own, and the
+// spooler job named after the program's print.
+void preparePrinter(QPrinter& printer)
+{
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer.setDocName(LoadString(32880).left(31));
+}
+
+} // namespace
+
 bool mfb_OpenPrinter(QPrinter& printer, const QString& name)
 {
     if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(name);
     } else {
-        const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull())
             return false;
         printer.setPrinterName(info.printerName());
         if (!printer.isValid())
             return false;
     }
-    // The page mapping places the margins itself.
-    printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer.setDocName(LoadString(32880).left(31));
+    preparePrinter(printer);
     return true;
 }
 
@@ -108,13 +122,9 @@ bool mfb_RunPrintJob(CZNTFBDPrinter& job, QPrinter& printer, int from, int to, Q
     for (int page = from;; page += step) {
         window.mf_SetPage(page);
         QCoreApplication::processEvents();
-        if (window.mfb_UserAbort()) {
-            error = LoadString(32892);
-            ok = false;
-            break;
-        }
-        if (page != from && !printer.newPage()) {
-            error = LoadString(32891);
+        // A cancelled job or a page the printer refuses is aborted without
+        // a message: the user stopped it, or the printer said why itself.
+        if (window.mfb_UserAbort() || (page != from && !printer.newPage())) {
             ok = false;
             break;
         }
@@ -164,20 +174,19 @@ bool mfb_PrintWithDialog(CFBDDoc* doc, QPrinter& printer, QWidget* parent)
         kal::platform::ShowMessage(32879, kal::platform::MessageIcon::Error);
         return false;
     }
-    printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer.setDocName(LoadString(32880).left(31));
+    preparePrinter(printer);
     int from = 0, to = 0;
     dialog.mf_GetPageRange(from, to);
     QString error;
     if (!runAndReport(doc, printer, options, from, to, parent, error)) {
-        kal::platform::ShowMessageText(error, kal::platform::MessageIcon::Error);
+        if (!error.isEmpty())
+            kal::platform::ShowMessageText(error, kal::platform::MessageIcon::Error);
         return false;
     }
     return true;
 }
 
-bool mfb_PrintDirect(CFBDDoc* doc, const QString& printerName, QString& error)
+bool mfb_PrintDirect(CFBDDoc* doc, const QString& printerName, QWidget* parent, QString& error)
 {
     if (!doc)
         return false;
@@ -186,7 +195,19 @@ bool mfb_PrintDirect(CFBDDoc* doc, const QString& printerName, QString& error)
         error = LoadString(32890).replace(QStringLiteral("%1"), printerName);
         return false;
     }
-    return runAndReport(doc, printer, ZNTPrintOptions(), 0, 0, nullptr, error);
+    return runAndReport(doc, printer, ZNTPrintOptions(), 0, 0, parent, error);
+}
+
+bool mfb_PrintDirectChoosingPrinter(CFBDDoc* doc, QPrinter& printer, QWidget* parent, QString& error)
+{
+    if (!doc)
+        return false;
+    CZNTPrintDlg dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // Only the printer is taken: every section, at 100 %, every page.
+    preparePrinter(printer);
+    return runAndReport(doc, printer, ZNTPrintOptions(), 0, 0, parent, error);
 }
 
 } // namespace kal::editor

@@ -21,6 +21,7 @@ public:
     explicit CZNTPrintingDlg(const QString& document, QWidget* parent = nullptr);
     void mf_SetPage(int page);
     bool mfb_UserAbort() const { return mb_UserAbort; }
+    void reject() override;
 
 private:
     QLabel* mp_Page = nullptr;
@@ -32,12 +33,14 @@ namespace kal::editor {
 // The page geometry of a printer as the page mapping needs it.
 ZNTPrintDevice mfC_DeviceOf(QPrinter& printer);
 
-// Opens `name` (empty: the default printer); FALSE when there is none.
+// Opens the printer called `name` (a name ending ".pdf": that PDF file);
+// FALSE when there is none.
 bool mfb_OpenPrinter(QPrinter& printer, const QString& name);
 
 // Prints pages `from` .. `to` of a job (reversed when `to` < `from`; 0 for
-// all) on an opened printer. FALSE with `error` set when the document
-// cannot be started, a page fails or the user cancels.
+// all) on an opened printer. FALSE when nothing or not all was printed:
+// `error` says why when the document cannot be started, and stays empty
+// when the user cancelled or a page was refused (the job is aborted).
 bool mfb_RunPrintJob(CZNTFBDPrinter& job, QPrinter& printer, int from, int to, QWidget* parent, QString& error);
 
 // Print command with the print dialog (57607) on the application's printer.
@@ -45,8 +48,14 @@ bool mfb_RunPrintJob(CZNTFBDPrinter& job, QPrinter& printer, int from, int to, Q
 // failure: the last two reported).
 bool mfb_PrintWithDialog(CFBDDoc* doc, QPrinter& printer, QWidget* parent);
 
-// Direct print (57608): to `printerName` (empty: the default printer),
-// every section at 100 %. FALSE with the reason in `error`.
-bool mfb_PrintDirect(CFBDDoc* doc, const QString& printerName, QString& error);
+// Direct print (57608) to the printer called `printerName`: every section at
+// 100 %, every page. FALSE when nothing was printed, with the reason in
+// `error` (empty when the user cancelled).
+bool mfb_PrintDirect(CFBDDoc* doc, const QString& printerName, QWidget* parent, QString& error);
+
+// Direct print where there is no default printer: the print dialog chooses
+// one on `printer` (Cancel ends it, `error` empty); the sections and the
+// page range it offers are not taken, as in any direct print.
+bool mfb_PrintDirectChoosingPrinter(CFBDDoc* doc, QPrinter& printer, QWidget* parent, QString& error);
 
 } // namespace kal::editor

@@ -30,6 +30,7 @@ int CZNTUndoBuffer::mfi_GetKindCode(const CZNTDrawObj* obj)
 
 void CZNTUndoBuffer::mf_BeginAction(int kind)
 {
+    ++mu_Revision;
     if (mi_Action != None) {
         if (mi_Action == kind && mi_State != 1)
             return;
@@ -71,6 +72,7 @@ void CZNTUndoBuffer::mf_AddDeletedObject(CZNTDrawObj* obj)
 
 int CZNTUndoBuffer::mf_Clear(CZNTDoc* doc)
 {
+    ++mu_Revision;
     mp_Doc = doc;
     mC_Records.clear();
     std::vector<CZNTDrawObj*> kept;

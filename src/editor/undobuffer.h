@@ -64,7 +64,11 @@ public:
     int mf_Clear(CZNTDoc* doc);
     // The open action can no longer be undone; later records of its kind
     // go into it.
-    void mf_DisableUndo() { mi_State = -1; }
+    void mf_DisableUndo()
+    {
+        mi_State = -1;
+        ++mu_Revision;
+    }
     // Starts an addition again from `records` of an earlier one, keeping
     // only those whose objects are still in `doc`.
     void mf_RecordStillPresent(CZNTDoc* doc, const std::vector<CZNTUndoRecord>& records, int sheet);
@@ -80,6 +84,8 @@ public:
     int mf_Redo(int sheet = 0);
 
     int mfi_GetState() const { return mi_State; }
+    // Grows at every recording, playback and clearing.
+    unsigned mfu_Revision() const { return mu_Revision; }
     int mfi_GetAction() const { return mi_Action; }
     CZNTDoc* mfpC_GetDocument() const { return mp_Doc; }
     const std::vector<CZNTUndoRecord>& mfC_Records() const { return mC_Records; }
@@ -102,6 +108,7 @@ private:
     CZNTDrawObj* mfpC_FindRecorded(const CZNTUndoRecord& record, int sheet) const;
 
     CZNTDoc* mp_Doc = nullptr;
+    unsigned mu_Revision = 0;
     int mi_State = -1;
     int mi_Action = None;
     std::vector<CZNTDrawObj*> mC_Kept;

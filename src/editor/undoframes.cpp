@@ -17,18 +17,21 @@ namespace {
 
 constexpr int kPicture = -1;
 
-bool lieInside(const CZNTDrawObj* obj, const DocRect& r)
+// The frame shrinking from `now` to `r`: TRUE when the object is not left
+// beyond an edge that moves in. An edge that stays proves nothing: a wire
+// may run past a frame's edge, as it did before the edit.
+bool staysInside(const CZNTDrawObj* obj, const DocRect& r, const DocRect& now)
 {
     const DocRect o = obj->mfC_GetRect().Normalized();
-    return o.right <= r.right && o.bottom <= r.bottom;
+    return (r.right >= now.right || o.right <= r.right) && (r.bottom >= now.bottom || o.bottom <= r.bottom);
 }
 
-// TRUE when every object of the sheet lies inside `r`; the slots and their
-// signals go along with the frame.
-bool holdsSheet(CFBDDoc& fbd, const CFBDWnd& sheet, const DocRect& r)
+// TRUE when no object of the sheet is left outside the frame going from
+// `now` to `r`; the slots and their signals go along with the frame.
+bool holdsSheet(CFBDDoc& fbd, const CFBDWnd& sheet, const DocRect& r, const DocRect& now)
 {
     const int id = sheet.mfi_GetWndId();
-    const auto inside = [&r](const CZNTDrawObj* obj) { return lieInside(obj, r); };
+    const auto inside = [&r, &now](const CZNTDrawObj* obj) { return staysInside(obj, r, now); };
     for (const auto& e : *fbd.mf_GetBlockItemsMap())
         if (e.value->mfi_GetWndId() == id && !isSlotLetter(e.value->mfui_GetDeviceLetter()) && !inside(e.value))
             return false;
@@ -42,19 +45,19 @@ bool holdsSheet(CFBDDoc& fbd, const CFBDWnd& sheet, const DocRect& r)
     return true;
 }
 
-bool holdsPicture(const CHMIDoc& hmi, const DocRect& r)
+bool holdsPicture(const CHMIDoc& hmi, const DocRect& r, const DocRect& now)
 {
     for (const auto& e : hmi.mC_SignalItems)
-        if (!lieInside(e.value, r))
+        if (!staysInside(e.value, r, now))
             return false;
     for (const auto& e : hmi.mC_Shapes)
-        if (!lieInside(e.value, r))
+        if (!staysInside(e.value, r, now))
             return false;
     for (const auto& e : hmi.mC_OleItems)
-        if (auto* obj = dynamic_cast<const CZNTDrawObj*>(e.value); obj && !lieInside(obj, r))
+        if (auto* obj = dynamic_cast<const CZNTDrawObj*>(e.value); obj && !staysInside(obj, r, now))
             return false;
     for (const auto& e : hmi.mC_Comments)
-        if (!lieInside(e.value, r))
+        if (!staysInside(e.value, r, now))
             return false;
     return true;
 }
@@ -94,14 +97,15 @@ bool CZNTSheetFrames::mfb_PutBack(CZNTDoc* doc) const
     bool changed = false;
     for (const auto& [id, r] : mC_Frames) {
         if (CZNTHmiBaseRect* base = hmi && id == kPicture ? hmi->mfpC_GetBaseRect() : nullptr) {
-            if (base->mfC_GetRect() == r || !holdsPicture(*hmi, r))
+            if (base->mfC_GetRect() == r || !holdsPicture(*hmi, r, base->mfC_GetRect()))
                 continue;
             base->mf_SetRect(r);
             changed = true;
             continue;
         }
         CFBDWnd* sheet = fbd ? fbd->mfpC_GetFBDWindow(id) : nullptr;
-        if (!sheet || !sheet->mfpC_GetBaseRect() || sheet->mfpC_GetBaseRect()->mfC_GetRect() == r || !holdsSheet(*fbd, *sheet, r))
+        const CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
+        if (!base || base->mfC_GetRect() == r || !holdsSheet(*fbd, *sheet, r, base->mfC_GetRect()))
             continue;
         setFrame(*sheet, r);
         changed = true;

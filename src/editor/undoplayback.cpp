@@ -74,6 +74,7 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
 {
     if (mi_State != 0)
         return mi_State;
+    ++mu_Revision;
     CZNTWireCourses after = CZNTWireCourses::mfC_Take(mp_Doc);
     CZNTSheetFrames framesAfter = CZNTSheetFrames::mfC_Take(mp_Doc);
     switch (mi_Action) {
@@ -99,6 +100,7 @@ int CZNTUndoBuffer::mf_Redo(int sheet)
 {
     if (mi_State != 1)
         return mi_State;
+    ++mu_Revision;
     switch (mi_Action) {
     case Move: mf_SwapMoved(sheet); break;
     case Add: mf_RestoreKept(sheet); break;
@@ -258,17 +260,21 @@ void CZNTUndoBuffer::mf_RemoveRecord(const CZNTUndoRecord& record, int sheet, st
 }
 
 // A wire leaves the document: the word inputs it fed forget their source
-// and its pins let it go.
+// and its pins let it go; its branches stay with the pin's other wires.
 void CZNTUndoBuffer::mf_TakeOutWire(CZNTConnect* wire)
 {
     auto* fbd = static_cast<CFBDDoc*>(mp_Doc);
     CZNTBlockItem* to = fbd->mfpC_GetBlockItem(wire->mfi_GetToId());
     CZNTPin* pin = to ? to->mfpC_GetPinObj(wire->mfi_GetToPinNum()) : nullptr;
-    if (pin && pin->mfi_GetPinType() == PIN_WORD_IN && pin->mfi_GetRawWireId() != -1)
+    const bool word = pin && pin->mfi_GetPinType() == PIN_WORD_IN && pin->mfi_GetRawWireId() != -1;
+    const QList<int> branches = wire->mfC_GetSubWires();
+    if (word)
         kal::editor::TellWordInputs(fbd, wire, false);
     wire->mf_ResetConnectPin();
     fbd->mf_RemoveConnectObj(wire->mfi_GetId());
     fbd->mf_CopyCommentToUserFunc(wire, false);
+    if (word)
+        kal::editor::TellRehungBranches(fbd, branches);
 }
 
 // ---------------------------------------------------------------- restoring

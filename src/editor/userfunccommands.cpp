@@ -5,10 +5,10 @@
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "editor/editorhost.h"
 #include "editor/undobuffer.h"
-#include "editor/viewcommands.h"
 #include "kinds/typecodes.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
@@ -30,12 +30,10 @@
 using kal::model::ShowError;
 using kal::platform::Archive;
 using kal::platform::ArchiveError;
-using kal::editor::viewcmd::kUserFuncPalette;
+namespace cmd = kal::app::cmd;
 
 namespace {
 
-constexpr int kNewUserFunc = 8448;
-constexpr int kRegButton = 8447;
 constexpr int kRegister = 33133;
 constexpr int kInsertUserFunc = 33105;
 constexpr int kExport = 33177;
@@ -57,11 +55,11 @@ bool isUserFunc(const CZNTDrawObj* obj)
 bool CFBDView::mfb_UserFuncCommand(int id)
 {
     switch (id) {
-    case kNewUserFunc:
+    case cmd::NewUserFunc:
         if (CZNTDoc::mfb_IsEditMode())
             OnNewUserFuncButton();
         return true;
-    case kRegButton:
+    case cmd::RegUserFunc:
         if (CZNTDoc::mfb_IsEditMode())
             OnRegisterButton();
         return true;
@@ -81,7 +79,7 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
     switch (id) {
     case kRegister: enabled = mb_CanRegisterUF != 0 && CZNTDoc::mfb_IsEditMode(); return true;
     case kInsertUserFunc:
-        checked = mr_Edit.mfe_Tool() == ZNTEditTool::Place && mr_Edit.mfi_PaletteId() == kUserFuncPalette;
+        checked = mr_Edit.mfe_Tool() == ZNTEditTool::Place && mr_Edit.mfi_PaletteId() == cmd::UserFuncPalette;
         enabled = CZNTDoc::mfb_IsEditMode();
         return true;
     case kExport: {
@@ -90,8 +88,8 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
         return true;
     }
     case kImport: enabled = true; return true;
-    case kNewUserFunc:
-    case kRegButton: enabled = CZNTDoc::mfb_IsEditMode(); return true;
+    case cmd::NewUserFunc:
+    case cmd::RegUserFunc: enabled = CZNTDoc::mfb_IsEditMode(); return true;
     default: return false;
     }
 }
@@ -102,34 +100,32 @@ void CFBDView::OnNewUserFuncButton()
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_ShowInputPaletteForUserFunc();
     mfi_SelectObj(nullptr, false);
-    mr_Edit.mf_SetPaletteId(kUserFuncPalette);
+    mr_Edit.mf_SetPaletteId(cmd::UserFuncPalette);
     mr_Edit.mf_SetTool(ZNTEditTool::Place);
-    mb_UserFuncTool = 1;
     kal::editor::ShowToolCursor(*this);
 }
 
 void CFBDView::OnRegisterButton()
 {
-    mb_UserFuncTool = 0;
-    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_PutDownTool();
     CZNTEditorHost* host = mfp_EditorHost();
     if (mb_RegButtonDown) {
         mb_RegButtonDown = 0;
         if (host)
-            host->mf_SetUserFuncBarButton(kRegButton, false);
+            host->mf_SetUserFuncBarButton(cmd::RegUserFunc, false);
         return;
     }
     if (host)
-        host->mf_SetUserFuncBarButton(kNewUserFunc, false);
+        host->mf_SetUserFuncBarButton(cmd::NewUserFunc, false);
     CFBDDoc* fbd = mfpC_FbdDoc();
     if (!fbd || !kal::userfunc::mfb_HasUserFunc(*fbd)) {
         if (host)
-            host->mf_SetUserFuncBarButton(kRegButton, false);
+            host->mf_SetUserFuncBarButton(cmd::RegUserFunc, false);
         ShowError(kNoUserFunctions);
         return;
     }
     if (host)
-        host->mf_SetUserFuncBarButton(kRegButton, true);
+        host->mf_SetUserFuncBarButton(cmd::RegUserFunc, true);
     mb_RegButtonDown = 1;
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTDrawObj* hit = sheet ? sheet->mfpC_HitTest(mC_PressPoint) : nullptr;
@@ -164,8 +160,7 @@ void CFBDView::mf_RunLibraryOperation(int operation)
     lib.mC_ChoiceList = kal::userfunc::mfC_BuildUserFuncLists(*fbd, catalogue).choice;
     lib.mfn_ClearSelection = [this] { mfi_SelectObj(nullptr, false); };
     lib.mfn_ClearPaletteTool = [this] {
-        mr_Edit.mf_SetPaletteId(0);
-        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_PutDownTool();
     };
     if (operation == CZNTUserFuncLib::Register) {
         int functions = 0;
@@ -196,7 +191,7 @@ void CFBDView::mf_RunLibraryOperation(int operation)
     // The button comes up; its pressed state stays until the next press of
     // "Reg", which only takes it back.
     if (CZNTEditorHost* host = mfp_EditorHost())
-        host->mf_SetUserFuncBarButton(kRegButton, false);
+        host->mf_SetUserFuncBarButton(cmd::RegUserFunc, false);
     viewport()->update();
 }
 
@@ -236,7 +231,7 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
     const int bi = head.mfi_GetBitInputCount(), wi = head.mfi_GetWordInputCount();
     const int bo = head.mfi_GetBitOutputCount(), wo = head.mfi_GetWordOutputCount();
     mb_RegdUserFuncChosen = 1;
-    mr_Edit.mf_SetPaletteId(kUserFuncPalette);
+    mr_Edit.mf_SetPaletteId(cmd::UserFuncPalette);
     auto* block = dynamic_cast<CZNTUserFunc*>(
         mfpC_CreateBlockItem(p.x(), p.y(), 'F', unsigned(s), bi, wi, bo, wo, CZNTUserFunc::mfi_IconHeightFor(bi + wi, bo + wo)));
     mb_RegdUserFuncChosen = 0;

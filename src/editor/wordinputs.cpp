@@ -16,4 +16,11 @@ void TellWordInputs(CZNTDoc* doc, CZNTConnect* wire, bool connected, std::vector
         CZNTWordWalk(doc, connected, told).mf_StartFromWire(wire);
 }
 
+void TellRehungBranches(CZNTDoc* doc, const QList<int>& branches)
+{
+    for (int id : branches)
+        if (CZNTConnect* branch = doc ? doc->mfpC_GetConnectObj(id) : nullptr)
+            TellWordInputs(doc, branch, true);
+}
+
 } // namespace kal::editor

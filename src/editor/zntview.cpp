@@ -2,7 +2,7 @@
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "editor/wordwalk.h"
 #include "editor/viewdialogs.h"
 
@@ -20,7 +20,7 @@
 #include "model/drawobj.h"
 #include "model/fbdhost.h"
 #include "model/grid.h"
-#include "model/nonundoablechange.h"
+#include "model/editguard.h"
 #include "model/services.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -38,11 +39,11 @@
 #include <utility>
 
 using kal::editor::ZNTViewMapping;
-using kal::editor::viewcmd::kZoomFirstCommand;
+namespace cmd = kal::app::cmd;
 
 namespace {
 // Commands of the View menu's zoom submenu, 200 % .. 10 %.
-constexpr int kZoomLastCommand = 32875;
+constexpr int kZoomLastCommand = cmd::Zoom200 + 6;
 
 CZNTEditState* programEditState(const CZNTDoc* doc)
 {
@@ -122,11 +123,20 @@ void CZNTView::mf_ClearUndoBuffer()
     mpC_UndoBuffer->mf_Clear(mp_Doc);
 }
 
-void CZNTView::mf_RunNonUndoable(const std::function<void()>& change)
+void CZNTView::mf_RunGuarded(const std::function<void()>& edit)
 {
-    const ZNTNonUndoableChange noted(mp_Doc);
-    change();
-    noted.mf_Finish(mp_Doc);
+    // The edit may close the view's window, and the view with it: the
+    // program it left is then another view's business.
+    const ZNTEditGuard guard(mp_Doc);
+    const QPointer<CZNTView> self(this);
+    edit();
+    if (self)
+        guard.mf_Finish(mp_Doc);
+}
+
+unsigned CZNTView::mfu_UndoRevision() const
+{
+    return mpC_UndoBuffer->mfu_Revision();
 }
 
 bool CZNTView::mfb_IsUserFuncInUndo() const
@@ -340,7 +350,7 @@ void CZNTView::wheelEvent(QWheelEvent* event)
     if (index < 0)
         index = kal::editor::kDefaultZoomIndex;
     index = std::clamp(index + (delta > 0 ? -1 : 1), 0, int(kal::editor::kZoomPercents.size()) - 1);
-    mfb_OnCommand(kZoomFirstCommand + index);
+    mfb_OnCommand(cmd::Zoom200 + index);
 }
 
 void CZNTView::resizeEvent(QResizeEvent* event)
@@ -372,6 +382,7 @@ void CZNTView::mf_EndGesture()
     // at the next move of the pointer, whatever the command did to them.
     if (pressed)
         mr_Edit.mfr_PressRecord().mf_Forget();
+    mf_GestureMayEnd();
 }
 
 void CZNTView::focusOutEvent(QFocusEvent* event)
@@ -387,10 +398,29 @@ void CZNTView::changeEvent(QEvent* event)
         mf_CaptureLost();
 }
 
-void CZNTView::mf_PressBegins()
+bool CZNTView::mfb_PressBegins()
 {
+    const bool begins = !mfb_GestureInFlight();
+    if (begins)
+        mo_Gesture.emplace(mp_Doc);
     mb_ButtonDown = CZNTDoc::mfb_IsEditMode();
     mb_PressGivenUp = false;
+    return begins;
+}
+
+void CZNTView::mf_GestureMayEnd()
+{
+    if (!mo_Gesture || mfb_GestureInFlight())
+        return;
+    const ZNTEditGuard gesture = *mo_Gesture;
+    mo_Gesture.reset();
+    gesture.mf_Finish(mp_Doc);
+}
+
+void CZNTView::mf_GestureLeftNothing()
+{
+    if (mo_Gesture)
+        mo_Gesture->mf_PutBackModifiedState();
 }
 
 bool CZNTView::mfb_PressEnds()
@@ -514,6 +544,13 @@ void CZNTView::OnPaletteCommand(int id)
 
 bool CZNTView::mfb_OnCommand(int id)
 {
+    bool done = false;
+    mf_RunGuarded([this, id, &done] { done = mfb_RunCommand(id); });
+    return done;
+}
+
+bool CZNTView::mfb_RunCommand(int id)
+{
     if (mfb_OnEditCommand(id))
         return true;
     if (mfi_PaletteIdOfInsertCommand(id)) {
@@ -521,7 +558,7 @@ bool CZNTView::mfb_OnCommand(int id)
             OnInsertFunction(id);
         return true;
     }
-    if (id == kal::editor::viewcmd::kEditDelete) {
+    if (id == cmd::EditDelete) {
         if (CZNTDoc::mfb_IsEditMode())
             OnEditDelete();
         return true;
@@ -546,8 +583,8 @@ bool CZNTView::mfb_OnCommand(int id)
         OnShowGrid();
         return true;
     }
-    if (id >= kZoomFirstCommand && id <= kZoomLastCommand) {
-        const int index = id - kZoomFirstCommand;
+    if (id >= cmd::Zoom200 && id <= kZoomLastCommand) {
+        const int index = id - cmd::Zoom200;
         if (mp_Doc)
             mp_Doc->mi_ZoomIndex = index;
         if (CZNTEditorHost* host = mfp_EditorHost())
@@ -576,7 +613,7 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && kal::factory::mfb_HasCreator(paletteId);
     }
-    if (id == kal::editor::viewcmd::kEditDelete) {
+    if (id == cmd::EditDelete) {
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();
     }
@@ -593,8 +630,8 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         checked = on && CZNTGrid::mb_ShowGrid.load() != 0;
         return on;
     }
-    if (id >= kZoomFirstCommand && id <= kZoomLastCommand) {
-        checked = kZoomFirstCommand + mfi_GetZoomIndex() == id;
+    if (id >= cmd::Zoom200 && id <= kZoomLastCommand) {
+        checked = cmd::Zoom200 + mfi_GetZoomIndex() == id;
         return true;
     }
     checked = false;

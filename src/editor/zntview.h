@@ -4,6 +4,7 @@
 // repaint areas of objects and the scroll sizes. The derived views draw.
 #include "editor/gestureholder.h"
 #include "editor/viewgeometry.h"
+#include "model/editguard.h"
 #include "model/viewservices.h"
 
 #include <QAbstractScrollArea>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -82,8 +84,10 @@ public:
     // may refuse it).
     void OnPaletteCommand(int id);
 
-    // Commands both editors answer; FALSE when the view does not handle it.
-    virtual bool mfb_OnCommand(int id);
+    // Runs a command of this view; FALSE when the view does not handle it.
+    // What the command did to the program and to the undo stores is settled
+    // as one edit (`ZNTEditGuard`).
+    bool mfb_OnCommand(int id);
     virtual bool mfb_IsCommandEnabled(int id, bool& checked) const;
     // The Edit menu's undo, clipboard, search and alignment commands
     // (editcommands.cpp); FALSE for any other command.
@@ -120,10 +124,11 @@ public:
     void mf_Deselect(CZNTDrawObj* obj) override { mf_DeselectObj(obj); }
     void mf_DeselectAll() override { mfi_SelectObj(nullptr, false); }
     void mf_ClearUndoBuffer() override;
-    // Runs a change the undo store cannot take back (an object's dialog, a
-    // current value written to the controller): when it changed the
-    // program, the stores of all the program's views are emptied.
-    void mf_RunNonUndoable(const std::function<void()>& change);
+    unsigned mfu_UndoRevision() const override;
+    // Runs `edit` as one edit of the program: a change it made without
+    // recording a step empties the stores of all the program's views, a
+    // step it recorded without a change is dropped.
+    void mf_RunGuarded(const std::function<void()>& edit);
     bool mfb_IsUserFuncInUndo() const override;
     void mf_SaveDeletedForUndo(CZNTDrawObj* obj) override;
     void mf_SetMovingFlag(bool moving) override { mb_Moving = moving; }
@@ -270,6 +275,8 @@ public:
     std::map<int, CZNTBlockItem*> mC_DroppedBlockMap;
 
 protected:
+    // The commands both editors answer, run inside the guard.
+    virtual bool mfb_RunCommand(int id);
     // Menu placing and change of function.
     virtual void mf_InsertBlkItemonWire() {}
     bool mfb_OutsideFrameMargins(QPoint p) const;
@@ -341,9 +348,18 @@ protected:
     void changeEvent(QEvent* event) override;
     virtual void mf_CaptureLost() {}
     // Called at a press and at its release; TRUE at a release when the
-    // press was given up (the release then does nothing more).
-    void mf_PressBegins();
+    // press was given up (the release then does nothing more). A press
+    // that finds no gesture in flight begins one: TRUE then.
+    bool mfb_PressBegins();
     bool mfb_PressEnds();
+    // The gesture is one edit, from the press that began it (a wire drawn
+    // from pin to pin: to its second click) to its end: once none is in
+    // flight any more, the guard settles what it did. Called at the end of
+    // a release, of Escape and of a gesture ended by a command.
+    void mf_GestureMayEnd();
+    // What the gesture did was all taken back (a wire given up): the
+    // program is as unchanged as its press found it.
+    void mf_GestureLeftNothing();
 
     CZNTDoc* mp_Doc = nullptr;
     // The program's interaction state, or the view's own when its document
@@ -352,6 +368,8 @@ protected:
     CZNTEditState& mr_Edit;
     // From a press in edit mode to its release.
     bool mb_ButtonDown = false;
+    // The gesture under way, as the guard of one edit.
+    std::optional<ZNTEditGuard> mo_Gesture;
     // The press was given up by a command: its moves and release are ignored.
     bool mb_PressGivenUp = false;
     std::unique_ptr<CZNTUndoBuffer> mpC_UndoBuffer;

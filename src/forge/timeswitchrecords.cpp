@@ -115,9 +115,9 @@ TimeSwitchRow ReadRow(const std::uint8_t* p)
     return row;
 }
 
-// Counted first: a record of more rows would not fit its length byte.
-int RowsRefused(const TimeSwitchValues& v) { return v.rows.size() > kMaxEncodedRows ? kErrTooManyRows : 0; }
-
+// Every row is encoded before the rows are counted, so a bad row is reported
+// as such also among too many; rows past the most a record counts are
+// checked but not written, so that they never run past the record.
 int RowsEncode(const TimeSwitchValues& v, RecordBuilder& r, EncodeContext& ctx, int length)
 {
     int at = length;
@@ -127,8 +127,13 @@ int RowsEncode(const TimeSwitchValues& v, RecordBuilder& r, EncodeContext& ctx, 
             ctx.error = kErrFbdData;
             return 0;
         }
-        r.bytes(at, word, 4);
+        if (at - length < 4 * int(kMaxEncodedRows))
+            r.bytes(at, word, 4);
         at += 4;
+    }
+    if (v.rows.size() > kMaxEncodedRows) {
+        ctx.error = kErrTooManyRows;
+        return 0;
     }
     r.byte(7, int(v.rows.size()));
     return at;
@@ -175,7 +180,7 @@ constexpr RecordField<TimeSwitchValues> kTimeSwitchFields[] = {
     VariantField(&TimeSwitchValues::maintenance, 27).WrittenOnEitherSeries().Compared(1),
 };
 constexpr RecordLayout<TimeSwitchValues> kTimeSwitch[] = {
-    {TypeCode::RTC, 10, 8, 0, kTimeSwitchFields, {RowsEncode, RowsDecode, RowsCompare, nullptr, RowsRefused, RowsMake}},
+    {TypeCode::RTC, 10, 8, 0, kTimeSwitchFields, {RowsEncode, RowsDecode, RowsCompare, nullptr, nullptr, RowsMake}},
 };
 
 } // namespace

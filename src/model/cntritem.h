@@ -10,8 +10,6 @@
 #include <QSize>
 #include <optional>
 
-class CZNTDoc;
-
 // The drawing object that shows an embedded object (the schematic view's
 // object implements it).
 class CZntCntrItemOwner {
@@ -32,7 +30,7 @@ class CZntCntrItem : public kal::platform::Object {
     KAL_DECLARE_SERIAL(CZntCntrItem)
 public:
     CZntCntrItem() = default;
-    CZntCntrItem(CZNTDoc* doc, CZntCntrItemOwner* owner) : mp_Doc(doc), mp_Owner(owner) {}
+    explicit CZntCntrItem(CZntCntrItemOwner* owner) : mp_Owner(owner) {}
     ~CZntCntrItem() override;
 
     void Serialize(kal::platform::Archive& ar) override;
@@ -52,7 +50,6 @@ public:
     void mf_SetNativeData(const QByteArray& data) { mC_Native = data; }
 
 private:
-    CZNTDoc* mp_Doc = nullptr;
     CZntCntrItemOwner* mp_Owner = nullptr;
     QByteArray mC_Native;
 };

@@ -13,7 +13,7 @@
 #include "model/hmidoc.h"
 #include "model/messages.h"
 #include <algorithm>
-#include "model/nonundoablechange.h"
+#include "model/editguard.h"
 #include "model/pin.h"
 #include "model/userfunc.h"
 #include "model/viewservices.h"

@@ -62,7 +62,7 @@ std::optional<ZNTOleContent> CZNTOle::mfo_Content() const
 void CZNTOle::mf_SetContent(const ZNTOleContent& content)
 {
     if (!mp_Item)
-        mf_SetItem(new CZntCntrItem(mp_Doc, this));
+        mf_SetItem(new CZntCntrItem(this));
     mp_Item->mf_SetNativeData(content.mfC_Compose());
     mp_Item->mfb_UpdateExtent(content.mfC_Extent(), false);
 }

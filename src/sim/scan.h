@@ -46,6 +46,8 @@ class CScan {
 public:
     CScan();
     virtual ~CScan();
+    // Not copied: the engine owns the objects it has loaded and runs, and its
+    // device table points into its own images; a copy would share or lose them.
     CScan(const CScan&) = delete;
     CScan& operator=(const CScan&) = delete;
 

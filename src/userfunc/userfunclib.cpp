@@ -112,8 +112,12 @@ bool CZNTUserFuncLib::mfb_HasNestedUserFunc(int number) const
         auto* uf = e.value && e.value->IsA() == TypeCode::UserFunc ? dynamic_cast<CZNTUserFunc*>(e.value) : nullptr;
         if (!uf)
             continue;
-        if (!uf->mfb_IsRegdFunc())
-            uf->mf_SetRegistered(uf->mfC_GetIconName() != "UserFunc" ? 1 : 0);
+        // A function placed from the library is registered: the mark is
+        // stored with the program.
+        if (!uf->mfb_IsRegdFunc() && uf->mfC_GetIconName() != "UserFunc") {
+            uf->mf_SetRegistered(1);
+            mp_Doc->SetModifiedFlag();
+        }
         if (uf->mfi_GetWndId() == number)
             nested = true;
     }

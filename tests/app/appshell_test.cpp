@@ -3,7 +3,7 @@
 #include "model/services.h"
 #include "app/appshell.h"
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
 #include "common/savereopen.h"

@@ -5,7 +5,7 @@
 #include "officemodem.h"
 
 #include "app/appshell.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"

@@ -4,7 +4,7 @@
 #include "callshell.h"
 
 #include "app/appshell.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllertype.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"

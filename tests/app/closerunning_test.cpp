@@ -3,7 +3,7 @@
 // any other answer ends it before the program closes.
 #include "shellstart.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllertype.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"

@@ -3,7 +3,7 @@
 // write-protected controller.
 #include "controllershell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "common/modaldialogs.h"
 #include "common/testservices.h"
 #include "common/userinput.h"

@@ -2,7 +2,7 @@
 // the real password, option and diagnosis dialogs answered by mouse and keys.
 #include "controllershell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "common/testservices.h"

@@ -1,6 +1,7 @@
 // How the controller's own serial port is used, chosen in the main window's
 // options: the format word each kind sends, what OK and Cancel leave in the
 // program, the SIM PIN's warning, and a model list whose file cannot be read.
+#include "appstate/commandids.h"
 #include "common/modaldialogs.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
@@ -38,7 +39,6 @@ using kal::testfakes::WhenDialogs;
 
 namespace {
 
-constexpr int kSerialCommand = 33142;
 
 QString serialIdc(int id) { return QStringLiteral("IDC_%1").arg(id); }
 
@@ -95,7 +95,7 @@ protected:
             if (d->isVisible())
                 d->reject();
         });
-        QAction* a = shell.mfpC_MainFrame()->mfpC_Action(kSerialCommand);
+        QAction* a = shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::OptGsmSerial);
         ASSERT_TRUE(a);
         shell.mfpC_MainFrame()->mf_UpdateCommandStates();
         ASSERT_TRUE(a->isEnabled());

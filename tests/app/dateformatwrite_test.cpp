@@ -3,7 +3,7 @@
 // controller of the other series is refused before anything changes.
 #include "controllershell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "common/modaldialogs.h"
 #include "common/testservices.h"
 

@@ -5,7 +5,7 @@
 #include "common/userinput.h"
 
 #include "app/appshell.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "model/doc.h"
 #include "model/fbddoc.h"

@@ -5,7 +5,7 @@
 
 
 #include "app/appshell.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllertype.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"

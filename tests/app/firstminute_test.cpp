@@ -4,7 +4,7 @@
 // messages of failed opens and saves.
 #include "app/appshell.h"
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllertype.h"
 #include "app/controllertypedlg.h"
 #include "app/mainframe.h"

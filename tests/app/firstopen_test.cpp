@@ -3,7 +3,7 @@
 // from the recent list. Each start runs in a child process of its own (a
 // new run of this binary), so no earlier test has made a window first.
 #include "app/appshell.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
 #include "common/controllerseries.h"

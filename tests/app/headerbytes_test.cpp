@@ -2,7 +2,7 @@
 // the code image's header as the controller receives it.
 #include "controllershell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "common/fbdwiring.h"
 #include "model/summertime.h"
 

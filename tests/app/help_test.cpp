@@ -2,7 +2,7 @@
 // its topic and is greyed, and the main window's help commands, F1 among
 // them, are greyed as well.
 #include "app/appshell.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllertypedlg.h"
 #include "app/fontdlg.h"
 #include "app/mainframe.h"

@@ -1,6 +1,6 @@
 // The main window: zoom box, toolbars, status panes, settings and the
 // palette column with its pages.
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
 #include "model/doc.h"
@@ -573,7 +573,7 @@ TEST_F(Frame, TheUserFunctionPaletteLoadsThePresentFunctionsOfTheCatalogue)
     EXPECT_FALSE(CZNTDoc::mfpC_GetAccUSigInfo(20501) && CZNTDoc::mfpC_GetAccUSigInfo(20501)->mC_Name == "PUMP");
     frame->mf_OnCommand(cmd::SelectUser);
     EXPECT_TRUE(frame->mfpC_Bar(2040)->isVisible());
-    EXPECT_EQ(frame->mi_UserFuncPaletteId, 20380);
+    EXPECT_EQ(frame->mb_UserPaletteActive, 1);
     EXPECT_EQ(frame->mfpC_Trackbar()->maximum(), 4); // ceil((14 - 7) / 2)
     theApp().setBaseDir(QString());
 }

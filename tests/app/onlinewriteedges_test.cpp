@@ -13,6 +13,7 @@
 
 #include "app/appservices.h"
 #include "app/childframe.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/onlinechange.h"
 #include "editor/fbdview.h"
@@ -111,7 +112,7 @@ protected:
             if (d->isVisible())
                 d->reject();
         });
-        action(32897)->trigger();
+        action(kal::app::cmd::OptCurrentTime)->trigger();
         return result;
     }
     // The date-format command: `radio` clicked, then "OK and write".
@@ -126,7 +127,7 @@ protected:
             if (d->isVisible())
                 d->reject();
         });
-        action(32898)->trigger();
+        action(kal::app::cmd::OptDateFormat)->trigger();
         return result;
     }
     void clickOn(CZNTBlockItem* block)
@@ -313,7 +314,7 @@ TEST_F(OnlineWriteEdges, DialogTextsAndHelpTopics)
         EXPECT_EQ(Control<QWidget>(d, "IDC_8130")->property("helpContext").toInt(), 0x20000 + 1008);
         d->reject();
     });
-    action(32897)->trigger();
+    action(kal::app::cmd::OptCurrentTime)->trigger();
 
     WhenDialog([&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Формат даты"));
@@ -329,7 +330,7 @@ TEST_F(OnlineWriteEdges, DialogTextsAndHelpTopics)
         EXPECT_EQ(Control<QWidget>(d, "IDC_8130")->property("helpContext").toInt(), 0x20000 + 1015);
         d->reject();
     });
-    action(32898)->trigger();
+    action(kal::app::cmd::OptDateFormat)->trigger();
 }
 
 

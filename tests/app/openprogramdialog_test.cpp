@@ -6,6 +6,7 @@
 
 #include "app/appshell.h"
 #include "app/mainframe.h"
+#include "appstate/commandids.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/settingsnames.h"
@@ -80,7 +81,7 @@ TEST_F(OpenProgramDialog, OffersProgramFilesInTheProgramFolder)
         fd->selectFile("Chosen");
         QMetaObject::invokeMethod(fd, "accept");
     });
-    frame()->mf_OnCommand(57601);
+    frame()->mf_OnCommand(kal::app::cmd::FileOpen);
     QApplication::processEvents();
     ASSERT_TRUE(shell.mfb_IsProgramOpen());
     EXPECT_EQ(QFileInfo(shell.mfC_ProgramPath()).fileName(), "Chosen.kal");

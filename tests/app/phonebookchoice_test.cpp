@@ -4,7 +4,7 @@
 // entry that merely reads the same.
 #include "callshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "common/modaldialogs.h"
 #include "common/userinput.h"
 #include "online/phonebook.h"

@@ -5,7 +5,7 @@
 #include "programwindowtest.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "editor/editstate.h"
 #include "editor/zntview.h"

@@ -3,7 +3,7 @@
 // from the PDF file written (page count, page order, footers).
 #include "app/appshell.h"
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "app/printcommands.h"
 #include "appstate/zntapp.h"
@@ -523,25 +523,91 @@ TEST_F(PrintShell, PreviewHidesTheBarsAndGivesTheWindowsBack)
     EXPECT_FALSE(QFile::exists(cancelled));
 }
 
-TEST_F(PrintShell, CancelInThePrintingWindowStopsTheJobAndLeavesNoFile)
+// Cancel in the printing window (its button or Esc) aborts the document and
+// says nothing: the user stopped it.
+TEST_F(PrintShell, CancelInThePrintingWindowStopsTheJobSilentlyAndLeavesNoFile)
 {
     newProgram(0);
-    const QString pdf = dir.path() + QStringLiteral("/stopped.pdf");
+    const std::function<void(CZNTPrintingDlg*)> cancels[] = {
+        [](CZNTPrintingDlg* window) { window->findChild<QPushButton*>(QStringLiteral("IDCANCEL"))->click(); },
+        [](CZNTPrintingDlg* window) { QTest::keyClick(window, Qt::Key_Escape); },
+    };
+    for (const auto& cancel : cancels) {
+        auto* cancelWhenShown = new QTimer;
+        QObject::connect(cancelWhenShown, &QTimer::timeout, [cancelWhenShown, cancel] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<CZNTPrintingDlg*>(w); window && window->isVisible()) {
+                    cancelWhenShown->stop();
+                    cancelWhenShown->deleteLater();
+                    cancel(window);
+                }
+        });
+        cancelWhenShown->start(5);
+        messages.clear();
+        EXPECT_TRUE(printWithDialog(QStringLiteral("stopped.pdf"), [](CZNTPrintDlg*) {}).isEmpty());
+        EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/stopped.pdf")));
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_TRUE(shell.mfpC_MainFrame()->isEnabled());
+    }
+}
+
+// Direct printing on a machine without a default printer asks for a printer
+// in the print dialog; what it prints is still every section at 100 %.
+TEST_F(PrintShell, DirectPrintWithoutADefaultPrinterAsksForOne)
+{
+    newProgram(0);
+    print().mfn_DefaultPrinter = [] { return QString(); };
+    const QString pdf = dir.path() + QStringLiteral("/chosen.pdf");
     printer().setOutputFormat(QPrinter::PdfFormat);
     printer().setOutputFileName(pdf);
-    CZNTFBDPrinter job(fbd(), kal::editor::mfC_DeviceOf(printer()), ZNTPrintOptions());
-    job.mf_CountPages();
-    ASSERT_GT(job.mfi_GetTotalPages(), 1);
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<CZNTPrintingDlg*>(w); window && window->isVisible())
-                window->findChild<QPushButton*>(QStringLiteral("IDCANCEL"))->click();
+    messages.clear();
+
+    // Cancel there ends the command without a word.
+    bool asked = false;
+    onNextModal<CZNTPrintDlg>([&asked](CZNTPrintDlg* dialog) {
+        asked = true;
+        dialog->reject();
     });
-    QString error;
-    EXPECT_FALSE(kal::editor::mfb_RunPrintJob(job, printer(), 0, 0, shell.mfpC_MainFrame(), error));
-    EXPECT_EQ(error, QStringLiteral("ОШИБКА: Печать прервана"));
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::FilePrintDirect);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(messages.shown().empty());
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_TRUE(shell.mfpC_MainFrame()->isEnabled());
+
+    // The dialog's own choices of sections, scale and pages are not taken.
+    onPrintDialog([](CZNTPrintDlg* d) {
+        chooseOnly(d, {100003});
+        chooseScale(d, 50);
+    });
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::FilePrintDirect);
+    EXPECT_TRUE(messages.shown().empty());
+    ASSERT_TRUE(QFile::exists(pdf));
+    QStringList sections;
+    for (const PageFooter& f : footersOf(pdfPages(pdf)))
+        if (sections.isEmpty() || sections.last() != f.section)
+            sections.append(f.section);
+    EXPECT_EQ(sections, (QStringList{QStringLiteral("FBD (функциональная блок-схема)"),
+                                     QStringLiteral("Мониторинг в окне схематического представления"),
+                                     QStringLiteral("ИНФОРМАЦИЯ ЗНАЧКА"), QStringLiteral("Информация заголовка Fbd")}));
+}
+
+// The print verb without a default printer, where no one could answer the
+// print dialog, says how to name a printer instead of waiting.
+TEST_F(PrintShell, PrintVerbWithoutADefaultPrinterSaysHowToNameOne)
+{
+    const QString program = newProgram(0);
+    shell.OnFileClose();
+    QProcess kal;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // No print server, so no default printer, whatever the machine has.
+    environment.insert(QStringLiteral("CUPS_SERVER"), dir.path() + QStringLiteral("/no-print-server"));
+    environment.remove(QStringLiteral("PRINTER"));
+    environment.remove(QStringLiteral("LPDEST"));
+    kal.setProcessEnvironment(environment);
+    kal.start(QStringLiteral(KAL_EXE), {QStringLiteral("/p"), program});
+    ASSERT_TRUE(kal.waitForFinished(60000));
+    EXPECT_EQ(kal.exitCode(), 1);
+    const QString said = QString::fromUtf8(kal.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("no default printer")) && said.contains(QStringLiteral("/pt"))) << said.toStdString();
 }
 
 } // namespace

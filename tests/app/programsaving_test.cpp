@@ -8,7 +8,7 @@
 
 #include "app/appshell.h"
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "app/programdocs.h"
 #include "editor/fbdview.h"

@@ -8,7 +8,7 @@
 #include "common/scriptedmessages.h"
 
 #include "app/appshell.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "model/doc.h"
 #include "model/fbddoc.h"
@@ -108,7 +108,7 @@ protected:
             return;
         case Way::New:
             AnswerControllerType(shell, a.type);
-            frame()->mfpC_Action(57600)->trigger();
+            frame()->mfpC_Action(cmd::FileNew)->trigger();
             return;
         case Way::FileOpen:
             kal::testfakes::WhenDialog([path = pathOf(a.type)](QDialog* d) {
@@ -118,7 +118,7 @@ protected:
                 fd->selectFile(QFileInfo(path).fileName());
                 QMetaObject::invokeMethod(fd, "accept");
             });
-            frame()->mfpC_Action(57601)->trigger();
+            frame()->mfpC_Action(cmd::FileOpen)->trigger();
             return;
         case Way::Recent:
             for (int id = cmd::FileMru1; id < cmd::FileMru1 + 8; ++id)

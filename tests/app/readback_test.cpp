@@ -4,7 +4,7 @@
 #include "readbackshell.h"
 #include "seriesfollow.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "app/readcommand.h"
 #include "common/modaldialogs.h"

@@ -3,7 +3,7 @@
 // take their set count, period and thresholds from what the controller holds.
 #include "readbackshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/analog/speeddetect.h"
 #include "common/fbdwiring.h"
 #include "model/grid.h"

@@ -5,7 +5,7 @@
 #include "controllershell.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/layoutprogressdlg.h"
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"

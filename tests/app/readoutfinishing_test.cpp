@@ -6,7 +6,7 @@
 // unsaved changes alone.
 #include "controllershell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
 #include "blocks/display/display.h"

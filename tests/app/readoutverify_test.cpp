@@ -2,7 +2,7 @@
 // against it: what the user is asked, what is shown, and what is left.
 #include "controllershell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/readcommand.h"
 #include "blocks/logic/delay.h"
 #include "common/controllerseries.h"

@@ -4,7 +4,7 @@
 // last one deletes the files.
 #include "controllershell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
 #include "common/testservices.h"

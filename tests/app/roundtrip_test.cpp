@@ -10,11 +10,12 @@
 #include "sheetcontent.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
+#include "common/programrecords.h"
 #include "common/randomprogram.h"
 #include "common/recordbytes.h"
 #include "common/savereopen.h"
@@ -88,7 +89,7 @@ public:
                 d->accept();
             }
         });
-        shell.mfpC_MainFrame()->mf_OnCommand(20380);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::UserFuncPalette);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         ASSERT_TRUE(fbd()->mfpC_GetBlockItem('F', 1)) << "placed";
     }
@@ -174,120 +175,21 @@ public:
 protected:
     // ---- the program, object by object
 
-    std::map<std::string, QByteArray> objects() const
+    // The program's records, and the windows' states as the user left them.
+    kal::testfakes::ProgramRecords objects() const
     {
-        // Every record in one format, whatever file the program came from.
-        const kal::platform::ArchiveFormat format{CHMIDoc::kCurrentVersion, CHMIDoc::kCurrentVersion, false};
-        std::map<std::string, QByteArray> all;
-        auto put = [&](const std::string& kind, int id, kal::platform::Object& object) {
-            all[kind + ' ' + std::to_string(id)] = kal::test::store(object, format);
-        };
-        CFBDDoc& doc = *fbd();
-        // A user function's record without its sheet: the sheet's objects
-        // are compared one by one below, not in the order a map lists them.
-        hmi()->mb_BlockMapMode = 1;
-        for (const auto& e : doc.m_BlockItems)
-            put("block", e.key, *e.value);
-        hmi()->mb_BlockMapMode = 0;
-        for (const auto& e : doc.m_ConnectItems)
-            put("wire", e.key, *e.value);
-        for (const auto& e : doc.m_FbdWnds) {
-            CFBDWnd& sheet = *e.value;
+        kal::testfakes::ProgramRecords all = kal::testfakes::StoredRecords(*fbd(), *hmi());
+        for (const auto& e : fbd()->m_FbdWnds) {
             const CChildFrame* frame = shell.mfpC_FbdFrame(int(e.key));
-            all["sheet " + std::to_string(e.key)] =
-                kal::test::words({frame ? frame->mfi_ShowState() : -1, sheet.mfi_GetShowState()}) + sheet.mfC_GetWndName();
-            for (const auto& c : sheet.mf_GetCommentMap())
-                put("sheet " + std::to_string(e.key) + " comment", c.key, *c.value);
-            for (const auto& s : sheet.mf_GetIoRectsMap())
-                put("sheet " + std::to_string(e.key) + " slot", s.key, *s.value);
+            all["sheet " + std::to_string(e.key) + " window"] = kal::test::words({frame ? frame->mfi_ShowState() : -1});
         }
-        all["settings"] = documentRecord(format);
-        // The link-device table's lists, by key.
-        CZNTVirtualDevice& links = *doc.mfpC_GetVirtualDevice();
-        int list = 0;
-        for (const CZNTVirtualDevice::DeviceMap* map : {&links.mf_GetCandidateBits(), &links.mf_GetBoundBits(),
-                                                         &links.mf_GetCandidateWords(), &links.mf_GetBoundWords()}) {
-            std::map<int, int> entries;
-            for (const auto& e : *map)
-                entries[e.key] = e.value ? e.value->mfi_GetId() : -1;
-            for (const auto& [key, id] : entries)
-                all["link list " + std::to_string(list) + " entry " + std::to_string(key)] = QByteArray::number(id);
-            ++list;
-        }
-        CHMIDoc& schematic = *hmi();
-        for (const auto& e : schematic.mC_SignalItems)
-            put("schematic item", e.key, *e.value);
-        for (const auto& e : schematic.mC_Shapes)
-            put("schematic shape", e.key, *e.value);
-        for (const auto& e : schematic.mC_OleItems)
-            put("schematic object", e.key, *e.value);
-        for (const auto& e : schematic.mC_Comments)
-            put("schematic comment", e.key, *e.value);
-        // An image's number is handed out as the program is read, and its
-        // members are listed in the order they were read: an image is the
-        // set of its members.
-        std::set<std::vector<int>> images;
-        for (const auto& e : schematic.mC_ImageGroups) {
-            std::vector<int> members;
-            for (const CZNTDrawObj* member : e.value->mC_Members)
-                members.push_back(member->mfi_GetId());
-            std::sort(members.begin(), members.end());
-            images.insert(members);
-        }
-        for (const std::vector<int>& members : images)
-            all["image of " + std::to_string(members.size()) + " from " + std::to_string(members.front())] =
-                QByteArray(reinterpret_cast<const char*>(members.data()), qsizetype(members.size() * sizeof(int)));
-        all["schematic window"] = kal::test::words({shell.mfpC_SchematicFrame()->mfi_ShowState(), schematic.mi_FrameState});
+        all["schematic window"] = kal::test::words({shell.mfpC_SchematicFrame()->mfi_ShowState(), hmi()->mi_FrameState});
         return all;
     }
-    // The FBD document's own record: its settings, the display manager's
-    // table and the main sheet's frame, without the objects its maps hold.
-    QByteArray documentRecord(const kal::platform::ArchiveFormat& format) const
+    static std::vector<std::string> differences(const kal::testfakes::ProgramRecords& want,
+                                                const kal::testfakes::ProgramRecords& got)
     {
-        CFBDDoc& doc = *fbd();
-        CFBDWnd& main = *doc.mfpC_GetFBDWindow(0);
-        const bool modified = doc.IsModified();
-        CZNTBlockMap blocks, ownBlocks;
-        CZNTConnectMap wires;
-        kal::platform::WordObjectMap<CZNTConnect> ownWires;
-        kal::platform::WordObjectMap<CZNTComment> comments;
-        kal::platform::WordObjectMap<CZNTFbdIoRect> slots;
-        auto swapAll = [&] {
-            std::swap(blocks, doc.m_BlockItems);
-            std::swap(wires, doc.m_ConnectItems);
-            std::swap(ownBlocks, main.mf_GetBlockItemsMap());
-            std::swap(ownWires, main.mf_GetConnectItemsMap());
-            std::swap(comments, main.mf_GetCommentMap());
-            std::swap(slots, main.mf_GetIoRectsMap());
-        };
-        CZNTVirtualDevice& links = *doc.mfpC_GetVirtualDevice();
-        std::array<CZNTVirtualDevice::DeviceMap, 4> linked;
-        auto swapLinks = [&] {
-            std::swap(linked[0], links.mf_GetCandidateBits());
-            std::swap(linked[1], links.mf_GetBoundBits());
-            std::swap(linked[2], links.mf_GetCandidateWords());
-            std::swap(linked[3], links.mf_GetBoundWords());
-        };
-        swapAll();
-        swapLinks();
-        const QByteArray record = kal::test::store(doc, format);
-        swapLinks();
-        swapAll();
-        doc.SetModifiedFlag(modified);
-        return record;
-    }
-    // The names of the objects that differ, are missing or are new.
-    static std::vector<std::string> differences(const std::map<std::string, QByteArray>& want,
-                                                const std::map<std::string, QByteArray>& got)
-    {
-        std::vector<std::string> names;
-        for (const auto& [name, bytes] : want)
-            if (!got.count(name) || got.at(name) != bytes)
-                names.push_back(name);
-        for (const auto& [name, bytes] : got)
-            if (!want.count(name))
-                names.push_back("new " + name);
-        return names;
+        return kal::testfakes::RecordDifferences(want, got);
     }
 
     // ---- the user's steps
@@ -334,13 +236,10 @@ protected:
         }
         return program;
     }
-    // A new program of the case's series holding the case's content.
+    // A new program of the case's series holding the case's content. The
+    // shell starts with a new program for its stopped first-series controller.
     void newProgram(const QString& folder)
     {
-        CloseTestProgram(shell);
-        controller->setType(0);
-        controller->setStoppedFirstSeries();
-        ASSERT_TRUE(NewTestProgram(shell, 0));
         if (GetParam().series == 1)
             newSecondSeriesProgram();
         // A new first-series program's format word names a modem while its kind

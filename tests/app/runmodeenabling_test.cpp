@@ -1,4 +1,5 @@
 // Printing waits while a simulation or monitoring runs.
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "common/scriptedmessages.h"
 #include "common/stateguard.h"
@@ -59,29 +60,28 @@ TEST_F(RunModeEnablingTest, PrintWaitsForEditMode)
 {
     for (RunMode mode : {RunMode::Simulating, RunMode::Monitoring}) {
         enter(mode);
-        ASSERT_TRUE(action(57607));
-        EXPECT_FALSE(action(57607)->isEnabled()) << int(mode);
-        action(57607)->trigger();
+        ASSERT_TRUE(action(kal::app::cmd::FilePrint));
+        EXPECT_FALSE(action(kal::app::cmd::FilePrint)->isEnabled()) << int(mode);
+        action(kal::app::cmd::FilePrint)->trigger();
         EXPECT_EQ(printsStarted, 0) << int(mode);
     }
     enter(RunMode::Edit);
-    EXPECT_TRUE(action(57607)->isEnabled());
+    EXPECT_TRUE(action(kal::app::cmd::FilePrint)->isEnabled());
 }
 
 // The GSM and serial settings are always offered on the diagram; on the
 // schematic only while the program can be edited.
 TEST_F(RunModeEnablingTest, OnTheSchematicGsmSettingsWaitForEditMode)
 {
-    constexpr int kGsmSerial = 33142;
     QMdiArea* area = shell.mfpC_MainFrame()->mfpC_MdiArea();
     shell.mfpC_SchematicFrame()->show();
     for (RunMode mode : {RunMode::Edit, RunMode::Simulating, RunMode::Monitoring}) {
         area->setActiveSubWindow(shell.mfpC_FbdFrame(0));
         enter(mode);
-        EXPECT_TRUE(action(kGsmSerial)->isEnabled()) << "diagram " << int(mode);
+        EXPECT_TRUE(action(kal::app::cmd::OptGsmSerial)->isEnabled()) << "diagram " << int(mode);
         area->setActiveSubWindow(shell.mfpC_SchematicFrame());
         enter(mode);
-        EXPECT_EQ(action(kGsmSerial)->isEnabled(), mode == RunMode::Edit) << "schematic " << int(mode);
+        EXPECT_EQ(action(kal::app::cmd::OptGsmSerial)->isEnabled(), mode == RunMode::Edit) << "schematic " << int(mode);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "app/appshell.h"
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllertype.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"

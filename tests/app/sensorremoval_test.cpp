@@ -8,7 +8,7 @@
 #include "readbackshell.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/analog/compare.h"
 #include "common/fbdwiring.h"
 #include "common/savereopen.h"

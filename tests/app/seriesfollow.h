@@ -4,7 +4,7 @@
 // scroller's down button, the user-function palette (against a library with
 // one function registered for each series) and the menus whose items depend
 // on the series.
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
 #include "common/userinput.h"

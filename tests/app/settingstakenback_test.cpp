@@ -3,7 +3,7 @@
 // configuration.
 #include "editor/editorshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "model/virtualdevice.h"
 

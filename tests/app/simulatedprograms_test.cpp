@@ -5,7 +5,7 @@
 #include "controllershell.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/arith/singleresult.h"
 #include "common/modaldialogs.h"
 #include "common/randomprogram.h"

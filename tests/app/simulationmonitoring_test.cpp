@@ -5,7 +5,7 @@
 #include "controllershell.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllercommands.h"
 #include "appstate/zntapp.h"
 #include "blocks/analog/analogoutput.h"
@@ -849,7 +849,7 @@ TEST_F(RunModeShell, TheLcdPictureTakenAtTheStartIsSelectedAndTheUndoForgotten)
     ASSERT_TRUE(first);
     EXPECT_EQ(view->mfC_Selection(), std::vector<CZNTDrawObj*>{first}) << "Insert > LCD picture selects it";
     view->mfi_SelectObj(first, false);
-    frame()->mf_OnCommand(32773);
+    frame()->mf_OnCommand(cmd::EditDelete);
     ASSERT_FALSE(hmi()->mfpC_GetSpecLCDImg());
     ASSERT_TRUE(view->mfpC_GetUndoBuffer()->mfb_CanUndo());
     // A display block makes the start offer the picture; Yes.

@@ -7,7 +7,7 @@
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/display/gsmsms.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"

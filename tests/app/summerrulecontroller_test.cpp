@@ -3,7 +3,7 @@
 // controller's rule for the program.
 #include "controllershell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "model/doc.h"

@@ -3,7 +3,7 @@
 // program has no wizard item, and its toolbar button is greyed there.
 #include "shellstart.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllertype.h"
 #include "app/mainframe.h"
 #include "common/scriptedmessages.h"

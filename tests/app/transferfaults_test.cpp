@@ -4,7 +4,7 @@
 // used memory of a program asked through either of its documents.
 #include "readbackshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/display/rtc.h"

@@ -1,7 +1,7 @@
 // The used memory shown while the fake controller on COM1 is monitored.
 #include "controllershell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "online/onlineuiimpl.h"
 
 #include <QDialog>

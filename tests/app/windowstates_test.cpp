@@ -7,7 +7,7 @@
 #include "sheetcontent.h"
 
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "common/savereopen.h"
 #include "model/hmidoc.h"

@@ -3,7 +3,7 @@
 // parameters, trial run), the diagram it leaves and its file; a time switch
 // made on the drive page; and a diagram the wizard cannot take over.
 #include "app/appshell.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/controllertype.h"
 #include "app/controllertypedlg.h"
 #include "app/mainframe.h"

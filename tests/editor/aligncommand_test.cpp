@@ -1,5 +1,6 @@
 // The align command as a user reaches it: its button's state while its
 // dialog is open.
+#include "appstate/commandids.h"
 #include "editorshell.h"
 #include "common/modaldialogs.h"
 #include "blocks/logic/gates.h"
@@ -17,7 +18,7 @@ protected:
     QAction* align() const
     {
         shell.mfpC_MainFrame()->mfpC_ToolBar(1006);
-        return shell.mfpC_MainFrame()->mfpC_Action(32923);
+        return shell.mfpC_MainFrame()->mfpC_Action(cmd::Align);
     }
 };
 
@@ -42,7 +43,7 @@ TEST_F(AlignCommand, TheItemIsPressedWhileTheDialogIsOpen)
         leftChosen = Control<QRadioButton>(d, "IDC_8190")->isChecked();
         d->reject();
     });
-    shell.mfpC_MainFrame()->mf_OnCommand(32923);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::Align);
     EXPECT_TRUE(checkedWhileOpen);
     EXPECT_EQ(caption, QStringLiteral("Выровнять"));
     EXPECT_TRUE(leftChosen);

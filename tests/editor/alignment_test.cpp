@@ -5,6 +5,7 @@
 #include "editorshell.h"
 #include <optional>
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "editor/undobuffer.h"
 #include "model/comment.h"
@@ -26,7 +27,7 @@ protected:
     void align(int choice)
     {
         mi_Choice = choice;
-        shell.mfpC_MainFrame()->mf_OnCommand(32923);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::Align);
     }
     void select(std::initializer_list<CZNTDrawObj*> objects)
     {
@@ -59,7 +60,7 @@ TEST_F(Alignment, ACommentSitsFifteenInsideABlocksEdgeAndUndoMovesBack)
     align(2);
     EXPECT_EQ(block->mfC_GetRect().top, 200 - 15);
     EXPECT_EQ(block->mfC_GetRect().Height(), blockAt.Height());
-    shell.mfpC_MainFrame()->mf_OnCommand(57643);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditUndo);
     EXPECT_EQ(block->mfC_GetRect(), blockAt);
 
     select({note, block});
@@ -119,7 +120,7 @@ TEST_F(Alignment, AnObjectThatWouldLeaveTheSheetStaysAndTheOthersMove)
 TEST_F(Alignment, TheCommandNeedsTwoObjects)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
-    QAction* action = shell.mfpC_MainFrame()->mfpC_Action(32923);
+    QAction* action = shell.mfpC_MainFrame()->mfpC_Action(cmd::Align);
     select({a});
     shell.mfpC_MainFrame()->mf_UpdateCommandStates();
     EXPECT_FALSE(action->isEnabled());

@@ -3,7 +3,7 @@
 // the pasted objects land.
 #include "editorshell.h"
 #include "acceptuserfunc.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 
 #include "blocks/analog/compare.h"
@@ -88,7 +88,7 @@ protected:
         view()->mfi_SelectObj(nullptr, false);
         for (CZNTDrawObj* obj : objects)
             view()->mfi_SelectObj(obj, true);
-        command(57634);
+        command(cmd::EditCopy);
     }
     QByteArray clip() const
     {
@@ -104,7 +104,7 @@ protected:
     void pasteAt(QPoint doc)
     {
         std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client(doc)));
-        command(57637);
+        command(cmd::EditPaste);
     }
 };
 
@@ -201,7 +201,7 @@ TEST_F(Clipboard, CutOrFlippedBytesGiveAMessageAndPasteNothing)
             EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), blocks) << at;
         }
         while (fbd()->mf_GetBlockItemsMap()->GetCount() > blocks) {
-            command(57643);
+            command(cmd::EditUndo);
             if (fbd()->mf_GetBlockItemsMap()->GetCount() > blocks)
                 break;
         }
@@ -220,7 +220,7 @@ TEST_F(Clipboard, CtrlVPastesBelowTheDiagramWithNewNumbersAndItsWire)
     dragWire(a, 4, b, 0);
     copyOf({a, b});
     const int lowest = std::max(a->mfC_GetRect().bottom, b->mfC_GetRect().bottom);
-    command(57637);
+    command(cmd::EditPaste);
     const auto copies = pasted();
     ASSERT_EQ(copies.size(), 2u);
     for (CZNTBlockItem* c : copies) {
@@ -240,7 +240,7 @@ TEST_F(Clipboard, CtrlVPastesBelowTheDiagramWithNewNumbersAndItsWire)
     EXPECT_EQ(copyWire->mfi_GetFromId(), copies[0]->mfi_GetId());
     EXPECT_EQ(copies[1]->mfpC_GetPinObj(0)->mfi_GetRawWireId(), copyWire->mfi_GetId());
     // One undo step takes the paste back.
-    command(57643);
+    command(cmd::EditUndo);
     EXPECT_EQ(wireCount(), 1);
     EXPECT_FALSE(fbd()->mfpC_GetBlockItem(copies[0]->mfi_GetId()));
 }
@@ -296,7 +296,7 @@ TEST_F(Clipboard, ReadObjectsJoinTheSelectionKindByKindInIdOrder)
 
     copyOf({earlier, later});
     view()->mfi_SelectObj(kept, false);
-    command(57637);
+    command(cmd::EditPaste);
     const auto copies = pasted();
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_FALSE(view()->IsSelected(kept));
@@ -308,7 +308,7 @@ TEST_F(Clipboard, SignalRulesOfOneProgram)
     CZNTBlockItem* input = placeInSlot(20201, 'I', 3);
     ASSERT_TRUE(input && !input->mfb_IsVacantSig());
     copyOf({input});
-    command(57637);
+    command(cmd::EditPaste);
     ASSERT_EQ(pasted().size(), 1u);
     EXPECT_EQ(pasted()[0]->mfui_GetDeviceLetter(), unsigned('B'));
     EXPECT_EQ(pasted()[0]->IsA(), unsigned(TypeCode::Sig));
@@ -326,7 +326,7 @@ TEST_F(Clipboard, SignalRulesOfOneProgram)
     ASSERT_TRUE(vacant->mfb_IsVacantSig());
     view()->mfi_SelectObj(vacant, false);
     view()->mfi_SelectObj(five, true);
-    command(57635);
+    command(cmd::EditCut);
     EXPECT_EQ(slotOf('I', 1)->mfpC_GetItem(), vacant);
     EXPECT_TRUE(slotOf('I', 5)->mfpC_GetItem()->mfb_IsVacantSig());
 }
@@ -362,7 +362,7 @@ TEST_F(Clipboard, CtrlVAfterAClickOnASlotPastesIntoIt)
     copyOf({one});
     click(slotCentre('I', 5));
     messages.clear();
-    command(57637);
+    command(cmd::EditPaste);
     EXPECT_TRUE(shownIds().empty());
     CZNTBlockItem* five = slotOf('I', 5)->mfpC_GetItem();
     ASSERT_TRUE(five);
@@ -407,7 +407,7 @@ TEST_F(Clipboard, AWireIntoACopiedUserFunctionIsPastedWithIt)
     ASSERT_EQ(wireCount(), 1);
     copyOf({gate, uf});
     messages.clear();
-    command(57637);
+    command(cmd::EditPaste);
     EXPECT_TRUE(shownIds().empty());
     ASSERT_EQ(pasted().size(), 2u);
     EXPECT_EQ(wireCount(), 2);
@@ -425,16 +425,16 @@ TEST_F(Clipboard, TheSpecialOutputIsPastedOnlyWhileItIsMissing)
     copyOf({n1});
     for (int paste = 0; paste < 2; ++paste) {
         messages.clear();
-        command(57637);
+        command(cmd::EditPaste);
         EXPECT_EQ(shownIds(), std::vector<unsigned>{61708});
         EXPECT_TRUE(pasted().empty());
         EXPECT_EQ(fbd()->mfpC_GetBlockItem(11201), n1);
     }
     view()->mfi_SelectObj(n1, false);
-    command(32773);
+    command(cmd::EditDelete);
     ASSERT_FALSE(fbd()->mfpC_GetBlockItem(11201));
     messages.clear();
-    command(57637);
+    command(cmd::EditPaste);
     EXPECT_TRUE(shownIds().empty());
     ASSERT_EQ(pasted().size(), 1u);
     EXPECT_EQ(fbd()->mfpC_GetBlockItem(11201), pasted()[0]);
@@ -447,7 +447,7 @@ TEST_F(Clipboard, SecondSeriesBlocksOnTheFirstSeriesShowOneMessageForTwo)
     copyOf({a, b});
     theApp().mi_ControllerSeries = 0;
     messages.clear();
-    command(57637);
+    command(cmd::EditPaste);
     theApp().mi_ControllerSeries = 1;
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13332});
     EXPECT_TRUE(pasted().empty());
@@ -499,7 +499,7 @@ TEST_F(Clipboard, AnotherInstancesSystemBitAfterTheBlockNumbersRanOutIsLeftOut)
     delete bit;
     messages.clear();
     messages.answer(kal::platform::IdYes);
-    command(57637);
+    command(cmd::EditPaste);
     // The question of the free numbers (answered Yes), then the numbering's own message.
     ASSERT_EQ(shownIds().size(), 2u);
     EXPECT_EQ(shownIds()[1], 13078u);
@@ -535,7 +535,7 @@ TEST_F(Clipboard, ABlockFromTheSchematicKeepsOnlyConstantsOnItsWordInputs)
     delete division;
     delete sum;
     delete display;
-    command(57637);
+    command(cmd::EditPaste);
     auto* pastedDivision = dynamic_cast<CZNTFuncDivision*>(fbd()->mfpC_GetBlockItem(9));
     auto* pastedSum = dynamic_cast<CZNTFuncAddition*>(fbd()->mfpC_GetBlockItem(10));
     auto* pastedDisplay = dynamic_cast<CZNTFuncDisplay*>(fbd()->mfpC_GetBlockItem(11));
@@ -615,7 +615,7 @@ TEST_F(Clipboard, AUserFunctionWhoseSheetRanOutOfIdsGoesWithItsSheet)
     const int wires = wireCount();
     messages.clear();
     messages.answer(kal::platform::IdYes);
-    command(57637);
+    command(cmd::EditPaste);
     EXPECT_EQ(shownIds(), (std::vector<unsigned>{0, 13078})) << "the question 13303, then no number is left";
     EXPECT_FALSE(fbd()->mfpC_GetBlockItem(9901));
     EXPECT_FALSE(fbd()->mfpC_GetFBDWindow(2)) << "the sheet went with its function";
@@ -626,7 +626,7 @@ TEST_F(Clipboard, AUserFunctionWhoseSheetRanOutOfIdsGoesWithItsSheet)
     const auto& records = view()->mfpC_GetUndoBuffer()->mfC_Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].mi_Kind, TypeCode::Comment);
-    command(57643);
+    command(cmd::EditUndo);
     EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
 }
 

@@ -1,5 +1,6 @@
 // The comment command at the context menu's point: how far inside the sheet
 // frame its box must stay.
+#include "appstate/commandids.h"
 #include "editorshell.h"
 #include "model/comment.h"
 #include "model/fbdbaserect.h"
@@ -19,7 +20,7 @@ protected:
         std::set<int> before;
         for (const auto& e : sheet()->mf_GetCommentMap())
             before.insert(e.key);
-        shell.mfpC_MainFrame()->mf_OnCommand(33103);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::Comment);
         for (const auto& e : sheet()->mf_GetCommentMap())
             if (!before.count(e.key))
                 return e.value;

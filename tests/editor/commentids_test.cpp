@@ -1,6 +1,7 @@
 // Comments on the main sheet of the real window, made every way a user
 // makes them (the comment tool, the menu point, paste, a drop): each keeps
 // an id of its own through undo, delete and a save and reopen.
+#include "appstate/commandids.h"
 #include "editorshell.h"
 #include "editor/hmiview.h"
 #include "model/comment.h"
@@ -57,7 +58,7 @@ protected:
     CZNTComment* byTool(QPoint at, const char* text)
     {
         const std::set<int> before = keys();
-        command(33103);
+        command(cmd::Comment);
         click(at);
         return newComment(before, text);
     }
@@ -71,10 +72,10 @@ protected:
     CZNTComment* pasteOf(CZNTComment* source, QPoint at, const char* text)
     {
         view()->mfi_SelectObj(source, false);
-        command(57634);
+        command(cmd::EditCopy);
         const std::set<int> before = keys();
         std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client(at)));
-        command(57637);
+        command(cmd::EditPaste);
         return newComment(before, text);
     }
     // A comment of the schematic pulled onto the sheet.
@@ -116,7 +117,7 @@ TEST_F(CommentIds, EveryWayOfMakingACommentGivesItsOwnIdThroughUndoDeleteAndTheF
     ASSERT_TRUE(first);
     ASSERT_TRUE(byTool({150, 200}, "tool 2"));
     // Undo takes back the second comment, not the first.
-    command(57643);
+    command(cmd::EditUndo);
     EXPECT_EQ(texts(), (std::map<QByteArray, int>{{"tool 1", first->mfi_GetId()}}));
 
     CZNTComment* second = byTool({150, 200}, "tool 2");
@@ -134,7 +135,7 @@ TEST_F(CommentIds, EveryWayOfMakingACommentGivesItsOwnIdThroughUndoDeleteAndTheF
 
     // Deleting the second comment leaves all the others.
     view()->mfi_SelectObj(second, false);
-    command(32773);
+    command(cmd::EditDelete);
     std::map<QByteArray, int> kept = texts();
     EXPECT_EQ(kept.size(), 6u);
     EXPECT_EQ(kept.count("tool 2"), 0u);

@@ -2,6 +2,7 @@
 // show: a deleted block, a deleted user function's blocks and a block whose
 // function is changed. Real display blocks of the display manager, as its
 // dialog makes them through the view.
+#include "appstate/commandids.h"
 #include "contextshell.h"
 
 #include "acceptuserfunc.h"
@@ -46,7 +47,7 @@ TEST_F(DisplayCellUpkeep, ADeletedBlockWithAWordOutputLeavesItsCellsEmpty)
 
 TEST_F(DisplayCellUpkeep, ADeletedUserFunctionEmptiesTheCellsOfItsSheetsBlocks)
 {
-    CZNTBlockItem* uf = LastUserFunc(fbd(), (AcceptUserFuncDialog(), placeFromPalette(20380, {300, 300})));
+    CZNTBlockItem* uf = LastUserFunc(fbd(), (AcceptUserFuncDialog(), placeFromPalette(cmd::UserFuncPalette, {300, 300})));
     ASSERT_TRUE(uf);
     const int n = int(uf->mfui_GetDeviceNo());
     auto* inner = addBlock<CZNTFuncAnd>({150, 150}, n);

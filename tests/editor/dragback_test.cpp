@@ -5,6 +5,7 @@
 #include "hmishell.h"
 #include "scriptedviewdialogs.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
 #include "model/comment.h"
@@ -21,9 +22,7 @@
 
 namespace {
 constexpr int kGatePalette = 20401; // OR
-constexpr int kCommentTool = 33103;
 constexpr int kInsertObject = 57856;
-constexpr int kExportImage = 33136;
 constexpr int kSystemSignal = 20216;
 
 // Press at `at`, away by `by` in two steps, back onto `at`, release.
@@ -79,12 +78,12 @@ protected:
 TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)
 {
     // An image first: its export takes every object of the schematic.
-    drawShape(kDrawRect, {320, 96}, {352, 128});
-    drawShape(kDrawOval, {368, 96}, {400, 128});
-    command(57642);
+    drawShape(cmd::DrawRect, {320, 96}, {352, 128});
+    drawShape(cmd::DrawOval, {368, 96}, {400, 128});
+    command(cmd::EditSelectAll);
     dialogs->imageSavePath = [this] { return home.path() + "/two.img"; };
     messages.answer(kal::platform::IdYes);
-    command(kExportImage);
+    command(cmd::ExportImage);
     std::vector<CZNTDrawObj*> image;
     for (const auto& e : hmi()->mC_Shapes)
         image.push_back(e.value);
@@ -94,7 +93,7 @@ TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)
     CZNTDrawObj* picture = insertPicture();
     ASSERT_TRUE(picture);
     picture->mf_SetRect(DocRect(16, 16, 76, 56));
-    command(kCommentTool);
+    command(cmd::Comment);
     hclick({304, 24});
     ASSERT_EQ(hmi()->mC_Comments.GetCount(), 1);
     CZNTDrawObj* comment = hmi()->mC_Comments.begin()->value;
@@ -110,9 +109,9 @@ TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)
     CZNTDrawObj* lcd = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(lcd);
     lcd->mf_SetRect(DocRect(270, 226, 460, 308));
-    CZNTDrawObj* left = drawShape(kDrawRect, {24, 176}, {88, 224});
-    CZNTDrawObj* right = drawShape(kDrawRect, {200, 176}, {264, 224});
-    CZNTDrawObj* offGrid = drawShape(kDrawRect, {27, 245}, {91, 293});
+    CZNTDrawObj* left = drawShape(cmd::DrawRect, {24, 176}, {88, 224});
+    CZNTDrawObj* right = drawShape(cmd::DrawRect, {200, 176}, {264, 224});
+    CZNTDrawObj* offGrid = drawShape(cmd::DrawRect, {27, 245}, {91, 293});
     struct Case {
         const char* what;
         std::vector<CZNTDrawObj*> objs; // several: picked with Shift first
@@ -234,7 +233,7 @@ TEST_F(SheetDragBackOnBothGrids, WhatADragBringsBackIsLeftAsItWas)
     CZNTBlockItem* input = placeInSlot(20201, 'I', 1);
     ASSERT_TRUE(input);
     dragWire(input, 0, gate, 0);
-    shell.mfpC_MainFrame()->mf_OnCommand(33103);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::Comment);
     click({301, 383});
     ASSERT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
     CZNTDrawObj* note = sheet()->mf_GetCommentMap().begin()->value;

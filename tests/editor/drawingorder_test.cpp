@@ -6,6 +6,7 @@
 #include "viewimage.h"
 #include "common/savereopen.h"
 
+#include "appstate/commandids.h"
 #include "model/comment.h"
 #include "model/speclcdimg.h"
 
@@ -47,8 +48,8 @@ protected:
 // The LCD picture inserted after a rectangle and an oval lies over both.
 TEST_F(SchematicDrawingOrder, TheLcdPictureInsertedAfterTheShapesStaysOnTopThroughTheFile)
 {
-    ASSERT_TRUE(drawShape(kDrawRect, {40, 40}, {160, 120}));
-    ASSERT_TRUE(drawShape(kDrawOval, {70, 50}, {190, 130}));
+    ASSERT_TRUE(drawShape(cmd::DrawRect, {40, 40}, {160, 120}));
+    ASSERT_TRUE(drawShape(cmd::DrawOval, {70, 50}, {190, 130}));
     command(kInsertLCD);
     ASSERT_TRUE(hmi()->mfpC_GetSpecLCDImg());
     const QPoint overlap(100, 70);
@@ -67,7 +68,7 @@ protected:
     // A comment placed with the comment tool at `at`, given `text`.
     CZNTComment* placeComment(QPoint at, const char* text)
     {
-        shell.mfpC_MainFrame()->mf_OnCommand(33103);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::Comment);
         click(at);
         CZNTComment* made = nullptr;
         for (const auto& e : sheet()->mf_GetCommentMap())

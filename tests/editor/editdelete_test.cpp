@@ -3,6 +3,7 @@
 // its wires behind, user functions ask once, and the paste offsets reset.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
 #include "blocks/logic/gates.h"
@@ -26,7 +27,7 @@ namespace {
 
 class EditDelete : public EditorShell {
 protected:
-    void del() { shell.mfpC_MainFrame()->mf_OnCommand(32773); }
+    void del() { shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditDelete); }
     int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
     CZNTUndoBuffer* undo() const { return view()->mfpC_GetUndoBuffer(); }
     // Two new user functions from the palette (9900 and 9901); each one's
@@ -35,7 +36,7 @@ protected:
     {
         for (int x : {150, 300}) {
             whenDialog([](QDialog* d) { d->accept(); });
-            arm(20380);
+            arm(cmd::UserFuncPalette);
             click({x, 150});
             shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
         }
@@ -101,7 +102,7 @@ TEST_F(EditDelete, ASignalLeavesAVacantSignalHoldingItsWiresAndItsPictureGoes)
 TEST_F(EditDelete, AClickOnABlockMakesDeleteAvailable)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
-    QAction* del = shell.mfpC_MainFrame()->mfpC_Action(32773);
+    QAction* del = shell.mfpC_MainFrame()->mfpC_Action(cmd::EditDelete);
     view()->mfi_SelectObj(nullptr, false);
     click({150, 100});
     EXPECT_FALSE(del->isEnabled());
@@ -316,7 +317,7 @@ TEST_F(EditDelete, RenumberingMovesTheWindowsWithTheirSheets)
     messages.answer(kal::platform::IdYes);
     del();
     messages.answer(kal::platform::IdYes);
-    shell.mfpC_MainFrame()->mf_OnCommand(32887);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::Renumber);
     ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9900));
     ASSERT_FALSE(fbd()->mfpC_GetFBDWindow(2));
     CFBDWnd* renumbered = fbd()->mfpC_GetFBDWindow(1);
@@ -365,7 +366,7 @@ TEST_F(EditDelete, AfterAUserFunctionGoesTheMainSheetStaysInFrontForPlacing)
     CChildFrame* main = shell.mfpC_FbdFrame(0);
     shell.mfpC_MainFrame()->show();
     whenDialog([](QDialog* d) { d->accept(); });
-    arm(20380);
+    arm(cmd::UserFuncPalette);
     click({150, 150});
     CChildFrame* sub = shell.mfpC_FbdFrame(1);
     ASSERT_TRUE(sub && sub->isVisible());

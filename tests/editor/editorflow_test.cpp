@@ -2,7 +2,7 @@
 // drags on the real window, then saved and opened again.
 #include "editorshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "model/comment.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"

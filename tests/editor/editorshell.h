@@ -7,6 +7,7 @@
 #include "app/controllertype.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "common/blockclicks.h"
 #include "common/fbdwiring.h"
@@ -72,7 +73,7 @@ protected:
         answerControllerType(type);
         for (int i = 0; i < yeses; ++i)
             messages.answer(kal::platform::IdYes);
-        shell.mfpC_MainFrame()->mf_OnCommand(33161);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::OptControllerType);
     }
 
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
@@ -182,9 +183,9 @@ protected:
     // and put down after.
     void dragWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
     {
-        shell.mfpC_MainFrame()->mf_OnCommand(32826);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
         drag(on(from, fromPin), on(to, toPin));
-        shell.mfpC_MainFrame()->mf_OnCommand(32826);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     }
     // Arms a palette id through the main window's command routing.
     void arm(int paletteId) { shell.mfpC_MainFrame()->mf_OnCommand(paletteId); }

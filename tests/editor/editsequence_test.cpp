@@ -12,11 +12,12 @@
 // (and KAL_EDIT_FIRST_SEED, 0 by default) and KAL_EDIT_STEPS (60).
 #include "editorshell.h"
 #include "randomedits.h"
+#include "randomsteps.h"
 
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/userinput.h"
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "kinds/blockkinds.h"
 #include "blocks/factory/blockfactory.h"
 #include "kinds/typecodes.h"
@@ -29,8 +30,13 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QSpinBox>
 
 #include <iterator>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include <random>
 #include <string>
@@ -38,22 +44,29 @@
 
 namespace {
 
-namespace viewcmd = kal::editor::viewcmd;
+namespace cmd = kal::app::cmd;
 
 using kal::testfakes::PinOfType;
 
-enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture, Undo, Redo, Segment };
+enum class Step {
+    Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture,
+    Undo, Redo, Segment, SegmentGivenUp, Handle, Refused, Menu, MidGestureByHand
+};
 constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",    "move many", "drag back",   "delete", "paste",
                                       "paste again", "align", "comment", "value", "select", "mid-gesture", "undo",   "redo",
-                                      "segment"};
-// How often each step is drawn; a wire's segment is dragged only in the
-// sequences that ask for it, so that the seeds of the others keep their
+                                      "segment", "segment given up", "handle", "refused dialog", "context menu",
+                                      "mid-gesture by hand"};
+// How often each step is drawn; the steps after Redo are drawn only in the
+// sequences that ask for them, so that the seeds of the others keep their
 // steps.
-constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0};
-constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4};
+constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0, 0, 0, 0, 0, 0};
+constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4, 0, 0, 0, 0, 0};
+// Every step a user may take: segment drags given up by a command or
+// Escape, the frame's and comments' handles, dialogs refused or cancelled,
+// every item of the context menu, commands mid-gesture by their keys,
+// menu items and buttons.
+constexpr int kEveryStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 3, 2, 2, 2, 4, 3};
 
-constexpr int kAlignCommand = 32923;
-constexpr int kOpenParams = 32940;
 
 class EditSequence : public EditorShell, public ::testing::WithParamInterface<int> {
 protected:
@@ -74,9 +87,19 @@ protected:
     void run(int seed, int steps, const int (&weights)[std::size(kStepWeights)] = kStepWeights)
     {
         mr_Random.seed(unsigned(seed));
+        mC_StepLog.clear();
         useGrid(pick(2) == 0);
         mC_Drawing = frame();
-        kal::testfakes::RunEditSteps<Step>(mr_Random, seed, steps, weights, kStepNames, [this](Step step) { doStep(step); });
+        kal::testfakes::RunEditSteps<Step>(
+            mr_Random, seed, steps, weights, kStepNames,
+            [this](Step step) {
+                mC_StepLog += QString::fromLatin1(kStepNames[int(step)]) + QLatin1Char('\n');
+                doStep(step);
+            },
+            [this] { return kal::testfakes::CheckedEnough(mC_Expect); });
+        if (!HasFailure())
+            kal::testfakes::ExpectEnoughChecks(mC_Expect);
+        kal::testfakes::KeepSequenceProgram(*static_cast<CHMIDoc*>(fbd()->mfpC_GetPartnerDoc()), seed, mC_StepLog);
     }
 
 private:
@@ -169,7 +192,7 @@ private:
         case Step::MoveMany:
             // The whole sheet, or some blocks, dragged by one of them.
             if (pick(2) == 0)
-                command(57642);
+                command(cmd::EditSelectAll);
             else
                 selectSome(4);
             if (!view()->mfC_Selection().empty())
@@ -188,16 +211,16 @@ private:
             break;
         case Step::Delete:
             if (selectSome(2))
-                command(viewcmd::kEditDelete);
+                command(cmd::EditDelete);
             break;
         case Step::Paste:
             if (selectSome(3)) {
-                command(viewcmd::kEditCopy);
-                command(viewcmd::kEditPaste);
+                command(cmd::EditCopy);
+                command(cmd::EditPaste);
             }
             break;
         case Step::PasteAgain:
-            command(viewcmd::kEditPaste);
+            command(cmd::EditPaste);
             break;
         case Step::Align:
             if (blocks().size() >= 2 && selectSome(3)) {
@@ -206,11 +229,11 @@ private:
                     kal::testfakes::ClickControl(*d, 8190 + edge);
                     kal::testfakes::PressOk(*d);
                 });
-                command(kAlignCommand);
+                command(cmd::Align);
             }
             break;
         case Step::Comment:
-            command(viewcmd::kComment);
+            command(cmd::Comment);
             click(anywhere());
             break;
         case Step::Value:
@@ -230,27 +253,60 @@ private:
                 };
                 mC_Dialogs.next(typeComment);
                 whenDialog([typeComment](QDialog* d) { typeComment(*d); });
-                command(kOpenParams);
+                command(cmd::OpenParams);
             }
             break;
         case Step::Select:
             drag(anywhere(), anywhere());
             break;
-        case Step::Segment: {
+        case Step::Segment:
             // A segment of a wire of the sheet taken at its middle and moved
             // across.
-            std::vector<CZNTConnect*> wires;
-            for (CZNTConnect* w : fbd()->mf_GetConnectObjs())
-                if (w->mfi_GetWndId() == mi_Sheet && w->mfp_GetPoints().size() >= 2)
-                    wires.push_back(w);
-            if (wires.empty())
-                break;
-            const QList<QPoint>& points = wires[size_t(pick(int(wires.size())))]->mfp_GetPoints();
-            const int i = pick(int(points.size()) - 1);
-            const QPoint at = (points[i] + points[i + 1]) / 2;
-            const bool vertical = points[i].x() == points[i + 1].x();
-            const int by = pick(80) - 40;
-            drag(at, at + (vertical ? QPoint(by, 0) : QPoint(0, by)));
+            if (const auto grip = segmentGrip())
+                drag(grip->first, grip->first + grip->second);
+            break;
+        case Step::SegmentGivenUp:
+            // The same, given up by Escape or by a command before the
+            // release.
+            if (const auto grip = segmentGrip()) {
+                const QPoint at = grip->first;
+                press(at);
+                moveTo(at + grip->second / 2);
+                moveTo(at + grip->second);
+                kal::testfakes::GiveMidGestureCommand(mi_MidGestureChoice, [this](int id) { command(id); },
+                                                      [this] { key(Qt::Key_Escape); });
+                release(at + grip->second);
+            }
+            break;
+        case Step::Handle:
+            dragHandle();
+            break;
+        case Step::Refused:
+            refuseDialog();
+            break;
+        case Step::Menu:
+            chooseFromContextMenu();
+            break;
+        case Step::MidGestureByHand: {
+            // As mid-gesture, the command given by its keys, its menu item
+            // or its toolbar button.
+            CZNTBlockItem* b = anyBlock();
+            const int kind = pick(4);
+            QPoint at = anywhere();
+            std::optional<std::pair<QPoint, QPoint>> grip;
+            if (b && kind == 0)
+                at = centre(b);
+            else if (b && kind == 1 && PinOfType(b, PIN_BIT_OUT) >= 0)
+                at = on(b, PinOfType(b, PIN_BIT_OUT));
+            else if (kind == 3 && (grip = segmentGrip()))
+                at = grip->first;
+            press(at);
+            if (kind == 1)
+                release(at);
+            moveTo(at + QPoint(pick(60) - 30, pick(60) - 30));
+            kal::testfakes::GiveMidGestureCommand(mi_MidGestureChoice, [this](int id) { commandByHand(id); },
+                                                  [this] { key(Qt::Key_Escape); });
+            release(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
         }
         case Step::MidGesture: {
@@ -273,9 +329,85 @@ private:
             release(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
         }
-        case Step::Undo: command(57643); break;
-        case Step::Redo: command(57644); break;
+        case Step::Undo: command(cmd::EditUndo); break;
+        case Step::Redo: command(cmd::EditRedo); break;
         }
+    }
+
+    // The middle of a segment of a wire of the sheet, and a way across it.
+    std::optional<std::pair<QPoint, QPoint>> segmentGrip()
+    {
+        std::vector<CZNTConnect*> wires;
+        for (CZNTConnect* w : fbd()->mf_GetConnectObjs())
+            if (w->mfi_GetWndId() == mi_Sheet && w->mfp_GetPoints().size() >= 2)
+                wires.push_back(w);
+        if (wires.empty())
+            return std::nullopt;
+        const QList<QPoint>& points = wires[size_t(pick(int(wires.size())))]->mfp_GetPoints();
+        const int i = pick(int(points.size()) - 1);
+        const QPoint at = (points[i] + points[i + 1]) / 2;
+        const bool vertical = points[i].x() == points[i + 1].x();
+        const int by = pick(80) - 40;
+        return std::pair(at, vertical ? QPoint(by, 0) : QPoint(0, by));
+    }
+    // The frame's right or bottom edge or its corner, or a comment's
+    // corner, dragged by a handle.
+    void dragHandle()
+    {
+        const DocRect f = frame();
+        std::vector<QPoint> handles = {{f.right - 1, (f.top + f.bottom) / 2}, {(f.left + f.right) / 2, f.bottom - 1},
+                                       {f.right - 1, f.bottom - 1}};
+        for (const auto& c : sheet()->mf_GetCommentMap()) {
+            const DocRect r = c.value->mfC_GetRect().Normalized();
+            handles.push_back({r.right, r.bottom});
+            handles.push_back({r.left, r.top});
+        }
+        const QPoint at = handles[size_t(pick(int(handles.size())))];
+        if (pick(3) == 0)
+            click(at); // a comment's handles show once it is selected
+        drag(at, at + QPoint(pick(200) - 100, pick(200) - 100));
+    }
+    // A block's dialog cancelled, or its OK refused (every count as far as
+    // it goes) and then cancelled.
+    void refuseDialog()
+    {
+        CZNTBlockItem* b = anyBlock();
+        if (!b)
+            return;
+        click(centre(b));
+        if (view()->mfb_IsPinWireMode())
+            key(Qt::Key_Escape);
+        const bool tryOk = pick(2) == 0;
+        const auto refuse = [tryOk](QDialog& d) {
+            if (tryOk) {
+                for (QSpinBox* spin : d.findChildren<QSpinBox*>())
+                    if (spin->isEnabled())
+                        spin->setValue(spin->maximum());
+                if (auto* ok = d.findChild<QAbstractButton*>(QStringLiteral("IDOK")))
+                    kal::testfakes::Click(ok);
+            }
+            if (d.isVisible())
+                d.reject();
+        };
+        mC_Dialogs.next(refuse);
+        whenDialog([refuse](QDialog* d) { refuse(*d); });
+        command(cmd::OpenParams);
+    }
+    // An item of the context menu at a block or anywhere on the sheet, as
+    // a right click offers it; every dialog it opens is cancelled.
+    void chooseFromContextMenu()
+    {
+        CZNTBlockItem* b = pick(2) == 0 ? anyBlock() : nullptr;
+        const QPoint at = b ? centre(b) : anywhere();
+        std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client(at)));
+        const std::vector<QAction*> items = menu ? kal::testfakes::ChoosableItems(*menu) : std::vector<QAction*>{};
+        if (!items.empty())
+            kal::testfakes::ChooseCancellingDialogs(items[size_t(pick(int(items.size())))]);
+    }
+    void commandByHand(int id)
+    {
+        kal::testfakes::GiveCommand(*shell.mfpC_MainFrame(), view(), id,
+                                    kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays)));
     }
 
     // Runs one step and checks the program against what Undo and Redo
@@ -287,45 +419,36 @@ private:
     void doStep(Step step)
     {
         using kal::testfakes::EditStepKind;
-        const EditStepKind kind = step == Step::Undo         ? EditStepKind::Undo
-                                  : step == Step::Redo       ? EditStepKind::Redo
-                                  : step == Step::MidGesture ? EditStepKind::Unchecked
-                                                             : EditStepKind::Edit;
+        // A segment drag given up by Escape changes nothing; by a command,
+        // the command's own result is not checked.
+        mi_MidGestureChoice = pick(kal::testfakes::kMidGestureChoices);
+        const bool byEscape = mi_MidGestureChoice == kal::testfakes::kMidGestureChoices - 1;
+        const EditStepKind kind = step == Step::Undo                                   ? EditStepKind::Undo
+                                  : step == Step::Redo                                 ? EditStepKind::Redo
+                                  : step == Step::MidGesture                           ? EditStepKind::Unchecked
+                                  : step == Step::MidGestureByHand                     ? EditStepKind::Unchecked
+                                  : step == Step::SegmentGivenUp && !byEscape          ? EditStepKind::Unchecked
+                                                                                       : EditStepKind::Edit;
         mC_Expect.runStep(kind, *view(), shell.mfpC_FbdFrame(mi_Sheet), [this] { return dump(); }, [this, step] { act(step); },
                           [](const auto& before, const auto& after) { return !slotTakenOrLeft(before, after); });
     }
 
-    // The program object by object. A user function's own record holds its
-    // sheet's objects in the order of the program's block map, which a
-    // removal and its undo may change: it stands for its place and pins
-    // here, and its sheet's objects are compared one by one under their own
-    // keys.
-    kal::testfakes::ProgramDump dump() const
-    {
-        kal::testfakes::ProgramDump all = kal::testfakes::DumpProgram(*fbd());
-        for (auto& [key, bytes] : all) {
-            const CZNTBlockItem* b = std::get<1>(key) == 'B' ? fbd()->mfpC_GetBlockItem(std::get<2>(key)) : nullptr;
-            if (!b || b->IsA() != TypeCode::UserFunc)
-                continue;
-            const DocRect r = b->mfC_GetRect();
-            bytes = QString::asprintf("F %d,%d,%d,%d pins %d", r.left, r.top, r.right, r.bottom, b->mfi_GetNoOfPins()).toLatin1();
-            for (int pin = 0; pin < b->mfi_GetNoOfPins(); ++pin)
-                bytes += ' ' + QByteArray::number(b->mfpC_GetPinObj(pin)->mfi_GetRawWireId());
-        }
-        return all;
-    }
+    kal::testfakes::ProgramDump dump() const { return kal::testfakes::DumpProgram(*fbd()); }
 
     // TRUE when a signal went into a slot or left one: a slot's signal
     // changed while a free object came or went.
     static bool slotTakenOrLeft(const kal::testfakes::ProgramDump& before, const kal::testfakes::ProgramDump& after)
     {
-        const auto inSlot = [](int id) { return id > 10000 && id < 12000; };
+        const auto inSlot = [](const std::string& name) {
+            const std::optional<int> id = kal::testfakes::BlockIdOf(name);
+            return id && *id > 10000 && *id < 12000;
+        };
         bool slotChanged = false, cameOrWent = false;
         for (const auto& [key, bytes] : before) {
             const auto now = after.find(key);
             if (now == after.end())
                 cameOrWent = true;
-            else if (now->second != bytes && inSlot(std::get<2>(key)))
+            else if (now->second != bytes && inSlot(key))
                 slotChanged = true;
         }
         for (const auto& entry : after)
@@ -339,7 +462,11 @@ private:
     // Where the sequence draws: the frame as a new program has it.
     DocRect mC_Drawing;
     std::vector<int> mC_Kinds;
-    kal::testfakes::EditUndoExpectation mC_Expect;
+    // The command (or Escape) a step gives in the middle of a gesture.
+    int mi_MidGestureChoice = 0;
+    kal::testfakes::EditUndoExpectation mC_Expect{[this](int id) { command(id); }};
+    // The steps taken, for a sequence's program kept by hand.
+    QString mC_StepLog;
 };
 
 } // namespace
@@ -361,7 +488,26 @@ TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsOnAUserFunctio
         run(GetParam(), kal::testfakes::EditSteps());
 }
 
-// The suite's seeds and one that once found faults (a selected vacant signal
-// freed under a move of several objects; a paste's grown frame kept after
-// its Undo).
-INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({283})));
+// Every kind of step, the commands given mid-gesture by the keys too: the
+// main window is the active one, as a user's is.
+TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterEveryKindOfStep)
+{
+    for (const bool functionSheet : {false, true}) {
+        SCOPED_TRACE(functionSheet ? "a user function's sheet" : "the main sheet");
+        if (functionSheet)
+            workOnUserFunctionSheet({300, 200});
+        if (HasFatalFailure())
+            return;
+        shell.mfpC_MainFrame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell.mfpC_MainFrame()));
+        run(GetParam(), kal::testfakes::EditSteps(), kEveryStepWeights);
+        if (HasFailure())
+            return;
+    }
+}
+
+// The suite's seeds and ones that once found faults: a selected vacant
+// signal freed under a move of several objects, a paste's grown frame kept
+// after its Undo (283); a paste's lengthened frame kept after its Undo
+// because a wire ran past the frame's right edge (1044, 1094).
+INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({283, 1044, 1094})));

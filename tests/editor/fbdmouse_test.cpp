@@ -9,7 +9,7 @@
 #include "model/fbdbaserect.h"
 #include "model/grid.h"
 #include "model/sig.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 
 #include <QPlainTextEdit>
 #include <QWheelEvent>
@@ -198,19 +198,19 @@ TEST_F(FbdMouse, SelectAllTakesBlocksAndCommentsButNotVacantSignals)
     auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
     note->mf_SetWndId(0);
     sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
-    shell.mfpC_MainFrame()->mf_OnCommand(57642);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditSelectAll);
     EXPECT_EQ(view()->mfC_Selection(), (std::vector<CZNTDrawObj*>{gate, note}));
 }
 
 TEST_F(FbdMouse, TheWireToolToggles)
 {
-    shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire);
     EXPECT_TRUE(editState().mfb_WireToolHeld());
     bool checked = false;
-    EXPECT_TRUE(view()->mfb_IsCommandEnabled(32826, checked));
+    EXPECT_TRUE(view()->mfb_IsCommandEnabled(cmd::InsertWire, checked));
     EXPECT_TRUE(checked);
-    shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     EXPECT_FALSE(editState().mfb_WireToolHeld());
 }

@@ -4,6 +4,7 @@
 #include "kinds/typecodes.h"
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "blocks/factory/blockfactory.h"
 #include "common/fbdwiring.h"
@@ -222,7 +223,7 @@ TEST_F(FbdPlace, ANewUserFunctionGetsItsHeightAndSheet)
 {
     const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
     // Between two input slots, too near the frame's left edge.
-    placeAt(20380, {base.left + 10, slotOf('I', 1)->mfC_GetRect().bottom + 15});
+    placeAt(cmd::UserFuncPalette, {base.left + 10, slotOf('I', 1)->mfC_GetRect().bottom + 15});
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13068});
 
     whenDialog([](QDialog* d) {
@@ -230,7 +231,7 @@ TEST_F(FbdPlace, ANewUserFunctionGetsItsHeightAndSheet)
         d->findChild<QSpinBox*>("IDC_8443")->setValue(2);
         d->accept();
     });
-    placeAt(20380, {base.left + 150, base.top + 100});
+    placeAt(cmd::UserFuncPalette, {base.left + 150, base.top + 100});
     auto* uf = dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900));
     ASSERT_TRUE(uf);
     EXPECT_EQ(uf->mfC_GetIconSize().height(), 75);
@@ -247,7 +248,7 @@ TEST_F(FbdPlace, TheNewFunctionButtonComesUpAfterItsDialog)
     ASSERT_TRUE(button);
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        arm(8448);
+        arm(cmd::NewUserFunc);
         EXPECT_TRUE(button->isChecked());
         whenDialog([ok](QDialog* d) { ok ? d->accept() : d->reject(); });
         click({base.left + 150, base.top + 100});

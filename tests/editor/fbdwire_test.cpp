@@ -3,6 +3,7 @@
 // refusal leaving neither a wire nor a used id behind.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/arith/addition.h"
 #include "blocks/logic/alt.h"
 #include "blocks/logic/gates.h"
@@ -42,7 +43,7 @@ protected:
     void wireTool()
     {
         if (editState().mfe_Tool() != ZNTEditTool::Wire)
-            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+            shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     }
     CZNTConnect* onlyWire() const { return wireCount() == 1 ? fbd()->mf_GetConnectObjs().front() : nullptr; }
 };
@@ -72,6 +73,7 @@ TEST_F(FbdWire, PinKindsDecideByDrag)
         messages.clear();
         const int wires = wireCount();
         const int nextId = nextWireId();
+        const bool couldUndo = view()->mfpC_GetUndoBuffer()->mfb_CanUndo();
         wireTool();
         drag(on(a, c.fromPin), on(b, c.toPin));
         if (c.message == 0) {
@@ -82,7 +84,8 @@ TEST_F(FbdWire, PinKindsDecideByDrag)
             EXPECT_EQ(shownIds(), std::vector<unsigned>{c.message}) << row;
             EXPECT_EQ(wireCount(), wires) << row;
             EXPECT_EQ(nextWireId(), nextId) << row;
-            EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo()) << row;
+            // A wire refused never joined the store: the step before stays.
+            EXPECT_EQ(view()->mfpC_GetUndoBuffer()->mfb_CanUndo(), couldUndo) << row;
         }
         EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire) << row;
     }

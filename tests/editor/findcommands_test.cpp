@@ -2,6 +2,7 @@
 #include "controlscreens.h"
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "editor/searchdlgs.h"
 #include "editor/undobuffer.h"
@@ -30,8 +31,8 @@ protected:
         });
         command(id);
     }
-    void byComment(const QString& text) { search(32779, text, 8151, 8155); }
-    void byNumber(const QString& text) { search(32780, text, 8161, 8158); }
+    void byComment(const QString& text) { search(cmd::FindByComment, text, 8151, 8155); }
+    void byNumber(const QString& text) { search(cmd::FindByNumber, text, 8161, 8158); }
 };
 
 TEST(SignalSearchParse, LettersAndNumbers)
@@ -103,14 +104,14 @@ TEST_F(FindCommands, RenumberClosesTheGapsAfterAQuestion)
     auto* b = addBlock<CZNTFuncOr>({300, 110});
     auto* c = addBlock<CZNTFuncOr>({300, 250});
     view()->mfi_SelectObj(b, false);
-    command(32773);
+    command(cmd::EditDelete);
     ASSERT_EQ(c->mfui_GetDeviceNo(), a->mfui_GetDeviceNo() + 2);
     messages.answer(kal::platform::IdNo);
-    command(32887);
+    command(cmd::Renumber);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13095});
     EXPECT_EQ(c->mfui_GetDeviceNo(), a->mfui_GetDeviceNo() + 2);
     messages.answer(kal::platform::IdYes);
-    command(32887);
+    command(cmd::Renumber);
     EXPECT_EQ(c->mfui_GetDeviceNo(), a->mfui_GetDeviceNo() + 1);
     EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
 }
@@ -120,10 +121,10 @@ TEST_F(FindCommands, RenumberClosesTheGapsAfterAQuestion)
 TEST_F(FindCommands, MatchesOnSubSheetsAreSelectedInTheWindowsOfTheirSheets)
 {
     whenDialog([](QDialog* d) { d->accept(); });
-    arm(20380);
+    arm(cmd::UserFuncPalette);
     click({300, 150});
     whenDialog([](QDialog* d) { d->accept(); });
-    arm(20380);
+    arm(cmd::UserFuncPalette);
     click({300, 400});
     ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9900) && fbd()->mfpC_GetBlockItem(9901));
     for (int wnd : {1, 2})
@@ -164,7 +165,7 @@ TEST_F(FindCommands, DisplayManagerObjectsAreNamedNotShownAndStopTheRenumbering)
     EXPECT_TRUE(view()->mfC_Selection().empty());
     messages.clear();
     messages.answer(kal::platform::IdYes);
-    command(32887);
+    command(cmd::Renumber);
     EXPECT_EQ(shownIds(), (std::vector<unsigned>{13095, 61772}));
     EXPECT_EQ(display->mfi_GetId(), 11);
 }

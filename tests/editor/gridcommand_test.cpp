@@ -1,5 +1,6 @@
 // Turning the grid on through its spacing dialog: where the next paste of
 // each document lands.
+#include "appstate/commandids.h"
 #include "editorshell.h"
 
 #include <QSpinBox>
@@ -32,7 +33,7 @@ protected:
             boxes[1]->setValue(vert);
             d->accept();
         });
-        shell.mfpC_MainFrame()->mf_OnCommand(33071);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::OptGrid);
     }
     CZNTDoc* schematic() const { return fbd()->mfpC_GetPartnerDoc(); }
     std::array<int, 4> saved{};

@@ -2,6 +2,7 @@
 // under it, and offering the parameter dialog for one signal or block.
 #include "hmishell.h"
 
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "blocks/logic/counter.h"
 #include "common/scripteddialogs.h"
@@ -47,15 +48,15 @@ protected:
 
 TEST_F(HmiContext, TheMenuOpensOverTheSheetAndSelectsWhatLiesThere)
 {
-    command(32812);
+    command(cmd::DrawRect);
     hdrag(QPoint(40, 40), QPoint(80, 80));
     EXPECT_EQ(hview()->mfpC_PrepareContextMenu(hclient(QPoint(base().right + 20, 40))), nullptr);
 
     std::unique_ptr<QMenu> onShape(hview()->mfpC_PrepareContextMenu(hclient(QPoint(60, 60))));
     ASSERT_TRUE(onShape);
     EXPECT_EQ(hview()->mfC_Selection().size(), 1u);
-    EXPECT_FALSE(enabledIn(onShape.get(), 32940));
-    EXPECT_TRUE(enabledIn(onShape.get(), 57642));
+    EXPECT_FALSE(enabledIn(onShape.get(), cmd::OpenParams));
+    EXPECT_TRUE(enabledIn(onShape.get(), cmd::EditSelectAll));
 
     auto* sig = new CZNTSig(QPoint(150, 150), "INPUT S", 'I', 1, 0, 0, hmi());
     sig->mf_SetWndId(-1);
@@ -68,7 +69,7 @@ TEST_F(HmiContext, TheMenuOpensOverTheSheetAndSelectsWhatLiesThere)
     ASSERT_TRUE(onSig);
     EXPECT_TRUE(hview()->IsSelected(sig));
     EXPECT_EQ(hview()->mfC_Selection().size(), 1u);
-    EXPECT_TRUE(enabledIn(onSig.get(), 32940));
+    EXPECT_TRUE(enabledIn(onSig.get(), cmd::OpenParams));
 }
 
 // While running, a counter whose FBD twin runs offers its current value;
@@ -76,7 +77,7 @@ TEST_F(HmiContext, TheMenuOpensOverTheSheetAndSelectsWhatLiesThere)
 TEST_F(HmiContext, WhileRunningACounterOfTheProgramOffersItsCurrentValue)
 {
     placeCounters();
-    command(32812);
+    command(cmd::DrawRect);
     hdrag(QPoint(40, 250), QPoint(80, 290));
 
     struct Case {
@@ -93,11 +94,11 @@ TEST_F(HmiContext, WhileRunningACounterOfTheProgramOffersItsCurrentValue)
     for (const Case& c : cases) {
         std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(c.at)));
         ASSERT_TRUE(menu) << c.what;
-        EXPECT_EQ(enabledIn(menu.get(), 33070), c.offered) << c.what;
+        EXPECT_EQ(enabledIn(menu.get(), cmd::ChangeCurrentValue), c.offered) << c.what;
     }
     std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(centre(counter))));
     kal::testfakes::ScriptedDialogs dialogs;
-    command(33070);
+    command(cmd::ChangeCurrentValue);
     theApp().mb_SimulationRunning = 0;
     EXPECT_EQ(dialogs.opened.size(), 1);
 }

@@ -3,17 +3,13 @@
 #include "scriptedviewdialogs.h"
 #include "hmishell.h"
 
+#include "appstate/commandids.h"
 #include "kinds/typecodes.h"
 #include "model/comment.h"
 #include "model/shape.h"
 #include "model/sig.h"
 
 namespace {
-constexpr int kPenThick = 32819;
-constexpr int kLineColor = 32820;
-constexpr int kFillColor = 32822;
-constexpr int kComment = 33103;
-constexpr int kSelectAll = 57642;
 } // namespace
 
 class HmiEdit : public HmiShell {};
@@ -24,7 +20,7 @@ TEST_F(HmiEdit, ToolbarToolsDrawTheirShapeAndReturnToSelect)
         int tool;
         unsigned type;
     };
-    for (const Case c : {Case{kDrawRect, TypeCode::Rect}, Case{kDrawOval, TypeCode::Oval}, Case{kDrawLine, TypeCode::Line}}) {
+    for (const Case c : {Case{cmd::DrawRect, TypeCode::Rect}, Case{cmd::DrawOval, TypeCode::Oval}, Case{cmd::DrawLine, TypeCode::Line}}) {
         SCOPED_TRACE(c.type);
         hmi()->SetModifiedFlag(false);
         CZNTDrawObj* shape = drawShape(c.tool, QPoint(40, 40), QPoint(120, 90));
@@ -41,12 +37,12 @@ TEST_F(HmiEdit, ToolbarToolsDrawTheirShapeAndReturnToSelect)
 
 TEST_F(HmiEdit, AClickWithoutAMoveMakesNothingAndAPressOffTheSheetIsRefused)
 {
-    command(kDrawRect);
+    command(cmd::DrawRect);
     hclick(QPoint(50, 50));
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 0);
     EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 
-    command(kDrawOval);
+    command(cmd::DrawOval);
     hdrag(QPoint(base().right + 20, 50), QPoint(base().right + 60, 90));
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 0);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13082});
@@ -55,10 +51,10 @@ TEST_F(HmiEdit, AClickWithoutAMoveMakesNothingAndAPressOffTheSheetIsRefused)
 TEST_F(HmiEdit, ALineKeepsItsDirectionAndTheArrowKeysUseItsEndPoints)
 {
     // Drawn leftwards and upwards: stored from its left end, still falling.
-    CZNTDrawObj* fall = drawShape(kDrawLine, QPoint(200, 150), QPoint(100, 100));
+    CZNTDrawObj* fall = drawShape(cmd::DrawLine, QPoint(200, 150), QPoint(100, 100));
     ASSERT_TRUE(fall);
     EXPECT_EQ(fall->mfC_GetRect(), DocRect(100, 100, 200, 150));
-    CZNTDrawObj* line = drawShape(kDrawLine, QPoint(100, 150), QPoint(200, 100));
+    CZNTDrawObj* line = drawShape(cmd::DrawLine, QPoint(100, 150), QPoint(200, 100));
     ASSERT_TRUE(line);
     EXPECT_EQ(line->mfC_GetRect(), DocRect(100, 150, 200, 100));
     hview()->mfi_SelectObj(line, false);
@@ -74,7 +70,7 @@ TEST_F(HmiEdit, ALineKeepsItsDirectionAndTheArrowKeysUseItsEndPoints)
 
 TEST_F(HmiEdit, ArrowMovesStopSeventeenUnitsInsideTheSheet)
 {
-    CZNTDrawObj* rect = drawShape(kDrawRect, QPoint(base().left + 18, 60), QPoint(base().left + 58, 100));
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, QPoint(base().left + 18, 60), QPoint(base().left + 58, 100));
     ASSERT_TRUE(rect);
     hview()->mfi_SelectObj(rect, false);
     hkey(Qt::Key_Left);
@@ -122,7 +118,7 @@ TEST_F(HmiEdit, AlignedBlocksKeepTheirIconsInsideTheSheet)
     hview()->mfi_SelectObj(first, false);
     hview()->mfi_SelectObj(reference, true);
     messages.clear();
-    command(32923);
+    command(cmd::Align);
     EXPECT_TRUE(shownIds().empty());
     EXPECT_EQ(first->mfC_GetIconRect().left, base().right - 60);
 }
@@ -158,9 +154,9 @@ TEST_F(HmiEdit, SnappingLeavesTheSheetsLeftEdgeAlone)
 
 TEST_F(HmiEdit, RubberBandShiftAndSelectAllPickShapes)
 {
-    CZNTDrawObj* a = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-    CZNTDrawObj* b = drawShape(kDrawOval, QPoint(200, 40), QPoint(240, 80));
-    CZNTDrawObj* c = drawShape(kDrawRect, QPoint(40, 200), QPoint(80, 240));
+    CZNTDrawObj* a = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
+    CZNTDrawObj* b = drawShape(cmd::DrawOval, QPoint(200, 40), QPoint(240, 80));
+    CZNTDrawObj* c = drawShape(cmd::DrawRect, QPoint(40, 200), QPoint(80, 240));
     ASSERT_TRUE(a && b && c);
     hdrag(QPoint(20, 20), QPoint(260, 100));
     EXPECT_EQ(hview()->mfC_Selection().size(), 2u);
@@ -175,13 +171,13 @@ TEST_F(HmiEdit, RubberBandShiftAndSelectAllPickShapes)
 
     hclick(QPoint(300, 250));
     EXPECT_TRUE(hview()->mfC_Selection().empty());
-    command(kSelectAll);
+    command(cmd::EditSelectAll);
     EXPECT_EQ(hview()->mfC_Selection().size(), 3u);
 }
 
 TEST_F(HmiEdit, DraggingAShapeMovesItAndOffTheSheetItGoesBack)
 {
-    CZNTDrawObj* a = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    CZNTDrawObj* a = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
     ASSERT_TRUE(a);
     hdrag(QPoint(60, 60), QPoint(110, 70));
     EXPECT_EQ(a->mfC_GetRect(), DocRect(90, 50, 130, 90));
@@ -191,7 +187,7 @@ TEST_F(HmiEdit, DraggingAShapeMovesItAndOffTheSheetItGoesBack)
 
 TEST_F(HmiEdit, EscapeGivesUpAShapeBeingDrawnADragAndTheRubberBand)
 {
-    command(kDrawRect);
+    command(cmd::DrawRect);
     hpress(QPoint(40, 40));
     hmove(QPoint(90, 90));
     hkey(Qt::Key_Escape);
@@ -199,7 +195,7 @@ TEST_F(HmiEdit, EscapeGivesUpAShapeBeingDrawnADragAndTheRubberBand)
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 0);
     EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 
-    CZNTDrawObj* a = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    CZNTDrawObj* a = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
     ASSERT_TRUE(a);
     hpress(QPoint(60, 60));
     hmove(QPoint(100, 100));
@@ -224,11 +220,11 @@ TEST_F(HmiEdit, PenWidthAndColoursGoToNewShapesAndTheSelection)
         color = next;
         return true;
     };
-    command(kPenThick);
-    command(kLineColor);
+    command(cmd::PenThick);
+    command(cmd::LineColor);
     next = 0x00FF00;
-    command(kFillColor);
-    auto* shape = dynamic_cast<CZNTShape*>(drawShape(kDrawOval, QPoint(40, 40), QPoint(80, 80)));
+    command(cmd::BrushColor);
+    auto* shape = dynamic_cast<CZNTShape*>(drawShape(cmd::DrawOval, QPoint(40, 40), QPoint(80, 80)));
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->mfi_GetPenWidth(), 3);
     EXPECT_EQ(shape->mfui_GetLineColor(), 0x0000FFu);
@@ -236,21 +232,21 @@ TEST_F(HmiEdit, PenWidthAndColoursGoToNewShapesAndTheSelection)
 
     hview()->mfi_SelectObj(shape, false);
     next = 0x123456;
-    command(kFillColor);
+    command(cmd::BrushColor);
     EXPECT_EQ(shape->mfui_GetFillColor(), 0x123456u);
     dialogs.color = [](unsigned&) { return false; };
-    command(kFillColor);
+    command(cmd::BrushColor);
     EXPECT_EQ(shape->mfui_GetFillColor(), 0x123456u);
 }
 
 TEST_F(HmiEdit, TheCommentToolPlacesACommentWithRoomToSpare)
 {
-    command(kComment);
+    command(cmd::Comment);
     hclick(QPoint(60, 60));
     ASSERT_EQ(hmi()->mC_Comments.GetCount(), 1);
     EXPECT_EQ((*hmi()->mC_Comments.begin()).value->mfC_GetRect(), DocRect(60, 60, 160, 110));
 
-    command(kComment);
+    command(cmd::Comment);
     hclick(QPoint(base().right - 110, 60));
     EXPECT_EQ(hmi()->mC_Comments.GetCount(), 1);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13296});
@@ -258,7 +254,7 @@ TEST_F(HmiEdit, TheCommentToolPlacesACommentWithRoomToSpare)
 
 TEST_F(HmiEdit, AHandleDragThatChangesNothingLeavesTheProgramUnmodified)
 {
-    CZNTDrawObj* rect = drawShape(kDrawRect, QPoint(40, 40), QPoint(120, 90));
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(120, 90));
     ASSERT_TRUE(rect);
     hmi()->SetModifiedFlag(false);
     // The top handle dragged sideways: only its height could change.
@@ -278,7 +274,7 @@ TEST_F(HmiEdit, AHandleDragThatChangesNothingLeavesTheProgramUnmodified)
 
 TEST_F(HmiEdit, ALineBeingDraggedIsDrawnWithItsOwnPen)
 {
-    auto* line = dynamic_cast<CZNTShape*>(drawShape(kDrawLine, QPoint(40, 40), QPoint(200, 160)));
+    auto* line = dynamic_cast<CZNTShape*>(drawShape(cmd::DrawLine, QPoint(40, 40), QPoint(200, 160)));
     ASSERT_TRUE(line);
     line->mf_SetPenWidth(3);
     line->mf_SetLineColor(0x0000FF);

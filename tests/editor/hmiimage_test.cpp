@@ -7,6 +7,7 @@
 #include <optional>
 #include "common/savereopen.h"
 
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "editor/imagelibrary.h"
 #include "model/comment.h"
@@ -23,8 +24,6 @@
 #include <set>
 
 namespace {
-constexpr int kExport = 33136;
-constexpr int kImport = 33135;
 constexpr int kUngroup = 33139;
 } // namespace
 
@@ -40,12 +39,12 @@ protected:
     // Two rectangles exported as one image (answer Yes).
     QString exportTwoRects()
     {
-        drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-        drawShape(kDrawOval, QPoint(100, 40), QPoint(140, 80));
-        command(57642);
+        drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
+        drawShape(cmd::DrawOval, QPoint(100, 40), QPoint(140, 80));
+        command(cmd::EditSelectAll);
         savePath = home.path() + "/two.img";
         messages.answer(kal::platform::IdYes);
-        command(kExport);
+        command(cmd::ExportImage);
         return savePath;
     }
 
@@ -55,25 +54,25 @@ protected:
 
 TEST_F(HmiImage, ExportWritesTheShapesAloneAndNoLeavesNoGroup)
 {
-    drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-    drawShape(kDrawRect, QPoint(100, 40), QPoint(140, 80));
-    command(33103);
+    drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
+    drawShape(cmd::DrawRect, QPoint(100, 40), QPoint(140, 80));
+    command(cmd::Comment);
     hclick(QPoint(40, 120));
     auto* sig = new CZNTSig(QPoint(200, 150), "INPUT S", 'I', 1, 0, 0, hmi());
     sig->mf_SetWndId(-1);
     sig->mf_SetId(10001);
     hmi()->mf_AddBlockItem(10001, sig);
-    command(57642);
+    command(cmd::EditSelectAll);
     ASSERT_EQ(hview()->mfC_Selection().size(), 4u);
     savePath = home.path() + "/picture.IMG";
     messages.answer(kal::platform::IdNo);
-    command(kExport);
+    command(cmd::ExportImage);
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/picture.IMG.img"));
     EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
     EXPECT_TRUE(hview()->mfC_Selection().empty());
 
     openPath = home.path() + "/picture.IMG.img";
-    command(kImport);
+    command(cmd::ImportImage);
     ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
     EXPECT_EQ(hview()->mfC_Selection().size(), 2u);
 }
@@ -84,12 +83,12 @@ TEST_F(HmiImage, ImportingTwiceGivesNewGroupsAndNewIdsBelowTheContent)
     ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
     hview()->mfi_SelectObj(nullptr, false);
     const int before = theApp().mi_NextImageGroupId.load();
-    command(kImport);
+    command(cmd::ImportImage);
     // The toolbar's import wants nothing selected.
-    command(kImport);
+    command(cmd::ImportImage);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 4);
     hview()->mfi_SelectObj(nullptr, false);
-    command(kImport);
+    command(cmd::ImportImage);
     EXPECT_EQ(theApp().mi_NextImageGroupId.load(), before + 2);
     EXPECT_EQ(library()->mfi_GetGroupCount(), 3);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 6);
@@ -120,7 +119,7 @@ TEST_F(HmiImage, ADamagedImageFileIsRefusedAndLeavesTheSchematicAlone)
         damaged.close();
         hview()->mfi_SelectObj(nullptr, false);
         const size_t before = messages.shown().size();
-        command(kImport);
+        command(cmd::ImportImage);
         ASSERT_EQ(messages.shown().size(), before + 1);
         EXPECT_EQ(messages.last().stringId, 61716u);
         EXPECT_EQ(hmi()->mC_Shapes.GetCount(), shapes);
@@ -138,7 +137,7 @@ TEST_F(HmiImage, AnImageImportedIntoAnEmptySchematicLandsAtTwoTen)
     shell.OnFileNew();
     shell.mfpC_SchematicFrame()->showNormal();
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_SchematicFrame());
-    command(kImport);
+    command(cmd::ImportImage);
     ASSERT_EQ(hmi()->mC_Shapes.GetCount(), 2);
     DocRect box = (*hmi()->mC_Shapes.begin()).value->mfC_GetRect();
     for (const auto& e : hmi()->mC_Shapes) {
@@ -155,13 +154,13 @@ TEST_F(HmiImage, AnImageBelowTheSheetMovesOnlyTheEdgeItPasses)
 {
     const DocRect sheet = base();
     // Imported at x 2, it ends 5 inside the sheet's right edge.
-    drawShape(kDrawRect, QPoint(4, sheet.bottom - 70), QPoint(4 + sheet.right - 7, sheet.bottom - 20));
-    command(57642);
+    drawShape(cmd::DrawRect, QPoint(4, sheet.bottom - 70), QPoint(4 + sheet.right - 7, sheet.bottom - 20));
+    command(cmd::EditSelectAll);
     savePath = home.path() + "/wide.img";
     messages.answer(kal::platform::IdNo);
-    command(kExport);
+    command(cmd::ExportImage);
     openPath = savePath;
-    command(kImport);
+    command(cmd::ImportImage);
     ASSERT_EQ(hmi()->mC_Shapes.GetCount(), 2);
     const DocRect after = base();
     EXPECT_EQ(after.right, sheet.right);
@@ -214,10 +213,10 @@ TEST_F(HmiImage, AnImageDraggedOnTheGridKeepsItsMembersApart)
     EXPECT_NE(a->mfC_GetRect().left, 43);
     // Undo takes both members back to where they stood, Redo to where they went.
     const DocRect movedA = a->mfC_GetRect(), movedB = b->mfC_GetRect();
-    command(57643);
+    command(cmd::EditUndo);
     EXPECT_EQ(a->mfC_GetRect(), DocRect(43, 45, 83, 85));
     EXPECT_EQ(b->mfC_GetRect(), DocRect(101, 37, 141, 77));
-    command(57644);
+    command(cmd::EditRedo);
     EXPECT_EQ(a->mfC_GetRect(), movedA);
     EXPECT_EQ(b->mfC_GetRect(), movedB);
 }
@@ -246,15 +245,15 @@ TEST_F(HmiImage, UndoOfADeletedImageGroupsItsMembersAgain)
     hclick(QPoint(300, 250));
     hclick(QPoint(60, 60)); // a click takes the whole image
     ASSERT_EQ(hview()->mfC_Selection().size(), 2u);
-    command(32773);
+    command(cmd::EditDelete);
     EXPECT_EQ(library()->mfi_GetGroupCount(), 0) << "no image keeps members that left";
     for (int round = 0; round < 2; ++round) {
-        command(57643);
+        command(cmd::EditUndo);
         ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
         CZNTImageGroup* again = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
         ASSERT_TRUE(again);
         EXPECT_EQ(std::set<CZNTDrawObj*>(again->mC_Members.begin(), again->mC_Members.end()), image);
-        command(57644);
+        command(cmd::EditRedo);
         EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
     }
 }
@@ -273,7 +272,7 @@ TEST_F(HmiImage, ARightClickOnOneMemberTakesTheWholeImageForTheMenu)
 
     size_t selectedUnderMenu = 0;
     QTimer::singleShot(0, [&] { selectedUnderMenu = hview()->mfC_Selection().size(); });
-    ContextCommandAt(hport(), hclient(QPoint(60, 60)), 32773);
+    ContextCommandAt(hport(), hclient(QPoint(60, 60)), cmd::EditDelete);
 
     EXPECT_EQ(selectedUnderMenu, 2u);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), shapes - 2);
@@ -298,7 +297,7 @@ TEST_F(HmiImage, AnImportedImageIsScrolledIntoView)
     hview()->mf_SetScrollPos(QPoint(0, 0));
     ASSERT_FALSE(hview()->mfC_GetClientDocRect().PtInRect(QPoint(60, 1850)));
 
-    command(kImport);
+    command(cmd::ImportImage);
     ASSERT_EQ(hview()->mfC_Selection().size(), 2u);
     const DocRect shown = hview()->mfC_GetClientDocRect();
     for (CZNTDrawObj* m : hview()->mfC_Selection())
@@ -314,7 +313,7 @@ TEST_F(HmiImage, MovingAShapeInAScrolledSchematicKeepsTheView)
     sheet.bottom = 2000;
     hmi()->mfpC_GetBaseRect()->mf_SetRect(sheet);
     hview()->mf_FitScrollToBase();
-    CZNTDrawObj* shape = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    CZNTDrawObj* shape = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
     ASSERT_TRUE(shape);
     shape->mf_SetRect(DocRect(40, 1500, 80, 1540));
     hview()->mf_SetScrollPos(QPoint(0, 1200));
@@ -375,7 +374,7 @@ TEST_F(HmiImage, AShapeOfADissolvedImageDraggedOffTheSheetComesBack)
     ASSERT_EQ(hview()->mfC_Selection().size(), 2u);
     hclick(QPoint(120, 60), Qt::ShiftModifier);
     ASSERT_EQ(hview()->mfC_Selection().size(), 1u);
-    command(32773);
+    command(cmd::EditDelete);
     ASSERT_EQ(library()->mfi_GetGroupCount(), 0);
     ASSERT_EQ(hmi()->mC_Shapes.GetCount(), 1);
     CZNTDrawObj* oval = (*hmi()->mC_Shapes.begin()).value;
@@ -400,8 +399,8 @@ TEST_F(HmiImage, ANameTypedWithoutItsExtensionAsksBeforeReplacingThatImage)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("keep");
     old.close();
-    drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-    command(57642);
+    drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
+    command(cmd::EditSelectAll);
 
     bool asked = false;
     whenDialog([&](QDialog* d) {
@@ -419,7 +418,7 @@ TEST_F(HmiImage, ANameTypedWithoutItsExtensionAsksBeforeReplacingThatImage)
         if (fd->isVisible())
             fd->reject();
     });
-    command(kExport);
+    command(cmd::ExportImage);
     EXPECT_TRUE(asked);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("keep"));

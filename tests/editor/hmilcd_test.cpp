@@ -3,7 +3,7 @@
 #include "hmishell.h"
 #include "common/savereopen.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "model/speclcdimg.h"
 
 class HmiLcd : public HmiShell {};

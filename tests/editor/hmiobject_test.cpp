@@ -5,6 +5,7 @@
 #include <optional>
 #include "common/savereopen.h"
 
+#include "appstate/commandids.h"
 #include "editor/oleeditcopies.h"
 #include "model/ole.h"
 
@@ -150,11 +151,11 @@ TEST_F(HmiObject, ACopiedObjectOffersItsPictureAndPastesAsATwin)
     CZNTOle* ole = insert(writePng(), false);
     ASSERT_TRUE(ole);
     hview()->mfi_SelectObj(ole, false);
-    command(57634);
+    command(cmd::EditCopy);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->data(QStringLiteral("image/png")), ole->mfo_Content()->data);
-    command(57637);
+    command(cmd::EditPaste);
     ASSERT_EQ(hmi()->mC_OleItems.GetCount(), 2);
     ASSERT_EQ(hview()->mfC_Selection().size(), 1u);
     auto* twin = dynamic_cast<CZNTOle*>(hview()->mfC_Selection().front());
@@ -244,7 +245,7 @@ TEST_F(HmiObject, AHandleDragKeepsTheResizeCursor)
 {
     CZNTOle* ole = insert(writePng(), false);
     ASSERT_TRUE(ole);
-    CZNTDrawObj* rect = drawShape(kDrawRect, QPoint(200, 40), QPoint(280, 90));
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, QPoint(200, 40), QPoint(280, 90));
     ASSERT_TRUE(rect);
     const struct {
         const char* what;

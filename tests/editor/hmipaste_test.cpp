@@ -3,6 +3,7 @@
 #include "scriptedviewdialogs.h"
 #include "hmishell.h"
 
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "editor/clipformat.h"
 #include "editor/imagelibrary.h"
@@ -21,9 +22,6 @@
 #include <QMimeData>
 
 namespace {
-constexpr int kCopy = 57634;
-constexpr int kCut = 57635;
-constexpr int kPaste = 57637;
 } // namespace
 
 class HmiPaste : public HmiShell {
@@ -86,13 +84,13 @@ TEST_F(HmiPaste, IntoAnEmptySchematicObjectsLandBelowSeventyOrTheLastBottom)
         SCOPED_TRACE(c.what);
         useGrid(c.grid);
         clip({c.comment ? comment(c.copied) : rect(c.copied)});
-        command(kPaste);
+        command(cmd::EditPaste);
         ASSERT_EQ(selection().size(), 1u);
         CZNTDrawObj* pasted = selection().front();
         EXPECT_EQ(pasted->mfC_GetRect().top, c.top);
         EXPECT_EQ(pasted->mfC_GetRect().left, c.copied.left);
         EXPECT_EQ(pasted->mfi_GetWndId(), -1);
-        command(32773); // delete: the schematic is empty again
+        command(cmd::EditDelete); // delete: the schematic is empty again
         ASSERT_EQ(objectCount(), 0);
     }
 }
@@ -103,7 +101,7 @@ TEST_F(HmiPaste, IntoAnEmptySchematicObjectsLandBelowSeventyOrTheLastBottom)
 TEST_F(HmiPaste, ACommentWithAShapeIsMeasuredFromItsOwnTop)
 {
     clip({comment({20, 15, 120, 65}), rect({200, 15, 240, 35})});
-    command(kPaste);
+    command(cmd::EditPaste);
     ASSERT_EQ(selection().size(), 2u);
     // Top 15, lowest bottom 70 (nothing on the schematic): 55 down, the
     // shape 10 more.
@@ -114,16 +112,16 @@ TEST_F(HmiPaste, ACommentWithAShapeIsMeasuredFromItsOwnTop)
 
 TEST_F(HmiPaste, CopyAndPasteGiveNewIdsBelowTheContentAndMoveThePastePair)
 {
-    CZNTDrawObj* a = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-    CZNTDrawObj* b = drawShape(kDrawRect, QPoint(100, 40), QPoint(140, 90));
-    command(33103);
+    CZNTDrawObj* a = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
+    CZNTDrawObj* b = drawShape(cmd::DrawRect, QPoint(100, 40), QPoint(140, 90));
+    command(cmd::Comment);
     hclick(QPoint(200, 40));
-    command(57642);
+    command(cmd::EditSelectAll);
     ASSERT_EQ(selection().size(), 3u);
-    command(kCopy);
+    command(cmd::EditCopy);
     const QPoint before = hmi()->mC_PasteOffset;
     EXPECT_EQ(before, QPoint(10, 10));
-    command(kPaste);
+    command(cmd::EditPaste);
     ASSERT_EQ(selection().size(), 3u);
     EXPECT_EQ(hmi()->mC_PasteOffset, before + QPoint(30, 30));
     EXPECT_EQ(objectCount(), 6);
@@ -135,9 +133,9 @@ TEST_F(HmiPaste, CopyAndPasteGiveNewIdsBelowTheContentAndMoveThePastePair)
         EXPECT_EQ(obj->mfC_GetRect().top, obj->IsA() == unsigned(TypeCode::Comment) ? 90 : 100) << obj->IsA();
     }
     // Cut takes the copies away and keeps them on the clipboard.
-    command(kCut);
+    command(cmd::EditCut);
     EXPECT_EQ(objectCount(), 3);
-    command(kPaste);
+    command(cmd::EditPaste);
     EXPECT_EQ(objectCount(), 6);
 }
 
@@ -146,18 +144,18 @@ TEST_F(HmiPaste, CopyAndPasteGiveNewIdsBelowTheContentAndMoveThePastePair)
 TEST_F(HmiPaste, UndoOfAPasteThatLengthenedTheFrameGivesTheRoomBack)
 {
     const DocRect frame = base();
-    CZNTDrawObj* low = drawShape(kDrawRect, QPoint(40, frame.bottom - 80), QPoint(120, frame.bottom - 20));
+    CZNTDrawObj* low = drawShape(cmd::DrawRect, QPoint(40, frame.bottom - 80), QPoint(120, frame.bottom - 20));
     ASSERT_TRUE(low);
     hclick(QPoint(80, frame.bottom - 50));
     ASSERT_EQ(selection().size(), 1u);
-    command(kCopy);
-    command(kPaste);
+    command(cmd::EditCopy);
+    command(cmd::EditPaste);
     const DocRect grown = base();
     ASSERT_GT(grown.bottom, frame.bottom);
-    command(57643);
+    command(cmd::EditUndo);
     EXPECT_EQ(base(), frame);
     EXPECT_EQ(objectCount(), 1);
-    command(57644);
+    command(cmd::EditRedo);
     EXPECT_EQ(base(), grown);
     EXPECT_EQ(objectCount(), 2);
 }
@@ -167,12 +165,12 @@ TEST_F(HmiPaste, FromTheContextMenuThePasteLandsOnTheMenuPoint)
     clip({rect({40, 40, 80, 80}), rect({60, 100, 90, 130})});
     std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(QPoint(300, 200))));
     ASSERT_TRUE(menu);
-    command(kPaste);
+    command(cmd::EditPaste);
     ASSERT_EQ(selection().size(), 2u);
     EXPECT_EQ(selection()[0]->mfC_GetRect(), DocRect(300, 200, 340, 240));
     EXPECT_EQ(selection()[1]->mfC_GetRect(), DocRect(320, 260, 350, 290));
     // The next paste goes below the content again.
-    command(kPaste);
+    command(cmd::EditPaste);
     EXPECT_GT(selection()[0]->mfC_GetRect().top, 290);
 }
 
@@ -184,7 +182,7 @@ TEST_F(HmiPaste, RefusalsShowTheirMessageOnceAndLeaveNothingSelected)
     for (unsigned n = 1; n <= 12; ++n)
         inputs.push_back(expansionInput(n));
     clip(inputs);
-    command(kPaste);
+    command(cmd::EditPaste);
     theApp().mi_TargetPLCType = savedType;
     EXPECT_EQ(shownIds(), std::vector<unsigned>{12});
     EXPECT_TRUE(selection().empty());
@@ -195,7 +193,7 @@ TEST_F(HmiPaste, RefusalsShowTheirMessageOnceAndLeaveNothingSelected)
     hmi()->mf_InsertSpecLCDImg();
     auto* lcd = new CZNTSpecLCDImg(DocRect(20, 20, 20 + CZNTSpecLCDImg::kWidth2, 20 + CZNTSpecLCDImg::kHeight), hmi(), 1);
     clip({lcd, rect({40, 40, 80, 80})});
-    command(kPaste);
+    command(cmd::EditPaste);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13213});
     ASSERT_EQ(selection().size(), 1u);
     EXPECT_EQ(selection().front()->IsA(), TypeCode::Rect);
@@ -206,12 +204,12 @@ TEST_F(HmiPaste, SubSheetDataAsksFirstAndCancelPastesNothing)
 {
     messages.answer(kal::platform::IdCancel);
     clip({rect({40, 40, 80, 80})}, 1);
-    command(kPaste);
+    command(cmd::EditPaste);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13307});
     EXPECT_EQ(objectCount(), 0);
 
     messages.answer(kal::platform::IdOk);
-    command(kPaste);
+    command(cmd::EditPaste);
     EXPECT_EQ(objectCount(), 1);
 }
 
@@ -223,7 +221,7 @@ TEST_F(HmiPaste, DamagedDataAndForeignKindsAreNotTaken)
         bytes.append(reinterpret_cast<const char*>(&word), 4);
     bytes.append("\xff\xff\xff\x7f", 4);
     putBytes(bytes);
-    command(kPaste);
+    command(cmd::EditPaste);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13305});
     EXPECT_EQ(objectCount(), 0);
 
@@ -238,7 +236,7 @@ TEST_F(HmiPaste, DamagedDataAndForeignKindsAreNotTaken)
     delete loose;
     delete group->mC_Members.front();
     delete group;
-    command(kPaste);
+    command(cmd::EditPaste);
     EXPECT_EQ(objectCount(), 1);
 }
 
@@ -248,17 +246,17 @@ TEST_F(HmiPaste, APastedImageBecomesANewImage)
     {
         ScriptedViewDialogs dialogs(shell.mfr_Services());
         dialogs.imageSavePath = [this] { return home.path() + "/two.img"; };
-        drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-        drawShape(kDrawRect, QPoint(100, 40), QPoint(140, 80));
-        command(57642);
+        drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(80, 80));
+        drawShape(cmd::DrawRect, QPoint(100, 40), QPoint(140, 80));
+        command(cmd::EditSelectAll);
         messages.answer(kal::platform::IdYes);
-        command(33136);
+        command(cmd::ExportImage);
     }
     const int original = theApp().mi_NextImageGroupId.load();
     ASSERT_EQ(library->mfi_GetGroupCount(), 1);
-    command(57642);
-    command(kCopy);
-    command(kPaste);
+    command(cmd::EditSelectAll);
+    command(cmd::EditCopy);
+    command(cmd::EditPaste);
     ASSERT_EQ(library->mfi_GetGroupCount(), 2);
     CZNTImageGroup* copy = library->mfpC_GetGroup(original + 1);
     ASSERT_TRUE(copy);
@@ -270,15 +268,15 @@ TEST_F(HmiPaste, APastedImageBecomesANewImage)
         EXPECT_EQ(m->mfi_GetImageGroup(), original);
 
     // Cutting the copy takes its image along; pasting it back makes another.
-    command(kCut);
+    command(cmd::EditCut);
     EXPECT_EQ(library->mfi_GetGroupCount(), 1);
     EXPECT_FALSE(library->mfpC_GetGroup(original + 1));
     hview()->viewport()->repaint();
-    command(kPaste);
+    command(cmd::EditPaste);
     EXPECT_EQ(library->mfi_GetGroupCount(), 2);
     EXPECT_TRUE(library->mfpC_GetGroup(original + 2));
     // So does Delete.
-    command(32773);
+    command(cmd::EditDelete);
     EXPECT_EQ(library->mfi_GetGroupCount(), 1);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 2);
     hview()->viewport()->repaint();
@@ -317,7 +315,7 @@ TEST_F(HmiPaste, SignalsAndBlocksFollowTheirSourceAndTheFbdProgram)
         SCOPED_TRACE(c.what);
         messages.clear();
         clip({c.make()}, 0, c.kind, c.foreign);
-        command(kPaste);
+        command(cmd::EditPaste);
         EXPECT_EQ(shownIds(), c.message ? std::vector<unsigned>{c.message} : std::vector<unsigned>{});
         ASSERT_EQ(selection().size(), c.pasted ? 1u : 0u);
         if (c.pasted) {

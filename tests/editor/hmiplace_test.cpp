@@ -1,4 +1,5 @@
 // Palette items placed on the schematic and objects pulled off its sheet.
+#include "appstate/commandids.h"
 #include "hmishell.h"
 
 #include "editor/clipformat.h"
@@ -14,7 +15,6 @@ protected:
     static constexpr int kBoolBlock = 20300;
     static constexpr int kSpecialOutput1 = 20113;
     static constexpr int kAnalogInput = 20202;
-    static constexpr int kComment = 33103;
     static constexpr int kOrGate = 20401;
     static constexpr int kSystemSignal = 20216;
 
@@ -115,7 +115,7 @@ TEST_F(HmiPlace, AMoveKeepsWhatEndsWithItsPictureOnTheSheet)
     hclick({100, 100});
     ASSERT_EQ(itemCount(), 1);
     CZNTBlockItem* gate = hmi()->mC_SignalItems.begin()->value;
-    command(kComment);
+    command(cmd::Comment);
     hclick({250, 60});
     ASSERT_EQ(hmi()->mC_Comments.GetCount(), 1);
     CZNTComment* comment = hmi()->mC_Comments.begin()->value;
@@ -148,7 +148,7 @@ TEST_F(HmiPlace, SignalsAndCommentsPulledOffTheSheetStartADragShapesDoNot)
         dragged = data->data(kal::editor::kDragFormatMime);
         return Qt::IgnoreAction;
     };
-    command(kComment);
+    command(cmd::Comment);
     hclick(QPoint(100, 100));
     ASSERT_EQ(hmi()->mC_Comments.GetCount(), 1);
     CZNTComment* comment = hmi()->mC_Comments.begin()->value;
@@ -166,7 +166,7 @@ TEST_F(HmiPlace, SignalsAndCommentsPulledOffTheSheetStartADragShapesDoNot)
     hdrag(QPoint(210, 210), QPoint(-80, 210));
     EXPECT_EQ(drags, 2);
 
-    CZNTDrawObj* rect = drawShape(kDrawRect, QPoint(100, 250), QPoint(150, 290));
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, QPoint(100, 250), QPoint(150, 290));
     ASSERT_TRUE(rect);
     hdrag(QPoint(100, 270), QPoint(-100, 270));
     EXPECT_EQ(drags, 2);

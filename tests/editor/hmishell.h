@@ -1,6 +1,7 @@
 #pragma once
 // The real main window with a new program, and the mouse and keys of a
 // person on its schematic window. Points are given in document units.
+#include "appstate/commandids.h"
 #include "editor/hmiview.h"
 #include "editorshell.h"
 #include "model/hmibaserect.h"
@@ -9,10 +10,7 @@
 #include <QMdiArea>
 #include <QPainter>
 
-// The schematic's drawing and insert commands a test gives.
-constexpr int kDrawLine = 32807;
-constexpr int kDrawRect = 32812;
-constexpr int kDrawOval = 32815;
+// The schematic's insert command a test gives.
 constexpr int kInsertLCD = 32927;
 
 class HmiShell : public EditorShell {

@@ -6,6 +6,7 @@
 #include "hmishell.h"
 #include "programdump.h"
 
+#include "appstate/commandids.h"
 #include "common/userinput.h"
 #include "editor/undobuffer.h"
 #include "model/connect.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int kAlign = 32923;
-constexpr int kUndo = 57643;
 constexpr int kAndGate = 20400;
 
 class IdleMoves : public HmiShell {
@@ -40,7 +39,7 @@ protected:
             kal::testfakes::ClickControl(*d, 8190 + edge);
             kal::testfakes::PressOk(*d);
         });
-        command(kAlign);
+        command(cmd::Align);
     }
     // Two gates feeding a third, an input signal wired in and an output
     // signal driven: every wire has a course of its own.
@@ -128,17 +127,17 @@ TEST_F(IdleMoves, NothingMovedLeavesEveryWireAndTheUndoStoreRight)
             const auto after = kal::testfakes::DumpProgram(*fbd());
             EXPECT_TRUE(before == after) << kal::testfakes::DumpDifference(before, after);
             EXPECT_EQ(view()->mfpC_GetUndoBuffer()->mfb_CanUndo(), !cs.refused);
-            command(kUndo);
+            command(cmd::EditUndo);
             EXPECT_EQ(fbd()->mfpC_GetBlockItem(lastId) == nullptr, !cs.refused);
             if (CZNTBlockItem* still = fbd()->mfpC_GetBlockItem(lastId)) {
                 view()->mfi_SelectObj(still, false);
-                command(32773); // Edit, Delete
+                command(cmd::EditDelete); // Edit, Delete
             }
             view()->mfi_SelectObj(nullptr, false);
         }
         // A clean sheet for the other grid setting.
-        command(57642);
-        command(32773);
+        command(cmd::EditSelectAll);
+        command(cmd::EditDelete);
     }
 }
 
@@ -149,8 +148,8 @@ TEST_F(IdleMoves, NothingMovedOnTheSchematicLeavesItAsItWas)
 {
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_SchematicFrame());
     const DocRect f = base();
-    CZNTDrawObj* left = drawShape(kDrawRect, {f.left + 16, f.top + 40}, {f.left + 80, f.top + 90});
-    CZNTDrawObj* below = drawShape(kDrawRect, {f.left + 16, f.top + 140}, {f.left + 80, f.top + 190});
+    CZNTDrawObj* left = drawShape(cmd::DrawRect, {f.left + 16, f.top + 40}, {f.left + 80, f.top + 90});
+    CZNTDrawObj* below = drawShape(cmd::DrawRect, {f.left + 16, f.top + 140}, {f.left + 80, f.top + 190});
     ASSERT_TRUE(left && below);
     auto both = [&] {
         hclick({f.left + 50, f.top + 65});
@@ -179,17 +178,17 @@ TEST_F(IdleMoves, NothingMovedOnTheSchematicLeavesItAsItWas)
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
-        CZNTDrawObj* last = drawShape(kDrawOval, {f.left + 200, f.top + 200}, {f.left + 260, f.top + 240});
+        CZNTDrawObj* last = drawShape(cmd::DrawOval, {f.left + 200, f.top + 200}, {f.left + 260, f.top + 240});
         ASSERT_TRUE(last);
         const int lastId = last->mfi_GetId();
         messages.clear();
-        const auto before = kal::testfakes::DumpProgram(*fbd(), hmi());
+        const auto before = kal::testfakes::DumpProgram(*fbd());
         cs.act();
         EXPECT_EQ(shownIds(), cs.shown);
-        const auto after = kal::testfakes::DumpProgram(*fbd(), hmi());
+        const auto after = kal::testfakes::DumpProgram(*fbd());
         EXPECT_TRUE(before == after) << kal::testfakes::DumpDifference(before, after);
         EXPECT_EQ(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo(), !cs.refused);
-        command(kUndo);
+        command(cmd::EditUndo);
         EXPECT_EQ(hmi()->mC_Shapes.Lookup(quint16(lastId)) == nullptr, !cs.refused);
         hview()->mfi_SelectObj(nullptr, false);
     }
@@ -211,10 +210,10 @@ TEST_F(IdleMoves, AClickAfterAMoveLeavesTheMoveToUndo)
     moveTo(at);
     release(at);
     EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == moved);
-    command(kUndo);
+    command(cmd::EditUndo);
     const auto undone = kal::testfakes::DumpProgram(*fbd());
     EXPECT_TRUE(undone == before) << kal::testfakes::DumpDifference(before, undone);
-    command(57644); // Edit, Redo
+    command(cmd::EditRedo); // Edit, Redo
     EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == moved);
 }
 
@@ -237,6 +236,6 @@ TEST_F(IdleMoves, AWireSegmentDragEmptiesTheUndoStore)
     drag(on, on + QPoint(12, 0));
     ASSERT_NE(wire->mfp_GetPoints(), points);
     EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
-    command(kUndo);
+    command(cmd::EditUndo);
     EXPECT_TRUE(fbd()->mfpC_GetBlockItem(last->mfi_GetId()));
 }

@@ -5,7 +5,7 @@
 #include "common/savereopen.h"
 #include "hmishell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "forge/blockvalues.h"
 #include "model/speclcdimg.h"
 #include "linkbox/monitorrecords.h"

@@ -3,7 +3,7 @@
 // new block gets, and where the group and its wires end up.
 #include "editorshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/fbddocservices.h"
 #include "blocks/logic/fbdservices.h"
 #include "blocks/arith/addition.h"

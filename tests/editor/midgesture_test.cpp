@@ -4,11 +4,17 @@
 // nothing is left to the view and to the document (or the undo store) at
 // once; the release that follows does nothing more.
 #include "hmishell.h"
+#include "../linkbox/linktestsupport.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "editor/clipformat.h"
+#include "programdump.h"
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,11 +22,11 @@
 #include <QToolButton>
 #include <QTextStream>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
-
-constexpr int kEditUndo = 57643;
 
 class CommandsMidGesture : public HmiShell {
 protected:
@@ -97,9 +103,11 @@ protected:
     }
 };
 
-// Undo while a wire follows the pointer from the pin clicked: the wire not
-// yet made is what goes, and the click or Escape that would have ended it
-// finds nothing left to free.
+// Undo while a wire follows the pointer from the pin clicked, with nothing
+// before it to undo: the wire not yet made joins neither the program nor
+// the store, so Undo is greyed. Opening the menu gives the wire up; its
+// keys do nothing, and the wire goes with the Escape or the click that
+// ends it.
 TEST_F(CommandsMidGesture, UndoTakesBackTheWireStillFollowingThePointer)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 200});
@@ -109,12 +117,15 @@ TEST_F(CommandsMidGesture, UndoTakesBackTheWireStillFollowingThePointer)
             click(on(a, 4));
             ASSERT_TRUE(view()->mfb_IsPinWireMode());
             ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
-            if (way == std::string("menu"))
-                byMenu(kEditUndo);
-            else
+            EXPECT_FALSE(view()->mfb_CanEditUndo());
+            if (way == std::string("menu")) {
+                EXPECT_FALSE(byMenu(cmd::EditUndo));
+                EXPECT_FALSE(view()->mfb_IsPinWireMode());
+                EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
+            } else {
                 byKey(view(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-            EXPECT_FALSE(view()->mfb_IsPinWireMode());
-            EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
+                EXPECT_TRUE(view()->mfb_IsPinWireMode());
+            }
             if (end == std::string("Escape"))
                 key(Qt::Key_Escape);
             else
@@ -123,6 +134,121 @@ TEST_F(CommandsMidGesture, UndoTakesBackTheWireStillFollowingThePointer)
             EXPECT_TRUE(a->mfpC_GetPinObj(4)->mfb_IsPinVacant());
             EXPECT_FALSE(view()->mfb_CanEditUndo());
         }
+}
+
+// A wire's segment dragged aside and given up before the release: the
+// segment goes back where the press found it, and the store still holds the
+// wire's drawing, which Undo then takes back whole.
+TEST_F(CommandsMidGesture, AWireSegmentGivenUpGoesBackAndUndoTakesTheWire)
+{
+    useGrid(false);
+    auto* a = addBlock<CZNTFuncAnd>({150, 200});
+    auto* b = addBlock<CZNTFuncAnd>({320, 320});
+    const kal::testfakes::ProgramDump unwired = kal::testfakes::DumpProgram(*fbd());
+    dragWire(a, 4, b, 0);
+    ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
+    const kal::testfakes::ProgramDump wired = kal::testfakes::DumpProgram(*fbd());
+    ASSERT_TRUE(view()->mfb_CanEditUndo());
+
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"Escape", [this] { key(Qt::Key_Escape); }},
+        {"another window", [this] { front(shell.mfpC_SchematicFrame()); }},
+        {"Select all by menu", [this] { byMenu(57642); }},
+        {"Select all by its keys", [this] { byKey(view(), QKeySequence(Qt::CTRL | Qt::Key_A)); }},
+        {"Copy by menu", [this] { byMenu(57634); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        front(shell.mfpC_FbdFrame(0));
+        CZNTConnect* wire = fbd()->mf_GetConnectObjs().front();
+        const QList<QPoint> points = wire->mfp_GetPoints();
+        // The middle of the first segment that runs up or down.
+        int i = 0;
+        while (i + 1 < points.size() && points[i].x() != points[i + 1].x())
+            ++i;
+        ASSERT_LT(i + 1, points.size());
+        const QPoint at = (points[i] + points[i + 1]) / 2;
+        press(at);
+        moveTo(at + QPoint(10, 0));
+        moveTo(at + QPoint(30, 0));
+        ASSERT_NE(wire->mfp_GetPoints(), points) << "the segment follows the pointer";
+        end();
+        release(at + QPoint(30, 0));
+        front(shell.mfpC_FbdFrame(0));
+        view()->mfi_SelectObj(nullptr, false);
+        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == wired)
+            << kal::testfakes::DumpDifference(wired, kal::testfakes::DumpProgram(*fbd()));
+        command(cmd::EditUndo);
+        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == unwired)
+            << kal::testfakes::DumpDifference(unwired, kal::testfakes::DumpProgram(*fbd()));
+        command(57644);
+        ASSERT_TRUE(kal::testfakes::DumpProgram(*fbd()) == wired);
+    }
+}
+
+// Undo while a wire follows the pointer from the pin clicked: the wire not
+// yet made goes, and Undo takes back the step before it, on the main sheet
+// as on a user function's sheet.
+TEST_F(CommandsMidGesture, UndoWhileAWireFollowsThePointerTakesBackTheStepBefore)
+{
+    for (const bool functionSheet : {false, true}) {
+        SCOPED_TRACE(functionSheet ? "a user function's sheet" : "the main sheet");
+        if (functionSheet)
+            workOnUserFunctionSheet({500, 400});
+        const kal::testfakes::ProgramDump before = kal::testfakes::DumpProgram(*fbd());
+        const DocRect frame = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+        CZNTBlockItem* delay = placeFromPalette(20302, {frame.left + 150, frame.top + 100});
+        ASSERT_TRUE(delay);
+        const int out = kal::testfakes::PinOfType(delay, PIN_BIT_OUT);
+        ASSERT_GE(out, 0);
+        click(on(delay, out));
+        ASSERT_TRUE(view()->mfb_IsPinWireMode());
+        byKey(view(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        EXPECT_FALSE(view()->mfb_IsPinWireMode());
+        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
+            << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+        EXPECT_TRUE(view()->mfb_CanEditRedo());
+    }
+}
+
+// Delete, Cut and Copy by their keys while the block the press selected is
+// dragged: the drag is given up and the command acts on the block.
+TEST_F(CommandsMidGesture, KeysActOnTheBlockTheDraggingPressSelected)
+{
+    struct Case {
+        const char* name;
+        QKeySequence keys;
+        bool removes;
+    };
+    const Case cases[] = {
+        {"Delete", QKeySequence(Qt::Key_Delete), true},
+        {"Cut", QKeySequence(Qt::CTRL | Qt::Key_X), true},
+        {"Copy", QKeySequence(Qt::CTRL | Qt::Key_C), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::clipboard()->clear();
+        auto* a = addBlock<CZNTFuncAnd>({150, 200});
+        const int id = a->mfi_GetId();
+        const DocRect placed = a->mfC_GetRect();
+        view()->mfi_SelectObj(nullptr, false);
+        const DocRect icon = a->mfC_GetIconRect();
+        const QPoint at((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+        press(at);
+        moveTo(at + QPoint(20, 10));
+        moveTo(at + QPoint(40, 20));
+        byKey(view(), c.keys);
+        release(at + QPoint(40, 20));
+        CZNTBlockItem* left = fbd()->mfpC_GetBlockItem(id);
+        EXPECT_EQ(left == nullptr, c.removes);
+        if (left)
+            EXPECT_TRUE(left->mfC_GetRect() == placed);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        const bool copied = data && data->hasFormat(QString::fromLatin1(kal::editor::kClipFormatMime));
+        EXPECT_EQ(copied, c.keys != QKeySequence(Qt::Key_Delete));
+        if (left)
+            command(32773);
+    }
 }
 
 // ---------------------------------------------------------------- the sweep
@@ -140,16 +266,16 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"Undo", 57643, true, QKeySequence(Qt::CTRL | Qt::Key_Z)},
-    {"Redo", 57644, true, QKeySequence(Qt::CTRL | Qt::Key_Y)},
-    {"Delete", 32773, true, QKeySequence(Qt::Key_Delete)},
-    {"Cut", 57635, true, QKeySequence(Qt::CTRL | Qt::Key_X), 2},
-    {"Copy", 57634, true, QKeySequence(Qt::CTRL | Qt::Key_C), 2},
-    {"Paste", 57637, true, QKeySequence(Qt::CTRL | Qt::Key_V), 2},
-    {"Select all", 57642, true, QKeySequence(Qt::CTRL | Qt::Key_A)},
-    {"Align", 32923, false, {}, 1006},
-    {"Schematic", 32895, true, {}},
-    {"Diagram", 32896, true, {}},
+    {"Undo", cmd::EditUndo, true, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    {"Redo", cmd::EditRedo, true, QKeySequence(Qt::CTRL | Qt::Key_Y)},
+    {"Delete", cmd::EditDelete, true, QKeySequence(Qt::Key_Delete)},
+    {"Cut", cmd::EditCut, true, QKeySequence(Qt::CTRL | Qt::Key_X), 2},
+    {"Copy", cmd::EditCopy, true, QKeySequence(Qt::CTRL | Qt::Key_C), 2},
+    {"Paste", cmd::EditPaste, true, QKeySequence(Qt::CTRL | Qt::Key_V), 2},
+    {"Select all", cmd::EditSelectAll, true, QKeySequence(Qt::CTRL | Qt::Key_A)},
+    {"Align", cmd::Align, false, {}, 1006},
+    {"Schematic", cmd::ViewSchematic, true, {}},
+    {"Diagram", cmd::ViewFbd, true, {}},
 };
 
 // A gesture left in flight, and the user's next step with the mouse (the
@@ -198,7 +324,7 @@ public:
         shape = hmi()->mC_Shapes.Lookup(quint16(mi_Shape));
         if (!shape) {
             front(shell.mfpC_SchematicFrame());
-            shape = drawShape(kDrawRect, {base().left + 60, base().top + 60}, {base().left + 140, base().top + 120});
+            shape = drawShape(cmd::DrawRect, {base().left + 60, base().top + 60}, {base().left + 140, base().top + 120});
             ASSERT_TRUE(shape);
             mi_Shape = shape->mfi_GetId();
         }
@@ -233,9 +359,9 @@ public:
     {
         // A window the last command closed comes back by its command.
         if (!shell.mfpC_SchematicFrame()->isVisible())
-            command(32895);
+            command(cmd::ViewSchematic);
         if (!shell.mfpC_FbdFrame(0)->isVisible())
-            command(32896);
+            command(cmd::ViewFbd);
         front(GetParam().schematic ? static_cast<QMdiSubWindow*>(shell.mfpC_SchematicFrame()) : shell.mfpC_FbdFrame(0));
     }
     bool inFlight() const
@@ -276,7 +402,7 @@ const Gesture kGestures[] = {
      [](CommandsSweep& t) { t.click({420, 380}); }},
     {"a wire drawn with the wire tool", false,
      [](CommandsSweep& t) {
-         t.arm(32826);
+         t.arm(cmd::InsertWire);
          t.press(t.on(t.a, 4));
          t.moveTo({250, 300});
      },
@@ -306,7 +432,7 @@ const Gesture kGestures[] = {
      [](CommandsSweep& t) { t.release({420, 380}); }},
     {"a shape being drawn", true,
      [](CommandsSweep& t) {
-         t.command(kDrawOval);
+         t.command(cmd::DrawOval);
          t.hpress({t.base().left + 200, t.base().top + 200});
          t.hmove({t.base().left + 260, t.base().top + 240});
      },
@@ -374,14 +500,17 @@ INSTANTIATE_TEST_SUITE_P(Gestures, CommandsSweep, ::testing::ValuesIn(kGestures)
 TEST_F(CommandsMidGesture, CommandsThatChangeTheProgramEndTheGestureFirst)
 {
     const Command commands[] = {
-        {"Close", 32894, true, {}},
-        {"New", 57600, true, QKeySequence(Qt::CTRL | Qt::Key_N), 2},
-        {"Open", 57601, true, QKeySequence(Qt::CTRL | Qt::Key_O), 2},
-        {"Read from Controller", 32789, true, {}, 2},
-        {"Simulation", 32906, false, {}, 1016},
+        {"Close", cmd::FileClose, true, {}},
+        {"New", cmd::FileNew, true, QKeySequence(Qt::CTRL | Qt::Key_N), 2},
+        {"Open", cmd::FileOpen, true, QKeySequence(Qt::CTRL | Qt::Key_O), 2},
+        {"Read from Controller", cmd::ReadFromController, true, {}, 2},
+        {"Simulation", cmd::Simulation, false, {}, 1016},
     };
-    // The Open dialog is cancelled.
+    // The Open dialog is cancelled; the read finds a controller that does
+    // not answer.
     shell.mfpC_MainFrame()->mfn_AskOpenPath = [](const QString&) { return QString(); };
+    const SilentControllerOnCom1 line;
+    shell.mfpC_MainFrame()->mf_SetCommPort("COM1");
     for (const Command& c : commands)
         for (const char* gesture : {"wire", "drag"})
             for (Way way : {Way::Menu, Way::Keys, Way::Button}) {
@@ -419,7 +548,7 @@ TEST_F(CommandsMidGesture, CommandsThatChangeTheProgramEndTheGestureFirst)
                     click({420, 380});
                 EXPECT_FALSE(view()->mfb_IsPinWireMode());
                 if (CZNTDoc::mfb_IsSimulating())
-                    shell.mfpC_MainFrame()->mf_OnCommand(32906);
+                    shell.mfpC_MainFrame()->mf_OnCommand(cmd::Simulation);
             }
 }
 

@@ -5,7 +5,7 @@
 // usual route.
 #include "editorshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "common/wiregeometry.h"
 #include "editor/undobuffer.h"

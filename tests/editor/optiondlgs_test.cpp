@@ -2,7 +2,7 @@
 // clock's offset checks, the language's start value and the menu keys.
 #include "editorshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/fontdlg.h"
 #include "app/optiondlgs.h"
 #include "forge/memoryuse.h"

@@ -4,7 +4,7 @@
 #include "acceptuserfunc.h"
 #include "editorshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/analog/compare.h"
 #include "blocks/analog/gain.h"
 #include "blocks/logic/gates.h"

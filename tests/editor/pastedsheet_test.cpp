@@ -3,6 +3,7 @@
 // search on the sheet's blocks open.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "kinds/typecodes.h"
 #include "model/fbdbaserect.h"
@@ -33,7 +34,7 @@ protected:
     CZNTUserFunc* pasteACopy()
     {
         whenDialog([](QDialog* d) { d->accept(); });
-        arm(20380);
+        arm(cmd::UserFuncPalette);
         click({300, 150});
         auto* original = dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900));
         EXPECT_TRUE(original);
@@ -44,8 +45,8 @@ protected:
         area()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
         view()->mfi_SelectObj(nullptr, false);
         view()->mfi_SelectObj(original, true);
-        command(57634);
-        command(57637);
+        command(cmd::EditCopy);
+        command(cmd::EditPaste);
         for (CZNTDrawObj* obj : view()->mfC_Selection())
             if (auto* uf = dynamic_cast<CZNTUserFunc*>(obj); uf && uf != original)
                 return uf;
@@ -127,7 +128,7 @@ TEST_F(PastedSheet, ASearchFindsABlockOnThePastedSheetInItsWindow)
         if (d->isVisible())
             d->reject();
     });
-    command(32779);
+    command(cmd::FindByComment);
     EXPECT_FALSE(messages.ids().contains(13300u));
     auto* sheetView = dynamic_cast<CZNTView*>(fbd()->mfpC_GetFBDWindow(wnd)->mfpC_GetView());
     ASSERT_TRUE(sheetView);

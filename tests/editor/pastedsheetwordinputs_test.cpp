@@ -2,6 +2,7 @@
 // name the pasted copies of their sources.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/arith/addition.h"
 #include "common/fbdwiring.h"
 #include "kinds/typecodes.h"
@@ -24,7 +25,7 @@ TEST_F(PastedSheetWordInputs, PastedSheetsWordInputsNameThePastedSources)
     useGrid(false);
     sheet()->mf_EnlargeBaseRect(1400, 900);
     whenDialog([](QDialog* d) { d->accept(); });
-    arm(20380);
+    arm(cmd::UserFuncPalette);
     click({300, 150});
     auto* original = dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900));
     ASSERT_TRUE(original);
@@ -50,8 +51,8 @@ TEST_F(PastedSheetWordInputs, PastedSheetsWordInputsNameThePastedSources)
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
     view()->mfi_SelectObj(nullptr, false);
     view()->mfi_SelectObj(original, true);
-    shell.mfpC_MainFrame()->mf_OnCommand(57634);
-    shell.mfpC_MainFrame()->mf_OnCommand(57637);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditCopy);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditPaste);
     CZNTUserFunc* copy = nullptr;
     for (CZNTDrawObj* obj : view()->mfC_Selection())
         if (auto* uf = dynamic_cast<CZNTUserFunc*>(obj); uf && uf != original)

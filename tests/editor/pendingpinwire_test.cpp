@@ -2,6 +2,7 @@
 // another window before the second click.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 
 #include <QMdiArea>
@@ -41,7 +42,7 @@ TEST_F(PendingPinWire, TheWireToolStaysArmedWhenAnotherWindowTakesTheWire)
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     QMdiArea* area = shell.mfpC_MainFrame()->mfpC_MdiArea();
-    shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     for (const char* how : {"drag", "click"}) {
         SCOPED_TRACE(how);
         press(on(a, 4));

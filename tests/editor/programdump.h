@@ -1,71 +1,79 @@
 #pragma once
-// A program's diagram object by object, as the clipboard writes each one
-// (place, pins, wire courses, values, comments), keyed by sheet, kind and
-// id: two dumps are equal when the user sees and keeps the same program.
-#include "editor/clipformat.h"
-#include "model/blockitem.h"
-#include "model/comment.h"
-#include "model/connect.h"
+// A program object by object as its file stores each one (every byte of
+// every block, wire, comment, slot and schematic object, the word inputs'
+// sources among them), with the frames of its sheets and of the schematic:
+// two dumps are equal when the user sees and keeps the same program.
+#include "common/programrecords.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
+#include "model/fbdtitlerect.h"
 #include "model/fbdwnd.h"
+#include "model/hmibaserect.h"
 #include "model/hmidoc.h"
 
-#include <map>
+#include <optional>
 #include <string>
-#include <tuple>
 
 namespace kal::testfakes {
 
-using ProgramDump = std::map<std::tuple<int, char, int>, QByteArray>;
+using ProgramDump = ProgramRecords;
 
-inline QByteArray ObjectBytes(CZNTDoc& doc, CZNTDrawObj* obj)
+inline QByteArray FrameBytes(const DocRect& r)
 {
-    return kal::editor::mfC_WriteDragData(&doc, {obj});
+    return QByteArray::number(r.left) + ',' + QByteArray::number(r.top) + ',' + QByteArray::number(r.right) + ',' +
+           QByteArray::number(r.bottom);
 }
 
-inline ProgramDump DumpProgram(CFBDDoc& fbd, CHMIDoc* hmi = nullptr)
+inline ProgramDump DumpProgram(CFBDDoc& fbd)
 {
-    ProgramDump dump;
-    for (const auto& e : *fbd.mf_GetBlockItemsMap())
-        dump[{e.value->mfi_GetWndId(), 'B', e.key}] = ObjectBytes(fbd, e.value);
-    for (const auto& e : fbd.mf_GetConnectItemsMap())
-        dump[{e.value->mfi_GetWndId(), 'W', e.key}] = ObjectBytes(fbd, e.value);
+    auto* hmi = static_cast<CHMIDoc*>(fbd.mfpC_GetPartnerDoc());
+    ProgramDump dump = StoredRecords(fbd, *hmi);
+    // The document's own record keeps where the main sheet's window stands
+    // and how far it is scrolled, which are the user's view and no Undo's
+    // to give back; what an edit changes in it, the frame and the title
+    // block, stands here for each sheet (a sub-sheet's lies in its user
+    // function's record, which stands here without its sheet).
+    dump.erase("settings");
     for (const auto& s : fbd.mf_GetFbdWndMap()) {
-        for (const auto& c : s.value->mf_GetCommentMap())
-            dump[{s.key, 'C', c.key}] = ObjectBytes(fbd, c.value);
-        // The frame: the output slots stand along its right edge.
-        if (const CZNTDrawObj* frame = s.value->mfpC_GetBaseRect()) {
-            const DocRect r = frame->mfC_GetRect();
-            dump[{s.key, 'F', 0}] = QByteArray::number(r.left) + ',' + QByteArray::number(r.top) + ',' +
-                                    QByteArray::number(r.right) + ',' + QByteArray::number(r.bottom);
-        }
+        const std::string name = "sheet " + std::to_string(s.key);
+        if (const CZNTDrawObj* frame = s.value->mfpC_GetBaseRect())
+            dump[name + " frame"] = FrameBytes(frame->mfC_GetRect());
+        if (CZNTFbdTitleRect* title = s.value->mfpC_GetTitleRect())
+            dump[name + " title"] = kal::test::store(*title);
     }
-    if (hmi) {
-        for (const auto& e : *hmi->mf_GetBlockItemsMap())
-            dump[{-1, 'B', e.key}] = ObjectBytes(*hmi, e.value);
-        for (const auto& c : hmi->mf_GetCommentMap())
-            dump[{-1, 'C', c.key}] = ObjectBytes(*hmi, c.value);
-        for (const auto& e : hmi->mC_Shapes)
-            dump[{-1, 'S', e.key}] = ObjectBytes(*hmi, e.value);
-    }
+    if (const CZNTDrawObj* frame = hmi->mfpC_GetBaseRect())
+        dump["schematic frame"] = FrameBytes(frame->mfC_GetRect());
     return dump;
 }
 
-// The keys of the objects that differ between two dumps, for a failure's
+// The id of the block a dump's entry stands for, if it stands for one.
+inline std::optional<int> BlockIdOf(const std::string& name)
+{
+    const auto at = name.find(" block ");
+    if (name.rfind("sheet ", 0) != 0 || at == std::string::npos)
+        return std::nullopt;
+    return std::stoi(name.substr(at + 7));
+}
+
+// The names of the objects that differ between two dumps, for a failure's
 // message.
 inline std::string DumpDifference(const ProgramDump& a, const ProgramDump& b)
 {
     std::string out;
-    auto name = [](const auto& key) {
-        return std::to_string(std::get<0>(key)) + std::get<1>(key) + std::to_string(std::get<2>(key)) + " ";
-    };
-    for (const auto& [key, bytes] : a)
-        if (!b.count(key) || b.at(key) != bytes)
-            out += (b.count(key) ? "changed " : "gone ") + name(key);
-    for (const auto& [key, bytes] : b)
-        if (!a.count(key))
-            out += "new " + name(key);
+    for (const std::string& name : RecordDifferences(a, b)) {
+        out += name;
+        // A changed record: where it starts to differ, and the bytes there.
+        const auto was = a.find(name.substr(name.find(' ') + 1));
+        const auto now = b.find(name.substr(name.find(' ') + 1));
+        if (name.rfind("changed ", 0) == 0 && was != a.end() && now != b.end()) {
+            qsizetype at = 0;
+            while (at < was->second.size() && at < now->second.size() && was->second[at] == now->second[at])
+                ++at;
+            out += " at byte " + std::to_string(at) + " of " + std::to_string(was->second.size()) + ": " +
+                   was->second.mid(at, 12).toHex(' ').toStdString() + " -> " + now->second.mid(at, 12).toHex(' ').toStdString();
+        }
+        out += "; ";
+    }
     return out;
 }
 

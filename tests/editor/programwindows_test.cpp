@@ -3,7 +3,7 @@
 // the program has gone.
 #include "editorshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "model/fbdbaserect.h"
 #include "blocks/logic/gates.h"
 #include "model/userfunc.h"

@@ -2,7 +2,9 @@
 // What the random edit sequences share: the seeds a suite runs (a long run
 // by hand sets KAL_EDIT_SEEDS, KAL_EDIT_FIRST_SEED and KAL_EDIT_STEPS), the
 // steps drawn by weight with a log for the failure's trace, a dialog nobody
-// expects cancelled, and what Undo and Redo must give back after each step.
+// expects cancelled, and what Undo and Redo must give back after each step,
+// with the count of Undos and Redos checked (KAL_EDIT_COUNTS prints it).
+#include "appstate/commandids.h"
 #include "editor/zntview.h"
 #include "programdump.h"
 
@@ -16,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <numeric>
@@ -23,6 +26,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kal::testfakes {
@@ -65,7 +69,8 @@ inline void CancelStrayDialog()
 // or Escape (6).
 inline void GiveMidGestureCommand(int pick, const std::function<void(int)>& command, const std::function<void()>& escape)
 {
-    constexpr int kCommands[] = {57643, 57644, 32773, 57642, 57634, 57637};
+    constexpr int kCommands[] = {kal::app::cmd::EditUndo,      kal::app::cmd::EditRedo, kal::app::cmd::EditDelete,
+                                 kal::app::cmd::EditSelectAll, kal::app::cmd::EditCopy, kal::app::cmd::EditPaste};
     if (pick >= 0 && pick < int(std::size(kCommands)))
         command(kCommands[pick]);
     else
@@ -73,15 +78,16 @@ inline void GiveMidGestureCommand(int pick, const std::function<void(int)>& comm
 }
 inline constexpr int kMidGestureChoices = 7;
 
-// Draws `steps` steps by `weights` and runs each; stops at the first
-// failure, whose trace names the seed and the steps so far.
+// Draws `steps` steps by `weights` and runs each, and more (up to four
+// times as many) while `enough` says the steps checked too little; stops at
+// the first failure, whose trace names the seed and the steps so far.
 template <class Step, size_t N>
 void RunEditSteps(std::mt19937& random, int seed, int steps, const int (&weights)[N], const char* const (&names)[N],
-                  const std::function<void(Step)>& doStep)
+                  const std::function<void(Step)>& doStep, const std::function<bool()>& enough = [] { return true; })
 {
     std::ostringstream log;
     std::discrete_distribution<int> which(std::begin(weights), std::end(weights));
-    for (int n = 0; n < steps; ++n) {
+    for (int n = 0; n < steps || (n < 4 * steps && !enough()); ++n) {
         const auto step = Step(which(random));
         log << n << ' ' << names[int(step)] << "; ";
         SCOPED_TRACE("seed " + std::to_string(seed) + ": " + log.str());
@@ -100,11 +106,15 @@ enum class EditStepKind { Edit, Undo, Redo, Unchecked };
 // the undo store took.
 class EditUndoExpectation {
 public:
+    // `command` gives a command of the main window (Undo, Redo).
+    explicit EditUndoExpectation(std::function<void(int)> command) : mfn_Command(std::move(command)) {}
+
     // Runs `act` in `view`'s window `frame` (a dialog nobody expects is
     // cancelled; what it left armed goes down as Escape puts it down) and
     // checks the program, as `dump` reads it, against what Undo and Redo
     // must give. An edit whose undo is not `checkable` (before, after) is
-    // not checked.
+    // not checked. An Undo that gave what it must is followed by a Redo and
+    // an Undo again, each checked, so that the edit goes back and forth.
     void runStep(EditStepKind kind, CZNTView& view, QMdiSubWindow* frame, const std::function<ProgramDump()>& dump,
                  const std::function<void()>& act,
                  const std::function<bool(const ProgramDump&, const ProgramDump&)>& checkable = {})
@@ -125,24 +135,41 @@ public:
         view.mfi_SelectObj(nullptr, false);
         const ProgramDump after = dump();
         switch (kind) {
-        case EditStepKind::Undo: checkPlayback(true, couldUndo, before, after); return;
+        case EditStepKind::Undo:
+            if (checkPlayback(true, couldUndo, before, after) && view.mfb_CanEditRedo()) {
+                mfn_Command(kal::app::cmd::EditRedo);
+                if (checkPlayback(false, true, after, dump())) {
+                    mfn_Command(kal::app::cmd::EditUndo);
+                    checkPlayback(true, true, after, dump());
+                }
+            }
+            return;
         case EditStepKind::Redo: checkPlayback(false, couldRedo, before, after); return;
         case EditStepKind::Unchecked: forget(); return;
         case EditStepKind::Edit: noteEdit(view.mfb_CanEditUndo(), before, after, !checkable || checkable(before, after)); return;
         }
     }
 
-    // After an Undo (or Redo) that was enabled (`could`) or not.
-    void checkPlayback(bool undo, bool could, const ProgramDump& before, const ProgramDump& after) const
+    // After an Undo (or Redo) that was enabled (`could`) or not. TRUE when
+    // it gave what it must give.
+    bool checkPlayback(bool undo, bool could, const ProgramDump& before, const ProgramDump& after)
     {
         const std::optional<ProgramDump>& gives = undo ? mC_UndoGives : mC_RedoGives;
         if (!could) {
             EXPECT_TRUE(after == before) << "a disabled " << (undo ? "Undo" : "Redo") << " changed "
                                          << DumpDifference(before, after);
-        } else if (gives) {
-            EXPECT_TRUE(after == *gives) << (undo ? "Undo" : "Redo") << " gave " << DumpDifference(*gives, after);
+            return false;
         }
+        if (!gives)
+            return false;
+        ++(undo ? mi_UndoChecks : mi_RedoChecks);
+        EXPECT_TRUE(after == *gives) << (undo ? "Undo" : "Redo") << " gave " << DumpDifference(*gives, after);
+        return after == *gives;
     }
+    // How many Undos and Redos were checked against the program they must
+    // give.
+    int mfi_UndoChecks() const { return mi_UndoChecks; }
+    int mfi_RedoChecks() const { return mi_RedoChecks; }
     // After an edit, with the store able to undo (`canUndo`) or not; an
     // edit whose undo is not `checkable` is not checked.
     void noteEdit(bool canUndo, const ProgramDump& before, const ProgramDump& after, bool checkable = true)
@@ -168,7 +195,29 @@ public:
     }
 
 private:
+    std::function<void(int)> mfn_Command;
     std::optional<ProgramDump> mC_UndoGives, mC_RedoGives;
+    int mi_UndoChecks = 0;
+    int mi_RedoChecks = 0;
 };
+
+// The least a sequence checks: so many Undos and so many Redos against the
+// program they must give.
+inline constexpr int kLeastUndoChecks = 3;
+inline constexpr int kLeastRedoChecks = 2;
+
+inline bool CheckedEnough(const EditUndoExpectation& expect)
+{
+    return expect.mfi_UndoChecks() >= kLeastUndoChecks && expect.mfi_RedoChecks() >= kLeastRedoChecks;
+}
+
+// A sequence that checked too few Undos or Redos tested little.
+inline void ExpectEnoughChecks(const EditUndoExpectation& expect)
+{
+    if (qEnvironmentVariableIsSet("KAL_EDIT_COUNTS"))
+        std::printf("checked %d undo, %d redo\n", expect.mfi_UndoChecks(), expect.mfi_RedoChecks());
+    EXPECT_GE(expect.mfi_UndoChecks(), kLeastUndoChecks) << "Undos checked";
+    EXPECT_GE(expect.mfi_RedoChecks(), kLeastRedoChecks) << "Redos checked";
+}
 
 } // namespace kal::testfakes

@@ -4,6 +4,7 @@
 // when the program is already over its code size.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "common/testservices.h"
 #include "kinds/typecodes.h"
 #include "model/fbdbaserect.h"
@@ -110,7 +111,7 @@ TEST_F(RefusedMove, RenumberingOverCodeSizeKeepsEveryItem)
     ASSERT_TRUE(third);
     for (int n = 0; n < 2; ++n) {
         whenDialog([](QDialog* d) { d->accept(); });
-        arm(20380);
+        arm(cmd::UserFuncPalette);
         click(inside(100 + 120 * n, 150));
     }
     ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9900) && fbd()->mfpC_GetBlockItem(9901));
@@ -122,7 +123,7 @@ TEST_F(RefusedMove, RenumberingOverCodeSizeKeepsEveryItem)
         const DocRect r = gone->mfC_GetIconRect();
         click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
         messages.answer(kal::platform::IdYes);
-        shell.mfpC_MainFrame()->mf_OnCommand(32773); // Edit, Delete
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditDelete); // Edit, Delete
         ASSERT_FALSE(fbd()->mfpC_GetBlockItem(id)) << id;
     }
     overCodeSize();
@@ -131,7 +132,7 @@ TEST_F(RefusedMove, RenumberingOverCodeSizeKeepsEveryItem)
     ASSERT_TRUE(pinIn && pinOut);
 
     messages.answer(kal::platform::IdYes);
-    shell.mfpC_MainFrame()->mf_OnCommand(32887);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::Renumber);
 
     EXPECT_EQ(fbd()->mfpC_GetBlockItem(2), third);
     ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9900));
@@ -147,11 +148,11 @@ TEST_F(RefusedMove, UndoOverCodeSizePutsADeletedBlockBack)
     const int id = gate->mfi_GetId();
     const DocRect r = gate->mfC_GetIconRect();
     click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    shell.mfpC_MainFrame()->mf_OnCommand(32773); // Edit, Delete
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditDelete); // Edit, Delete
     ASSERT_FALSE(fbd()->mfpC_GetBlockItem(id));
     overCodeSize();
 
-    shell.mfpC_MainFrame()->mf_OnCommand(57643); // Edit, Undo
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditUndo); // Edit, Undo
     EXPECT_EQ(fbd()->mfpC_GetBlockItem(id), gate);
 }
 

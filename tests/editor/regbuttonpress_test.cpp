@@ -1,5 +1,6 @@
 // The "Reg" button of the user-function bar: after a registration run the
 // next press only takes the button back; the press after that runs again.
+#include "appstate/commandids.h"
 #include "editorshell.h"
 
 #include <QMdiArea>
@@ -21,7 +22,7 @@ protected:
             }
         });
         poll.start();
-        shell.mfpC_MainFrame()->mf_OnCommand(8447);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::RegUserFunc);
         QApplication::processEvents();
         return opened;
     }
@@ -30,7 +31,7 @@ protected:
 TEST_F(RegButtonPress, SecondPressOnlyReleasesTheButton)
 {
     whenDialog([](QDialog* d) { d->accept(); });
-    placeFromPalette(20380, {150, 150});
+    placeFromPalette(cmd::UserFuncPalette, {150, 150});
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
     click({300, 400}); // empty ground, nothing selected
     EXPECT_TRUE(pressReg());

@@ -2,6 +2,7 @@
 // the program through the Tools menu command.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "editor/replacesignalsdlg.h"
 
@@ -54,7 +55,7 @@ TEST_F(ReplaceSignals, TheCommandRenumbersTheBlock)
         d->accept();
     });
     ASSERT_EQ(id, 1);
-    shell.mfpC_MainFrame()->mf_OnCommand(33218);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::ReplaceSignals);
     EXPECT_FALSE(fbd()->mfpC_GetBlockItem(1));
     EXPECT_EQ(fbd()->mfpC_GetBlockItem(7), block);
     EXPECT_EQ(block->mfui_GetDeviceNo(), 7u);

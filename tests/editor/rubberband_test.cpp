@@ -1,5 +1,6 @@
 // Selecting with a rubber band on an FBD sheet, and moving what it
 // selected.
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "editor/editorshell.h"
 
@@ -44,7 +45,7 @@ TEST_F(RubberBand, SelectsBlocksAndKeepsItsCentre)
     EXPECT_EQ(a->mfC_GetRect().left, ax + 40);
     EXPECT_EQ(b->mfC_GetRect().left, bx + 40);
     // One undo takes the move back.
-    shell.mfpC_MainFrame()->mf_OnCommand(57643);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditUndo);
     EXPECT_EQ(a->mfC_GetRect().left, ax);
     EXPECT_EQ(b->mfC_GetRect().left, bx);
 }

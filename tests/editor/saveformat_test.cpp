@@ -3,7 +3,7 @@
 // the conversions, and the version the file reads back with.
 #include "editorshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
 #include "kinds/typecodes.h"

@@ -3,6 +3,7 @@
 // grows past the sheet.
 #include "hmishell.h"
 
+#include "appstate/commandids.h"
 #include "common/modaldialogs.h"
 #include "common/schematicdrawings.h"
 #include "kinds/blockkinds.h"
@@ -45,10 +46,10 @@ TEST_F(SchematicInserts, TheLcdPictureIsOfferedWhenTheSimulationStarts)
             QTest::mouseClick(no, Qt::LeftButton);
         if (d->isVisible()) d->reject();
     }}});
-    command(32906);
+    command(cmd::Simulation);
     QApplication::processEvents();
     const bool running = CZNTDoc::mfb_IsSimulating();
-    command(32906);
+    command(cmd::Simulation);
     EXPECT_TRUE(running);
     EXPECT_EQ(title, QString::fromUtf8("Вставка специального изображениея LCD"));
     EXPECT_TRUE(question.contains(QString::fromUtf8("Функция отображения представлена в FBD."))) << question.toStdString();
@@ -61,9 +62,9 @@ TEST_F(SchematicInserts, TheLcdPictureIsOfferedWhenTheSimulationStarts)
         asked = d->objectName() == "IDD_1284";
         d->reject();
     });
-    command(32906);
+    command(cmd::Simulation);
     QApplication::processEvents();
-    command(32906);
+    command(cmd::Simulation);
     EXPECT_FALSE(asked);
     EXPECT_FALSE(hmi()->mfpC_GetSpecLCDImg());
 }

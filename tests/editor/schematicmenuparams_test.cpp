@@ -1,5 +1,6 @@
 // Which objects of the schematic offer the parameter command in their
 // context menu, while editing and while the program runs.
+#include "appstate/commandids.h"
 #include "hmishell.h"
 
 #include "appstate/zntapp.h"
@@ -24,7 +25,7 @@ protected:
     bool parametersOffered() const
     {
         bool checked = false;
-        return hview()->mfb_IsCommandEnabled(32940, checked);
+        return hview()->mfb_IsCommandEnabled(cmd::OpenParams, checked);
     }
     // Opens the context menu over `doc`; FALSE when none opens.
     bool menuAt(QPoint doc)
@@ -66,7 +67,7 @@ TEST_F(SchematicMenuParams, ASignalOffersNoParametersWhileTheProgramRuns)
 {
     CZNTBlockItem* delay = placeDelay(inside(60, 60));
     CZNTSig* input = placeInput(inside(200, 60));
-    CZNTDrawObj* rect = drawShape(kDrawRect, inside(20, 150), inside(80, 200));
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, inside(20, 150), inside(80, 200));
     ASSERT_TRUE(delay && input && rect);
 
     // editing: an item alone offers its parameters, a shape does not

@@ -3,6 +3,7 @@
 // its word inputs' references, and stops when block or key ids run out.
 #include "hmishell.h"
 
+#include "appstate/commandids.h"
 #include "editor/clipformat.h"
 #include "editor/pastecommon.h"
 #include "kinds/blockkinds.h"
@@ -59,7 +60,7 @@ protected:
     void paste()
     {
         messages.clear();
-        command(57637);
+        command(cmd::EditPaste);
     }
 };
 
@@ -85,7 +86,7 @@ TEST_F(SchematicPastePartners, AnFbdBlockChangedSinceTheCopyIsRefused)
     const int id = f->mfi_GetId();
     view()->mfi_SelectObj(f, false);
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
-    command(57634);
+    command(cmd::EditCopy);
     // the FBD's block changes after the copy
     f->mf_SetComment("pump 2");
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_SchematicFrame());
@@ -119,7 +120,7 @@ TEST_F(SchematicPastePartners, WhenBlockNumbersRunOutTheRestOfThePasteIsSkipped)
     hclick(inside(60, 60));
     ASSERT_EQ(hmi()->mC_SignalItems.GetCount(), 1);
     hview()->mfi_SelectObj(hmi()->mC_SignalItems.begin()->value, false);
-    command(57634);
+    command(cmd::EditCopy);
     int last = -1;
     for (int i = 0; i < 1000 && hmi()->mC_SignalItems.GetCount() != last; ++i) {
         last = hmi()->mC_SignalItems.GetCount();
@@ -130,7 +131,7 @@ TEST_F(SchematicPastePartners, WhenBlockNumbersRunOutTheRestOfThePasteIsSkipped)
     // a block and, after it, a key signal that would have a number
     CZNTBlockItem* any = hmi()->mC_SignalItems.begin()->value;
     hview()->mfi_SelectObj(any, false);
-    command(57634);
+    command(cmd::EditCopy);
     QByteArray blockBytes = QApplication::clipboard()->mimeData()->data(kClipFormatMime);
     ASSERT_FALSE(blockBytes.isEmpty());
     const std::set<int> before = itemIds();
@@ -139,7 +140,7 @@ TEST_F(SchematicPastePartners, WhenBlockNumbersRunOutTheRestOfThePasteIsSkipped)
     ASSERT_EQ(itemIds().size(), before.size() + 1) << "a key alone still has a number";
     hview()->mfi_SelectObj(hmi()->mfpC_GetBlockItem(*std::prev(itemIds().end())), false);
     hview()->mfi_SelectObj(any, true);
-    command(57634);
+    command(cmd::EditCopy);
     const size_t count = itemIds().size();
     paste();
     EXPECT_EQ(itemIds().size(), count) << "the block found no number, the key after it was skipped";

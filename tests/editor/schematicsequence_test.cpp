@@ -7,31 +7,38 @@
 // edit it takes back (a Redo as after it), object by object.
 #include "hmishell.h"
 #include "randomedits.h"
+#include "randomsteps.h"
 
-#include "editor/viewcommands.h"
+#include "appstate/commandids.h"
 #include "model/comment.h"
 #include "model/shape.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMdiArea>
+#include <QMenu>
 
 #include <array>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace viewcmd = kal::editor::viewcmd;
+namespace cmd = kal::app::cmd;
 
-enum class Step { Shape, Comment, Place, Move, Resize, Delete, Paste, Select, KeyStep, MidGesture, Undo, Redo };
+enum class Step { Shape, Comment, Place, Move, Resize, Delete, Paste, Select, KeyStep, MidGesture, Undo, Redo, Menu, Dialog, MidGestureByHand };
 constexpr const char* kStepNames[] = {"shape", "comment", "place",    "move",        "resize", "delete",
-                                      "paste", "select",  "key step", "mid-gesture", "undo",   "redo"};
-// How often each step is drawn.
-constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2};
-constexpr int kShapeTools[] = {kDrawRect, kDrawOval, kDrawLine};
+                                      "paste", "select",  "key step", "mid-gesture", "undo",   "redo",
+                                      "context menu", "dialog cancelled", "mid-gesture by hand"};
+// How often each step is drawn; the steps after Redo are drawn only in the
+// sequences that ask for them, so that the seeds of the others keep their
+// steps.
+constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 0, 0, 0};
+constexpr int kEveryStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 4, 2, 2};
+constexpr int kShapeTools[] = {cmd::DrawRect, cmd::DrawOval, cmd::DrawLine};
 // An OR gate and a system signal from the palettes.
 constexpr int kPaletteItems[] = {20401, 20216};
 
@@ -43,12 +50,22 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
 
-    void run(int seed, int steps)
+    void run(int seed, int steps, const int (&weights)[std::size(kStepWeights)] = kStepWeights)
     {
         mr_Random.seed(unsigned(seed));
+        mC_StepLog.clear();
         useGrid(pick(2) == 0);
         mC_Drawing = base();
-        kal::testfakes::RunEditSteps<Step>(mr_Random, seed, steps, kStepWeights, kStepNames, [this](Step step) { doStep(step); });
+        kal::testfakes::RunEditSteps<Step>(
+            mr_Random, seed, steps, weights, kStepNames,
+            [this](Step step) {
+                mC_StepLog += QString::fromLatin1(kStepNames[int(step)]) + QLatin1Char('\n');
+                doStep(step);
+            },
+            [this] { return kal::testfakes::CheckedEnough(mC_Expect); });
+        if (!HasFailure())
+            kal::testfakes::ExpectEnoughChecks(mC_Expect);
+        kal::testfakes::KeepSequenceProgram(*hmi(), seed, mC_StepLog);
     }
 
 private:
@@ -94,7 +111,7 @@ private:
             break;
         }
         case Step::Comment:
-            command(viewcmd::kComment);
+            command(cmd::Comment);
             hclick(anywhere());
             break;
         case Step::Place:
@@ -121,14 +138,14 @@ private:
         case Step::Delete:
             if (CZNTDrawObj* obj = anyObject()) {
                 hclick(inside(obj));
-                command(viewcmd::kEditDelete);
+                command(cmd::EditDelete);
             }
             break;
         case Step::Paste:
             if (CZNTDrawObj* obj = anyObject()) {
                 hclick(inside(obj));
-                command(viewcmd::kEditCopy);
-                command(viewcmd::kEditPaste);
+                command(cmd::EditCopy);
+                command(cmd::EditPaste);
             }
             break;
         case Step::Select: hdrag(anywhere(), anywhere()); break;
@@ -148,18 +165,43 @@ private:
             hrelease(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
         }
-        case Step::Undo: command(57643); break;
-        case Step::Redo: command(57644); break;
+        case Step::Undo: command(cmd::EditUndo); break;
+        case Step::Redo: command(cmd::EditRedo); break;
+        case Step::Menu: {
+            // An item of the context menu at an object or anywhere on the
+            // picture; every dialog it opens is cancelled.
+            CZNTDrawObj* obj = pick(2) == 0 ? anyObject() : nullptr;
+            const QPoint at = obj ? inside(obj) : anywhere();
+            std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(at)));
+            const std::vector<QAction*> items = menu ? kal::testfakes::ChoosableItems(*menu) : std::vector<QAction*>{};
+            if (!items.empty())
+                kal::testfakes::ChooseCancellingDialogs(items[size_t(pick(int(items.size())))]);
+            break;
+        }
+        case Step::Dialog:
+            // An object's dialog opened by a double click and cancelled.
+            if (CZNTDrawObj* obj = anyObject()) {
+                whenDialog([](QDialog* d) { d->reject(); });
+                QTest::mouseDClick(hport(), Qt::LeftButton, {}, hclient(inside(obj)));
+            }
+            break;
+        case Step::MidGestureByHand: {
+            CZNTDrawObj* obj = anyObject();
+            const QPoint at = obj && pick(2) == 0 ? inside(obj) : anywhere();
+            hpress(at);
+            hmove(at + QPoint(pick(60) - 30, pick(60) - 30));
+            const auto way = kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays));
+            kal::testfakes::GiveMidGestureCommand(
+                pick(kal::testfakes::kMidGestureChoices),
+                [this, way](int id) { kal::testfakes::GiveCommand(*shell.mfpC_MainFrame(), hview(), id, way); },
+                [this] { hkey(Qt::Key_Escape); });
+            hrelease(at + QPoint(pick(60) - 30, pick(60) - 30));
+            break;
+        }
         }
     }
 
-    kal::testfakes::ProgramDump dump() const
-    {
-        kal::testfakes::ProgramDump all = kal::testfakes::DumpProgram(*fbd(), hmi());
-        const DocRect r = base();
-        all[{-1, 'F', 0}] = QString::asprintf("%d,%d,%d,%d", r.left, r.top, r.right, r.bottom).toLatin1();
-        return all;
-    }
+    kal::testfakes::ProgramDump dump() const { return kal::testfakes::DumpProgram(*fbd()); }
 
     // Runs one step and checks the program against what Undo and Redo
     // must give.
@@ -169,13 +211,16 @@ private:
         const EditStepKind kind = step == Step::Undo         ? EditStepKind::Undo
                                   : step == Step::Redo       ? EditStepKind::Redo
                                   : step == Step::MidGesture ? EditStepKind::Unchecked
+                                  : step == Step::MidGestureByHand ? EditStepKind::Unchecked
                                                              : EditStepKind::Edit;
         mC_Expect.runStep(kind, *hview(), shell.mfpC_SchematicFrame(), [this] { return dump(); }, [this, step] { act(step); });
     }
 
     std::mt19937 mr_Random;
     DocRect mC_Drawing;
-    kal::testfakes::EditUndoExpectation mC_Expect;
+    kal::testfakes::EditUndoExpectation mC_Expect{[this](int id) { command(id); }};
+    // The steps taken, for a sequence's program kept by hand.
+    QString mC_StepLog;
 };
 
 } // namespace
@@ -183,6 +228,15 @@ private:
 TEST_P(SchematicSequence, UndoAndRedoGiveTheProgramBackAfterRandomEdits)
 {
     run(GetParam(), kal::testfakes::EditSteps());
+}
+
+// Every kind of step, the commands given mid-gesture by the keys too: the
+// main window is the active one, as a user's is.
+TEST_P(SchematicSequence, UndoAndRedoGiveTheProgramBackAfterEveryKindOfStep)
+{
+    shell.mfpC_MainFrame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.mfpC_MainFrame()));
+    run(GetParam(), kal::testfakes::EditSteps(), kEveryStepWeights);
 }
 
 // The suite's seeds and ones that once found faults: a paste that lengthened

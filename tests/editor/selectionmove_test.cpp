@@ -5,6 +5,7 @@
 #include "hmishell.h"
 #include "programdump.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
 #include "model/connect.h"
@@ -117,9 +118,9 @@ TEST_F(SelectionMove, ASelectAllDragMovesEachGateByOneOffsetOrNotAtAll)
     for (CZNTBlockItem* g : gates)
         EXPECT_EQ(g->mfC_GetRect().TopLeft() - start[g],
                   atEdge.count(g) ? QPoint(0, 0) : QPoint(offsets.begin()->first, 0));
-    command(57643); // Edit, Undo
+    command(cmd::EditUndo); // Edit, Undo
     EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before);
-    command(57644); // Edit, Redo
+    command(cmd::EditRedo); // Edit, Redo
     EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == moved)
         << kal::testfakes::DumpDifference(moved, kal::testfakes::DumpProgram(*fbd()));
 }
@@ -139,14 +140,14 @@ TEST_F(SelectionMove, SchematicObjectsAllOverThePictureMoveTogether)
         for (int col = 0; col < 6; ++col) {
             const QPoint at(grown.left + 40 + col * 320, grown.top + 40 + row * 320);
             hview()->mf_SetScrollPos({std::max(0, at.x() - 100), std::max(0, at.y() - 100)});
-            shapes.push_back(drawShape(kDrawRect, at, at + QPoint(60, 40)));
+            shapes.push_back(drawShape(cmd::DrawRect, at, at + QPoint(60, 40)));
             ASSERT_TRUE(shapes.back());
         }
     hview()->mf_SetScrollPos({0, 0});
     std::map<CZNTDrawObj*, QPoint> start;
     for (CZNTDrawObj* s : shapes)
         start[s] = s->mfC_GetRect().TopLeft();
-    command(57642);
+    command(cmd::EditSelectAll);
     ASSERT_EQ(hview()->mfC_Selection().size(), shapes.size());
     handDrag(hport(), hclient(start[shapes[7]] + QPoint(30, 20)), {20, 10});
     EXPECT_EQ(hview()->mfC_GetScrollPos(), QPoint(0, 0));

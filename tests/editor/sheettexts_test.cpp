@@ -6,7 +6,7 @@
 #include "editorshell.h"
 #include "viewimage.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "editor/viewgeometry.h"
 #include "model/grid.h"
 #include "model/iorect.h"

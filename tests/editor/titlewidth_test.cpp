@@ -3,6 +3,7 @@
 // display-manager button takes the rest.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "model/fbdtitlerect.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST_F(TitleWidth, ARefusedChangeKeepsTheWidthOfTheProgramsSeries)
     messages.clear();
     answerControllerType(1);
     messages.answer(kal::platform::IdNo);
-    shell.mfpC_MainFrame()->mf_OnCommand(33161);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::OptControllerType);
     ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 3) << ::testing::PrintToString(shownIds());
     const DocRect t = sheet()->mfpC_GetTitleRect()->mfC_GetRect();
     EXPECT_EQ(t.right - t.left, 320);

@@ -3,7 +3,7 @@
 // and its button up at once, without waiting for the pointer to move.
 #include "hmishell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 
 #include <QContextMenuEvent>
 #include <QMdiArea>

@@ -4,7 +4,7 @@
 #include "kinds/typecodes.h"
 #include "editorshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
 #include "common/testservices.h"

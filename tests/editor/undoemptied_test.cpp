@@ -7,15 +7,19 @@
 #include "hmishell.h"
 #include "scriptedviewdialogs.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/delay.h"
 #include "editor/undobuffer.h"
-#include "editor/viewcommands.h"
 #include "model/fbdbaserect.h"
+#include "programdump.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QScopeGuard>
+
+#include <memory>
 
 namespace {
 
@@ -82,7 +86,7 @@ TEST_F(UndoEmptied, EveryChangeButAMoveAnAdditionOrADeletionEmptiesTheStore)
                  PressOk(d);
              };
              click(middle(delay)); // selects it: no move
-             command(kal::editor::viewcmd::kOpenParams);
+             command(kal::app::cmd::OpenParams);
          },
          [](CZNTBlockItem* delay) { return delay->mfC_GetComment() == "pump"; }},
         {"an input signal's comment in the signal dialog",
@@ -176,7 +180,7 @@ TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
         const char* name;
         std::function<void()> make;
     } changes[] = {
-        {"the selected shape's pen width", [&] { command(32819); }},
+        {"the selected shape's pen width", [&] { command(cmd::PenThick); }},
         {"the picture's colour",
          [&] {
              dialogs->color = [](unsigned& c) {
@@ -187,7 +191,7 @@ TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
          }},
     };
     for (const auto& c : changes) {
-        CZNTDrawObj* shape = drawShape(kDrawRect, QPoint(40, 40), QPoint(120, 90));
+        CZNTDrawObj* shape = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(120, 90));
         ASSERT_TRUE(shape) << c.name;
         ASSERT_TRUE(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo()) << c.name;
         hclick(QPoint(40, 60)); // selects it on its edge: no move
@@ -196,4 +200,27 @@ TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
         command(kal::app::cmd::EditUndo);
         EXPECT_EQ(hmi()->mC_Shapes.GetCount(), int(&c - changes) + 1) << c.name << ": the drawing was undone";
     }
+}
+
+// "Import picture" from the context menu, ended without a picture: nothing
+// changed, and Undo takes back the shape drawn before it.
+TEST_F(SchematicUndoEmptied, AnImportEndedWithoutAPictureLeavesTheDrawingToUndo)
+{
+    const kal::testfakes::ProgramDump before = kal::testfakes::DumpProgram(*fbd());
+    ASSERT_TRUE(drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(120, 90)));
+    const kal::testfakes::ProgramDump drawn = kal::testfakes::DumpProgram(*fbd());
+    dialogs->imageOpenPath = [] { return QString(); };
+    std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(QPoint(300, 300))));
+    ASSERT_TRUE(menu);
+    QAction* import = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == 33138)
+            import = a;
+    ASSERT_TRUE(import && import->isEnabled());
+    import->trigger();
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == drawn);
+    ASSERT_TRUE(hview()->mfb_CanEditUndo());
+    command(kal::app::cmd::EditUndo);
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
+        << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
 }

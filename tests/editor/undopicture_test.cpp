@@ -4,6 +4,7 @@
 #include "hmishell.h"
 #include "viewimage.h"
 
+#include "appstate/commandids.h"
 #include "blocks/analog/compare.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/gates.h"
@@ -66,11 +67,11 @@ void expectUndoRedoPictures(Fixture& t, const SheetPicture& before, const SheetP
     ASSERT_FALSE(after == before) << "the command changed nothing";
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        t.command(57643);
+        t.command(cmd::EditUndo);
         const SheetPicture undone = t.picture();
         EXPECT_EQ(undone.wires, before.wires);
         EXPECT_EQ(differingPixels(undone.image, before.image), 0);
-        t.command(57644);
+        t.command(cmd::EditRedo);
         const SheetPicture redone = t.picture();
         EXPECT_EQ(redone.wires, after.wires);
         EXPECT_EQ(differingPixels(redone.image, after.image), 0);
@@ -91,7 +92,7 @@ public:
     void align(int edge)
     {
         whenDialog(chooseEdge(edge));
-        command(32923);
+        command(cmd::Align);
     }
 
     // Two inputs feeding a counter and a gate, the counter's outputs feeding
@@ -149,24 +150,24 @@ const Command<UndoPicture> kFbdCommands[] = {
      }},
     {"SelectAllDelete",
      [](UndoPicture& t) {
-         t.command(57642);
-         t.command(32773); // Delete
+         t.command(cmd::EditSelectAll);
+         t.command(cmd::EditDelete); // Delete
      }},
     {"CounterDeleted",
      [](UndoPicture& t) {
          t.select({t.counter});
-         t.command(32773); // Delete
+         t.command(cmd::EditDelete); // Delete
      }},
     {"GateCut",
      [](UndoPicture& t) {
          t.select({t.gate});
-         t.command(57635);
+         t.command(cmd::EditCut);
      }},
     {"TwoBlocksPasted",
      [](UndoPicture& t) {
          t.select({t.counter, t.compare});
-         t.command(57634);
-         t.command(57637);
+         t.command(cmd::EditCopy);
+         t.command(cmd::EditPaste);
      }},
     {"AlignedTop",
      [](UndoPicture& t) {
@@ -196,14 +197,14 @@ public:
     void align(int edge)
     {
         whenDialog(chooseEdge(edge));
-        command(32923);
+        command(cmd::Align);
     }
     void build()
     {
-        box = drawShape(kDrawRect, {40, 40}, {120, 90});
-        ring = drawShape(kDrawOval, {200, 60}, {260, 130});
-        line = drawShape(kDrawLine, {60, 200}, {180, 240});
-        command(33103);
+        box = drawShape(cmd::DrawRect, {40, 40}, {120, 90});
+        ring = drawShape(cmd::DrawOval, {200, 60}, {260, 130});
+        line = drawShape(cmd::DrawLine, {60, 200}, {180, 240});
+        command(cmd::Comment);
         hclick({300, 40});
         arm(20401);
         hclick({330, 170});
@@ -240,13 +241,13 @@ const Command<SchematicUndoPicture> kSchematicCommands[] = {
     {"RectResized", [](SchematicUndoPicture& t) { t.hdrag({120, 90}, {170, 150}); }},
     {"SelectAllDelete",
      [](SchematicUndoPicture& t) {
-         t.command(57642);
-         t.command(32773); // Delete
+         t.command(cmd::EditSelectAll);
+         t.command(cmd::EditDelete); // Delete
      }},
     {"OvalCut",
      [](SchematicUndoPicture& t) {
          t.select({t.ring});
-         t.command(57635);
+         t.command(cmd::EditCut);
      }},
     {"AlignedLeft",
      [](SchematicUndoPicture& t) {

@@ -5,6 +5,7 @@
 
 #include "common/fbdwiring.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "editor/undobuffer.h"
 #include "model/comment.h"
@@ -31,8 +32,8 @@ protected:
         useGrid(true);
     }
     void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
-    void undoCmd() { command(57643); }
-    void redoCmd() { command(57644); }
+    void undoCmd() { command(cmd::EditUndo); }
+    void redoCmd() { command(cmd::EditRedo); }
     bool enabled(int id)
     {
         shell.mfpC_MainFrame()->mf_UpdateCommandStates();
@@ -149,7 +150,7 @@ TEST_F(UndoPlayback, UndoingADeleteRestoresBlocksThenWiresAndDropsWiresToVanishe
     ASSERT_EQ(wireCount(), 2);
     const int aId = a->mfi_GetId(), cId = c->mfi_GetId();
     view()->mfi_SelectObj(a, false);
-    command(32773);
+    command(cmd::EditDelete);
     ASSERT_EQ(wireCount(), 0);
     // Block c leaves behind the recorder's back (another sheet's edit).
     fbd()->mf_RemoveBlockItem(cId);
@@ -177,7 +178,7 @@ TEST_F(UndoPlayback, ANewRecordingEndsRedo)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     view()->mfi_SelectObj(a, false);
-    command(32773);
+    command(cmd::EditDelete);
     undoCmd();
     ASSERT_TRUE(enabled(57644));
     auto* b = addBlock<CZNTFuncAnd>({300, 110});
@@ -187,15 +188,15 @@ TEST_F(UndoPlayback, ANewRecordingEndsRedo)
     EXPECT_TRUE(enabled(57643));
     EXPECT_EQ(undo()->mfi_GetAction(), CZNTUndoBuffer::Move);
     // Outside edit mode neither is offered; Ctrl+Z and Ctrl+Y are the keys.
-    EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_Action(57643)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_Action(57644)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_Action(cmd::EditUndo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_Action(cmd::EditRedo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
 }
 
 TEST_F(UndoPlayback, AChangeOfFunctionDisablesTheRecordedAction)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     view()->mfi_SelectObj(a, false);
-    command(32773);
+    command(cmd::EditDelete);
     view()->mb_UndoValid = 0;
     EXPECT_FALSE(enabled(57643));
     EXPECT_EQ(view()->mb_UndoValid, 1);
@@ -215,7 +216,7 @@ TEST_F(UndoPlayback, UndoingTheDeleteOfAnInputBringsBackItsSchematicPicture)
     picture->mf_SetId(id);
     ASSERT_TRUE(schematic->mf_AddBlockItem(id, picture));
     view()->mfi_SelectObj(sig, false);
-    command(32773);
+    command(cmd::EditDelete);
     EXPECT_TRUE(slotOf('I', 3)->mfpC_GetItem()->mfb_IsVacantSig());
     EXPECT_FALSE(schematic->mfpC_GetBlockItem(id));
     undoCmd();
@@ -241,7 +242,7 @@ TEST_F(UndoPlayback, ARestoredWordWireTheRulesRefuseStaysOut)
     kal::testfakes::AddWire(*fbd(), sum, out, gain, in)->mf_SetWidth(4);
     const int gainId = gain->mfi_GetId();
     view()->mfi_SelectObj(gain, false);
-    command(32773);
+    command(cmd::EditDelete);
     ASSERT_FALSE(fbd()->mfpC_GetBlockItem(gainId));
     ASSERT_EQ(wireCount(), 0);
     messages.clear();
@@ -314,15 +315,18 @@ TEST_F(UndoPlayback, APasteOntoAnotherSheetGoesBackAndForth)
     auto* a = addBlock<CZNTFuncAnd>({150, 200});
     auto* b = addBlock<CZNTFuncAnd>({300, 200});
     dragWire(a, 4, b, 0);
-    command(57642);
-    command(57634);
+    command(cmd::EditSelectAll);
+    command(cmd::EditCopy);
     view()->mfi_SelectObj(nullptr, false);
     workOnUserFunctionSheet({400, 400});
     ASSERT_FALSE(HasFatalFailure());
     const auto before = kal::testfakes::DumpProgram(*fbd());
-    command(57637);
+    command(cmd::EditPaste);
     const auto after = kal::testfakes::DumpProgram(*fbd());
-    ASSERT_EQ(after.size(), before.size() + 3) << kal::testfakes::DumpDifference(before, after);
+    int pasted = 0;
+    for (const auto& [name, bytes] : after)
+        pasted += !before.count(name) && (name.find(" block ") != std::string::npos || name.find(" wire ") != std::string::npos);
+    ASSERT_EQ(pasted, 3) << kal::testfakes::DumpDifference(before, after);
     undoCmd();
     expectProgram(before);
     redoCmd();
@@ -349,7 +353,7 @@ TEST_F(UndoPlayback, ADeletedUserFunctionComesBackWithItsSheet)
     const auto before = kal::testfakes::DumpProgram(*fbd());
     ASSERT_EQ(fbd()->mfpC_GetFBDWindow(number)->mf_GetCommentMap().GetCount(), 1);
     view()->mfi_SelectObj(uf, false);
-    command(32773);
+    command(cmd::EditDelete);
     ASSERT_FALSE(fbd()->mfpC_GetBlockItem(CZNTUserFunc::kFirstUserFuncId + number));
     const auto after = kal::testfakes::DumpProgram(*fbd());
     for (int round = 0; round < 2; ++round) {
@@ -374,14 +378,14 @@ TEST_F(UndoPlayback, APasteThatGrewTheFrameGivesTheRoomBack)
     auto* gate = addBlock<CZNTFuncAnd>({150, 200});
     dragWire(gate, 4, out, 0);
     view()->mfi_SelectObj(gate, false);
-    command(57634);
+    command(cmd::EditCopy);
     const DocRect frame = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
     const DocRect slotBefore = slotOf('O', 1)->mfC_GetRect();
     const auto before = kal::testfakes::DumpProgram(*fbd());
 
     // Pasted from the context menu at the frame's bottom right corner.
     std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client({frame.right - 10, frame.bottom - 10})));
-    command(57637);
+    command(cmd::EditPaste);
     const DocRect grown = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
     ASSERT_GT(grown.right, frame.right);
     ASSERT_GT(grown.bottom, frame.bottom);

@@ -5,6 +5,7 @@
 // are scripted here.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "model/fbdbaserect.h"
 #include "model/services.h"
@@ -19,6 +20,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -28,13 +30,15 @@ public:
     bool mfb_RunRegDialog(ZNTUFRegRequest& request) override
     {
         asked.push_back(request);
-        return false;
+        return answer && answer(request);
     }
     QString mfC_AskExportPath(const QString&, const QString&) override { return {}; }
     QString mfC_AskImportPath(const QString&) override { return {}; }
     void mf_ReloadUserFuncPalette(bool) override {}
 
     std::vector<ZNTUFRegRequest> asked;
+    // Fills the dialog's answer; none cancels it.
+    std::function<bool(ZNTUFRegRequest&)> answer;
 };
 
 class UserFuncCommands : public EditorShell {
@@ -62,7 +66,7 @@ protected:
             d->findChild<QSpinBox*>("IDC_8436")->setValue(1);
             d->accept();
         });
-        shell.mfpC_MainFrame()->mf_OnCommand(8448);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::NewUserFunc);
         click(at);
         shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
         editState().mf_SetTool(ZNTEditTool::Select);
@@ -200,3 +204,35 @@ TEST_F(UserFuncCommands, TheDialogListsFunctionsUnderTheirNames)
 }
 
 } // namespace
+
+// A registration from the context menu of the function's own sheet marks
+// the function registered and stamps its sheet: a change of the program
+// that empties the undo store, so that Undo no longer takes back the
+// comment placed before it.
+TEST_F(UserFuncCommands, ARegistrationFromTheFunctionsSheetEmptiesTheUndoStore)
+{
+    CZNTUserFunc* uf = placeFunction(at(150, 100));
+    ASSERT_TRUE(uf);
+    mi_Sheet = int(uf->mfui_GetDeviceNo());
+    ASSERT_TRUE(shell.mfpC_FbdFrame(mi_Sheet));
+    shell.mfpC_FbdFrame(mi_Sheet)->showNormal();
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(mi_Sheet));
+    view()->viewport()->resize(1000, 700);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::Comment);
+    click(at(200, 120));
+    ASSERT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
+    ASSERT_TRUE(view()->mfb_CanEditUndo());
+
+    library.answer = [](ZNTUFRegRequest& r) {
+        r.labelPart = "(F01)";
+        r.name = "PUMP";
+        return true;
+    };
+    const DocRect f = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    registerAt({(f.left + f.right) / 2, f.bottom - 30});
+    ASSERT_EQ(library.asked.size(), 1u);
+    EXPECT_TRUE(uf->mfb_IsRegdFunc());
+    EXPECT_FALSE(view()->mfb_CanEditUndo());
+    shell.mfpC_MainFrame()->mf_OnCommand(57643);
+    EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
+}

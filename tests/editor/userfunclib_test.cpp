@@ -5,7 +5,7 @@
 
 #include "../userfunc/bmpfiles.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/userfunclibui.h"
 #include "common/testservices.h"
 #include "model/fbdbaserect.h"
@@ -83,7 +83,7 @@ protected:
             d->findChild<QSpinBox*>("IDC_8445")->setValue(0);
             d->accept();
         });
-        shell.mfpC_MainFrame()->mf_OnCommand(8448); // the bar's new-function button
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::NewUserFunc); // the bar's new-function button
         click(at);
         CZNTUserFunc* found = nullptr;
         for (const auto& e : *fbd()->mf_GetBlockItemsMap()) {
@@ -589,9 +589,9 @@ TEST_F(UserFuncLib, ACyrillicNamedFunctionIsPlacedFromThePaletteSimulatedAndExpo
     EXPECT_TRUE(placed->mfb_IsRegdFunc());
 
     messages.clear();
-    frame->mfpC_Action(32906)->trigger(); // simulation
+    frame->mfpC_Action(cmd::Simulation)->trigger(); // simulation
     EXPECT_TRUE(CZNTDoc::mfb_IsSimulating()) << ::testing::PrintToString(shownIds());
-    frame->mfpC_Action(32906)->trigger();
+    frame->mfpC_Action(cmd::Simulation)->trigger();
     ASSERT_FALSE(CZNTDoc::mfb_IsSimulating());
 
     // Export under the name offered, then import it back under another name:

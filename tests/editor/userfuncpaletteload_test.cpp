@@ -99,7 +99,6 @@ TEST_F(UserFuncPaletteLoad, AFunctionWithoutItsFileUsesUpAnIdButGetsNoButton)
     writeCatalog({{"ALPHA"}, {"BETA", false}, {"GAMMA"}});
     ASSERT_TRUE(NewTestProgram(shell, 3));
     pressUser();
-    EXPECT_EQ(frame()->mi_UserFuncPaletteId, 20380);
     EXPECT_EQ(frame()->mb_UserPaletteActive, 1);
     EXPECT_EQ(frame()->mb_UserPaletteLoaded, 1);
     EXPECT_EQ(frame()->mb_ScrollToEnd, 1);

@@ -3,6 +3,7 @@
 // change deletes leaves no reference at either end.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/userfunc.h"
@@ -34,7 +35,7 @@ protected:
             d->accept();
         });
         const int id = CZNTDoc::mi_NextUserFuncId;
-        arm(20380);
+        arm(cmd::UserFuncPalette);
         click(at);
         auto* uf = dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(id));
         // Back to the main sheet, which the new function's sheet covered.

@@ -1,6 +1,6 @@
 // Placing a user function from the palette: a new one (properties dialog)
 // or a registered one from the library, and where on the sheet it may go.
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
 
@@ -23,7 +23,7 @@ protected:
     void armUserFunc(bool registered)
     {
         if (!registered) {
-            arm(20380);
+            arm(cmd::UserFuncPalette);
             return;
         }
         // A library entry whose file has gone from the library folder.

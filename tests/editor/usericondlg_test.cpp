@@ -5,6 +5,7 @@
 #include "editorshell.h"
 
 #include "../userfunc/bmpfiles.h"
+#include "appstate/commandids.h"
 #include "common/savereopen.h"
 #include "common/testservices.h"
 #include "model/accusiginfo.h"
@@ -256,7 +257,7 @@ TEST_F(UserIconDialogs, AnExistingSignalKeepsItsPicturesOnCancelAndCannotBeDelet
     // Unused, Delete after Yes removes icon, entry and button.
     CZNTBlockItem* placed = slotOf('I', 2)->mfpC_GetItem();
     view()->mfi_SelectObj(placed, false);
-    shell.mfpC_MainFrame()->mf_OnCommand(32773);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditDelete);
     for (CZNTDoc* doc : {static_cast<CZNTDoc*>(fbd()), fbd()->mfpC_GetPartnerDoc()})
         ASSERT_FALSE(kal::userfunc::IsIconUsedBy(doc, "Horn"));
     messages.clear();

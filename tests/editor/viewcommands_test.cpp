@@ -4,6 +4,7 @@
 #include "scriptedviewdialogs.h"
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
@@ -69,7 +70,7 @@ TEST_F(ViewCommands, TheParameterDialogOpensForOneSelectedObjectButNotForAWire)
     CZNTConnect* wire = kal::testfakes::AddWire(*fbd(), delay, 3, counter, 0);
     view()->mfi_SelectObj(delay, false);
     ASSERT_TRUE(viewEnabled(32940));
-    EXPECT_FALSE(nextDialogOf([&] { command(32940); }).isEmpty());
+    EXPECT_FALSE(nextDialogOf([&] { command(cmd::OpenParams); }).isEmpty());
     view()->mfi_SelectObj(wire, false);
     EXPECT_FALSE(viewEnabled(32940));
     view()->mfi_SelectObj(delay, true);
@@ -138,7 +139,7 @@ TEST_F(ViewCommands, WhileRunningTheValueItemIgnoresTheSelection)
         if (d->isVisible())
             d->reject();
     });
-    command(32780);
+    command(cmd::FindByNumber);
     const std::vector<CZNTDrawObj*> found = view()->mfC_Selection();
     const bool onGround = offeredAt(ground, 33070);
     QString fromGround;
@@ -146,7 +147,7 @@ TEST_F(ViewCommands, WhileRunningTheValueItemIgnoresTheSelection)
         fromGround = d->objectName();
         d->reject();
     });
-    command(33070);
+    command(cmd::ChangeCurrentValue);
     QApplication::processEvents(); // the dialog watch ends here, dialog or not
     const bool onSignal = offeredAt(slotCentre('I', 1), 33070);
     const bool onDelay = offeredAt(centre(delay), 33070);
@@ -164,18 +165,18 @@ TEST_F(ViewCommands, TheWireToolReleasesTheNewUserFunctionButton)
 {
     auto* button = shell.mfpC_MainFrame()->findChild<QToolButton*>(QStringLiteral("IDC_8448"));
     ASSERT_TRUE(button);
-    command(8448);
+    command(cmd::NewUserFunc);
     ASSERT_TRUE(button->isChecked());
-    command(32826);
+    command(cmd::InsertWire);
     EXPECT_FALSE(button->isChecked());
     EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire);
-    command(32826);
+    command(cmd::InsertWire);
 }
 
 TEST_F(ViewCommands, ASubSheetChangesThePinsOfItsUserFunction)
 {
     whenDialog([](QDialog* d) { d->accept(); });
-    arm(20380);
+    arm(cmd::UserFuncPalette);
     click({300, 150});
     auto* uf = dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900));
     ASSERT_TRUE(uf);
@@ -187,7 +188,7 @@ TEST_F(ViewCommands, ASubSheetChangesThePinsOfItsUserFunction)
         d->findChild<QSpinBox*>("IDC_8433")->setValue(3);
         d->accept();
     });
-    command(1406);
+    command(cmd::OptSubSheetPins);
     EXPECT_EQ(uf->mfi_GetBitInputCount(), 3);
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
     EXPECT_FALSE(enabled(1406)) << "the main sheet has no user function of its own";
@@ -196,7 +197,7 @@ TEST_F(ViewCommands, ASubSheetChangesThePinsOfItsUserFunction)
 TEST_F(ViewCommands, TheBaseColourGoesToEverySheet)
 {
     whenDialog([](QDialog* d) { d->accept(); });
-    arm(20380);
+    arm(cmd::UserFuncPalette);
     click({300, 150});
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
     unsigned offered = 0;
@@ -234,7 +235,7 @@ TEST_F(ViewCommands, IconSetsAreChosenFromTheViewMenuAndRedrawThePalettesOnlyOnA
     }
     // The set already chosen: nothing is drawn again.
     const qint64 picture = logicPicture();
-    frame->mfpC_Action(32890)->trigger();
+    frame->mfpC_Action(cmd::IconSetDisplay)->trigger();
     EXPECT_EQ(logicPicture(), picture);
     CZNTDoc::mf_SetIconSet(before);
 }

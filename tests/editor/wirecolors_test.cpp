@@ -3,7 +3,7 @@
 // next program.
 #include "editorshell.h"
 
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "common/savereopen.h"
 #include "model/connect.h"

@@ -6,6 +6,7 @@
 
 #include "common/fbdwiring.h"
 
+#include "appstate/commandids.h"
 #include "kinds/typecodes.h"
 #include "model/connect.h"
 #include "model/grid.h"
@@ -31,7 +32,7 @@ protected:
     void drawWord(CZNTBlockItem* from, CZNTBlockItem* to, bool fromInputSide)
     {
         if (editState().mfe_Tool() != ZNTEditTool::Wire)
-            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+            shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
         const QPoint out = on(from, PinOfType(from, PIN_WORD_OUT));
         const QPoint in = on(to, PinOfType(to, PIN_WORD_IN));
         if (fromInputSide)
@@ -39,7 +40,7 @@ protected:
         else
             drag(out, in);
         if (editState().mfe_Tool() == ZNTEditTool::Wire)
-            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+            shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     }
     int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
 };

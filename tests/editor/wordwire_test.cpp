@@ -4,6 +4,7 @@
 // user had chosen.
 #include "editorshell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/arith/addition.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
@@ -24,10 +25,10 @@ protected:
     void drawWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
     {
         if (editState().mfe_Tool() != ZNTEditTool::Wire)
-            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+            shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
         drag(on(from, fromPin), on(to, toPin));
         if (editState().mfe_Tool() == ZNTEditTool::Wire)
-            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+            shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     }
 };
 
@@ -42,7 +43,7 @@ TEST_F(WordWire, RemovingAndDrawingAgainKeepsTheChosenValueKind)
         d->findChild<QSpinBox*>("IDC_8443")->setValue(1);
         d->accept();
     });
-    arm(20380);
+    arm(cmd::UserFuncPalette);
     click({400, 200});
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
     auto* uf = dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900));
@@ -73,7 +74,7 @@ TEST_F(WordWire, RemovingAndDrawingAgainKeepsTheChosenValueKind)
     CZNTConnect* wire = fbd()->mfpC_GetConnectObj(uf->mfpC_GetPinObj(wordIn)->mfi_GetWireId());
     ASSERT_TRUE(wire);
     view()->mfi_SelectObj(wire, false);
-    shell.mfpC_MainFrame()->mf_OnCommand(32773); // Delete
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditDelete); // Delete
     ASSERT_EQ(uf->mfpC_GetPinObj(wordIn)->mfi_GetWireId(), -1) << "the wire went";
     EXPECT_EQ(a->mi_SourceType, 0) << "the inner input lost its source";
 

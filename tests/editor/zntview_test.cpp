@@ -1,4 +1,5 @@
 // The common view: selection, zoom changes and the repaint of objects.
+#include "appstate/commandids.h"
 #include "scriptedviewdialogs.h"
 #include "kinds/typecodes.h"
 #include "editor/editorhost.h"
@@ -93,7 +94,7 @@ TEST(ZNTView, ZoomCommandsStoreTheStepAndShowItInTheZoomBox)
     view.mfb_IsCommandEnabled(32871, checked);
     EXPECT_FALSE(checked);
     host.zoomBox = 1;
-    view.mfb_OnCommand(32888);
+    view.mfb_OnCommand(kal::app::cmd::ZoomBox);
     EXPECT_EQ(view.mfi_GetZoomPercent(), 150);
     view.OnActivateView(true);
     EXPECT_EQ(host.title, QStringLiteral("MORVIK KALDOR - Software - Неназванный.kal"));
@@ -118,30 +119,30 @@ TEST(ZNTView, GridCommandsAskForTheSpacingWhenTurningTheGridOn)
     CountingView view(&doc);
     CZNTGrid::mb_GridChecked = 1;
     CZNTGrid::mb_ShowGrid = 1;
-    view.mfb_OnCommand(33071);
+    view.mfb_OnCommand(kal::app::cmd::OptGrid);
     EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
     EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 1); // the dots setting stays
     bool checked = true;
-    EXPECT_FALSE(view.mfb_IsCommandEnabled(33072, checked));
+    EXPECT_FALSE(view.mfb_IsCommandEnabled(kal::app::cmd::OptShowGrid, checked));
     EXPECT_FALSE(checked);
 
     dialogs.grid = [](int&, int&) { return false; };
-    view.mfb_OnCommand(33071);
+    view.mfb_OnCommand(kal::app::cmd::OptGrid);
     EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
     EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 0); // a cancelled question switches the dots off too
 
     dialogs.grid = [](int& h, int& v) { h = 16; v = 12; return true; };
-    view.mfb_OnCommand(33071);
+    view.mfb_OnCommand(kal::app::cmd::OptGrid);
     EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 1);
     EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 1);
     EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), 16);
     EXPECT_EQ(CZNTGrid::mi_VertSpace.load(), 12);
-    EXPECT_TRUE(view.mfb_IsCommandEnabled(33072, checked));
+    EXPECT_TRUE(view.mfb_IsCommandEnabled(kal::app::cmd::OptShowGrid, checked));
     EXPECT_TRUE(checked);
-    view.mfb_OnCommand(33072);
-    view.mfb_IsCommandEnabled(33072, checked);
+    view.mfb_OnCommand(kal::app::cmd::OptShowGrid);
+    view.mfb_IsCommandEnabled(kal::app::cmd::OptShowGrid, checked);
     EXPECT_FALSE(checked);
-    view.mfb_OnCommand(33072);
+    view.mfb_OnCommand(kal::app::cmd::OptShowGrid);
     CZNTGrid::mi_HorzSpace = 8;
     CZNTGrid::mi_VertSpace = 8;
 }

@@ -294,9 +294,14 @@ TEST(LogicBlockRecords, TimeSwitchRows)
     many.push_back(LogicRecordRow(1, 1, 2054, 0, 15, 6, 0));
     rtc->mf_SetRows(many);
     EXPECT_EQ(b.Record(rtc), "error 104");
-    // The rows are counted before any is written, so that a long row array
-    // never runs past the record: a bad row among 51 is reported as too many.
+    // Every row is encoded before the rows are counted: a bad row among 51
+    // is reported as a bad row; a long row array never runs past the record.
     many.back()->m_nMinute = 60;
+    rtc->mf_SetRows(many);
+    EXPECT_EQ(b.Record(rtc), "error 100");
+    many.back()->m_nMinute = 0;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(LogicRecordRow(1, 1, 2054, 0, 15, 6, 0));
     rtc->mf_SetRows(many);
     EXPECT_EQ(b.Record(rtc), "error 104");
 }

@@ -228,6 +228,11 @@ bool FakeController::silent(int fd) const
 
 void FakeController::waitOnLine(int fd, std::int64_t ms)
 {
+    {
+        std::lock_guard lock(m_linkWaitLock);
+        m_linkWaits = true;
+    }
+    m_linkWaited.notify_one();
     if (ms <= 0)
         return;
     // Bytes just written reach the other end of a pseudo-terminal a moment
@@ -246,6 +251,12 @@ void FakeController::waitOnLine(int fd, std::int64_t ms)
         pollfd p{fd, POLLIN, 0};
         ::poll(&p, 1, int(ms));
     }
+}
+
+bool FakeController::noisy() const
+{
+    std::lock_guard lock(m_lock);
+    return m_errorRate > 0;
 }
 
 QByteArray FakeController::damage(const QByteArray& bytes)
@@ -298,10 +309,12 @@ void FakeController::run()
                 m_bytesReceived += n;
                 QByteArray bytes = damage(QByteArray(buffer, int(n)));
                 if (m_input.isEmpty() && bytes == QByteArray(1, '?')) {
-                    // Wait briefly: a lone "?" is a repeat request, a "?"
-                    // followed by more bytes is line noise.
+                    // A lone "?" is a repeat request, a "?" followed by more
+                    // bytes is line noise. Only noise makes a "?" out of a
+                    // frame's bytes: a clean line answers at once, a noisy
+                    // one waits briefly for more.
                     pollfd more{m_master, POLLIN, 0};
-                    if (::poll(&more, 1, 20) == 0) {
+                    if (!noisy() || ::poll(&more, 1, 20) == 0) {
                         QByteArray last;
                         {
                             std::lock_guard lock(m_lock);
@@ -321,8 +334,11 @@ void FakeController::run()
             m_partFrame = false;
         } else if (ready > 0 && (pfd.revents & POLLHUP)) {
             // Nobody has the line open, and the hang-up is reported at once
-            // on every poll: wait as a poll would, instead of spinning.
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // on every poll: wait as a poll would, instead of spinning, but
+            // no longer than until the link waits on the line it opened.
+            std::unique_lock lock(m_linkWaitLock);
+            m_linkWaited.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_linkWaits; });
+            m_linkWaits = false;
         }
     }
 }

@@ -96,7 +96,8 @@ public:
     // no part of a frame and nothing sent that the link has not read, no
     // byte can come before the link sends one: the time passes on the line
     // clock at once, after a moment's real wait for bytes still on their
-    // way. Otherwise the link waits in real time.
+    // way. Otherwise the link waits in real time. A controller that found the
+    // line closed looks at it again at once.
     void waitOnLine(int fd, std::int64_t ms);
 
 private:
@@ -107,6 +108,7 @@ private:
     void answer(const QByteArray& payload, bool repeated);
     QByteArray execute(const QByteArray& payload, bool& dataBody);
     void send(QByteArray bytes);
+    bool noisy() const;
     QByteArray damage(const QByteArray& bytes);
 
     int m_master = -1;
@@ -131,6 +133,11 @@ private:
     std::mutex m_clockLock;
     std::uint64_t m_lineClock = 0;
     std::uint64_t m_lastSteady = 0;
+    // The link has waited on the line since the controller last looked: it
+    // has the line open, so a hang-up seen before is over.
+    std::mutex m_linkWaitLock;
+    std::condition_variable m_linkWaited;
+    bool m_linkWaits = false;
     mutable std::mutex m_holdLock;
     mutable std::condition_variable m_holdChanged;
     bool m_hold = false;

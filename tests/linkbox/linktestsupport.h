@@ -44,6 +44,38 @@ inline void routeCom1To(const QString& devicePath)
     });
 }
 
+// The link times its limits on the controller's line clock, which passes at
+// once while nothing can come. Set it while no link is open.
+inline void timeLinkOnLineOf(FakeController& controller)
+{
+    kal::link::LinkSetTickSource([&controller] { return controller.lineClock(); },
+                                 [&controller](int fd, std::int64_t ms) { controller.waitOnLine(fd, ms); });
+}
+
+// A controller on COM1 that never answers, for a command that only has to
+// meet silence: the link's time limits run out at once on its line clock
+// instead of in real time. The link and the port are given back when it goes.
+class SilentControllerOnCom1 {
+public:
+    SilentControllerOnCom1()
+    {
+        m_controller.failFramesWhere([](const QByteArray&) { return true; }, FakeController::Fault::Drop);
+        routeCom1To(m_controller.devicePath());
+        timeLinkOnLineOf(m_controller);
+    }
+    ~SilentControllerOnCom1()
+    {
+        kal::link::LinkDetach();
+        kal::link::LinkSetTickSource({});
+        kal::link::SetPortSettingLookup({});
+    }
+    SilentControllerOnCom1(const SilentControllerOnCom1&) = delete;
+    SilentControllerOnCom1& operator=(const SilentControllerOnCom1&) = delete;
+
+private:
+    FakeController m_controller;
+};
+
 class LinkTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -213,7 +213,7 @@ TEST(EmbeddedItem, ExtentArithmetic)
 {
     Owner owner;
     {
-        CZntCntrItem item(nullptr, &owner);
+        CZntCntrItem item(&owner);
         EXPECT_FALSE(item.mfb_UpdateExtent(std::nullopt, false));
         EXPECT_TRUE(item.mfb_UpdateExtent(QSize(2540, 1270), false));
         EXPECT_EQ(owner.rect, DocRect(10, 20, 110, 70));

@@ -1,3 +1,4 @@
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "fakes.h"
 #include "model/services.h"
@@ -517,14 +518,14 @@ TEST(DocRunMode, CommandEnablingAndMonitorEnd)
 {
     AppGuard guard;
     theApp().mb_SimulationRunning = 1;
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(32793));
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(57607));
-    EXPECT_TRUE(CZNTDoc::mfb_IsCommandEnabled(57601));
+    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::RunController));
+    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::FilePrint));
+    EXPECT_TRUE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::FileOpen));
     theApp().mb_SimulationRunning = 0;
     theApp().mb_MonitoringRunning = 1;
-    EXPECT_TRUE(CZNTDoc::mfb_IsCommandEnabled(32793));
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(32829));
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(32906));
+    EXPECT_TRUE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::RunController));
+    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::ClearController));
+    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::Simulation));
 
     FakeDoc doc(101);
     EXPECT_FALSE(doc.mfb_WaitMonitorEnd(1));

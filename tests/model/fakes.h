@@ -76,6 +76,7 @@ public:
     void mf_Deselect(CZNTDrawObj*) override { ++deselected; }
     void mf_DeselectAll() override { selected = 0; }
     void mf_ClearUndoBuffer() override { ++undoCleared; }
+    unsigned mfu_UndoRevision() const override { return unsigned(undoCleared); }
     bool mfb_IsUserFuncInUndo() const override { return false; }
     void mf_SetMovingFlag(bool m) override { moving = m; }
     bool mfb_GetMovingFlag() const override { return moving; }

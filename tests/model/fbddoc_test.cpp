@@ -1,5 +1,6 @@
 // The FBD document: wire ids, block lookups by device, vacant signals, the
 // link-device table and program settings.
+#include "appstate/commandids.h"
 #include "kinds/typecodes.h"
 #include "fakes.h"
 #include "common/controllerseries.h"
@@ -418,8 +419,8 @@ TEST_F(FbdDoc, CommandsGoThroughTheControllerServices)
     doc.OnOpenWizard();
     EXPECT_EQ(services.wizards, 1);
     theApp().mb_MonitoringRunning = 1;
-    EXPECT_FALSE(doc.mfb_IsCommandEnabled(32788));
-    EXPECT_TRUE(doc.mfb_IsCommandEnabled(32933));
+    EXPECT_FALSE(doc.mfb_IsCommandEnabled(kal::app::cmd::WriteToController));
+    EXPECT_TRUE(doc.mfb_IsCommandEnabled(kal::app::cmd::OptUsedMemory));
     theApp().mb_MonitoringRunning = 0;
 }
 

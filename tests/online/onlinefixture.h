@@ -93,8 +93,7 @@ protected:
         kal::link::LinkSetTickSource({});
         controller = std::make_unique<FakeController>();
         routeCom1To(controller->devicePath());
-        kal::link::LinkSetTickSource([c = controller.get()] { return c->lineClock(); },
-                                     [c = controller.get()](int fd, std::int64_t ms) { c->waitOnLine(fd, ms); });
+        timeLinkOnLineOf(*controller);
     }
 
     void setPassword(int value)

@@ -6,10 +6,12 @@
 #include "linkbox/seriallink.h"
 #include "online/dialingrules.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -263,26 +265,47 @@ TEST_F(ModemTest, ANumberStartingWithALetterIsNotDialled)
 } // namespace
 
 // A device that never stops sending still gets one deadline for the whole
-// check: measured on the steady clock, since the test's clock stands still
-// while lines keep coming. Opening the device and sending the command lie
-// outside the deadline and take long on a busy machine or in the sanitizer
-// build, so the bound is the deadline taken once, never twice.
+// check. The line is never quiet, so the clock moves on at every wait of
+// the check, lines or not; opening the device and sending the command lie
+// outside the deadline. Were the deadline taken again for each line, the
+// chatter would stop at twice the limit and the bound fail.
 TEST_F(ModemTest, LineCheckEndsInItsTimeLimitWhileTheDeviceKeepsSending)
 {
+    class BusyLineClock : public TestLineClock {
+    public:
+        explicit BusyLineClock(FakeModem& modem) : m_modem(modem) {}
+        bool mfb_WaitReadable(int fd, int ms) override
+        {
+            // The chatter comes about every 20 ms.
+            pollfd p{fd, POLLIN, 0};
+            const bool readable = ::poll(&p, 1, 100) > 0;
+            now += std::min(ms, 200);
+            if (now >= stopChatterAt)
+                m_modem.setChatter({});
+            return readable;
+        }
+        qint64 stopChatterAt = 0;
+
+    private:
+        FakeModem& m_modem;
+    };
     // Lines that are no answer to the command are a device that talks but
     // does not take modem commands; bytes without a line end are no answer.
     const std::pair<QByteArray, unsigned> cases[] = {{"RING\r\n", CZNTTapiLine::kRefusedMessage},
                                                      {"status 42 ", CZNTTapiLine::kNoAnswerMessage}};
+    BusyLineClock busy(modem);
+    line.mf_SetClock(&busy);
     for (const auto& [chatter, message] : cases) {
         SCOPED_TRACE(chatter.constData());
         messages.clear();
         modem.setSilent(true);
         modem.setChatter(chatter);
-        line.mf_SetClock(nullptr);
-        QElapsedTimer elapsed;
-        elapsed.start();
+        const qint64 start = busy.now;
+        busy.stopChatterAt = start + 2 * CZNTTapiLine::kCheckTimeoutMs;
         EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
-        EXPECT_LT(elapsed.elapsed(), 2 * CZNTTapiLine::kCheckTimeoutMs);
+        EXPECT_GE(busy.now - start, CZNTTapiLine::kCheckTimeoutMs);
+        EXPECT_LT(busy.now - start, 2 * CZNTTapiLine::kCheckTimeoutMs);
         EXPECT_EQ(messages.ids(), QList<unsigned>{message});
     }
+    line.mf_SetClock(&clock);
 }

@@ -605,6 +605,30 @@ TEST_F(RuleDialogs, SetByLogicOpensTheBooleanDialogOverTheDesignsItems)
     EXPECT_EQ(dialogs.opened.size(), 3);
 }
 
+// The wizard's Boolean dialog opens with Delete off: the Delete key pressed
+// at once takes no token away.
+TEST_F(RuleDialogs, TheWizardsBooleanDialogOpensWithNothingToDelete)
+{
+    design();
+    CWizItemDialogsUi itemDialogs;
+    kal::testfakes::ScriptedDialogs dialogs;
+    WizItemDialogResult result;
+    item->SetLogicalExp("4=0*!1");
+    bool deleteOff = false;
+    QByteArray formula;
+    dialogs.next([&](QDialog& d) {
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        deleteOff = !d.findChild<QPushButton*>(QStringLiteral("IDC_1099"))->isEnabled();
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Delete);
+        formula = static_cast<CZNTFuncBoolDlg&>(d).mfC_GetTempFormula();
+        d.reject();
+    });
+    itemDialogs.mfb_EditItem(item, set.GetCircuitMap(), nullptr, result);
+    EXPECT_TRUE(deleteOff);
+    EXPECT_EQ(formula, QByteArray("Z=A*!B"));
+}
+
 } // namespace
 
 namespace {

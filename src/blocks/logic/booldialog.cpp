@@ -85,9 +85,14 @@ bool CZNTFuncBoolDlg::mfb_Open()
             w->setEnabled(false);
     }
     kal::logic::SetTabOrderByLayout(this);
+    mf_EndOpening();
+    return true;
+}
+
+void CZNTFuncBoolDlg::mf_EndOpening()
+{
     mf_EnableDeleteBtn();
     mp_Row->setFocus();
-    return true;
 }
 
 void CZNTFuncBoolDlg::mf_GetPinInformation()

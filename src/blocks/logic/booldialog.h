@@ -75,6 +75,10 @@ protected:
     // TRUE when the row starts over from its head alone; the wizard's
     // dialog also starts over when the formula uses an input without a wire.
     virtual bool mfb_StartsOver() const { return mC_Formula.isEmpty(); }
+    // The end of the opening: the row takes the focus, and its choice sets
+    // the Delete state. The wizard's dialog opens with Delete off instead.
+    virtual void mf_EndOpening();
+    QPushButton* mfp_DeleteButton() const { return mp_Delete; }
     kal::logic::ZNTBoolPins m_Pins;
 
 private:

@@ -4,6 +4,9 @@
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizmap.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
+
 CWizBoolDlg::CWizBoolDlg(CWizBlockItemMap* circuit, CWizBlockItem* item, CZNTFuncBool* scratch)
     : CZNTFuncBoolDlg(scratch), mp_Circuit(circuit), mp_Item(item)
 {
@@ -31,4 +34,12 @@ bool CWizBoolDlg::mfb_StartsOver() const
 {
     // The design's wiring may have changed since the expression was made.
     return CZNTFuncBoolDlg::mfb_StartsOver() || mfb_IsWiringModified();
+}
+
+void CWizBoolDlg::mf_EndOpening()
+{
+    // Nothing is deleted before the user chooses a token: Delete starts off
+    // and the focus starts on OK, away from the row and its chosen last token.
+    mfp_DeleteButton()->setEnabled(false);
+    mp_Buttons->button(QDialogButtonBox::Ok)->setFocus();
 }

@@ -15,6 +15,7 @@ public:
 protected:
     void mf_GetPinInformation() override;
     bool mfb_StartsOver() const override;
+    void mf_EndOpening() override;
 
 private:
     CWizBlockItemMap* mp_Circuit;

@@ -2,6 +2,7 @@
 // sheet of the real window, wired with the mouse, double-clicked, their
 // dialogs filled in, confirmed or cancelled, and the program saved and read
 // again.
+#include "appstate/commandids.h"
 #include "blocks/logic/logicfakes.h"
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
@@ -59,9 +60,9 @@ protected:
     void wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
     {
         if (editState().mfe_Tool() != ZNTEditTool::Wire)
-            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+            shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
         drag(from->mfC_GetPinPosition(fromPin) + QPoint(4, 0), to->mfC_GetPinPosition(toPin) + QPoint(-2, 0));
-        shell.mfpC_MainFrame()->mf_OnCommand(32826);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     }
     template <class T>
     T* saveAndReopen(unsigned number)
@@ -398,7 +399,7 @@ TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndWrites
             ClickControl(d, c.write);
             d.reject();
         };
-        shell.mfpC_MainFrame()->mf_OnCommand(33070);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::ChangeCurrentValue);
         ASSERT_EQ(opened.value(opened.size() - 1), QString::fromLatin1(c.dialog)) << c.paletteId;
         ASSERT_GE(link.values.size(), 2u);
         EXPECT_EQ(link.values.back(), std::make_pair(c.kind, 500)) << c.dialog;
@@ -425,7 +426,7 @@ TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheEnteredValue)
         ClickControl(d, 8473);
         d.reject();
     };
-    shell.mfpC_MainFrame()->mf_OnCommand(33070);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::ChangeCurrentValue);
     ASSERT_EQ(link.values.size(), 1u);
     EXPECT_EQ(pid->mfi_GetManipulatedValue(), 500);
 }

@@ -3,6 +3,7 @@
 // and keep the value each had chosen of its source.
 #include "placeddialogs.h"
 
+#include "appstate/commandids.h"
 #include "blocks/analog/pid.h"
 #include "blocks/arith/addition.h"
 #include "blocks/logic/delay.h"
@@ -42,8 +43,8 @@ TEST_F(PastedFunctionSources, ItsBlocksReadThePastedTimersAndKeepTheValuesChosen
         before.insert(e.key);
     const DocRect r = uf->mfC_GetIconRect();
     click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    shell.mfpC_MainFrame()->mf_OnCommand(57634);
-    shell.mfpC_MainFrame()->mf_OnCommand(57637);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditCopy);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditPaste);
     QApplication::processEvents();
 
     CZNTUserFunc* pasted = nullptr;

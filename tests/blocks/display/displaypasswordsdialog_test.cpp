@@ -6,7 +6,7 @@
 #include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "model/fbddoc.h"
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "online/monitorthread.h"
 

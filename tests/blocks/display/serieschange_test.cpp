@@ -2,7 +2,7 @@
 // Options: value patterns and divisors follow the LCD, characters the first
 // series cannot show go, a date or time keeps to its row, and the field width
 // is set again on the way back.
-#include "app/commandids.h"
+#include "appstate/commandids.h"
 #include "blocks/analog/gain.h"
 #include "blocks/display/display.h"
 #include "blocks/display/rtc.h"

@@ -1,5 +1,6 @@
 // The Boolean dialog's row in the real main window, chosen with the mouse
 // and the keys as a user does: the head before the "=" is never chosen.
+#include "appstate/commandids.h"
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/funcbool.h"
 #include "common/appstateguard.h"
@@ -119,7 +120,7 @@ TEST_F(BoolRowHead, TheSimulationShowsAnUnwiredInputAsAnEmptyText)
     for (CZNTConnect* w : fbd()->mf_GetConnectObjs())
         if (w->mfi_GetId() == wire)
             view()->mfi_SelectObj(w, false);
-    shell.mfpC_MainFrame()->mf_OnCommand(32773); // Edit > Delete
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditDelete); // Edit > Delete
     ASSERT_TRUE(block->mfpC_GetPinObj(1)->mfb_IsPinVacant());
     EXPECT_EQ(block->mfC_GetLogicalExp(), QByteArray("4=0*1"));
 

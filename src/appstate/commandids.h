@@ -1,7 +1,8 @@
 #pragma once
-// Command ids of the main window's menus, toolbars and bars. Menu items and
-// toolbar buttons carry them; commands reach the frame, the application or
-// the active view by these numbers.
+// Command ids of the main window's menus, toolbars and bars and of the views'
+// context menus. Menu items and toolbar buttons carry them; commands reach
+// the frame, the application or the active view by these numbers, so the
+// views below the main window name them from here too.
 namespace kal::app::cmd {
 
 // File
@@ -24,6 +25,14 @@ inline constexpr int EditCopy = 57634;
 inline constexpr int EditPaste = 57637;
 inline constexpr int EditSelectAll = 57642;
 inline constexpr int EditDelete = 32773;
+// Commands on the objects of a view (its context menu and the main menus)
+inline constexpr int Comment = 33103;
+inline constexpr int OpenParams = 32940;
+inline constexpr int ChangeCurrentValue = 33070;
+inline constexpr int FindByComment = 32779;
+inline constexpr int FindByNumber = 32780;
+inline constexpr int Renumber = 32887;
+inline constexpr int ReplaceSignals = 33218;
 // View
 inline constexpr int ViewStandardBar = 59392;
 inline constexpr int ViewStatusBar = 59393;
@@ -37,6 +46,13 @@ inline constexpr int ViewSchematic = 32895;
 inline constexpr int ViewFbd = 32896;
 inline constexpr int Zoom200 = 32869; // .. 32875 for 10 %
 inline constexpr int ZoomBox = 32888;
+// Icon sets: built-in technical and shaped, the user's technical and shaped,
+// and the pictures of the controller's display.
+inline constexpr int IconSetTechnical = 32833;
+inline constexpr int IconSetShaped = 32899;
+inline constexpr int IconSetUserTechnical = 32836;
+inline constexpr int IconSetUserShaped = 32900;
+inline constexpr int IconSetDisplay = 32890;
 // Options
 inline constexpr int OptGrid = 33071;
 inline constexpr int OptShowGrid = 33072;
@@ -104,6 +120,7 @@ inline constexpr int ScrollUp = 8115;
 inline constexpr int ScrollDown = 8112;
 inline constexpr int ScrollTrack = 8179;
 inline constexpr int NewUserFunc = 8448;
+inline constexpr int UserFuncPalette = 20380; // the palette's first user function
 inline constexpr int RegUserFunc = 8447;
 // Status panes
 inline constexpr int PaneSeries = 59143;

@@ -1,0 +1,56 @@
+#pragma once
+// One edit of a program watched from before it runs to after it: a command,
+// a gesture of the mouse from its press to its end, a dialog. The edit need
+// not remember the undo stores of the program's views; the guard looks at
+// what it did:
+// - it changed the program and recorded no step: every store of the program
+//   is emptied, so that an Undo never meets a program it does not know;
+// - it recorded a step and changed nothing: the step is dropped, so that an
+//   Undo never takes back nothing.
+// A change is seen through the documents' change counts, a step through
+// each store's revision: two readings of counters, whatever the program's
+// size.
+#include <vector>
+
+class CZNTDoc;
+class CZNTViewServices;
+
+// Empties the undo store of every view of `doc`'s program (both documents).
+void EmptyProgramUndoStores(CZNTDoc* doc);
+
+class ZNTEditGuard {
+public:
+    // `doc`: either document of the program, or none.
+    explicit ZNTEditGuard(CZNTDoc* doc);
+
+    // `now` is the program's document after the edit. When the edit closed
+    // or replaced the program, `now` is another one (or none), whose views
+    // have stores of their own: nothing is looked at then.
+    void mf_Finish(CZNTDoc* now) const;
+    // The edit took back all it did: both documents are as unchanged as the
+    // guard found them, modified flag and change count.
+    void mf_PutBackModifiedState() const;
+
+private:
+    struct Store {
+        const CZNTViewServices* view;
+        unsigned revision;
+    };
+    bool mfb_Changed() const;
+    // The views whose store was touched since the guard began, a view that
+    // came since included.
+    std::vector<CZNTViewServices*> mfC_TouchedStores() const;
+
+    CZNTDoc* mp_Doc = nullptr;
+    // A document's modified flag and change count as the edit found them.
+    struct Modified {
+        bool modified = false;
+        unsigned changes = 0;
+    };
+    static Modified mfC_ModifiedOf(const CZNTDoc* doc);
+    static void mf_PutBack(CZNTDoc* doc, const Modified& state);
+
+    Modified mC_Modified;
+    Modified mC_PartnerModified;
+    std::vector<Store> mC_Stores;
+};

@@ -1,0 +1,104 @@
+#pragma once
+// Steps the random edit sequences take as a user takes them: an item of a
+// context menu with every dialog it opens cancelled, and a command given by
+// its keys, its menu item or its toolbar button; and the program a sequence
+// left, kept for a comparison by hand.
+#include "app/mainframe.h"
+#include "model/hmidoc.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <vector>
+
+namespace kal::testfakes {
+
+// The items of `menu` and of its submenus a click can choose: enabled,
+// shown and naming a command.
+inline std::vector<QAction*> ChoosableItems(QMenu& menu)
+{
+    std::vector<QAction*> items;
+    std::vector<QMenu*> menus{&menu};
+    while (!menus.empty()) {
+        QMenu* m = menus.back();
+        menus.pop_back();
+        for (QAction* a : m->actions())
+            if (a->menu())
+                menus.push_back(a->menu());
+            else if (a->isEnabled() && a->isVisible() && !a->isSeparator() && a->data().toInt())
+                items.push_back(a);
+    }
+    return items;
+}
+
+// Chooses `item`; every dialog it opens, one after another, is cancelled.
+inline void ChooseCancellingDialogs(QAction* item)
+{
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    cancel.start(0);
+    item->trigger();
+}
+
+// The ways a user gives a command.
+enum class CommandWay { Keys, Menu, Button };
+inline constexpr int kCommandWays = 3;
+
+// Gives command `id` the way `way` says, to the window `target` for its
+// keys; a greyed item or button does nothing, and a command without keys or
+// button is chosen from its menu.
+inline void GiveCommand(CMainFrame& frame, QWidget* target, int id, CommandWay way)
+{
+    QAction* action = frame.mfpC_Action(id);
+    if (!action)
+        return;
+    if (way == CommandWay::Keys && !action->shortcut().isEmpty()) {
+        QTest::keySequence(target, action->shortcut());
+        return;
+    }
+    if (way == CommandWay::Button)
+        for (QToolBar* bar : frame.findChildren<QToolBar*>())
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+                if (button->isEnabled())
+                    QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+    if (action->isEnabled())
+        action->trigger();
+}
+
+} // namespace kal::testfakes
+
+namespace kal::testfakes {
+
+// A long run by hand that sets KAL_EDIT_SAVE_DIR keeps the program each
+// sequence left, named by its test and seed, with the steps it took beside
+// it: two builds' files compare byte for byte.
+inline void KeepSequenceProgram(CHMIDoc& schematic, int seed, const QString& steps)
+{
+    const QString dir = qEnvironmentVariable("KAL_EDIT_SAVE_DIR");
+    if (dir.isEmpty())
+        return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString name = QString::fromLatin1(test->test_suite_name()) + '.' + QString::fromLatin1(test->name());
+    name.replace('/', '_');
+    const QString path = QStringLiteral("%1/%2-%3").arg(dir, name).arg(seed);
+    schematic.OnSaveDocument(path + QStringLiteral(".kal"));
+    QFile log(path + QStringLiteral(".steps"));
+    if (log.open(QIODevice::WriteOnly))
+        log.write(steps.toUtf8());
+}
+
+} // namespace kal::testfakes
