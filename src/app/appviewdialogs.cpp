@@ -4,6 +4,7 @@
 #include "app/iconpaletteui.h"
 #include "app/mainframe.h"
 #include "editor/zntview.h"
+#include "model/doc.h"
 #include "userfunc/ui/funcicondlg.h"
 #include "userfunc/ui/sigicondlg.h"
 
@@ -23,7 +24,7 @@ void CZNTAppViewDialogs::mf_IconDialog(CZNTView* view, int command)
         dlg.exec();
         return;
     }
-    CZNTFuncIconDlg dlg(command == 32892 ? 2 : 3, mp_IconPaletteUi.get(), mp_Frame);
+    CZNTFuncIconDlg dlg(command == 32892 ? 2 : 3, view->GetDocument()->mfi_Series(), mp_IconPaletteUi.get(), mp_Frame);
     dlg.mf_SetDocView(view->GetDocument(), view);
     dlg.exec();
 }

@@ -4,7 +4,6 @@
 // place blocks; insert and change share the command ids.
 #include "app/mainframe.h"
 
-#include "appstate/zntapp.h"
 #include "editor/zntview.h"
 #include "editor/insertmenus.h"
 #include "model/doc.h"
@@ -74,7 +73,7 @@ void CMainFrame::mf_AddInsertFunctionMenus(QMenu* edit)
         QMenu* menu = edit->addMenu(QString::fromUtf8(p.title));
         menu->setObjectName(QString::fromLatin1(p.name));
         if (p.functions)
-            kal::editor::mf_FillFunctionMenu(menu, theApp().mi_ControllerSeries.load());
+            kal::editor::mf_FillFunctionMenu(menu, mfi_PaletteSeries());
         else
             kal::editor::mf_FillGateMenu(menu);
         connect(menu, &QMenu::triggered, this, [this, activeView, change = p.change](QAction* action) {
@@ -87,13 +86,13 @@ void CMainFrame::mf_AddInsertFunctionMenus(QMenu* edit)
         made.push_back(menu);
     }
     // The popups follow the selection and the function lists the series.
-    connect(edit, &QMenu::aboutToShow, this, [activeView, made] {
+    connect(edit, &QMenu::aboutToShow, this, [this, activeView, made] {
         const InsertMenuState state = stateFor(activeView());
         for (std::size_t i = 0; i < made.size(); ++i) {
             const bool change = i % 2 == 1;
             made[i]->menuAction()->setEnabled(change ? state.change : state.insert);
             if (i < 2)
-                kal::editor::mf_BringIntoSeriesForm(made[i], theApp().mi_ControllerSeries.load());
+                kal::editor::mf_BringIntoSeriesForm(made[i], mfi_PaletteSeries());
         }
     });
 }
@@ -103,7 +102,7 @@ bool CMainFrame::mfb_RefreshFunctionMenus()
     int found = 0;
     for (const char* name : {"EditInsertFunction", "EditChangeFunction"})
         for (QMenu* menu : findChildren<QMenu*>(QString::fromLatin1(name))) {
-            kal::editor::mf_BringIntoSeriesForm(menu, theApp().mi_ControllerSeries.load());
+            kal::editor::mf_BringIntoSeriesForm(menu, mfi_PaletteSeries());
             ++found;
         }
     return found >= 2;

@@ -626,7 +626,7 @@ void CMainFrame::mf_CreateStatusBar()
 
 void CMainFrame::mf_UpdateSeriesPane()
 {
-    mp_SeriesPane->setText(LoadString(theApp().mi_ControllerSeries.load() == 1 ? 61786 : 61785));
+    mp_SeriesPane->setText(LoadString(mfi_PaletteSeries() == 1 ? 61786 : 61785));
 }
 
 void CMainFrame::mf_SetMemoryPaneText(const QString& text)
@@ -710,7 +710,7 @@ void CMainFrame::mf_DispatchCommand(int id)
         mb_ScrollToEnd = 0;
         mf_ShowUserFuncPalette();
         if (!mb_UserPaletteLoaded) {
-            if (theApp().mi_ControllerSeries.load() == 1)
+            if (mfi_PaletteSeries() == 1)
                 mf_LoadUserFuncButtons();
             else
                 mf_LoadSeries1UserFuncButtons();
@@ -797,7 +797,7 @@ void CMainFrame::mf_FitToolsMenu(QMenu* tools)
     // series' Tools menu has no such item (its toolbar button stays, greyed).
     QAction* wizard = mfpC_Action(cmd::FbdWizard);
     const bool inMenu = tools->actions().contains(wizard);
-    if (theApp().mi_ControllerSeries.load() == 1) {
+    if (mfi_PaletteSeries() == 1) {
         if (inMenu)
             tools->removeAction(wizard);
     } else if (!inMenu) {
@@ -827,7 +827,7 @@ void CMainFrame::mf_UpdateCommandStates()
     mf_UpdateSeriesPane();
     // The used-memory command checks the first series' memory and shows the
     // second series' memory configuration, link memory included.
-    mfpC_Action(cmd::OptUsedMemory)->setText(LoadString(theApp().mi_ControllerSeries.load() == 1 ? 61897 : 61896));
+    mfpC_Action(cmd::OptUsedMemory)->setText(LoadString(mfi_PaletteSeries() == 1 ? 61897 : 61896));
     // The first Options item follows the focus only while the program can be
     // edited, and not onto a sub-sheet while the program is being closed;
     // opening the menu always fits it to the sheet in front.

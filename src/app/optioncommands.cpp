@@ -145,7 +145,7 @@ void CZNTOptionCommands::OnControllerType()
     CZNTApp& app = theApp();
     QMdiSubWindow* sub = mr_Shell.mfpC_MainFrame()->mfpC_MdiArea()->activeSubWindow();
     auto* shown = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
-    fitTitleBlockToSeries(doc, shown ? shown->mfi_GetCurWndId() : 0, app.mi_ControllerSeries.load());
+    fitTitleBlockToSeries(doc, shown ? shown->mfi_GetCurWndId() : 0, doc->mfi_Series());
     for (CZNTViewServices* view : doc->mf_GetViews())
         view->mf_InvalidateAll();
     // A refused change still leaves the registry and the palettes in line
@@ -155,7 +155,7 @@ void CZNTOptionCommands::OnControllerType()
     CMainFrame* frame = mr_Shell.mfpC_MainFrame();
     frame->mb_UserPaletteLoaded = 0;
     frame->mf_RefreshPalettes();
-    if (app.mi_ControllerSeries.load() == 0)
+    if (doc->mfi_Series() == 0)
         mf_DropSecondSeriesSettings(doc);
     frame->mf_UpdateSeriesPane();
 }

@@ -137,7 +137,7 @@ int Estimate(CZNTBlockItem& block, bool& input)
 }
 } // namespace
 
-int CEncode::mfi_CalcCodeSize(const __UserProgramInfo*, CZNTBlockMap& blocks, CZNTConnectMap&, __CodeInfo* codeInfo)
+int CEncode::mfi_CalcCodeSize(const __UserProgramInfo* program, CZNTBlockMap& blocks, CZNTConnectMap&, __CodeInfo* codeInfo)
 {
     *codeInfo = __CodeInfo{};
     for (const auto& entry : blocks) {
@@ -149,11 +149,11 @@ int CEncode::mfi_CalcCodeSize(const __UserProgramInfo*, CZNTBlockMap& blocks, CZ
         if (input && block.mfi_GetWndId() == 0)
             ++codeInfo->mi_InputSignals;
     }
-    const bool second = theApp().mi_ControllerSeries == 1;
+    const int type = program->mi_TargetPLC;
+    const bool second = CZNTApp::seriesOfType(type) == 1;
     codeInfo->mi_CodeCapacity = second ? 5000 : 1500;
     codeInfo->mi_BlockLimit = second ? 200 : 64;
     bool fits = true;
-    const int type = theApp().mi_TargetPLCType;
     if (type >= 3 && type <= 9) {
         const int links = mpC_Virtual ? mpC_Virtual->mfi_GetLinkProgMemory() : 0;
         fits = codeInfo->mi_CodeSize <= kLinkTableEnd - links;

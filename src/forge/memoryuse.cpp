@@ -29,7 +29,7 @@ __CodeInfo CodeInfoOf(CZNTDoc& doc)
     CEncode encode;
     encode.mf_GetmE_Virtual(fbd->mfpC_GetVirtualDevice());
     __UserProgramInfo program;
-    program.mi_TargetPLC = theApp().mi_TargetPLCType;
+    program.mi_TargetPLC = fbd->mfui_GetTargetPLC();
     encode.mfi_CalcCodeSize(&program, *fbd->mf_GetBlockItemsMap(), fbd->mf_GetConnectItemsMap(), &info);
     return info;
 }

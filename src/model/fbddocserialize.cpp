@@ -87,7 +87,7 @@ void CFBDDoc::Serialize(Archive& ar)
 {
     const int version = ar.version();
     if (ar.IsStoring()) {
-        const bool second = theApp().mi_ControllerSeries.load() == 1;
+        const bool second = mfi_Series() == 1;
         ar << quint32(mui_TargetPLC);
         ar.WriteRaw(reinterpret_cast<const char*>(m_TimeStamp.data()), 6);
         ar << mui_UserPassword << qint32(mi_ModemDelay) << mC_ModemInitStr;

@@ -1,7 +1,6 @@
 #include "model/fbdtitlerect.h"
 
 #include "model/services.h"
-#include "appstate/zntapp.h"
 #include "model/doc.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdhost.h"
@@ -47,7 +46,6 @@ CZNTFbdTitleRect::CZNTFbdTitleRect(const DocRect& rect, CZNTDoc* doc) : CZNTRect
 
 void CZNTFbdTitleRect::Serialize(Archive& ar)
 {
-    CZNTApp& app = theApp();
     CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
     if (ar.IsStoring()) {
         // The stored rectangle is the standard one for the controller
@@ -58,7 +56,7 @@ void CZNTFbdTitleRect::Serialize(Archive& ar)
             if (sheet->mfpC_GetBaseRect())
                 frameTop = sheet->mfpC_GetBaseRect()->mfC_GetRect().top;
         const DocRect own = mC_Rect;
-        const bool series1 = app.mi_ControllerSeries.load() == 1;
+        const bool series1 = mp_Doc && mp_Doc->mfi_Series() == 1;
         mC_Rect = DocRect(series1 ? 42 : 192, frameTop - 20, series1 ? 362 : 292, frameTop + 20);
         CZNTShape::Serialize(ar);
         mC_Rect = own;

@@ -231,7 +231,7 @@ QString GetSavePathName(CFBDDoc& fbd, const QString& path, bool quiet, const ZNT
 {
     const Content c = contentOf(fbd);
     int version = theApp().mi_FileVersion.load();
-    const int series = theApp().mi_ControllerSeries.load();
+    const int series = fbd.mfi_Series();
     if (series == 1) {
         // A second-series program is written in the current format.
         version = 300;

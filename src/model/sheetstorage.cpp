@@ -129,7 +129,7 @@ void writeSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         if (CZNTSheetStorage::mfb_IsPinSlot(e.value))
             ++counts[slotColumn(e.value->mfui_GetLetter())];
     ar << qint32(counts[0]) << qint32(counts[1]);
-    if (version >= 300 && theApp().mi_ControllerSeries.load() == 1 && wndId == 0)
+    if (version >= 300 && doc.mfi_Series() == 1 && wndId == 0)
         ar << qint32(counts[2]) << qint32(counts[3]);
     sheet.mf_SaveFrameState();
     const DocRect place = sheet.mfC_GetFramePlacement();
@@ -198,7 +198,7 @@ bool CZNTSheetStorage::mfb_PreparePastedBlock(CFBDWnd& sheet, CZNTBlockItem* ite
         return false;
     unsigned letter = 0, number = 0;
     item->mf_GetDeviceInfo(letter, number);
-    const int series = theApp().mi_ControllerSeries.load();
+    const int series = doc->mfi_Series();
     const int type = theApp().mi_TargetPLCType.load();
     const bool linkCapable = type == 2 || series == 1;
     bool allowed = true;

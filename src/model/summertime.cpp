@@ -1,7 +1,6 @@
 #include "model/summertime.h"
 
 #include "model/services.h"
-#include "appstate/zntapp.h"
 #include "model/doc.h"
 
 KAL_IMPLEMENT_SERIAL(CZNTSummerTime, kal::platform::Object, 0)
@@ -38,7 +37,7 @@ bool CZNTSummerTime::mfb_IsEquivalent(const CZNTSummerTime& o) const
 
 void CZNTDoc::mf_EditSummerTime(CZNTDoc* program)
 {
-    const int series = theApp().mi_ControllerSeries.load();
+    const int series = program ? program->mfi_Series() : 0;
     CZNTSettingsDialogs* dialogs = program ? program->mfr_Services().mp_SettingsDialogs : nullptr;
     if ((series != 0 && series != 1) || !dialogs)
         return;

@@ -1,6 +1,5 @@
 #include "online/gsmserialcomdlg.h"
 
-#include "appstate/zntapp.h"
 #include "model/fbddoc.h"
 #include "model/filemessages.h"
 #include "model/helpbutton.h"
@@ -78,7 +77,7 @@ CZNTGSMSerialComDlg::CZNTGSMSerialComDlg(CFBDDoc& doc, QWidget* parent) : QDialo
     for (QComboBox* list : {mp_DataBits, mp_Parity, mp_StopBits, mp_Baud})
         list->setCurrentIndex(-1);
 
-    const bool firstSeries = theApp().mi_ControllerSeries.load() == 0;
+    const bool firstSeries = mr_Doc.mfi_Series() == 0;
     switch (firstSeries ? int(Modem) : mr_Doc.mf_GetSelection()) {
     case Modem: mf_ModemStep(); break;
     case GSM: mf_GSMStep(); break;

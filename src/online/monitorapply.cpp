@@ -23,7 +23,6 @@
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/speclcdimg.h"
-#include "appstate/zntapp.h"
 
 namespace kal::online {
 namespace {
@@ -270,7 +269,7 @@ void ApplyToLcdPicture(CFBDDoc& doc, CMonSignal& record)
             lcd->mi_StartCDP = record.mfri_Value(first);
         return;
     }
-    if (record.mi_DeviceLetter == 'K' && theApp().mi_ControllerSeries.load() == 1) {
+    if (record.mi_DeviceLetter == 'K' && doc.mfi_Series() == 1) {
         if (record.mi_State == 1)
             hmi->mi_PendingLCDKey = 0;
         if (hmi->mi_PendingLCDKey > 0 && hmi->mi_PendingLCDKey == record.mi_DeviceNo) {

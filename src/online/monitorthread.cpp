@@ -6,7 +6,6 @@
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/speclcdimg.h"
-#include "appstate/zntapp.h"
 #include "online/runmodeui.h"
 
 #include <algorithm>
@@ -31,6 +30,7 @@ void CZNTMonitorThread::mf_Start()
         partner->mf_ResetMonitorEnd();
     auto* hmi = dynamic_cast<CHMIDoc*>(mr_Doc.mfpC_GetPartnerDoc());
     mpC_LCDImg = hmi ? hmi->mfpC_GetSpecLCDImg() : nullptr;
+    mi_Series = mr_Doc.mfi_Series();
     m_Thread = std::thread([this] { Run(); });
 }
 
@@ -181,7 +181,7 @@ void CZNTMonitorThread::mfi_ReadLCDBuffer()
 {
     if (!mpC_LCDImg || !mpC_LCDImg->mfb_IsVisible())
         return;
-    const int length = theApp().mi_ControllerSeries.load() == 1 ? 72 : 70;
+    const int length = mi_Series == 1 ? 72 : 70;
     std::array<std::uint8_t, CLinkbox::kLcdBufferMax> buffer;
     buffer.fill(' ');
     // A failed read leaves the picture's text as it was.

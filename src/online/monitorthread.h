@@ -75,6 +75,7 @@ private:
     bool mb_Online;
     CZNTRunModeUi* mp_Ui;
     CZNTSpecLCDImg* mpC_LCDImg = nullptr; // taken on the user-interface thread
+    int mi_Series = 0;                    // of the program watched, taken with the picture
     CLinkbox mC_Link;
     std::vector<int> mC_Registered;
     CMonInfoMap* mpC_MonitorRecords = nullptr;

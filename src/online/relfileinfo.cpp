@@ -14,6 +14,8 @@
 #include "platform/profile.h"
 #include "platform/strings.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 
@@ -210,6 +212,15 @@ int PrepareRelocation(CFBDDoc& doc, CZNTRelFileInfo& info)
     // changes nothing in the program and leaves it as it was.
     std::uint8_t stamp[6];
     GetTimeStamp(stamp);
+    // The stamp names the changed program's copy; one taken within the
+    // millisecond of the stamp it replaces would name the old copy again.
+    std::uint8_t old[6];
+    doc.mf_GetTimeStamp(old);
+    if (std::equal(stamp, stamp + 6, old)) {
+        const auto mix = std::uint16_t(((stamp[0] << 8) | stamp[1]) + 1);
+        stamp[0] = std::uint8_t(mix >> 8);
+        stamp[1] = std::uint8_t(mix);
+    }
     doc.mf_SetTimeStamp(stamp);
     doc.SetModifiedFlag();
     return 1;

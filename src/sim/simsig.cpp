@@ -40,7 +40,7 @@ void CSimSig::mf_Execute()
         int bit = 0;
         mpC_Scan->GetImage(mC_Source, bit, 0);
         const bool sensor = mb_PT100 != 0 || mb_Thermo != 0;
-        if (theApp().mi_ControllerSeries.load() == 1 && sensor) {
+        if (mpC_Scan->mfb_SecondSeries() && sensor) {
             // A temperature input raises its range alarm instead of a bit.
             const bool fahrenheit = theApp().mi_TempScale.load() == 1;
             int low, high;

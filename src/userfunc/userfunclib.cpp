@@ -264,7 +264,7 @@ bool CZNTUserFuncLib::mfb_Store(const ZNTUFRegRequest& answer)
                      mp_Chosen->mfi_GetWordInputCount(), mp_Chosen->mfi_GetWordOutputCount()};
     if (!answer.replace) {
         n = catalogue.mfi_GetCount() + 1;
-        keys = {{"Controller Type", number(theApp().mi_ControllerSeries.load())},
+        keys = {{"Controller Type", number(mp_Doc->mfi_Series())},
                 {"Version", number(kWrittenVersion)},
                 {"", number(n)}};
     } else {
@@ -365,7 +365,7 @@ void CZNTUserFuncLib::mf_Export()
                 keys.append({"", number(e)});
             }
             keys += {{"File Name", stemBytes},
-                     {"Controller Type", number(theApp().mi_ControllerSeries.load())},
+                     {"Controller Type", number(mp_Doc->mfi_Series())},
                      {"Version", number(theApp().mi_AppVersion.load())},
                      {"Date_Time", mfC_ExportTime(m_Time)}};
             exported.mfb_WriteEntry(e, keys);
@@ -402,7 +402,7 @@ void CZNTUserFuncLib::mf_Import()
         ShowMessage(kNotARufFile);
         return;
     }
-    const int series = theApp().mi_ControllerSeries.load();
+    const int series = mp_Doc->mfi_Series();
     CZNTUFCatalogue library(CZNTUFCatalogue::Library, libraryFolder());
     const CZNTUFCatalogue exported(CZNTUFCatalogue::Export, folder);
     if (series == 0 && (exported.mfi_GetType(name, folder) == 1 || library.mfi_GetType(name, libraryFolder()) == 1)) {

@@ -29,7 +29,9 @@ public:
 };
 KAL_IMPLEMENT_SERIAL(SecondSeriesBlock, CZNTBlockItem, 0)
 
+// The program copied from, of the controller type in use.
 struct Source {
+    Source() { doc.mf_SetTargetPLC(unsigned(theApp().mi_TargetPLCType.load())); }
     CFBDDoc doc;
     CFBDWnd* sheet = nullptr;
 };

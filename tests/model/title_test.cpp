@@ -54,6 +54,7 @@ TEST_F(TitleFixture, RecordUsesTheStandardRectangleOfTheSeries)
         SCOPED_TRACE(c.version * 10 + c.series);
         theApp().mi_FileVersion = c.version;
         theApp().mi_ControllerSeries = c.series;
+        fbd.target = c.series ? 3 : 0;
         Bytes expected;
         expected.i32(0).i32(c.left).i32(22).i32(c.right).i32(62);
         if (c.version >= 200)

@@ -88,6 +88,7 @@ protected:
         program = CZNTProgramFile::mfC_NewProgram(&services);
         ASSERT_TRUE(program);
         doc = program.mp_Fbd.get();
+        doc->mf_SetTargetPLC(3);
         writeFile(ModelFileKind::Modem, CZNTModelFile::mfC_DefaultContents(ModelFileKind::Modem));
         writeFile(ModelFileKind::GSM, CZNTModelFile::mfC_DefaultContents(ModelFileKind::GSM));
     }
@@ -110,6 +111,7 @@ protected:
 TEST_F(GsmDialog, FirstSeriesOffersTheModemOnly)
 {
     theApp().mi_ControllerSeries = 0;
+    doc->mf_SetTargetPLC(0);
     doc->mf_SetSelection(2);
     CZNTGSMSerialComDlg dialog(*doc);
     EXPECT_EQ(dialog.mfi_Kind(), CZNTGSMSerialComDlg::Modem);

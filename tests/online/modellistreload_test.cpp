@@ -42,6 +42,7 @@ TEST(ModelListReload, DropDownReadsTheFileAgain)
         theApp().mi_ControllerSeries = 1;
         CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
         ASSERT_TRUE(program);
+        program.mp_Fbd->mf_SetTargetPLC(3);
         program.mp_Fbd->mf_SetSelection(c.lineSelection);
         WriteModelFile(c.kind, "1=\"Alpha\",\"ATZ\"\r\n");
         CZNTGSMSerialComDlg dialog(*program.mp_Fbd);

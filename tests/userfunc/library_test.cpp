@@ -54,7 +54,13 @@ protected:
         ASSERT_TRUE(home.isValid());
         theApp().setBaseDir(home.path());
         services.services.mp_UserFuncLib = &lib;
-        theApp().mi_ControllerSeries = 1;
+        series(1);
+    }
+    // The program's controller becomes one of the series.
+    void series(int s)
+    {
+        theApp().mi_ControllerSeries = s;
+        p.doc.mf_SetTargetPLC(s ? 3 : 0);
     }
     static QString catalogue() { return QDir(theApp().userFuncDir()).filePath(QStringLiteral("UserFunc.inf")); }
     static QByteArray entry(const char* key, int n = -1)
@@ -136,7 +142,7 @@ TEST_F(Library, ReplacingKeepsTheEntryItsSeriesAndItsPictures)
     registerAs(userFunc(), "Alpha");
     registerAs(userFunc(), "Pump");
     kal::platform::WriteProfileString(catalogue(), "Button Info", "BitmapOn2", "/old/Pump_ON.bmp");
-    theApp().mi_ControllerSeries = 0;
+    series(0);
     CZNTUserFunc* again = userFunc();
     registerAs(again, "Pump", true);
     EXPECT_EQ(entry("Button Count"), QByteArray("2"));
@@ -173,7 +179,7 @@ TEST_F(Library, ExportWritesTheSetAndRewritesAListedEntry)
 
 TEST_F(Library, ImportTakesTheProgramsSeriesAndRefusesWhatDoesNotFit)
 {
-    theApp().mi_ControllerSeries = 0;
+    series(0);
     registerAs(userFunc(), "Pump");
     QTemporaryDir out;
     p.doc.mf_SetSelectedItemName(QStringLiteral("Pump"));
@@ -182,7 +188,7 @@ TEST_F(Library, ImportTakesTheProgramsSeriesAndRefusesWhatDoesNotFit)
     ASSERT_TRUE(QFile::exists(lib.exportPath));
 
     // Into a second-series program: a new entry of that series, no pictures.
-    theApp().mi_ControllerSeries = 1;
+    series(1);
     lib.importPath = lib.exportPath;
     operation(CZNTUserFuncLib::Import);
     EXPECT_TRUE(messages.ids().contains(61954u));
@@ -197,7 +203,7 @@ TEST_F(Library, ImportTakesTheProgramsSeriesAndRefusesWhatDoesNotFit)
     kal::platform::WriteProfileString(info, "Exported Userfunc Info", "Controller Type1", "1");
     QFile::copy(lib.exportPath, QDir(out.path()).filePath(QStringLiteral("Gate.ruf")));
     kal::platform::WriteProfileString(info, "Exported Userfunc Info", "File Name1", "Gate");
-    theApp().mi_ControllerSeries = 0;
+    series(0);
     messages.clear();
     lib.importPath = QDir(out.path()).filePath(QStringLiteral("Gate.ruf"));
     operation(CZNTUserFuncLib::Import);

@@ -36,7 +36,7 @@ QString trimRight(QString text)
 
 } // namespace
 
-CZNTFuncIconDlg::CZNTFuncIconDlg(int iconSet, CZNTIconPaletteHost* host, QWidget* parent)
+CZNTFuncIconDlg::CZNTFuncIconDlg(int iconSet, int series, CZNTIconPaletteHost* host, QWidget* parent)
     : QDialog(parent), mi_IconSet(iconSet == 3 ? 3 : 2), mp_Host(host), mp_Blank(CZNTUserDIB::mfs_Blank(36, 36))
 {
     setObjectName(QStringLiteral("IDD_%1").arg(kDialogId));
@@ -46,7 +46,7 @@ CZNTFuncIconDlg::CZNTFuncIconDlg(int iconSet, CZNTIconPaletteHost* host, QWidget
     mp_Function = new QComboBox(this);
     mp_Function->setObjectName(controlName(IDC_FUNCTION));
     QStringList texts;
-    for (const FuncIconRow& row : FuncIconRows(theApp().mi_ControllerSeries.load()))
+    for (const FuncIconRow& row : FuncIconRows(series))
         texts << LoadString(row.textId);
     texts.sort(Qt::CaseInsensitive);
     mp_Function->addItems(texts);

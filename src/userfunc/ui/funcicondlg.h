@@ -22,7 +22,8 @@ public:
         IDC_ON_PICTURE = 8126, IDC_ON_BROWSE = 8182
     };
 
-    CZNTFuncIconDlg(int iconSet, kal::userfunc::CZNTIconPaletteHost* host, QWidget* parent = nullptr);
+    // The function list is the one of the controller series given.
+    CZNTFuncIconDlg(int iconSet, int series, kal::userfunc::CZNTIconPaletteHost* host, QWidget* parent = nullptr);
     ~CZNTFuncIconDlg() override;
     void mf_SetDocView(CZNTDoc* doc, CZNTViewServices* view)
     {

@@ -283,7 +283,7 @@ bool CZNTUserFuncRegDlg::mfb_CheckName(const QByteArray& name)
     const CZNTUFCatalogue catalogue(CZNTUFCatalogue::Library, theApp().userFuncDir());
     const int type = catalogue.mfi_GetType(name, theApp().userFuncDir());
     if (type != -1) {
-        if (type == theApp().mi_ControllerSeries.load()) {
+        if (type == doc.mfi_Series()) {
             if (ShowMessage(61478, MessageIcon::None, MessageButtons::YesNo) != IdYes)
                 return false;
             m_Request.replace = true;

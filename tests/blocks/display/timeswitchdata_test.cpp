@@ -185,6 +185,7 @@ TEST_F(TimeSwitchData, TheSummerTimeRuleNeverKeepsADayItsMonthHasNot)
     rule.mi_EndDay = 31;
     CZNTDoc::mf_SetSummerTime(rule);
     theApp().mi_ControllerSeries = 0;
+    fbd()->mf_SetTargetPLC(0);
     CZNTFuncRTCDlg dlg(addSwitch({}));
     dlg.show();
     dialogs.next([](QDialog& d) {
