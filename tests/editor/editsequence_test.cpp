@@ -509,5 +509,8 @@ TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterEveryKindOfStep)
 // The suite's seeds and ones that once found faults: a selected vacant
 // signal freed under a move of several objects, a paste's grown frame kept
 // after its Undo (283); a paste's lengthened frame kept after its Undo
-// because a wire ran past the frame's right edge (1044, 1094).
-INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({283, 1044, 1094})));
+// because a wire ran past the frame's right edge (1044, 1094); an output's
+// icon dragged onto a like output's slot, a step that leaves the program
+// comparing equal (154); commands mid-gesture that touched nothing, once
+// taken as the end of what Undo must give, left too few Undos checked (35).
+INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({35, 154, 283, 1044, 1094})));

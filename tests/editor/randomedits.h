@@ -121,6 +121,7 @@ public:
     {
         const bool couldUndo = view.mfb_CanEditUndo();
         const bool couldRedo = view.mfb_CanEditRedo();
+        const unsigned revision = view.mfu_UndoRevision();
         const ProgramDump before = dump();
         // The user works in the window: a block dialog run by its script
         // (shown, not modal) leaves no window of the program active.
@@ -145,8 +146,16 @@ public:
             }
             return;
         case EditStepKind::Redo: checkPlayback(false, couldRedo, before, after); return;
-        case EditStepKind::Unchecked: forget(); return;
-        case EditStepKind::Edit: noteEdit(view.mfb_CanEditUndo(), before, after, !checkable || checkable(before, after)); return;
+        case EditStepKind::Unchecked:
+            // One that left the program and the store as they were leaves
+            // what Undo and Redo must give.
+            if (!(after == before) || view.mfu_UndoRevision() != revision)
+                forget();
+            return;
+        case EditStepKind::Edit:
+            noteEdit(view.mfb_CanEditUndo(), view.mfu_UndoRevision() != revision, before, after,
+                     !checkable || checkable(before, after));
+            return;
         }
     }
 
@@ -170,11 +179,14 @@ public:
     // give.
     int mfi_UndoChecks() const { return mi_UndoChecks; }
     int mfi_RedoChecks() const { return mi_RedoChecks; }
-    // After an edit, with the store able to undo (`canUndo`) or not; an
-    // edit whose undo is not `checkable` is not checked.
-    void noteEdit(bool canUndo, const ProgramDump& before, const ProgramDump& after, bool checkable = true)
+    // After an edit, with the store able to undo (`canUndo`) or not and
+    // touched by the edit (`stored`) or not; an edit whose undo is not
+    // `checkable` is not checked. An edit can record a step and leave a
+    // program that compares equal (two like outputs swapping slots): its
+    // Undo gives that program.
+    void noteEdit(bool canUndo, bool stored, const ProgramDump& before, const ProgramDump& after, bool checkable = true)
     {
-        if (after == before) {
+        if (after == before && !(canUndo && stored)) {
             // Nothing changed: the store still holds the edit before, or
             // nothing (a refusal empties it).
             if (!canUndo)
