@@ -87,19 +87,11 @@ protected:
     void run(int seed, int steps, const int (&weights)[std::size(kStepWeights)] = kStepWeights)
     {
         mr_Random.seed(unsigned(seed));
-        mC_StepLog.clear();
         useGrid(pick(2) == 0);
         mC_Drawing = frame();
-        kal::testfakes::RunEditSteps<Step>(
-            mr_Random, seed, steps, weights, kStepNames,
-            [this](Step step) {
-                mC_StepLog += QString::fromLatin1(kStepNames[int(step)]) + QLatin1Char('\n');
-                doStep(step);
-            },
-            [this] { return kal::testfakes::CheckedEnough(mC_Expect); });
-        if (!HasFailure())
-            kal::testfakes::ExpectEnoughChecks(mC_Expect);
-        kal::testfakes::KeepSequenceProgram(*static_cast<CHMIDoc*>(fbd()->mfpC_GetPartnerDoc()), seed, mC_StepLog);
+        auto& schematic = *static_cast<CHMIDoc*>(fbd()->mfpC_GetPartnerDoc());
+        kal::testfakes::RunCheckedSequence<Step>(mr_Random, seed, steps, weights, kStepNames,
+                                                 [this](Step step) { doStep(step); }, mC_Expect, schematic);
     }
 
 private:
@@ -465,8 +457,6 @@ private:
     // The command (or Escape) a step gives in the middle of a gesture.
     int mi_MidGestureChoice = 0;
     kal::testfakes::EditUndoExpectation mC_Expect{[this](int id) { command(id); }};
-    // The steps taken, for a sequence's program kept by hand.
-    QString mC_StepLog;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // its keys, its menu item or its toolbar button; and the program a sequence
 // left, kept for a comparison by hand.
 #include "app/mainframe.h"
+#include "randomedits.h"
 #include "model/hmidoc.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,27 @@ inline void KeepSequenceProgram(CHMIDoc& schematic, int seed, const QString& ste
     QFile log(path + QStringLiteral(".steps"));
     if (log.open(QIODevice::WriteOnly))
         log.write(steps.toUtf8());
+}
+
+// Runs a sequence's steps until it has checked enough Undos and Redos,
+// fails below that floor, and keeps the program it left where a run by hand
+// asks for it.
+template <class Step, size_t N>
+void RunCheckedSequence(std::mt19937& random, int seed, int steps, const int (&weights)[N],
+                        const char* const (&names)[N], const std::function<void(Step)>& doStep,
+                        const EditUndoExpectation& expect, CHMIDoc& schematic)
+{
+    QString log;
+    RunEditSteps<Step>(
+        random, seed, steps, weights, names,
+        [&](Step step) {
+            log += QString::fromLatin1(names[int(step)]) + QLatin1Char('\n');
+            doStep(step);
+        },
+        [&] { return CheckedEnough(expect); });
+    if (!::testing::Test::HasFailure())
+        ExpectEnoughChecks(expect);
+    KeepSequenceProgram(schematic, seed, log);
 }
 
 } // namespace kal::testfakes

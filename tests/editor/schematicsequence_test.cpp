@@ -53,19 +53,10 @@ protected:
     void run(int seed, int steps, const int (&weights)[std::size(kStepWeights)] = kStepWeights)
     {
         mr_Random.seed(unsigned(seed));
-        mC_StepLog.clear();
         useGrid(pick(2) == 0);
         mC_Drawing = base();
-        kal::testfakes::RunEditSteps<Step>(
-            mr_Random, seed, steps, weights, kStepNames,
-            [this](Step step) {
-                mC_StepLog += QString::fromLatin1(kStepNames[int(step)]) + QLatin1Char('\n');
-                doStep(step);
-            },
-            [this] { return kal::testfakes::CheckedEnough(mC_Expect); });
-        if (!HasFailure())
-            kal::testfakes::ExpectEnoughChecks(mC_Expect);
-        kal::testfakes::KeepSequenceProgram(*hmi(), seed, mC_StepLog);
+        kal::testfakes::RunCheckedSequence<Step>(mr_Random, seed, steps, weights, kStepNames,
+                                                 [this](Step step) { doStep(step); }, mC_Expect, *hmi());
     }
 
 private:
@@ -219,8 +210,6 @@ private:
     std::mt19937 mr_Random;
     DocRect mC_Drawing;
     kal::testfakes::EditUndoExpectation mC_Expect{[this](int id) { command(id); }};
-    // The steps taken, for a sequence's program kept by hand.
-    QString mC_StepLog;
 };
 
 } // namespace
