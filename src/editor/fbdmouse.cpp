@@ -533,9 +533,19 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
         return;
     }
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-    for (CZNTDrawObj* obj : selection)
-        if (IsSelected(obj))
-            obj->OnLButtonUp(this, flags, doc);
+    for (CZNTDrawObj* obj : selection) {
+        if (!IsSelected(obj))
+            continue;
+        // A block pressed and let go without the pointer leaving the press
+        // was clicked, not dropped: it is neither put into a slot nor
+        // refused, as a refusal takes a block that never moved for one being
+        // placed and deletes it.
+        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && !block->mfb_IsDragging() && !block->mfb_HasMoved()) {
+            mf_ReleaseCapture();
+            continue;
+        }
+        obj->OnLButtonUp(this, flags, doc);
+    }
     mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
     if (mb_RubberBanding) {
         mb_RubberBanding = 0;

@@ -1,6 +1,7 @@
 // Selecting, moving and rubber-banding on the main sheet with the mouse of
 // the real window, the comment tool, and Escape.
 #include "editorshell.h"
+#include "programdump.h"
 
 #include "blocks/logic/gates.h"
 #include "editor/undobuffer.h"
@@ -57,6 +58,31 @@ TEST_F(FbdMouse, ADragMovesTheBlockOnTheGridAndIsRecordedForUndo)
     EXPECT_EQ(undo()->mfC_Records()[0].mi_Id, gate->mfi_GetId());
     EXPECT_FALSE(view()->mfb_HasCapture());
     EXPECT_TRUE(fbd()->IsModified());
+}
+
+// A block lying outside a user function's frame is clicked, copied and
+// pasted: the click drops nothing, so the block stays, and Undo takes
+// back the paste alone.
+TEST_F(FbdMouse, AClickOnABlockOutsideTheFrameKeepsItAndUndoTakesBackThePasteAlone)
+{
+    useGrid(false);
+    workOnUserFunctionSheet({300, 200});
+    ASSERT_FALSE(HasFatalFailure());
+    const DocRect frame = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    auto* gate = addBlock<CZNTFuncAnd>({frame.left - 70, frame.top + 40}, mi_Sheet);
+    ASSERT_TRUE(gate->mfb_IsOutOfBaseRect());
+    const int id = gate->mfi_GetId();
+    const kal::testfakes::ProgramDump before = kal::testfakes::DumpProgram(*fbd());
+    const DocRect icon = gate->mfC_GetIconRect();
+    click({(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
+    EXPECT_EQ(fbd()->mfpC_GetBlockItem(id), gate);
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
+        << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditCopy);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditPaste);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditUndo);
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
+        << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
 }
 
 TEST_F(FbdMouse, PressOnASelectedBlockKeepsTheSelectionAndMovesItTogether)
