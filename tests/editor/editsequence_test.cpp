@@ -502,5 +502,7 @@ TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterEveryKindOfStep)
 // because a wire ran past the frame's right edge (1044, 1094); an output's
 // icon dragged onto a like output's slot, a step that leaves the program
 // comparing equal (154); commands mid-gesture that touched nothing, once
-// taken as the end of what Undo must give, left too few Undos checked (35).
-INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(kal::testfakes::EditSeeds({35, 154, 283, 1044, 1094})));
+// taken as the end of what Undo must give, left too few Undos checked (35);
+// a click on a block lying outside the frame deleted it (305).
+INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence,
+                         ::testing::ValuesIn(kal::testfakes::EditSeeds({35, 154, 283, 305, 1044, 1094})));
