@@ -47,6 +47,20 @@ protected:
         const auto now = kal::testfakes::DumpProgram(*fbd());
         EXPECT_TRUE(now == want) << kal::testfakes::DumpDifference(want, now);
     }
+    // After a paste that grew the frame: Undo gives back the program, the
+    // frame and the output slot O1 as they were before it, Redo as after.
+    void expectUndoGivesTheRoomBack(const DocRect& frame, const DocRect& slot, const kal::testfakes::ProgramDump& before)
+    {
+        const DocRect grown = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+        const auto after = kal::testfakes::DumpProgram(*fbd());
+        undoCmd();
+        EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), frame);
+        EXPECT_EQ(slotOf('O', 1)->mfC_GetRect(), slot);
+        expectProgram(before);
+        redoCmd();
+        EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), grown);
+        expectProgram(after);
+    }
 };
 
 TEST_F(UndoPlayback, AMoveOfThreeBlocksGoesBackAndForth)
@@ -390,15 +404,7 @@ TEST_F(UndoPlayback, APasteThatGrewTheFrameGivesTheRoomBack)
     ASSERT_GT(grown.right, frame.right);
     ASSERT_GT(grown.bottom, frame.bottom);
     ASSERT_NE(slotOf('O', 1)->mfC_GetRect(), slotBefore);
-    const auto after = kal::testfakes::DumpProgram(*fbd());
-
-    undoCmd();
-    EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), frame);
-    EXPECT_EQ(slotOf('O', 1)->mfC_GetRect(), slotBefore);
-    expectProgram(before);
-    redoCmd();
-    EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), grown);
-    expectProgram(after);
+    expectUndoGivesTheRoomBack(frame, slotBefore, before);
 }
 
 // The same on a user function's sheet, for a copy of a block lying right
@@ -420,15 +426,7 @@ TEST_F(UndoPlayback, APasteThatWidenedAFunctionSheetGivesTheRoomBack)
     const DocRect grown = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
     ASSERT_GT(grown.right, frame.right);
     ASSERT_NE(slotOf('O', 1)->mfC_GetRect(), slotBefore);
-    const auto after = kal::testfakes::DumpProgram(*fbd());
-
-    undoCmd();
-    EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), frame);
-    EXPECT_EQ(slotOf('O', 1)->mfC_GetRect(), slotBefore);
-    expectProgram(before);
-    redoCmd();
-    EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), grown);
-    expectProgram(after);
+    expectUndoGivesTheRoomBack(frame, slotBefore, before);
 }
 
 // On the grid the first step of a drag only puts an off-grid object on the
