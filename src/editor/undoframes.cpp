@@ -5,7 +5,6 @@
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
-#include "model/fbdtitlerect.h"
 #include "model/fbdwnd.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
@@ -92,20 +91,6 @@ bool holdsObjects(const DocRect& r, const DocRect& now, const std::set<Key>& bey
     return holds;
 }
 
-// The sheet's frame set to `r`; the output slots and the title follow its
-// right edge, as when the frame grew.
-void setFrame(CFBDWnd& sheet, const DocRect& r)
-{
-    CZNTFbdBaseRect* base = sheet.mfpC_GetBaseRect();
-    const DocRect old = base->mfC_GetRect();
-    base->mf_SetRect(r);
-    if (r.right == old.right)
-        return;
-    base->mf_MoveIoRects(sheet.mfpC_GetView(), old, 4);
-    if (CZNTFbdTitleRect* title = sheet.mfpC_GetTitleRect())
-        title->mf_AlignWithBaseRect(r);
-}
-
 } // namespace
 
 CZNTSheetFrames CZNTSheetFrames::mfC_Take(CZNTDoc* doc)
@@ -146,7 +131,7 @@ bool CZNTSheetFrames::mfb_PutBack(CZNTDoc* doc) const
         if (!base || base->mfC_GetRect() == r ||
             !holdsObjects(r, base->mfC_GetRect(), noted.beyond, [&](auto visit) { forSheetObjects(*fbd, *sheet, visit); }))
             continue;
-        setFrame(*sheet, r);
+        sheet->mf_SetBaseRect(r);
         changed = true;
     }
     return changed;
