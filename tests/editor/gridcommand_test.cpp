@@ -14,14 +14,14 @@ protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        saved = {CZNTGrid::mb_GridChecked, CZNTGrid::mb_ShowGrid, CZNTGrid::mi_HorzSpace, CZNTGrid::mi_VertSpace};
+        saved = {programGrid().mb_GridChecked, programGrid().mb_ShowGrid, programGrid().mi_HorzSpace, programGrid().mi_VertSpace};
     }
     void TearDown() override
     {
-        CZNTGrid::mb_GridChecked = saved[0];
-        CZNTGrid::mb_ShowGrid = saved[1];
-        CZNTGrid::mi_HorzSpace = saved[2];
-        CZNTGrid::mi_VertSpace = saved[3];
+        programGrid().mb_GridChecked = saved[0];
+        programGrid().mb_ShowGrid = saved[1];
+        programGrid().mi_HorzSpace = saved[2];
+        programGrid().mi_VertSpace = saved[3];
     }
     // Turns the grid on through its dialog with these spacings.
     void gridOn(int horz, int vert)
@@ -56,10 +56,10 @@ TEST_F(GridCommand, TurningTheGridOnSetsThePasteOffsets)
         fbd()->mC_GridPasteOffset = c.fbdBefore;
         schematic()->mC_GridPasteOffset = c.hmiBefore;
         gridOn(c.horz, c.vert);
-        EXPECT_EQ(CZNTGrid::mb_GridChecked, 1);
-        EXPECT_EQ(CZNTGrid::mb_ShowGrid, 1);
-        EXPECT_EQ(CZNTGrid::mi_HorzSpace, c.horz);
-        EXPECT_EQ(CZNTGrid::mi_VertSpace, c.vert);
+        EXPECT_EQ(programGrid().mb_GridChecked, 1);
+        EXPECT_EQ(programGrid().mb_ShowGrid, 1);
+        EXPECT_EQ(programGrid().mi_HorzSpace, c.horz);
+        EXPECT_EQ(programGrid().mi_VertSpace, c.vert);
         EXPECT_EQ(fbd()->mC_GridPasteOffset, c.fbdAfter);
         EXPECT_EQ(schematic()->mC_GridPasteOffset, c.hmiAfter);
     }
