@@ -23,6 +23,7 @@
 #include "model/grid.h"
 #include "model/hmidoc.h"
 #include "model/iorect.h"
+#include "model/services.h"
 #include "platform/compoundfile.h"
 #include "platform/strings.h"
 #include "shellstart.h"
