@@ -537,9 +537,8 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
         if (!IsSelected(obj))
             continue;
         // A block pressed and let go without the pointer leaving the press
-        // was clicked, not dropped: it is neither put into a slot nor
-        // refused, as a refusal takes a block that never moved for one being
-        // placed and deletes it.
+        // was clicked, not moved: it is neither put into a slot nor refused
+        // (nor is the undo store emptied) where it already lay.
         if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && !block->mfb_IsDragging() && !block->mfb_HasMoved()) {
             mf_ReleaseCapture();
             continue;

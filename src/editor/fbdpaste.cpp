@@ -367,18 +367,34 @@ void CFBDView::mf_RejectPasted(CZNTDrawObj* obj)
     obj->mf_Remove();
 }
 
+// An object that comes within 15 of the frame's right or bottom edge gets
+// 30 of room beyond it, also where it does not yet reach past the edge.
 void CFBDView::mf_GrowBaseFor(const CZNTDrawObj* obj)
 {
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
     if (!base)
         return;
-    const DocRect b = base->mfC_GetRect(), r = obj->mfC_GetRect();
-    if (r.bottom > b.bottom - 15 || r.right > b.right - 15) {
-        sheet->mf_EnlargeBaseRect(r.right > b.right - 15 ? r.right : b.right - 30,
-                                  r.bottom > b.bottom - 15 ? r.bottom : b.bottom - 30);
-        mf_FitScrollToBase();
-    }
+    const DocRect r = obj->mfC_GetRect();
+    DocRect b = base->mfC_GetRect();
+    if (r.bottom <= b.bottom - 15 && r.right <= b.right - 15)
+        return;
+    if (r.bottom > b.bottom - 15)
+        b.bottom = r.bottom + 30;
+    if (r.right > b.right - 15)
+        b.right = r.right + 30;
+    sheet->mf_SetBaseRect(b);
+    mf_FitScrollToBase();
+}
+
+bool CFBDView::mfb_FitsPastePoint(CZNTBlockItem* block, bool intoSlot)
+{
+    if (!intoSlot)
+        mf_GrowBaseFor(block);
+    if (!block->mfb_IsOutOfBaseRect())
+        return true;
+    ShowError(13068);
+    return false;
 }
 
 void CFBDView::mf_FinishPasted(CZNTDrawObj* obj)
@@ -457,14 +473,8 @@ int CFBDView::mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, 
     if (!mb_PasteAtOffset && !isSlotLetter(letter)) {
         int placed = type == TypeCode::Sig ? static_cast<CZNTSig*>(block)->mfi_PlaceIntoIoRect(sameSheet, this)
                                            : block->mfb_IsInIoRect(this);
-        if (placed == PLACE_NO_SLOT) {
-            if (!intoSlot)
-                mf_GrowBaseFor(block);
-            if (block->mfb_IsOutOfBaseRect()) {
-                ShowError(13068);
-                placed = PLACE_REFUSED;
-            }
-        }
+        if (placed == PLACE_NO_SLOT && !mfb_FitsPastePoint(block, intoSlot))
+            placed = PLACE_REFUSED;
         if (placed == PLACE_REFUSED) {
             mf_RejectPasted(block);
             return 0;
@@ -702,7 +712,9 @@ int CFBDView::mfi_PasteIoSignal(CZNTBlockItem* sig, bool intoSlot, bool foreign)
             mf_RejectPasted(sig);
             return 0;
         }
-        if (placed == PLACE_REFUSED) {
+        // Where no slot takes it, it becomes a free signal at the point, as
+        // any other block pasted there.
+        if (placed == PLACE_REFUSED || (placed == PLACE_NO_SLOT && !mfb_FitsPastePoint(sig, intoSlot))) {
             mf_RejectPasted(sig);
             return 0;
         }

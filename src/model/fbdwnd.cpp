@@ -267,18 +267,24 @@ void CFBDWnd::mf_EnlargeBaseRect(int x, int y)
     if (!mp_BaseRect)
         return;
     DocRect r = mp_BaseRect->mfC_GetRect();
-    if (y > r.bottom) {
+    if (y > r.bottom)
         r.bottom = y + 30;
-        mp_BaseRect->mf_SetRect(r);
-    }
-    if (x > r.right) {
-        const DocRect old = r;
+    if (x > r.right)
         r.right = x + 30;
-        mp_BaseRect->mf_SetRect(r);
-        mp_BaseRect->mf_MoveIoRects(mp_View, old, 4);
-        if (mp_TitleRect)
-            mp_TitleRect->mf_AlignWithBaseRect(r);
-    }
+    mf_SetBaseRect(r);
+}
+
+void CFBDWnd::mf_SetBaseRect(const DocRect& r)
+{
+    if (!mp_BaseRect)
+        return;
+    const DocRect old = mp_BaseRect->mfC_GetRect();
+    mp_BaseRect->mf_SetRect(r);
+    if (r.right == old.right)
+        return;
+    mp_BaseRect->mf_MoveIoRects(mp_View, old, 4);
+    if (mp_TitleRect)
+        mp_TitleRect->mf_AlignWithBaseRect(r);
 }
 
 int CFBDWnd::mfi_GetNoOfBlocks(int& userFuncs) const

@@ -489,7 +489,7 @@ int CZNTSig::mfi_PlaceIntoIoRect(bool pinsReady, CZNTViewServices* view)
     return PLACE_NO_SLOT;
 }
 
-void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view)
+void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends)
 {
     const int result = mfb_IsInIoRect(view);
     const bool dropRejected = view && view->mfb_DropRejected();
@@ -517,11 +517,7 @@ void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view)
             ShowError(13068);
         [[fallthrough]];
     case PLACE_REFUSED:
-        clearUndo();
-        if (mfb_NeverMoved())
-            mf_DeleteFromView(view);
-        else
-            mf_MoveBack(view);
+        mf_Refuse(view, ends);
         return;
     case PLACE_MULTI_SELECT:
     case PLACE_WIRES:

@@ -16,6 +16,7 @@
 #include "editor/undobuffer.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 #include "model/fbdwnd.h"
 #include "model/grid.h"
 #include "model/iorect.h"
@@ -252,6 +253,44 @@ TEST_F(Clipboard, PointModePutsTheGroup15AboveAndLeftOfThePoint)
     pasteAt({200, 300});
     ASSERT_EQ(pasted().size(), 1u);
     EXPECT_EQ(pasted()[0]->mfC_GetRect().TopLeft(), QPoint(185, 285));
+}
+
+// What a paste at a point puts on the sheet lies inside the frame: the
+// frame grows for a block that comes near or onto its bottom edge, and for
+// an output signal copied out of its slot that lands right of the frame
+// as a free signal.
+TEST_F(Clipboard, APasteAtAPointGrowsTheFrameForWhatItPutsThere)
+{
+    auto* gate = addBlock<CZNTFuncAnd>({150, 110});
+    CZNTBlockItem* output = placeInSlot(20101, 'O', 1);
+    ASSERT_TRUE(output && !output->mfb_IsVacantSig());
+    const int height = gate->mfC_GetRect().Height();
+    const auto frame = [this] { return sheet()->mfpC_GetBaseRect()->mfC_GetRect(); };
+    struct Case {
+        const char* what;
+        std::vector<CZNTDrawObj*> copied;
+        int x, aboveBottom; // the paste point, above the frame's bottom
+    };
+    const Case cases[] = {
+        {"a gate onto the bottom edge", {gate}, 100, height - 15},
+        {"a gate 10 short of the bottom edge", {gate}, 100, height - 5},
+        {"a gate and the output far right of it", {gate, output}, 300, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view()->mfi_SelectObj(nullptr, false);
+        for (CZNTDrawObj* obj : c.copied)
+            view()->mfi_SelectObj(obj, true);
+        command(cmd::EditCopy);
+        messages.clear();
+        pasteAt({c.x, frame().bottom - c.aboveBottom});
+        EXPECT_TRUE(shownIds().empty());
+        ASSERT_EQ(pasted().size(), c.copied.size());
+        for (CZNTBlockItem* b : pasted()) {
+            EXPECT_FALSE(b->mfb_IsOutOfBaseRect()) << b->mfi_GetId();
+            EXPECT_EQ(b->mfui_GetDeviceLetter(), unsigned('B'));
+        }
+    }
 }
 
 TEST_F(Clipboard, ShiftBelowTheDiagramFollowsTheGrid)

@@ -347,13 +347,18 @@ TEST_F(SignalFixture, RefusedPlacementsAndTheirEndOfMoveActions)
     EXPECT_EQ(messages.shown, std::vector<unsigned>{13138});
     EXPECT_EQ(analog->mfC_GetIconRect().TopLeft(), slotPos('I', 2));
 
-    // 1 for a special signal; one that never moved (a fresh drop) is deleted.
+    // 1 for a special signal: one pressed there stays, one being put down
+    // there is deleted.
     messages.shown.clear();
     CZNTSig* special = freeSignal('M', 8, 30, slotY(10));
     const int specialId = special->mfi_GetId();
     const QPoint at = special->mfC_GetIconPos() + QPoint(3, 3);
     special->OnLButtonDown(&view, 0, at);
     special->OnLButtonUp(&view, 0, at);
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13176});
+    EXPECT_EQ(program.fbd.mfpC_GetBlockItem(specialId), special);
+    messages.shown.clear();
+    special->mf_EndPlacing(&view, 0, at);
     EXPECT_EQ(messages.shown, std::vector<unsigned>{13176});
     EXPECT_EQ(program.fbd.mfpC_GetBlockItem(specialId), nullptr);
     EXPECT_GT(view.undoCleared, 0);
