@@ -188,6 +188,12 @@ int CZNTDoc::mfi_Series() const
     return fbd ? CZNTApp::seriesOfType(fbd->mfui_GetTargetPLC()) : 0;
 }
 
+int CZNTDoc::mfi_ControllerType() const
+{
+    const CZNTFbdHost* fbd = mfpC_FbdHostOf(mfpC_GetFbdDoc());
+    return fbd ? fbd->mfui_GetTargetPLC() : 0;
+}
+
 // ---------------------------------------------------------------- lookups
 
 CZNTBlockItem* CZNTDoc::mfpC_GetBlockItem(unsigned letter, unsigned number) const
@@ -502,7 +508,7 @@ int CZNTDoc::mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet
 {
     switch (letter) {
     case 'B': {
-        const int limit = theApp().mi_ControllerSeries.load() == 1 ? 200 : 64;
+        const int limit = mfi_Series() == 1 ? 200 : 64;
         if (mi_NextBlockId <= limit) {
             mb_SearchBlockIds = 0;
             return mi_NextBlockId++;
@@ -636,7 +642,7 @@ void CZNTDoc::mf_RenumberBlocks(int limit)
         for (CZNTViewServices* view : fbd->mf_GetViews())
             view->mf_ClearUndoBuffer();
     if (limit <= 0)
-        limit = theApp().mi_ControllerSeries.load() == 1 ? 200 : 64;
+        limit = mfi_Series() == 1 ? 200 : 64;
     for (int a = 1;; ++a) {
         while (a < mi_NextBlockId && mfb_IdUsedInEither(a))
             ++a;
@@ -872,7 +878,7 @@ bool CZNTDoc::OnFileSave()
             mC_PathName = path;
             if (mp_PartnerDoc)
                 mp_PartnerDoc->mC_PathName = path;
-            kal::model::CZNTSettings::mf_WriteInt("LastOrlanControllerType", theApp().mi_TargetPLCType.load());
+            kal::model::CZNTSettings::mf_WriteInt("LastOrlanControllerType", mfi_ControllerType());
             host->mf_ProgramSaved(path);
         }
     }

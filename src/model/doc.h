@@ -155,6 +155,8 @@ public:
     // The controller series of the program (0: types 0..2, 1: types 3..9),
     // as its FBD document's controller type has it; 0 outside a program.
     int mfi_Series() const;
+    // The controller type of the program (0..9); 0 outside a program.
+    int mfi_ControllerType() const;
     // The services of the program this document belongs to; an empty set
     // (every service absent) until the program is handed one.
     const CZNTServices& mfr_Services() const;

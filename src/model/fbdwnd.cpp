@@ -723,7 +723,7 @@ int CFBDWnd::mfi_RemoveIoRects(unsigned letter, int count)
     default: return 1;
     }
     CZNTFbdHost* host = mfpC_Host();
-    if (mb_SpecialRemoval && host && host->mfi_GetNewTargetPLC() <= 1 && theApp().mi_TargetPLCType.load() >= 2)
+    if (mb_SpecialRemoval && host && host->mfi_GetNewTargetPLC() <= 1 && host->mfui_GetTargetPLC() >= 2)
         mf_DeleteSpecialSignals();
     for (int k = count + 1; k <= present; ++k) {
         const int number = letter == 'J' ? inputs + k : letter == 'P' ? outputs + k : k;
@@ -860,7 +860,7 @@ bool CFBDWnd::mfb_ConfirmSpecialSignalRemoval()
     if (mi_WndId != 0)
         return true;
     CZNTFbdHost* host = mfpC_Host();
-    if (!host || host->mfi_GetNewTargetPLC() > 1 || theApp().mi_TargetPLCType.load() < 2 || !mfb_HasSpecialSignals())
+    if (!host || host->mfi_GetNewTargetPLC() > 1 || host->mfui_GetTargetPLC() < 2 || !mfb_HasSpecialSignals())
         return true;
     if (kal::platform::ShowMessage(33052, kal::platform::MessageIcon::Question, kal::platform::MessageButtons::YesNo)
         == kal::platform::IdNo) {
