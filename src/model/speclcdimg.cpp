@@ -103,11 +103,6 @@ void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
     p->restore();
 }
 
-int CZNTSpecLCDImg::mfi_Series() const
-{
-    return mp_Doc ? mp_Doc->mfi_Series() : 0;
-}
-
 const QFont& CZNTSpecLCDImg::mfC_LcdFont()
 {
     return CZNTLabelText::mfC_LcdFont(16);

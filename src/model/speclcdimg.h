@@ -40,8 +40,6 @@ public:
     bool mfb_IsVisible() const { return mb_Visible.load() != 0; }
     const DocRect& mfC_GetSavedRect() const { return mC_SavedRect; }
 
-    // The program's controller series (0 first, 1 second).
-    int mfi_Series() const;
     // Columns of a row: 10 for the first controller series, 12 for the second.
     int mfi_Columns() const { return mfi_Series() == 1 ? 12 : 10; }
     // The LCD's font: one face for the Cyrillic code page, one for others.
