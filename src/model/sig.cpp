@@ -271,7 +271,7 @@ void CZNTSig::mf_TestDevice()
     if (!kal::platform::RequireService(online, "online services"))
         return;
     if (mi_DeviceType == 1) {
-        if (CZNTDoc::mfb_IsMonitoring() && mp_Doc && mp_Doc->mfi_Series() == 1)
+        if (CZNTDoc::mfb_IsMonitoring() && mfi_Series() == 1)
             return;
         CZNTAnalogValueServices* analog = services->mp_AnalogValue;
         int value = mi_AnalogValue;

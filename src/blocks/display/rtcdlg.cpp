@@ -68,8 +68,7 @@ CZNTImpExpSelectDlg::CZNTImpExpSelectDlg(bool open, QWidget* parent) : QFileDial
 
 CZNTFuncRTCDlg::CZNTFuncRTCDlg(CZNTFuncRTC* block, QWidget* parent) : CZNTParamSet(block, 2031, parent)
 {
-    const CZNTDoc* program = block->mfpC_GetDocument();
-    mi_Series = program ? program->mfi_Series() : 0;
+    mi_Series = block->mfi_Series();
     mi_DateFormat = block->mfi_DateFormat();
     CZNTFuncRTC::mf_CopyRowArray(block->mfpC_GetRowArray(), m_RowArray);
     m_bMainte = block->mfi_GetMainte();

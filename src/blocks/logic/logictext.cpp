@@ -1,7 +1,6 @@
 #include "blocks/logic/logictext.h"
 
 #include "model/blockitem.h"
-#include "model/doc.h"
 #include "platform/archive.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
@@ -52,8 +51,7 @@ const char* TimerUnitLabel(const CZNTBlockItem* block, unsigned code)
 
 bool IsSecondSeries(const CZNTBlockItem* block)
 {
-    const CZNTDoc* program = block ? block->mfpC_GetDocument() : nullptr;
-    return program && program->mfi_Series() == 1;
+    return block && block->mfi_Series() == 1;
 }
 
 bool RecordHoldsSecondSeriesFields(const kal::platform::Archive& ar) { return ar.version() >= 300; }
