@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QSet>
 #include <functional>
+#include <memory>
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -30,6 +31,7 @@ class CZNTPin;
 class CZNTSig;
 class CZNTViewServices;
 struct CZNTServices;
+struct CZNTGrid;
 class QPainter;
 
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>;
@@ -167,6 +169,11 @@ public:
     // The turn in which new wires take their columns: the program's, or
     // this document's own while it has no services that hold one.
     CZNTWireTurn& mfr_WireTurn();
+    // The grid the views snap to and show: the program's, or this
+    // document's own (a new program's grid) while it has no services that
+    // hold one.
+    CZNTGrid& mfr_Grid();
+    const CZNTGrid& mfr_Grid() const;
 
     // ---- program-wide operations
     static bool mfb_IsEditMode();
@@ -337,6 +344,7 @@ private:
     CZNTDoc* mp_PartnerDoc = nullptr;
     const CZNTServices* mp_Services = nullptr;
     CZNTWireTurn mC_OwnWireTurn;
+    std::unique_ptr<CZNTGrid> mp_OwnGrid;
     std::vector<CZNTViewServices*> m_Views;
     bool mb_Modified = false;
     unsigned mu_ChangeCount = 0;

@@ -48,7 +48,7 @@ protected:
         EditorShell::SetUp();
         saved = shell.mfr_Services().mp_UserFuncLib;
         shell.mfr_Services().mp_UserFuncLib = &library;
-        CZNTGrid::mb_GridChecked = 0;
+        programGrid().mb_GridChecked = 0;
         sheet()->mf_EnlargeBaseRect(1400, 900);
         view()->viewport()->resize(1400, 1000);
     }
@@ -233,6 +233,6 @@ TEST_F(UserFuncCommands, ARegistrationFromTheFunctionsSheetEmptiesTheUndoStore)
     ASSERT_EQ(library.asked.size(), 1u);
     EXPECT_TRUE(uf->mfb_IsRegdFunc());
     EXPECT_FALSE(view()->mfb_CanEditUndo());
-    shell.mfpC_MainFrame()->mf_OnCommand(57643);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditUndo);
     EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
 }
