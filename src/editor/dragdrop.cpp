@@ -42,9 +42,10 @@ using kal::platform::MessageIcon;
 
 namespace {
 
-bool isSecondSeriesBlock(const CZNTDrawObj* obj)
+// A block of the second series dropped into a first-series program.
+bool isSecondSeriesBlock(const CZNTDrawObj* obj, const CZNTDoc* target)
 {
-    return IsSecondSeriesKind(int(obj->IsA())) && theApp().mi_ControllerSeries.load() == 0;
+    return IsSecondSeriesKind(int(obj->IsA())) && target->mfi_Series() == 0;
 }
 
 bool isIoLetter(unsigned letter)
@@ -410,7 +411,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoFbd(CZNTBlockItem* block, int sour
     if (letter != 'M' && letter != 'K') {
         if (block->mfb_IsVacantSig())
             return ZNTDropResult::Discarded;
-        if (isSecondSeriesBlock(block))
+        if (isSecondSeriesBlock(block, mp_Doc))
             return mfe_Refuse(13350);
         CZNTBlockItem* held = mp_Doc->mfpC_GetBlockItem(block->mfi_GetId());
         if (held && !held->mfb_IsVacantSig()) {
@@ -476,7 +477,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoSchematic(CZNTBlockItem* block, bo
 {
     if (block->mfb_IsSubFbdIoPin() || block->IsA() == TypeCode::UserFunc)
         return ZNTDropResult::Discarded;
-    if (isSecondSeriesBlock(block))
+    if (isSecondSeriesBlock(block, mp_Doc))
         return mfe_Refuse(13332);
     const unsigned letter = block->mfui_GetDeviceLetter();
     // The same frame a move on the schematic keeps the block in.

@@ -7,7 +7,6 @@
 // rules.
 #include "editor/fbdview.h"
 
-#include "appstate/zntapp.h"
 #include "editor/clipformat.h"
 #include "editor/undobuffer.h"
 #include "kinds/blockkinds.h"
@@ -177,7 +176,7 @@ bool CFBDView::mfb_AcceptClipHeader(unsigned kind, unsigned version, unsigned us
         ShowError(13302);
         return false;
     }
-    const int free = (theApp().mi_ControllerSeries.load() == 1 ? 200 : 64) - used;
+    const int free = (mp_Doc->mfi_Series() == 1 ? 200 : 64) - used;
     if (free >= int(blocks))
         return true;
     QString message = kal::platform::LoadString(13303);
@@ -284,7 +283,7 @@ bool CFBDView::mfb_PasteData(const QByteArray& bytes)
     fbd->UpdateAllViews();
     mb_PasteAtOffset = 1;
     mb_SelectionFlag = 1;
-    if (theApp().mi_ControllerSeries.load() == 0)
+    if (fbd->mfi_Series() == 0)
         fbd->mf_DeleteRK1Blocks();
     fbd->mb_MemFullMsg = 1;
     if (pastedUserFunc)
@@ -457,7 +456,7 @@ int CFBDView::mfi_PasteObject(CZNTDrawObj* obj, bool intoSlot, int distance, boo
 int CFBDView::mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, bool sameSheet, bool& messageShown)
 {
     const unsigned type = block->IsA();
-    if (theApp().mi_ControllerSeries.load() == 0 && IsSecondSeriesKind(int(type))) {
+    if (mp_Doc->mfi_Series() == 0 && IsSecondSeriesKind(int(type))) {
         showOnce(13332, messageShown);
         mf_RejectPasted(block);
         return 0;
@@ -520,8 +519,8 @@ int CFBDView::mfi_PasteByLetter(CZNTBlockItem* block, bool intoSlot, bool foreig
     const unsigned letter = block->mfui_GetDeviceLetter();
     const unsigned number = block->mfui_GetDeviceNo();
     const int oldId = block->mfi_GetId();
-    const int type = theApp().mi_TargetPLCType.load();
-    const bool second = theApp().mi_ControllerSeries.load() == 1;
+    const int type = fbd->mfi_TargetPLC();
+    const bool second = fbd->mfi_Series() == 1;
     const auto refuse = [&](unsigned id) {
         if (id == 33054)
             ShowError(33054, QString::fromLatin1(block->mfC_GetIconName()));

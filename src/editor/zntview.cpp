@@ -541,8 +541,8 @@ int CZNTView::mfi_GetHelpIdOfType(unsigned typeCode)
 
 void CZNTView::OnPaletteCommand(int id)
 {
-    const CZNTApp& app = theApp();
-    if (const unsigned refusal = kal::factory::mfui_SeriesRefusal(id, app.mi_ControllerSeries.load(), app.mi_TargetPLCType.load())) {
+    const int type = mp_Doc ? mp_Doc->mfi_TargetPLC() : 0;
+    if (const unsigned refusal = kal::factory::mfui_SeriesRefusal(id, CZNTApp::seriesOfType(type), type)) {
         kal::model::ShowError(refusal);
         return;
     }

@@ -182,10 +182,18 @@ const CZNTDoc* CZNTDoc::mfpC_GetFbdDoc() const
     return const_cast<CZNTDoc*>(this)->mfpC_GetFbdDoc();
 }
 
+int CZNTDoc::mfi_TargetPLC() const
+{
+    const CZNTDoc* fbd = mfpC_GetFbdDoc();
+    if (fbd && fbd != this)
+        return fbd->mfi_TargetPLC();
+    const CZNTFbdHost* host = mfpC_FbdHostOf(fbd);
+    return host ? host->mfui_GetTargetPLC() : 0;
+}
+
 int CZNTDoc::mfi_Series() const
 {
-    const CZNTFbdHost* fbd = mfpC_FbdHostOf(mfpC_GetFbdDoc());
-    return fbd ? CZNTApp::seriesOfType(fbd->mfui_GetTargetPLC()) : 0;
+    return CZNTApp::seriesOfType(mfi_TargetPLC());
 }
 
 int CZNTDoc::mfi_ControllerType() const

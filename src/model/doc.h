@@ -152,8 +152,11 @@ public:
     void SetTitle(const QString& title) { mC_Title = title; }
     CZNTDoc* mfpC_GetPartnerDoc() const { return mp_PartnerDoc; }
     void mf_SetPartnerDoc(CZNTDoc* doc) { mp_PartnerDoc = doc; }
-    // The controller series of the program (0: types 0..2, 1: types 3..9),
-    // as its FBD document's controller type has it; 0 outside a program.
+    // The controller type of the program (0..9), as its FBD document holds
+    // it, and that type's series (0: types 0..2, 1: types 3..9); both 0
+    // outside a program. A document that stands in for the FBD document
+    // answers its type itself.
+    virtual int mfi_TargetPLC() const;
     int mfi_Series() const;
     // The controller type of the program (0..9); 0 outside a program.
     int mfi_ControllerType() const;

@@ -80,6 +80,11 @@ bool CZNTDrawObj::mfb_Intersects(const DocRect& rect)
     return mC_Rect.Normalized().Intersects(rect.Normalized());
 }
 
+int CZNTDrawObj::mfi_Series() const
+{
+    return mp_Doc ? mp_Doc->mfi_Series() : 0;
+}
+
 DocRect CZNTDrawObj::mfC_GetSheetBaseRect() const
 {
     if (!mp_Doc)

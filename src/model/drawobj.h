@@ -74,6 +74,9 @@ public:
     void mf_SetRect(const DocRect& rect) { mC_Rect = rect; }
     CZNTDoc* mfpC_GetDocument() const { return mp_Doc; }
     void mf_SetDocument(CZNTDoc* doc) { mp_Doc = doc; }
+    // The controller series of the object's program (0 first, 1 second); an
+    // object outside a program takes the first series' form.
+    int mfi_Series() const;
     int mfi_GetImageGroup() const { return mi_ImageGroup; }
     void mf_SetImageGroup(int group) { mi_ImageGroup = group; }
     bool mfb_IsDragging() const { return mb_Dragging != 0; }

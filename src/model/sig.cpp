@@ -3,7 +3,6 @@
 #include "model/slotletter.h"
 #include "model/speclcdimg.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/connect.h"
 #include "model/doc.h"
@@ -272,7 +271,7 @@ void CZNTSig::mf_TestDevice()
     if (!kal::platform::RequireService(online, "online services"))
         return;
     if (mi_DeviceType == 1) {
-        if (CZNTDoc::mfb_IsMonitoring() && theApp().mi_ControllerSeries.load() == 1)
+        if (CZNTDoc::mfb_IsMonitoring() && mfi_Series() == 1)
             return;
         CZNTAnalogValueServices* analog = services->mp_AnalogValue;
         int value = mi_AnalogValue;

@@ -484,10 +484,10 @@ TEST_F(Clipboard, SecondSeriesBlocksOnTheFirstSeriesShowOneMessageForTwo)
     auto* a = addBlock<CZNTFuncAddition>({150, 110});
     auto* b = addBlock<CZNTFuncAddition>({300, 110});
     copyOf({a, b});
-    theApp().mi_ControllerSeries = 0;
+    fbd()->mf_SetTargetPLC(0);
     messages.clear();
     command(cmd::EditPaste);
-    theApp().mi_ControllerSeries = 1;
+    fbd()->mf_SetTargetPLC(3);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13332});
     EXPECT_TRUE(pasted().empty());
 }

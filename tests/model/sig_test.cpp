@@ -1,5 +1,6 @@
 #include "appstate/zntapp.h"
 #include "fakes.h"
+#include "sheetfakes.h"
 #include "gridofffixture.h"
 #include "kinds/typecodes.h"
 #include "model/grid.h"
@@ -32,7 +33,6 @@ protected:
         GridOffTest::TearDown();
         theApp().mb_SimulationRunning = 0;
         theApp().mb_MonitoringRunning = 0;
-        theApp().mi_ControllerSeries = 0;
         theApp().mi_FileVersion = 350;
     }
 
@@ -75,7 +75,7 @@ protected:
     QPoint slotPos(unsigned letter, unsigned number) { return program.fbd.mfpC_GetIoRect(letter, number, 0)->mfC_GetRect().TopLeft(); }
 
     FakeMessages messages;
-    FakeProgram program;
+    FakeFbdProgram program;
     FakeView view{&program.fbd};
 };
 
@@ -200,13 +200,13 @@ TEST_F(SignalFixture, ForcingAnAnalogValueAndFromTheSchematic)
 
     theApp().mb_SimulationRunning = 0;
     theApp().mb_MonitoringRunning = 1;
-    theApp().mi_ControllerSeries = 1;
+    program.fbd.target = 3;
     online.asked = false;
     analog->mf_TestDevice(); // second series while monitoring: not forced
     EXPECT_FALSE(online.asked);
 
     // A schematic item writes through its FBD counterpart.
-    theApp().mi_ControllerSeries = 0;
+    program.fbd.target = 0;
     auto* shown = new CZNTSig(QPoint(0, 0), "INPUT S", 'I', 4, 0, 0, &program.hmi);
     shown->mf_SetId(10004);
     program.hmi.mf_AddBlockItem(10004, shown);
