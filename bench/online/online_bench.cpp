@@ -78,7 +78,7 @@ void BM_MonitorPass(benchmark::State& state)
             return;
         }
     }
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     {
         CZNTMonitorThread monitor(fbd, QStringLiteral("SIM1"), false, nullptr);
         if (!monitor.mfb_Open()) {
@@ -103,7 +103,7 @@ void BM_MonitorPass(benchmark::State& state)
             monitor.mf_Close();
         }
     }
-    theApp().mb_SimulationRunning = 0;
+    theApp().mfr_RunState().mf_SetSimulating(0);
     DestroySim();
     program.mf_Close();
 }

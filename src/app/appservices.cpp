@@ -2,6 +2,7 @@
 
 #include "app/appviewdialogs.h"
 #include "appstate/commandids.h"
+#include "appstate/zntapp.h"
 #include "app/fbddocservicesui.h"
 #include "app/layoutprogressdlg.h"
 #include "app/userfunclibui.h"
@@ -160,6 +161,9 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame, int not
     mC_Services.mp_UserFuncDialog = mp_UserFuncDialog.get();
     mC_Services.mp_EditState = mp_EditState.get();
     mC_Services.mp_WireTurn = &mp_EditState->mfr_WireTurn();
+    // One simulation or monitoring at a time for the whole application:
+    // every program of every shell shares its run state.
+    mC_Services.mp_RunState = &theApp().mfr_RunState();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

@@ -1,4 +1,5 @@
 #include "app/appshell.h"
+#include "model/apprunstate.h"
 #include "app/appservices.h"
 #include "userfunc/ui/bmpselectdlg.h"
 #include "userfunc/ui/userfuncregdlg.h"
@@ -374,7 +375,7 @@ void CZNTAppShell::mf_OnPrintCommand(int id)
 
 bool CZNTAppShell::mfb_CanPreview() const
 {
-    if (!mfpC_FbdDoc() || !CZNTDoc::mfb_IsEditMode())
+    if (!mfpC_FbdDoc() || !kal::model::AppIsEditMode())
         return false;
     const CChildFrame* fbd = mfpC_FbdFrame(0);
     const CChildFrame* hmi = mfpC_SchematicFrame();
@@ -395,11 +396,11 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
         enabled = true;
         return true;
     case cmd::ViewSchematic:
-        enabled = mfb_IsProgramOpen() && CZNTDoc::mfb_IsEditMode();
+        enabled = mfb_IsProgramOpen() && kal::model::AppIsEditMode();
         mp_Frame->mfpC_Action(id)->setText(LoadString(mp_SchematicFrame && mp_SchematicFrame->isVisible() ? 13128 : 13129));
         return true;
     case cmd::ViewFbd: {
-        enabled = mfb_IsProgramOpen() && CZNTDoc::mfb_IsEditMode();
+        enabled = mfb_IsProgramOpen() && kal::model::AppIsEditMode();
         bool visible = false;
         for (const auto& [wnd, frame] : mC_FbdFrames)
             visible = visible || frame->isVisible();
@@ -413,7 +414,7 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
         return true;
     case cmd::FilePrint:
         // Not while a simulation or monitoring runs.
-        enabled = mfb_IsProgramOpen() && CZNTDoc::mfb_IsCommandEnabled(id);
+        enabled = mfb_IsProgramOpen() && mp_Program->mfpC_FbdDoc()->mfb_IsCommandEnabled(id);
         return true;
     case cmd::FilePrintPreview:
         enabled = mfb_CanPreview();
@@ -681,7 +682,7 @@ void CZNTAppShell::mf_OnFrameActivated(QMdiSubWindow* sub)
                 sheet && frame->isVisible() && !theApp().mb_OpeningFile.load())
                 sheet->mf_SetShowState(frame->mfi_ShowState());
         }
-    if (frame && frame->mfb_IsSchematic() && frame->isVisible() && theApp().mfb_IsEditMode())
+    if (frame && frame->mfb_IsSchematic() && frame->isVisible() && kal::model::AppIsEditMode())
         if (auto* hmi = dynamic_cast<CHMIDoc*>(frame->mfpC_GetDocument()))
             hmi->mi_FrameState = frame->mfi_ShowState();
     if (view)

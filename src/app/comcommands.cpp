@@ -1,5 +1,6 @@
 #include "app/comcommands.h"
 
+#include "model/apprunstate.h"
 #include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "model/doc.h"
@@ -49,7 +50,7 @@ private:
 
 bool simulationOrMonitoring()
 {
-    return CZNTDoc::mfb_IsSimulating() || CZNTDoc::mfb_IsMonitoring();
+    return kal::model::AppIsSimulating() || kal::model::AppIsMonitoring();
 }
 } // namespace
 

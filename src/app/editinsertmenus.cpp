@@ -4,6 +4,7 @@
 // place blocks; insert and change share the command ids.
 #include "app/mainframe.h"
 
+#include "model/apprunstate.h"
 #include "editor/zntview.h"
 #include "editor/insertmenus.h"
 #include "model/doc.h"
@@ -34,7 +35,7 @@ bool hasDiagram(const CZNTView* view)
 
 InsertMenuState stateFor(const CZNTView* view)
 {
-    if (!hasDiagram(view) || !CZNTDoc::mfb_IsEditMode())
+    if (!hasDiagram(view) || !kal::model::AppIsEditMode())
         return {};
     const auto& selection = view->mfC_Selection();
     if (selection.empty())

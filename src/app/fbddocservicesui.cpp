@@ -1,5 +1,6 @@
 #include "app/fbddocservicesui.h"
 
+#include "model/apprunstate.h"
 #include "app/appshell.h"
 #include "app/controllercommands.h"
 #include "app/mainframe.h"
@@ -42,7 +43,7 @@ public:
     {
         CZNTControllerCommands* commands = shell ? shell->mfpC_ControllerCommands() : nullptr;
         CZNTRunControl* run = commands ? commands->mfpC_RunControl() : nullptr;
-        if (!CZNTDoc::mfb_IsEditMode() && run)
+        if (!kal::model::AppIsEditMode() && run)
             mp_Thread = run->mfpC_GetMonitorThread();
         if (mp_Thread)
             mp_Thread->mf_Suspend();

@@ -1,5 +1,6 @@
 #include "app/optioncommands.h"
 
+#include "model/apprunstate.h"
 #include "app/appshell.h"
 #include "appstate/commandids.h"
 #include "app/controllertype.h"
@@ -59,7 +60,7 @@ bool CZNTOptionCommands::mfb_GsmSerialOffered() const
     QMdiSubWindow* active = frame ? frame->mfpC_MdiArea()->activeSubWindow() : nullptr;
     const auto* view = active ? qobject_cast<const CZNTView*>(active->widget()) : nullptr;
     const bool schematic = view && view->GetDocument() && view->GetDocument()->IsA() == TypeCode::HmiDoc;
-    return !schematic || CZNTDoc::mfb_IsEditMode();
+    return !schematic || kal::model::AppIsEditMode();
 }
 
 bool CZNTOptionCommands::mfb_OnCommand(int id)
@@ -102,7 +103,7 @@ bool CZNTOptionCommands::mfb_CommandState(int id, bool& enabled, bool& checked) 
     checked = false;
     switch (id) {
     case cmd::OptControllerType:
-        enabled = mfpC_Doc() && CZNTDoc::mfb_IsEditMode();
+        enabled = mfpC_Doc() && kal::model::AppIsEditMode();
         return true;
     case cmd::OptGsmSerial:
         enabled = mfpC_Doc() && mfb_GsmSerialOffered();

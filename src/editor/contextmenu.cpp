@@ -4,6 +4,7 @@
 // in place of the selected block.
 #include "editor/zntview.h"
 
+#include "model/apprunstate.h"
 #include "appstate/commandids.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
@@ -191,7 +192,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
             }
         }
     }
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!kal::model::AppIsEditMode())
         gray = true;
     functions->setEnabled(!gray);
     logic->setEnabled(!gray);
@@ -211,7 +212,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
             action->setChecked(checked);
         }
     }
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!kal::model::AppIsEditMode()) {
         if (image->data().toInt() == 33138)
             image->setEnabled(false);
         ungroup->setEnabled(false);

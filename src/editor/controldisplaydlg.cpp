@@ -1,5 +1,6 @@
 #include "editor/controldisplaydlg.h"
 
+#include "model/apprunstate.h"
 #include "model/controldisplay.h"
 #include "model/doc.h"
 #include "model/helpbutton.h"
@@ -77,7 +78,7 @@ CZNTControlDisplayDlg::~CZNTControlDisplayDlg() = default;
 
 bool CZNTControlDisplayDlg::mfb_Run(CZNTControlDisplay* host)
 {
-    host->mb_ReadOnly = CZNTDoc::mfb_IsEditMode() ? 0 : 1;
+    host->mb_ReadOnly = kal::model::AppIsEditMode() ? 0 : 1;
     CZNTControlDisplayDlg dialog(host, host->mb_ReadOnly, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }

@@ -1,5 +1,6 @@
 #include "editor/dispmanageredit.h"
 
+#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "kinds/typecodes.h"
@@ -76,7 +77,7 @@ CZNTDisplayManagerEdit::CZNTDisplayManagerEdit(CFBDDoc* doc, const ZNTDispManage
         mC_Table.mC_Rows = CFBDDoc::ms_DispManagerWorkingCopy->mC_Rows;
     if (mC_Table.mC_Rows.size() < size_t(kRows))
         mC_Table.mC_Rows.resize(kRows);
-    mb_ReadOnly = !theApp().mfb_IsEditMode();
+    mb_ReadOnly = !kal::model::AppIsEditMode();
     mi_GridRows = std::max(1, mfi_Setting(S::kGridRows));
     // The grid keeps an empty row below the screens.
     int screens = 0;

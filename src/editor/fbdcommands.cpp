@@ -1,6 +1,7 @@
 // The FBD view's own commands: the wire tool, select all, the double
 // click on a diagram object.
 #include "editor/viewdialogs.h"
+#include "model/apprunstate.h"
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 #include "editor/fbdview.h"
@@ -54,32 +55,32 @@ bool CFBDView::mfb_RunCommand(int id)
     case cmd::InsertWire: OnWireTool(); return true;
     case cmd::ChangeCurrentValue:
         // Current values exist only while a simulation or monitoring runs.
-        if (!CZNTDoc::mfb_IsEditMode())
+        if (!kal::model::AppIsEditMode())
             OnChangeCurrentValue();
         return true;
     case cmd::OpenParams: OnOpenParamDialog(); return true;
     case cmd::OptSubSheetPins:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (kal::model::AppIsEditMode())
             OnChangeUserFuncPins();
         return true;
     case kBaseRectColor: OnBaseRectColor(); return true;
     case kMakeUserFunc:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (kal::model::AppIsEditMode())
             OnMakeUserFunc();
         return true;
     case cmd::Comment:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (kal::model::AppIsEditMode())
             OnInsertComment();
         return true;
     case cmd::EditSelectAll:
-        if (!CZNTDoc::mfb_IsEditMode())
+        if (!kal::model::AppIsEditMode())
             return true;
         OnEditSelectAll();
         return true;
     case 13075:
     case 13076:
     case 13077:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (kal::model::AppIsEditMode())
             OnControllerType(id - 13075);
         return true;
     default: return CZNTView::mfb_RunCommand(id);
@@ -95,36 +96,36 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
         if (mr_Edit.mfe_Tool() != ZNTEditTool::Wire && !mb_PinWireMode)
             mr_Edit.mf_HoldWireTool(false);
         checked = mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mb_PinWireMode;
-        return CZNTDoc::mfb_IsEditMode();
+        return kal::model::AppIsEditMode();
     case cmd::EditSelectAll:
     case cmd::Comment:
         checked = false;
-        return CZNTDoc::mfb_IsEditMode();
+        return kal::model::AppIsEditMode();
     case cmd::ChangeCurrentValue:
         checked = false;
         // The item belongs to the object under the last context menu, not to
         // a block a search selected while the program runs.
-        return !CZNTDoc::mfb_IsEditMode() && mb_CanChangeCurVal;
+        return !kal::model::AppIsEditMode() && mb_CanChangeCurVal;
     case cmd::OpenParams:
         checked = false;
-        if (!CZNTDoc::mfb_IsEditMode())
+        if (!kal::model::AppIsEditMode())
             return mb_CanOpenParams != 0;
         return mC_SelectionList.size() == 1 && mC_SelectionList.front()->IsA() != TypeCode::Connect;
     case cmd::OptSubSheetPins:
         checked = false;
-        return CZNTDoc::mfb_IsEditMode() && mi_CurWndId > 0;
+        return kal::model::AppIsEditMode() && mi_CurWndId > 0;
     case kBaseRectColor:
         checked = false;
         return mfpC_GetCurFbdWnd() != nullptr;
     case kMakeUserFunc:
         checked = false;
-        return CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() > 1;
+        return kal::model::AppIsEditMode() && mC_SelectionList.size() > 1;
     case 13075:
     case 13076:
     case 13077: {
         const CFBDDoc* fbd = mfpC_FbdDoc();
         checked = fbd && int(fbd->mfui_GetTargetPLC()) == id - 13075;
-        return fbd && CZNTDoc::mfb_IsEditMode();
+        return fbd && kal::model::AppIsEditMode();
     }
     default: return CZNTView::mfb_IsCommandEnabled(id, checked);
     }
@@ -187,7 +188,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     mf_ClientToDoc(doc);
     // A monitored second-series controller is asked whether its data are
     // write-protected now; otherwise nothing protects them.
-    if (!CZNTDoc::mfb_IsMonitoring() || theApp().mi_ControllerSeries.load() != 1)
+    if (!kal::model::AppIsMonitoring() || theApp().mi_ControllerSeries.load() != 1)
         theApp().mi_PLCWriteProtect = 0;
     else if (CZNTOnlineServices* online = mp_Doc ? mp_Doc->mfr_Services().mp_Online : nullptr)
         online->mf_ReadWriteProtection();
@@ -196,7 +197,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     CZNTDrawObj* obj = mfpC_HitTest(doc);
     if (!obj)
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!kal::model::AppIsEditMode()) {
         if (!dynamic_cast<CZNTBlockItem*>(obj) && obj->IsA() != TypeCode::FbdIoRect)
             return;
         if (obj->IsA() == TypeCode::Sig || obj->IsA() == TypeCode::FbdIoRect) {
@@ -276,11 +277,11 @@ QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
     if (doc.x() < base.left - 12 || doc.x() > base.right + 12 || doc.y() < base.top || doc.y() > base.bottom)
         return nullptr;
     CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
-    mf_NoteRunningMenuObject(CZNTDoc::mfb_IsEditMode() ? nullptr : hit);
+    mf_NoteRunningMenuObject(kal::model::AppIsEditMode() ? nullptr : hit);
     // "Register" is offered while the program has a user function.
     CFBDDoc* fbd = mfpC_FbdDoc();
     mb_CanRegisterUF = fbd && kal::userfunc::mfb_HasUserFunc(*fbd) ? 1 : 0;
-    if (CZNTDoc::mfb_IsEditMode()) {
+    if (kal::model::AppIsEditMode()) {
         if (hit && hit->IsA() == TypeCode::FbdIoRect) {
             auto* slot = static_cast<CZNTFbdIoRect*>(hit);
             if (slot->mfb_IsIconPresent()) {
@@ -315,7 +316,7 @@ void CFBDView::mf_NoteRunningMenuObject(const CZNTDrawObj* hit)
 void CFBDView::OnOpenParamDialog()
 {
     mC_CmdPoint = mC_ActionPoint;
-    if (CZNTDoc::mfb_IsEditMode()) {
+    if (kal::model::AppIsEditMode()) {
         if (!mC_SelectionList.empty())
             mf_RunGuarded([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(1); });
         return;

@@ -4,6 +4,7 @@
 // objects and drawing wires hand off to their own files.
 #include "editor/fbdview.h"
 
+#include "model/apprunstate.h"
 #include "appstate/commandids.h"
 #include "editor/dragstart.h"
 #include "editor/editorhost.h"
@@ -224,7 +225,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     if (mp_Doc)
         mp_Doc->mf_SetRawPointer(doc);
     const QPoint snapped = mfC_SnapPoint(doc);
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!kal::model::AppIsEditMode()) {
         mfi_TestDeviceAt(mfpC_HitTest(doc));
         return;
     }
@@ -375,7 +376,7 @@ void CFBDView::OnMouseMove(unsigned flags, QPoint point)
         setFocus(Qt::MouseFocusReason);
     if (mb_PressGivenUp)
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!kal::model::AppIsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
         mr_Edit.mf_PutDownTool();
         return;
@@ -467,7 +468,7 @@ void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
         return;
     QPoint doc = point;
     mf_ClientToDoc(doc);
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!kal::model::AppIsEditMode()) {
         mf_ReleaseCapture();
         mf_RunStateRelease(doc);
         return;
@@ -504,7 +505,7 @@ void CFBDView::OnClickTimer()
     CZNTBlockMap* blocks = mp_Doc ? mp_Doc->mf_GetBlockItemsMap() : nullptr;
     CZNTBlockItem* block = blocks ? blocks->Lookup(quint16(mi_ClickObjectId)) : nullptr;
     mi_ClickObjectId = -1;
-    if (block && !CZNTDoc::mfb_IsEditMode())
+    if (block && !kal::model::AppIsEditMode())
         block->mf_TestDevice();
 }
 

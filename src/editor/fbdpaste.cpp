@@ -7,6 +7,7 @@
 // rules.
 #include "editor/fbdview.h"
 
+#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "editor/clipformat.h"
 #include "editor/undobuffer.h"
@@ -66,7 +67,7 @@ void showOnce(unsigned id, bool& shown)
 
 bool CFBDView::mfb_CanCopy() const
 {
-    if (!CZNTDoc::mfb_IsEditMode() || mC_SelectionList.empty())
+    if (!kal::model::AppIsEditMode() || mC_SelectionList.empty())
         return false;
     const unsigned first = mC_SelectionList.front()->IsA();
     return first != TypeCode::Connect && first != TypeCode::FbdIoRect;
@@ -147,7 +148,7 @@ void CFBDView::OnEditCut()
 
 bool CFBDView::mfb_CanPaste() const
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!kal::model::AppIsEditMode())
         return false;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasFormat(QString::fromLatin1(kal::editor::kClipFormatMime));
@@ -155,7 +156,7 @@ bool CFBDView::mfb_CanPaste() const
 
 void CFBDView::OnEditPaste()
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!kal::model::AppIsEditMode())
         return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const QString format = QString::fromLatin1(kal::editor::kClipFormatMime);

@@ -1,5 +1,6 @@
 #include "editor/fbdview.h"
 
+#include "model/apprunstate.h"
 #include "editor/editstate.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -188,7 +189,7 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
     // Blocks and wires that cannot reach into the damaged area are left out
     // while editing; a running program's objects note what is visible as
     // they draw, so then all of them draw.
-    const bool editing = CZNTDoc::mfb_IsEditMode();
+    const bool editing = kal::model::AppIsEditMode();
     const DocRect labelReach = docClip.Inflated(kLabelReachX, kLabelReachY);
     const DocRect wireReach = docClip.Inflated(8, 8);
     const int wnd = mi_CurWndId;

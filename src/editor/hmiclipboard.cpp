@@ -5,6 +5,7 @@
 // the controller cannot hold and rebuilds the images among what it took.
 #include "editor/hmiview.h"
 
+#include "model/apprunstate.h"
 #include "editor/clipformat.h"
 #include "editor/pastecommon.h"
 #include "editor/imagelibrary.h"
@@ -66,12 +67,12 @@ void discard(CZNTDrawObj* obj)
 
 bool CHMIView::mfb_CanCopy() const
 {
-    return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();
+    return kal::model::AppIsEditMode() && !mC_SelectionList.empty();
 }
 
 bool CHMIView::mfb_CanPaste() const
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!kal::model::AppIsEditMode())
         return false;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && (data->hasFormat(clipFormat()) || data->hasImage() || data->hasUrls());
@@ -120,7 +121,7 @@ void CHMIView::OnEditCut()
 
 void CHMIView::OnEditPaste()
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!kal::model::AppIsEditMode())
         return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     // Data only an embedded object could be made of is not taken here.

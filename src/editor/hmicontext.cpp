@@ -2,6 +2,7 @@
 // clicked, with the object there selected; the parameter command opens the
 // dialog of the one selected signal or block.
 #include "editor/hmiview.h"
+#include "model/apprunstate.h"
 #include "editor/imagelibrary.h"
 
 #include "kinds/blockkinds.h"
@@ -55,7 +56,7 @@ QMenu* CHMIView::mfpC_PrepareContextMenu(QPoint client)
     if (!hmi->mfpC_GetBaseRect()->mfC_GetRect().PtInRect(doc))
         return nullptr;
     CZNTDrawObj* hit = hmi->mfpC_HitTest(doc);
-    const bool edit = CZNTDoc::mfb_IsEditMode();
+    const bool edit = kal::model::AppIsEditMode();
     if (!edit && hit)
         mb_CurValAllowed = mfb_HasCurrentValue(hmi, hit) ? 1 : 0;
     const auto isItem = [](const CZNTDrawObj* obj) { return dynamic_cast<const CZNTBlockItem*>(obj) != nullptr; };
@@ -81,7 +82,7 @@ void CHMIView::OnOpenParams()
     CHMIDoc* hmi = mfpC_GetHmiDoc();
     if (!hmi || !mb_ParamAllowed)
         return;
-    if (CZNTDoc::mfb_IsEditMode()) {
+    if (kal::model::AppIsEditMode()) {
         if (!mC_SelectionList.empty())
             mf_RunGuarded([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(0); });
         return;

@@ -2,6 +2,7 @@
 // toggle, moves, the rubber band), the rectangle, oval and line tools, the
 // comment tool and clicks on the running program.
 #include "editor/hmiview.h"
+#include "model/apprunstate.h"
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
@@ -110,7 +111,7 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     mb_SelectionPressed = 0;
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!kal::model::AppIsEditMode()) {
         mf_RunningPress(doc);
         return;
     }
@@ -234,7 +235,7 @@ void CHMIView::OnMouseMove(unsigned flags, QPoint client)
     const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect() || mb_PressGivenUp)
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!kal::model::AppIsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
         return;
     }
@@ -306,7 +307,7 @@ void CHMIView::mf_ReleaseAt(unsigned flags, QPoint doc)
 {
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!kal::model::AppIsEditMode()) {
         mf_ReleaseCapture();
         mf_RunningRelease(doc);
         return;
@@ -549,7 +550,7 @@ void CHMIView::mf_RunningRelease(QPoint doc)
             CHMIDoc* hmi = mfpC_GetHmiDoc();
             CZNTBlockItem* clicked = hmi ? hmi->mfpC_GetBlockItem(mi_ClickObjectId) : nullptr;
             mi_ClickObjectId = -1;
-            if (clicked && !CZNTDoc::mfb_IsEditMode())
+            if (clicked && !kal::model::AppIsEditMode())
                 clicked->mf_TestDevice();
         });
     }

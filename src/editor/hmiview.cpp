@@ -1,5 +1,6 @@
 #include "editor/hmiview.h"
 
+#include "model/apprunstate.h"
 #include "editor/imagelibrary.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -91,7 +92,7 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
             // While a program runs the monitoring reads the controller's LCD
             // only when the picture is on screen: it learns that at every
             // painting, also when it lies out of view.
-            if (obj->IsA() == 507 && !CZNTDoc::mfb_IsEditMode()) {
+            if (obj->IsA() == 507 && !kal::model::AppIsEditMode()) {
                 ZNTPaintContext outside{&painter, false, shown};
                 obj->mf_Draw(outside);
             }
@@ -140,7 +141,7 @@ void CHMIView::mf_DoubleClickAt(QPoint doc, unsigned flags)
     CZNTDrawObj* obj = hmi ? hmi->mfpC_HitTest(doc) : nullptr;
     if (!obj)
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!kal::model::AppIsEditMode()) {
         if (!dynamic_cast<CZNTBlockItem*>(obj))
             return;
         if (obj->IsA() == TypeCode::Sig) {

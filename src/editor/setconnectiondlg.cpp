@@ -1,5 +1,6 @@
 #include "editor/setconnectiondlg.h"
 
+#include "model/apprunstate.h"
 #include "blocks/display/display.h"
 #include "editor/displaysources.h"
 #include "model/comninput.h"
@@ -70,7 +71,7 @@ bool CZNTSetConnectionDlg::mfb_Run(CZNTFuncDisplay* block, CZNTViewServices* vie
 void CZNTSetConnectionDlg::mf_EnableOk(bool on)
 {
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
-        ok->setEnabled(on && CZNTDoc::mfb_IsEditMode());
+        ok->setEnabled(on && kal::model::AppIsEditMode());
 }
 
 void CZNTSetConnectionDlg::mf_FillSourceList()
@@ -120,7 +121,7 @@ void CZNTSetConnectionDlg::OnClickSourceList()
 
 void CZNTSetConnectionDlg::accept()
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!kal::model::AppIsEditMode())
         return;
     mC_Result = {mC_Result.type, 0, 0, 0};
     if (mC_Result.type != kConnectFree) {

@@ -2,6 +2,7 @@
 // registering a function of the program in the library, export and import,
 // and placing a registered function from the user-function palette.
 #include "editor/fbdview.h"
+#include "model/apprunstate.h"
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
@@ -56,15 +57,15 @@ bool CFBDView::mfb_UserFuncCommand(int id)
 {
     switch (id) {
     case cmd::NewUserFunc:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (kal::model::AppIsEditMode())
             OnNewUserFuncButton();
         return true;
     case cmd::RegUserFunc:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (kal::model::AppIsEditMode())
             OnRegisterButton();
         return true;
     case kRegister:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (kal::model::AppIsEditMode())
             OnRegisterUserFunc();
         return true;
     case kExport: mf_RunLibraryOperation(CZNTUserFuncLib::Export); return true;
@@ -77,10 +78,10 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
 {
     checked = false;
     switch (id) {
-    case kRegister: enabled = mb_CanRegisterUF != 0 && CZNTDoc::mfb_IsEditMode(); return true;
+    case kRegister: enabled = mb_CanRegisterUF != 0 && kal::model::AppIsEditMode(); return true;
     case kInsertUserFunc:
         checked = mr_Edit.mfe_Tool() == ZNTEditTool::Place && mr_Edit.mfi_PaletteId() == cmd::UserFuncPalette;
-        enabled = CZNTDoc::mfb_IsEditMode();
+        enabled = kal::model::AppIsEditMode();
         return true;
     case kExport: {
         CZNTEditorHost* host = mfp_EditorHost();
@@ -89,7 +90,7 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
     }
     case kImport: enabled = true; return true;
     case cmd::NewUserFunc:
-    case cmd::RegUserFunc: enabled = CZNTDoc::mfb_IsEditMode(); return true;
+    case cmd::RegUserFunc: enabled = kal::model::AppIsEditMode(); return true;
     default: return false;
     }
 }

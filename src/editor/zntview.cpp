@@ -1,4 +1,5 @@
 #include "editor/zntview.h"
+#include "model/apprunstate.h"
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
@@ -403,7 +404,7 @@ bool CZNTView::mfb_PressBegins()
     const bool begins = !mfb_GestureInFlight();
     if (begins)
         mo_Gesture.emplace(mp_Doc);
-    mb_ButtonDown = CZNTDoc::mfb_IsEditMode();
+    mb_ButtonDown = kal::model::AppIsEditMode();
     mb_PressGivenUp = false;
     return begins;
 }
@@ -467,6 +468,8 @@ CZNTEditorHost* CZNTView::mfp_EditorHost() const
 {
     return mp_Doc ? mp_Doc->mfr_Services().mp_EditorHost : nullptr;
 }
+
+bool CZNTView::mfb_IsEditMode() const { return !mp_Doc || mp_Doc->mfb_IsEditMode(); }
 
 void CZNTView::OnGrid()
 {
@@ -554,12 +557,12 @@ bool CZNTView::mfb_RunCommand(int id)
     if (mfb_OnEditCommand(id))
         return true;
     if (mfi_PaletteIdOfInsertCommand(id)) {
-        if (CZNTDoc::mfb_IsEditMode())
+        if (kal::model::AppIsEditMode())
             OnInsertFunction(id);
         return true;
     }
     if (id == cmd::EditDelete) {
-        if (CZNTDoc::mfb_IsEditMode())
+        if (kal::model::AppIsEditMode())
             OnEditDelete();
         return true;
     }
@@ -574,7 +577,7 @@ bool CZNTView::mfb_RunCommand(int id)
         return true;
     }
     if (id == 32830 || id == 32892 || id == 32893) {
-        if (CZNTDoc::mfb_IsEditMode())
+        if (kal::model::AppIsEditMode())
             if (CZNTViewDialogs* dialogs = mfp_Dialogs())
                 dialogs->mf_IconDialog(this, id);
         return true;
@@ -611,15 +614,15 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         return enabled;
     if (const int paletteId = mfi_PaletteIdOfInsertCommand(id)) {
         checked = false;
-        return CZNTDoc::mfb_IsEditMode() && kal::factory::mfb_HasCreator(paletteId);
+        return kal::model::AppIsEditMode() && kal::factory::mfb_HasCreator(paletteId);
     }
     if (id == cmd::EditDelete) {
         checked = false;
-        return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();
+        return kal::model::AppIsEditMode() && !mC_SelectionList.empty();
     }
     if (id == 32830 || id == 32892 || id == 32893) {
         checked = false;
-        return CZNTDoc::mfb_IsEditMode();
+        return kal::model::AppIsEditMode();
     }
     if (id == 33071) {
         checked = CZNTGrid::mb_GridChecked.load() != 0;

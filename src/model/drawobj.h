@@ -70,6 +70,11 @@ public:
     void mf_SetRect(const DocRect& rect) { mC_Rect = rect; }
     CZNTDoc* mfpC_GetDocument() const { return mp_Doc; }
     void mf_SetDocument(CZNTDoc* doc) { mp_Doc = doc; }
+    // The run state of the object's program: an object outside any
+    // document is edited.
+    bool mfb_IsEditMode() const;
+    bool mfb_IsSimulating() const;
+    bool mfb_IsMonitoring() const;
     int mfi_GetImageGroup() const { return mi_ImageGroup; }
     void mf_SetImageGroup(int group) { mi_ImageGroup = group; }
     bool mfb_IsDragging() const { return mb_Dragging != 0; }

@@ -4,6 +4,7 @@
 // the simulated display blocks read it.
 #include "model/speclcdimg.h"
 
+#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/controldisplay.h"
@@ -85,7 +86,7 @@ void CZNTSpecLCDImg::mf_Publish(const CZNTControlDisplay* cd) const
 void CZNTSpecLCDImg::mf_LoadStartCDP()
 {
     CFBDDoc* fbd = mfpC_Fbd();
-    if (!fbd || CZNTDoc::mfb_IsMonitoring())
+    if (!fbd || kal::model::AppIsMonitoring())
         return;
     mi_CurrentCDP = mi_StartCDP;
     if (auto* cd = dynamic_cast<CZNTControlDisplay*>(fbd->mfpC_GetBlockItem(mi_CurrentCDP)))
@@ -99,7 +100,7 @@ void CZNTSpecLCDImg::mf_UpdateNavigation(QPainter* p)
     if (!secondSeries()) {
         mi_StartLoaded = 0;
         clearSimScreen();
-    } else if (!CZNTDoc::mfb_IsEditMode()) {
+    } else if (!kal::model::AppIsEditMode()) {
         int first = 0;
         const int screens = mfi_CountScreens(first);
         auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc);
@@ -107,7 +108,7 @@ void CZNTSpecLCDImg::mf_UpdateNavigation(QPainter* p)
             if (mi_StartLoaded <= 0) {
                 // The monitoring names the start screen; a simulation starts
                 // on the first one.
-                if (mi_StartCDP <= 0 || CZNTDoc::mfb_IsSimulating())
+                if (mi_StartCDP <= 0 || kal::model::AppIsSimulating())
                     mi_StartCDP = first;
                 mf_LoadStartCDP();
                 ++mi_StartLoaded;
@@ -157,7 +158,7 @@ void CZNTSpecLCDImg::mf_Reset()
 
 void CZNTSpecLCDImg::mf_PressKey(int n)
 {
-    if (CZNTDoc::mfb_IsSimulating() && CZNTLcdKeyStrip::mfpC_KeyOfSignal(n))
+    if (kal::model::AppIsSimulating() && CZNTLcdKeyStrip::mfpC_KeyOfSignal(n))
         mf_OnKey(n);
 }
 
@@ -169,7 +170,7 @@ void CZNTSpecLCDImg::mf_OnKey(int n)
         return;
     mb_KeySent = 0;
     mf_SendKey(n);
-    if (CZNTDoc::mfb_IsMonitoring()) {
+    if (kal::model::AppIsMonitoring()) {
         if (mb_KeySent)
             return;
         // No key signal in the schematic: the key is written all the same.
@@ -211,7 +212,7 @@ void CZNTSpecLCDImg::mf_SendKey(int n)
     auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc);
     if (!hmi)
         return;
-    const bool monitoring = CZNTDoc::mfb_IsMonitoring();
+    const bool monitoring = kal::model::AppIsMonitoring();
     hmi->mi_PendingLCDKey = monitoring ? n : 0;
     if (writeKeyDevices(hmi, n, monitoring))
         mb_KeySent = 1;
@@ -220,7 +221,7 @@ void CZNTSpecLCDImg::mf_SendKey(int n)
 
 void CZNTSpecLCDImg::mf_SendKeyToFBD(int n)
 {
-    if (!CZNTDoc::mfb_IsMonitoring())
+    if (!kal::model::AppIsMonitoring())
         writeKeyDevices(mfpC_Fbd(), n, false);
 }
 

@@ -1,5 +1,6 @@
 #include "online/onlinelink.h"
 
+#include "model/apprunstate.h"
 #include "online/tapiline.h"
 
 #include "online/errormessages.h"
@@ -22,14 +23,14 @@
 
 QString CZNTOnlineLink::mfs_PortName() const
 {
-    return CZNTDoc::mfb_IsSimulating() ? QStringLiteral("SIM1") : mr_Host.mfs_GetCommPort();
+    return kal::model::AppIsSimulating() ? QStringLiteral("SIM1") : mr_Host.mfs_GetCommPort();
 }
 
 bool CZNTOnlineLink::mfb_MonitoringRealController() const
 {
     // Monitoring always watches a controller on a port; the simulator runs
     // in the simulation mode.
-    return CZNTDoc::mfb_IsMonitoring();
+    return kal::model::AppIsMonitoring();
 }
 
 void CZNTOnlineLink::mf_ReadWriteProtection()
@@ -41,7 +42,7 @@ void CZNTOnlineLink::mf_ReadWriteProtection()
 
 int CZNTOnlineLink::mfi_WriteOwnDevice(CZNTBlockItem* block, int value)
 {
-    if (!block || CZNTDoc::mfb_IsEditMode())
+    if (!block || kal::model::AppIsEditMode())
         return -1;
     if (!mfb_Open(block))
         return -1;
@@ -98,7 +99,7 @@ void CZNTOnlineLink::mf_Close()
 
 bool CZNTOnlineLink::mfb_OpenForDocument()
 {
-    if (!CZNTDoc::mfb_IsSimulating() && mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
+    if (!kal::model::AppIsSimulating() && mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
         return false;
     return mfb_Open(nullptr) && mfb_CheckModel();
 }
@@ -106,7 +107,7 @@ bool CZNTOnlineLink::mfb_OpenForDocument()
 bool CZNTOnlineLink::mfb_CheckModel()
 {
     // Only a real controller on the port is checked; a running mode already did.
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!kal::model::AppIsEditMode())
         return true;
     CPLCDiagnosis diagnosis;
     if (mC_Link.ReadDiagnosis(&diagnosis) != 0) {

@@ -1,5 +1,6 @@
 #include "online/runcontrol.h"
 
+#include "model/apprunstate.h"
 #include "model/hmidoc.h"
 #include "model/speclcdimg.h"
 
@@ -60,11 +61,11 @@ void CZNTRunControl::OnSimulationStart(CZNTDoc* doc)
     if (!fbd)
         return;
     mf_ResetSimLCD();
-    if (CZNTDoc::mfb_IsMonitoring()) {
+    if (kal::model::AppIsMonitoring()) {
         kal::platform::ShowMessage(13098, kal::platform::MessageIcon::Information);
         return;
     }
-    if (CZNTDoc::mfb_IsSimulating())
+    if (kal::model::AppIsSimulating())
         return;
     // A display text the PC cannot show is run only when the user says so.
     if (!fbd->mf_CheckDisplayCode())
@@ -76,21 +77,21 @@ void CZNTRunControl::OnSimulationStart(CZNTDoc* doc)
             return;
         }
     }
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     mf_EnterRunMode(fbd, doc);
 }
 
 void CZNTRunControl::OnSimulationStop(CZNTDoc* doc)
 {
     CFBDDoc* fbd = fbdOf(doc);
-    if (!fbd || !CZNTDoc::mfb_IsSimulating())
+    if (!fbd || !kal::model::AppIsSimulating())
         return;
     mf_ResetSimLCD();
     // A key pressed on the LCD picture is not carried into the next run.
     if (auto* hmi = dynamic_cast<CHMIDoc*>(fbd->mfpC_GetPartnerDoc()))
         hmi->mi_PendingLCDKey = 0;
     // The worker sees the editing mode and leaves after its current request.
-    theApp().mb_SimulationRunning = 0;
+    theApp().mfr_RunState().mf_SetSimulating(0);
     if (mp_Thread)
         mp_Thread->mf_Join();
     {
@@ -110,15 +111,15 @@ void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
     CFBDDoc* fbd = fbdOf(doc);
     if (!fbd)
         return;
-    if (!CZNTDoc::mfb_IsMonitoring() && !fbd->mf_CheckDisplayCode())
+    if (!kal::model::AppIsMonitoring() && !fbd->mf_CheckDisplayCode())
         return;
     if (mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
         return;
-    if (CZNTDoc::mfb_IsSimulating()) {
+    if (kal::model::AppIsSimulating()) {
         kal::platform::ShowMessage(13099, kal::platform::MessageIcon::Information);
         return;
     }
-    if (CZNTDoc::mfb_IsMonitoring())
+    if (kal::model::AppIsMonitoring())
         return;
     if (verify) {
         if (!mfn_VerifyForMonitor || !mfn_VerifyForMonitor(fbd)) {
@@ -133,7 +134,7 @@ void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
     }
     fbd->mf_GenerateMapsForForge();
     fbd->mf_UpdateAfterForge();
-    theApp().mb_MonitoringRunning = 1;
+    theApp().mfr_RunState().mf_SetMonitoring(1);
     mi_ShownRunState = -1;
     if (mfn_RunStateWindow)
         mfn_RunStateWindow(-1);
@@ -143,10 +144,10 @@ void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
 void CZNTRunControl::mf_StopMonitoring(CZNTDoc* doc)
 {
     CFBDDoc* fbd = fbdOf(doc);
-    if (!fbd || !CZNTDoc::mfb_IsMonitoring())
+    if (!fbd || !kal::model::AppIsMonitoring())
         return;
     // The controller is left as it is: running or stopped.
-    theApp().mb_MonitoringRunning = 0;
+    theApp().mfr_RunState().mf_SetMonitoring(0);
     if (mp_Thread)
         mp_Thread->mf_Join();
     mf_EndMonitorThread(fbd);
@@ -157,9 +158,9 @@ void CZNTRunControl::mf_StopMonitoring(CZNTDoc* doc)
 
 void CZNTRunControl::mf_StopRunningMode(CZNTDoc* doc)
 {
-    if (CZNTDoc::mfb_IsSimulating())
+    if (kal::model::AppIsSimulating())
         OnSimulationStop(doc);
-    else if (CZNTDoc::mfb_IsMonitoring())
+    else if (kal::model::AppIsMonitoring())
         mf_StopMonitoring(doc);
 }
 
@@ -230,7 +231,7 @@ void CZNTRunControl::mf_StartMonitorThread(CZNTDoc* doc)
         return;
     mp_Thread.reset();
     mp_Fbd = fbd;
-    mp_Thread = std::make_unique<CZNTMonitorThread>(*fbd, fbd->mfs_GetCommPort(), CZNTDoc::mfb_IsMonitoring(), this);
+    mp_Thread = std::make_unique<CZNTMonitorThread>(*fbd, fbd->mfs_GetCommPort(), kal::model::AppIsMonitoring(), this);
     mp_Thread->mf_Start();
 }
 
@@ -289,7 +290,7 @@ void CZNTRunControl::mf_ShowRunState(int state)
     if (mi_ShownRunState.exchange(state) == state)
         return;
     mf_Post([this, state] {
-        if (CZNTDoc::mfb_IsMonitoring() && mfn_RunStateWindow)
+        if (kal::model::AppIsMonitoring() && mfn_RunStateWindow)
             mfn_RunStateWindow(state == 1 ? 1 : 0);
     });
 }
@@ -306,7 +307,7 @@ void CZNTRunControl::mf_ShowLinkError(int code)
 
 void CZNTRunControl::mf_OnValues()
 {
-    if (CZNTDoc::mfb_IsEditMode() || !mp_Thread || !mp_Fbd)
+    if (kal::model::AppIsEditMode() || !mp_Thread || !mp_Fbd)
         return;
     for (const auto& record : mp_Thread->mfC_TakeRecords())
         kal::online::ApplyMonitorResult(*mp_Fbd, *record);

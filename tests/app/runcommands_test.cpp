@@ -1,6 +1,7 @@
 // While the simulated controller runs, the diagram's context menu reaches a
 // timer's current-value dialog.
 #include "app/appshell.h"
+#include "model/apprunstate.h"
 #include "app/childframe.h"
 #include "appstate/commandids.h"
 #include "app/controllertype.h"
@@ -40,7 +41,7 @@ TEST(RunCommands, TheContextMenuOpensATimersCurrentValueWhileSimulating)
     ASSERT_TRUE(delay);
 
     shell.mfpC_MainFrame()->mfpC_Action(cmd::Simulation)->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(kal::model::AppIsSimulating());
     const DocRect r = delay->mfC_GetIconRect();
     QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     view->mf_DocToClient(at);
@@ -58,7 +59,7 @@ TEST(RunCommands, TheContextMenuOpensATimersCurrentValueWhileSimulating)
     });
     change->trigger();
     shell.mfpC_MainFrame()->mfpC_Action(cmd::Simulation)->trigger();
-    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_TRUE(kal::model::AppIsEditMode());
     EXPECT_EQ(opened, QStringLiteral("IDD_1355"));
     shell.OnFileClose();
     CZNTMonitorThread::msi_PassPauseMs = 200;

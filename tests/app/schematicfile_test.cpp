@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mb_SimulationRunning = 0;
+        theApp().mfr_RunState().mf_SetSimulating(0);
         CloseTestProgram(shell);
         shell.ExitInstance();
     }

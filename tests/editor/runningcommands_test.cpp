@@ -4,6 +4,7 @@
 // Insert and Tools menus as a whole, the context menu still adds comments.
 #include "hmishell.h"
 
+#include "model/apprunstate.h"
 #include "blocks/logic/counter.h"
 
 #include <QAction>
@@ -19,13 +20,13 @@ class RunningAs {
 public:
     explicit RunningAs(Mode mode)
     {
-        theApp().mb_SimulationRunning = mode == Mode::Simulating;
-        theApp().mb_MonitoringRunning = mode == Mode::Monitoring;
+        theApp().mfr_RunState().mf_SetSimulating(mode == Mode::Simulating);
+        theApp().mfr_RunState().mf_SetMonitoring(mode == Mode::Monitoring);
     }
     ~RunningAs()
     {
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        theApp().mfr_RunState().mf_SetSimulating(0);
+        theApp().mfr_RunState().mf_SetMonitoring(0);
     }
     RunningAs(const RunningAs&) = delete;
     RunningAs& operator=(const RunningAs&) = delete;
@@ -127,7 +128,7 @@ TEST_F(RunningCommands, WhileSimulatingTheSchematicsContextMenuAddsComments)
 {
     show(On::Schematic);
     command(32906);
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(kal::model::AppIsSimulating());
     show(On::Schematic);
     shell.mfpC_MainFrame()->mf_UpdateCommandStates();
     QAction* insertMenu = nullptr;
@@ -148,7 +149,7 @@ TEST_F(RunningCommands, WhileSimulatingTheSchematicsContextMenuAddsComments)
         item(33103)->trigger();
     const int added = hmi()->mC_Comments.GetCount() - comments;
     command(32906);
-    EXPECT_FALSE(CZNTDoc::mfb_IsSimulating());
+    EXPECT_FALSE(kal::model::AppIsSimulating());
     EXPECT_FALSE(insertOffered);
     EXPECT_TRUE(commentOffered);
     EXPECT_EQ(added, 1);

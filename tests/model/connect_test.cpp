@@ -25,7 +25,7 @@ protected:
     {
         GridOffTest::TearDown();
         theApp().mi_FileVersion = 350;
-        theApp().mb_SimulationRunning = 0;
+        theApp().mfr_RunState().mf_SetSimulating(0);
     }
 
     FakeMessages messages;
@@ -230,7 +230,7 @@ TEST_F(WireFixture, BranchDrawsAJunctionDisc)
 TEST_F(WireFixture, VisibleFlagDuringMonitoring)
 {
     CZNTConnect* w = fbd.wire(a, 1, b, 0);
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     ZNTPaintContext dc;
     dc.visibleRect = DocRect(0, 0, 100, 100);
     w->mf_Draw(dc);

@@ -1,5 +1,7 @@
 #include "appstate/commandids.h"
+#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
+#include "common/testrunstate.h"
 #include "fakes.h"
 #include "model/services.h"
 #include "model/register.h"
@@ -21,8 +23,8 @@ struct AppGuard {
     {
         theApp().mi_ControllerSeries = series;
         theApp().mi_FileVersion = version;
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        theApp().mfr_RunState().mf_SetSimulating(0);
+        theApp().mfr_RunState().mf_SetMonitoring(0);
         theApp().mb_ClosingProgram = 0;
     }
     int series, version;
@@ -318,13 +320,13 @@ TEST(DocRunMode, TitlesMenusAndToggles)
     AppGuard guard;
     FakeProgram program;
     FakeHost host{&program.fbd, &program.hmi};
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     program.fbd.mf_SetRunModeTitle();
     EXPECT_EQ(host.frameTitle, kal::platform::LoadString(13132) + " - " + kal::platform::LoadString(13163));
-    EXPECT_FALSE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_FALSE(kal::model::AppIsEditMode());
     EXPECT_FALSE(program.fbd.OnUpdateControllerDiagnosis());
-    theApp().mb_SimulationRunning = 0;
-    theApp().mb_MonitoringRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(0);
+    theApp().mfr_RunState().mf_SetMonitoring(1);
     program.hmi.mf_SetRunModeTitle();
     EXPECT_EQ(host.frameTitle, kal::platform::LoadString(13133) + " - " + kal::platform::LoadString(13164));
 
@@ -335,7 +337,7 @@ TEST(DocRunMode, TitlesMenusAndToggles)
     EXPECT_TRUE(host.menu[11] && host.menu[13] && host.menu[14] && host.schematicClose);
 
     program.fbd.OnMonitoringToggle();
-    theApp().mb_MonitoringRunning = 0;
+    theApp().mfr_RunState().mf_SetMonitoring(0);
     theApp().mi_PLCWriteProtect = 1;
     program.fbd.OnSimulationToggle();
     EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 0);
@@ -517,17 +519,18 @@ TEST(DocPalette, UserSignalButtonsAfterLoading)
 TEST(DocRunMode, CommandEnablingAndMonitorEnd)
 {
     AppGuard guard;
-    theApp().mb_SimulationRunning = 1;
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::RunController));
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::FilePrint));
-    EXPECT_TRUE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::FileOpen));
-    theApp().mb_SimulationRunning = 0;
-    theApp().mb_MonitoringRunning = 1;
-    EXPECT_TRUE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::RunController));
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::ClearController));
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::Simulation));
-
     FakeDoc doc(101);
+    TestRunState run({&doc});
+    run.mf_SetSimulating(true);
+    EXPECT_FALSE(doc.mfb_IsCommandEnabled(kal::app::cmd::RunController));
+    EXPECT_FALSE(doc.mfb_IsCommandEnabled(kal::app::cmd::FilePrint));
+    EXPECT_TRUE(doc.mfb_IsCommandEnabled(kal::app::cmd::FileOpen));
+    run.mf_SetSimulating(false);
+    run.mf_SetMonitoring(true);
+    EXPECT_TRUE(doc.mfb_IsCommandEnabled(kal::app::cmd::RunController));
+    EXPECT_FALSE(doc.mfb_IsCommandEnabled(kal::app::cmd::ClearController));
+    EXPECT_FALSE(doc.mfb_IsCommandEnabled(kal::app::cmd::Simulation));
+
     EXPECT_FALSE(doc.mfb_WaitMonitorEnd(1));
     std::thread worker([&doc] { doc.mf_SignalMonitorEnd(); });
     EXPECT_TRUE(doc.mfb_WaitMonitorEnd(5000));

@@ -28,8 +28,8 @@ protected:
     void TearDown() override
     {
         GridOffTest::TearDown();
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        theApp().mfr_RunState().mf_SetSimulating(0);
+        theApp().mfr_RunState().mf_SetMonitoring(0);
         theApp().mi_ControllerSeries = 0;
         theApp().mi_FileVersion = 350;
     }
@@ -148,7 +148,7 @@ TEST_F(SignalFixture, SaveAndLoadRewriteTheIconNames)
 TEST_F(SignalFixture, ForcingWritesTheDevice)
 {
     FakeOnline online({&program.fbd, &program.hmi});
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
 
     CZNTSig* m3 = freeSignal('M', 3, 300, 300);
     m3->mf_TestDevice();
@@ -174,8 +174,8 @@ TEST_F(SignalFixture, ForcingWritesTheDevice)
     m6->mf_TestDevice();
     EXPECT_EQ(online.writes.size(), writes);
 
-    theApp().mb_SimulationRunning = 0;
-    theApp().mb_MonitoringRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(0);
+    theApp().mfr_RunState().mf_SetMonitoring(1);
     online.realController = true;
     messages.shown.clear();
     CZNTSig* m7 = freeSignal('M', 7, 300, 500);
@@ -186,7 +186,7 @@ TEST_F(SignalFixture, ForcingWritesTheDevice)
 TEST_F(SignalFixture, ForcingAnAnalogValueAndFromTheSchematic)
 {
     FakeOnline online({&program.fbd, &program.hmi});
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     CZNTSig* analog = inSlot('I', 2, 1, "ANALOG INPUT DC");
     online.answer = 517;
     analog->mf_TestDevice();
@@ -196,8 +196,8 @@ TEST_F(SignalFixture, ForcingAnAnalogValueAndFromTheSchematic)
     EXPECT_EQ(analog->mfC_GetMonitorText(), QByteArray("val: 517"));
     EXPECT_EQ(online.taken, std::vector<CZNTBlockItem*>{analog}) << "the word blocks that read it follow";
 
-    theApp().mb_SimulationRunning = 0;
-    theApp().mb_MonitoringRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(0);
+    theApp().mfr_RunState().mf_SetMonitoring(1);
     theApp().mi_ControllerSeries = 1;
     online.asked = false;
     analog->mf_TestDevice(); // second series while monitoring: not forced
@@ -231,7 +231,7 @@ CZNTBlockItem* enteredBlock(unsigned code, int id, CZNTDoc* doc)
 TEST_F(SignalFixture, ForcingABlockTogglesItsOutputExceptForTheMessageBlock)
 {
     FakeOnline online({&program.fbd, &program.hmi});
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     auto* block = enteredBlock(TypeCode::Delay, 3, &program.fbd);
     block->mf_TestDevice();
     ASSERT_EQ(online.writes.size(), 1u);

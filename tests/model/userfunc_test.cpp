@@ -517,9 +517,9 @@ TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
     doc.SetModifiedFlag(false);
     bool asked = false;
     dialog.answer = [&asked](CZNTUserFunc::Properties&) { return asked = true; };
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     uf->OnLButtonDblClk(0);
-    theApp().mb_SimulationRunning = 0;
+    theApp().mfr_RunState().mf_SetSimulating(0);
     EXPECT_FALSE(asked);
     EXPECT_TRUE(doc.IsModified());
 }

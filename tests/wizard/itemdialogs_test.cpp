@@ -80,7 +80,7 @@ protected:
         services.mp_SourceReader = &sourceReader; // the scratch blocks take the items' values
         program = CZNTProgramFile::mfC_NewProgram(&services);
     }
-    void TearDown() override { theApp().mb_MonitoringRunning = 0; }
+    void TearDown() override { theApp().mfr_RunState().mf_SetMonitoring(0); }
 
     CWizItemDialogsUi itemDialogs;
     CZNTLogicParamDialogs blockDialogs;
@@ -165,7 +165,7 @@ TEST_F(WizItemDialogs, TimeSwitchDialogEditsCopiesOfTheItemsRows)
 // offers no change of current values.
 TEST_F(WizItemDialogs, CurrentValueButtonStaysDisabled)
 {
-    theApp().mb_MonitoringRunning = 1;
+    theApp().mfr_RunState().mf_SetMonitoring(1);
     struct Case {
         std::unique_ptr<CWizBlockItem> item;
         int button;

@@ -1,5 +1,6 @@
 #include "blocks/analog/gain.h"
 
+#include "model/apprunstate.h"
 #include "blocks/analog/analogpolicies.h"
 #include "kinds/typecodes.h"
 #include "model/pin.h"
@@ -183,7 +184,7 @@ void CZNTFuncGain::OnLButtonDblClk(unsigned flags)
     if (!runner(this, state))
         return;
     mf_SetOwnParams(state.mi_Params);
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!kal::model::AppIsEditMode()) {
         mf_UpdatePartnerItem(0);
         if (!kal::logic::ChangeParamInCntr(this)) {
             mf_SetOwnParams(before);

@@ -1,5 +1,6 @@
 #include "blocks/arith/wordedit.h"
 
+#include "model/apprunstate.h"
 #include "blocks/arith/wordblock.h"
 #include "blocks/arith/wordsource.h"
 #include "kinds/typecodes.h"
@@ -84,7 +85,7 @@ void RunWordBlockEdit(CZNTWordBlock* block)
     const ZNTWordEditState before = state;
     if (!services->mfb_RunParamDialog(block, state))
         return;
-    if (CZNTDoc::mfb_IsEditMode())
+    if (kal::model::AppIsEditMode())
         block->mf_ApplyEditState(state, false);
     else if (!changeOnline(block, state, before, services))
         return;

@@ -1,5 +1,6 @@
 #include "blocks/display/calldetectdlg.h"
 
+#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "blocks/display/smsrules.h"
 #include "blocks/logic/timerkit.h"
@@ -54,7 +55,7 @@ CZNTFnCallDetectDlg::CZNTFnCallDetectDlg(CZNTFnCallDetect* block, const ZNTCallD
     mfp_GetBodyLayout()->addLayout(form);
 
     // Only a program at rest in the diagram takes new values.
-    const bool editable = theApp().mfb_IsEditMode() && block && block->mfpC_GetDocument()
+    const bool editable = kal::model::AppIsEditMode() && block && block->mfpC_GetDocument()
         && block->mfpC_GetDocument()->IsA() != TypeCode::HmiDoc;
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
         ok->setEnabled(editable);

@@ -1,5 +1,6 @@
 #include "blocks/display/displaydlg.h"
 
+#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/lcdgrid.h"
@@ -148,7 +149,7 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
     connect(mp_Ratios, &QButtonGroup::idClicked, this, [this](int) { mf_ValueChosen(); });
     connect(mp_Combo, &QComboBox::activated, this, [this](int) { mf_ValueChosen(); });
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
-        ok->setEnabled(theApp().mfb_IsEditMode());
+        ok->setEnabled(kal::model::AppIsEditMode());
 }
 
 CZNTFuncDisplayDlg::~CZNTFuncDisplayDlg() = default;

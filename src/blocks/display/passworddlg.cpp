@@ -1,5 +1,6 @@
 #include "blocks/display/passworddlg.h"
 
+#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "blocks/logic/timerkit.h"
 #include "model/fbddoc.h"
@@ -55,7 +56,7 @@ CZNTFuncDisplayPasswordDlg::CZNTFuncDisplayPasswordDlg(CFBDDoc* doc, int level, 
     connect(mp_Delete, &QPushButton::clicked, this, [this] { mf_Delete(); });
     layout->addWidget(buttons);
     // While the program runs the passwords can only be looked at.
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(theApp().mfb_IsEditMode());
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(kal::model::AppIsEditMode());
 }
 
 void CZNTFuncDisplayPasswordDlg::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #include "blocks/display/rtc.h"
 
+#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "blocks/display/decodedmessages.h"
 #include "blocks/display/display.h"
@@ -552,14 +553,14 @@ void CZNTFuncRTC::OnLButtonDblClk(unsigned)
         for (size_t i = 0; i < entries.rows.size() && i < mC_Rows.size(); ++i)
             if (*entries.rows[i] == *mC_Rows[i])
                 *entries.rows[i] = *mC_Rows[i];
-        if (CZNTDoc::mfb_IsEditMode() && diagram)
+        if (kal::model::AppIsEditMode() && diagram)
             diagram->mf_ApplyDeletions(entries.deleted, int(entries.rows.size()));
         data.params.values = kal::display::RtcEntries(entries.mainte, entries.rows, {});
     };
     kal::logic::RunParamEdit(this, rules);
     if (!confirmed || !diagram)
         return;
-    if (CZNTDoc::mfb_IsEditMode())
+    if (kal::model::AppIsEditMode())
         diagram->mf_RegisterRowValues();
     diagram->mf_RefreshShowingDisplays();
 }

@@ -1,5 +1,6 @@
 #include "blocks/logic/paramedit.h"
 
+#include "model/apprunstate.h"
 #include "blocks/logic/fbdservices.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/onlinechange.h"
@@ -84,7 +85,7 @@ void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules)
     }
     if (rules.afterOk)
         rules.afterOk(data);
-    const bool editMode = CZNTDoc::mfb_IsEditMode();
+    const bool editMode = kal::model::AppIsEditMode();
     if (editMode || !rules.sendsOnline) {
         rules.set(data.params);
     } else if (!ChangeOnline(block, rules, data.params, before)) {

@@ -344,8 +344,8 @@ TEST_F(AnalogDialogs, AWiredInputOffersTheSourcesValuesAndTheOperatorSurvivesReo
 namespace {
 
 struct RunningSimulation {
-    RunningSimulation() { theApp().mb_SimulationRunning = 1; }
-    ~RunningSimulation() { theApp().mb_SimulationRunning = 0; }
+    RunningSimulation() { theApp().mfr_RunState().mf_SetSimulating(1); }
+    ~RunningSimulation() { theApp().mfr_RunState().mf_SetSimulating(0); }
 };
 
 qint64 currentValue(CZNTBlockItem* block)

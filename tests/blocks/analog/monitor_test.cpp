@@ -60,12 +60,12 @@ TEST_F(AnalogMonitoring, EachKindTakesTheCurrentValuesOfItsRecord)
 TEST_F(AnalogMonitoring, TheAnalogOutputShowsItsOutputInTheReportedUnit)
 {
     auto* output = add(new CZNTFuncAnalogOutput(QPoint(), 0, fbd));
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     apply(output, {1, 1010, 1250}); // current mode, input, hundredths of a milliampere
     const QString current = kal::platform::fromCp1251(output->mfC_GetMonitorText());
     apply(output, {0, 1000, 250});
     const QString voltage = kal::platform::fromCp1251(output->mfC_GetMonitorText());
-    theApp().mb_SimulationRunning = 0;
+    theApp().mfr_RunState().mf_SetSimulating(0);
     EXPECT_TRUE(current.endsWith(QStringLiteral("Out: 12.500 mA "))) << current.toStdString();
     EXPECT_TRUE(current.contains(QStringLiteral("In: 1010"))) << current.toStdString();
     EXPECT_TRUE(voltage.endsWith(QStringLiteral("Out: 02.5000 V "))) << voltage.toStdString();

@@ -94,13 +94,13 @@ class RunState {
 public:
     RunState(int simulating, int monitoring)
     {
-        theApp().mb_SimulationRunning = simulating;
-        theApp().mb_MonitoringRunning = monitoring;
+        theApp().mfr_RunState().mf_SetSimulating(simulating);
+        theApp().mfr_RunState().mf_SetMonitoring(monitoring);
     }
     ~RunState()
     {
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        theApp().mfr_RunState().mf_SetSimulating(0);
+        theApp().mfr_RunState().mf_SetMonitoring(0);
     }
 };
 

@@ -27,8 +27,8 @@ protected:
         RegisterArithClasses();
         RegisterLogicClasses();
         services.services.mp_WordEdit = &edit;
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        theApp().mfr_RunState().mf_SetSimulating(0);
+        theApp().mfr_RunState().mf_SetMonitoring(0);
         theApp().mi_PLCWriteProtect = 0;
     }
 

@@ -123,14 +123,14 @@ TEST_F(ArithDialogs, ARefusedOnlineWritePutsTheConstantsBack)
     auto* add = place<CZNTFuncAddition>(1, 1);
     *add->mfs_GetInputA() = {0, 0, 2};
     *add->mfs_GetInputB() = {0, 0, 3};
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     run.always = [](QDialog& d) {
         TypeInto(d, 8457, "100");
         TypeInto(d, 8454, "200");
         PressOk(d);
     };
     add->OnLButtonDblClk(0);
-    theApp().mb_SimulationRunning = 0;
+    theApp().mfr_RunState().mf_SetSimulating(0);
     program.mp_WordEdit = &services;
     EXPECT_EQ(*add->mfs_GetInputA(), (_compareInput{0, 0, 2}));
     EXPECT_EQ(*add->mfs_GetInputB(), (_compareInput{0, 0, 3}));

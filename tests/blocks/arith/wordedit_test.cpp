@@ -44,7 +44,7 @@ protected:
         program.mp_WordEdit = &edit;
         doc.mf_SetServices(&program);
     }
-    void TearDown() override { theApp().mb_SimulationRunning = 0; }
+    void TearDown() override { theApp().mfr_RunState().mf_SetSimulating(0); }
     CZNTServices program;
     FakeFbdDoc doc;
     ScriptedEdit edit;
@@ -85,7 +85,7 @@ TEST_F(WordEdit, CancelAndTheSchematicDocumentChangeNothing)
 
 TEST_F(WordEdit, ARefusedOnlineChangePutsTheOldValuesBack)
 {
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     auto* calc = doc.add(std::make_unique<CZNTFuncCalculation>(QPoint(0, 0), 1, &doc), 1);
     *calc->mfs_GetInputA() = {0, 0, 4};
     calc->mf_SetResult(8);
@@ -113,7 +113,7 @@ TEST_F(WordEdit, ARefusedOnlineChangePutsTheOldValuesBack)
 
 TEST_F(WordEdit, AnUnchangedAdditionSendsNothingOnline)
 {
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     auto* add = doc.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 1, &doc), 1);
     edit.answer = {{"c", 1, 1, 1}, {0, 0}};
     add->OnLButtonDblClk(0);

@@ -115,12 +115,12 @@ TEST(DisplayScreenDialog, OkIsOffWhileRunningAndRefusedWhileProtected)
     ScreenProgram p;
     CZNTFuncDisplay* b1 = p.text(1, 1, 2, "AB");
     {
-        theApp().mb_MonitoringRunning = 1;
+        theApp().mfr_RunState().mf_SetMonitoring(1);
         CZNTFuncDisplayExtDlg dlg(b1);
         dlg.show();
         ASSERT_TRUE(OkButton(dlg));
         EXPECT_FALSE(OkButton(dlg)->isEnabled());
-        theApp().mb_MonitoringRunning = 0;
+        theApp().mfr_RunState().mf_SetMonitoring(0);
     }
     theApp().mi_PLCWriteProtect = 1;
     ScriptedMessages messages;

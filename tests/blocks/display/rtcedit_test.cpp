@@ -84,7 +84,7 @@ protected:
     void TearDown() override
     {
         theApp().mi_ControllerSeries = 0;
-        theApp().mb_MonitoringRunning = 0;
+        theApp().mfr_RunState().mf_SetMonitoring(0);
     }
 
     kal::testfakes::ScriptedMessages messages;
@@ -131,7 +131,7 @@ TEST_F(TimeSwitchEdit, OnlineEqualRowsSendNothingAndARefusalKeepsTheOldRows)
     CountingLink link;
     TestServices withLink({&doc});
     withLink.services.mp_OnlineLink = &link;
-    theApp().mb_MonitoringRunning = 1;
+    theApp().mfr_RunState().mf_SetMonitoring(1);
     // Leftover flags of a date row do not make it another row.
     dialog.edit = [](ZNTRtcEntries& e) { e.rows[1]->m_nWeekDay.fill(1); };
     block->OnLButtonDblClk(0);

@@ -64,7 +64,7 @@ protected:
         program.mf_Close();
         theApp().mi_ControllerSeries = seriesBefore;
         theApp().mi_TargetPLCType = typeBefore;
-        theApp().mb_SimulationRunning = 0;
+        theApp().mfr_RunState().mf_SetSimulating(0);
         theApp().mi_PLCWriteProtect = 0;
     }
 
@@ -219,7 +219,7 @@ TEST_F(TimeSwitchGrid, CancelAfterDeletionsKeepsRowsAndValues)
 TEST_F(TimeSwitchGrid, RunningControllerLeavesOnlyTheClockAndTheRowEditor)
 {
     giveRows(2);
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     for (int id : {8181, 1101, 1102, 8437, 8478, 8586}) {
         ASSERT_TRUE(button(id)) << id;
         EXPECT_FALSE(button(id)->isEnabled()) << id;
@@ -277,7 +277,7 @@ TEST_F(TimeSwitchGrid, DialogsOwnOkOpensTheRowEditorEvenWhileRunning)
     rows.push_back(TsgDate(1, 8, 15, 2054, 0, 9));
     block->mf_SetRows(rows);
     block->mf_RegisterRowValues();
-    theApp().mb_SimulationRunning = 1;
+    theApp().mfr_RunState().mf_SetSimulating(1);
     clickLine(0);
     dialogs.next([](QDialog&) {});
     QTest::keyClick(grid(), Qt::Key_Return);

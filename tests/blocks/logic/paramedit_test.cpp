@@ -29,8 +29,8 @@ namespace {
 struct EditFixture : ::testing::Test {
     EditFixture()
     {
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        theApp().mfr_RunState().mf_SetSimulating(0);
+        theApp().mfr_RunState().mf_SetMonitoring(0);
         theApp().mi_PLCWriteProtect = 0;
         theApp().mi_ControllerSeries = 1;
         program.services.mp_ParamDialogs = &dialogs;
@@ -50,7 +50,7 @@ struct EditFixture : ::testing::Test {
         return {fbd, hmi};
     }
 
-    void online() { theApp().mb_SimulationRunning = 1; }
+    void online() { theApp().mfr_RunState().mf_SetSimulating(1); }
 
     AppStateGuard guard;
     kal::testfakes::ScriptedMessages messages;

@@ -40,8 +40,8 @@ protected:
     {
         UseSecondSeriesController();
         theApp().mi_PLCWriteProtect = 0;
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        theApp().mfr_RunState().mf_SetSimulating(0);
+        theApp().mfr_RunState().mf_SetMonitoring(0);
         services.mp_ParamDialogs = &paramDialogs;
         services.mp_OnlineLink = &link;
         services.mp_Notices = &notices;
@@ -72,7 +72,7 @@ protected:
     {
         return static_cast<Block*>(hmi().mfpC_GetBlockItem(block->mfi_GetId()));
     }
-    static void online(bool on) { theApp().mb_SimulationRunning = on ? 1 : 0; }
+    static void online(bool on) { theApp().mfr_RunState().mf_SetSimulating(on ? 1 : 0); }
     static void series(int s)
     {
         theApp().mi_ControllerSeries = s;

@@ -1,0 +1,18 @@
+#pragma once
+// A run state of the test's own: the documents it names reach it through a
+// copy of their services while it lives, and get their own set back after.
+#include "appstate/runstate.h"
+#include "common/testservices.h"
+
+#include <initializer_list>
+
+class TestRunState : public CZNTRunState {
+public:
+    explicit TestRunState(std::initializer_list<CZNTDoc*> docs) : m_Services(docs)
+    {
+        m_Services.services.mp_RunState = this;
+    }
+
+private:
+    TestServices m_Services;
+};
