@@ -4,7 +4,6 @@
 // the simulated display blocks read it.
 #include "model/speclcdimg.h"
 
-#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/controldisplay.h"
@@ -86,7 +85,7 @@ void CZNTSpecLCDImg::mf_Publish(const CZNTControlDisplay* cd) const
 void CZNTSpecLCDImg::mf_LoadStartCDP()
 {
     CFBDDoc* fbd = mfpC_Fbd();
-    if (!fbd || kal::model::AppIsMonitoring())
+    if (!fbd || mfb_IsMonitoring())
         return;
     mi_CurrentCDP = mi_StartCDP;
     if (auto* cd = dynamic_cast<CZNTControlDisplay*>(fbd->mfpC_GetBlockItem(mi_CurrentCDP)))
@@ -100,7 +99,7 @@ void CZNTSpecLCDImg::mf_UpdateNavigation(QPainter* p)
     if (!secondSeries()) {
         mi_StartLoaded = 0;
         clearSimScreen();
-    } else if (!kal::model::AppIsEditMode()) {
+    } else if (!mfb_IsEditMode()) {
         int first = 0;
         const int screens = mfi_CountScreens(first);
         auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc);
@@ -108,7 +107,7 @@ void CZNTSpecLCDImg::mf_UpdateNavigation(QPainter* p)
             if (mi_StartLoaded <= 0) {
                 // The monitoring names the start screen; a simulation starts
                 // on the first one.
-                if (mi_StartCDP <= 0 || kal::model::AppIsSimulating())
+                if (mi_StartCDP <= 0 || mfb_IsSimulating())
                     mi_StartCDP = first;
                 mf_LoadStartCDP();
                 ++mi_StartLoaded;
@@ -158,7 +157,7 @@ void CZNTSpecLCDImg::mf_Reset()
 
 void CZNTSpecLCDImg::mf_PressKey(int n)
 {
-    if (kal::model::AppIsSimulating() && CZNTLcdKeyStrip::mfpC_KeyOfSignal(n))
+    if (mfb_IsSimulating() && CZNTLcdKeyStrip::mfpC_KeyOfSignal(n))
         mf_OnKey(n);
 }
 
@@ -170,7 +169,7 @@ void CZNTSpecLCDImg::mf_OnKey(int n)
         return;
     mb_KeySent = 0;
     mf_SendKey(n);
-    if (kal::model::AppIsMonitoring()) {
+    if (mfb_IsMonitoring()) {
         if (mb_KeySent)
             return;
         // No key signal in the schematic: the key is written all the same.
@@ -212,7 +211,7 @@ void CZNTSpecLCDImg::mf_SendKey(int n)
     auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc);
     if (!hmi)
         return;
-    const bool monitoring = kal::model::AppIsMonitoring();
+    const bool monitoring = mfb_IsMonitoring();
     hmi->mi_PendingLCDKey = monitoring ? n : 0;
     if (writeKeyDevices(hmi, n, monitoring))
         mb_KeySent = 1;
@@ -221,7 +220,7 @@ void CZNTSpecLCDImg::mf_SendKey(int n)
 
 void CZNTSpecLCDImg::mf_SendKeyToFBD(int n)
 {
-    if (!kal::model::AppIsMonitoring())
+    if (!mfb_IsMonitoring())
         writeKeyDevices(mfpC_Fbd(), n, false);
 }
 

@@ -2,7 +2,6 @@
 // to it; when a block's comment or parameters change, the user functions
 // on both ends of its wires take them again.
 #include "model/blockitem.h"
-#include "model/apprunstate.h"
 #include "model/connect.h"
 #include "model/doc.h"
 #include "model/pin.h"
@@ -31,7 +30,7 @@ void collectFedBlocks(const CZNTDoc* doc, const CZNTConnect* wire, std::set<cons
 void CZNTBlockItem::mf_UpdateUserFuncComments()
 {
     CZNTDoc* doc = mp_Doc;
-    if (!doc || doc->IsA() != TypeCode::FbdDoc || !kal::model::AppIsEditMode())
+    if (!doc || doc->IsA() != TypeCode::FbdDoc || !doc->mfb_IsEditMode())
         return;
     std::vector<CZNTBlockItem*> wired;
     std::set<const CZNTConnect*> seen;
