@@ -1,6 +1,5 @@
 #include "blocks/analog/gain.h"
 
-#include "model/apprunstate.h"
 #include "blocks/analog/analogpolicies.h"
 #include "kinds/typecodes.h"
 #include "model/pin.h"
@@ -184,7 +183,7 @@ void CZNTFuncGain::OnLButtonDblClk(unsigned flags)
     if (!runner(this, state))
         return;
     mf_SetOwnParams(state.mi_Params);
-    if (!kal::model::AppIsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_UpdatePartnerItem(0);
         if (!kal::logic::ChangeParamInCntr(this)) {
             mf_SetOwnParams(before);

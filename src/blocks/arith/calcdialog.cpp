@@ -1,6 +1,5 @@
 #include "blocks/arith/calcdialog.h"
 
-#include "model/apprunstate.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/formulaengine.h"
 #include "blocks/arith/wordinputsection.h"
@@ -132,7 +131,7 @@ void CZNTFuncCalculationDlg::mf_BuildRow()
 
 void CZNTFuncCalculationDlg::mf_BuildButtons()
 {
-    const bool editMode = kal::model::AppIsEditMode();
+    const bool editMode = mfb_IsEditMode();
     auto* row = new QHBoxLayout;
     for (const TokenButton& b : kTokenButtons) {
         auto* button = new QPushButton(this);
@@ -166,7 +165,7 @@ void CZNTFuncCalculationDlg::mf_BuildButtons()
 void CZNTFuncCalculationDlg::mf_EnableDeleteBtn()
 {
     if (mp_Delete)
-        mp_Delete->setEnabled(kal::model::AppIsEditMode() && mp_Row->mfb_AnyTokenSelected());
+        mp_Delete->setEnabled(mfb_IsEditMode() && mp_Row->mfb_AnyTokenSelected());
 }
 
 void CZNTFuncCalculationDlg::mf_Insert(char token)
@@ -183,7 +182,7 @@ void CZNTFuncCalculationDlg::mf_Insert(char token)
 
 void CZNTFuncCalculationDlg::mf_OnBtnDelete()
 {
-    if (!kal::model::AppIsEditMode())
+    if (!mfb_IsEditMode())
         return;
     for (int i : mp_Row->mf_TakeSelectedTokens()) {
         mC_Expression.remove(i - kHead, 1);

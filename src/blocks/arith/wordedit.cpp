@@ -1,6 +1,5 @@
 #include "blocks/arith/wordedit.h"
 
-#include "model/apprunstate.h"
 #include "blocks/arith/wordblock.h"
 #include "blocks/arith/wordsource.h"
 #include "kinds/typecodes.h"
@@ -85,7 +84,7 @@ void RunWordBlockEdit(CZNTWordBlock* block)
     const ZNTWordEditState before = state;
     if (!services->mfb_RunParamDialog(block, state))
         return;
-    if (kal::model::AppIsEditMode())
+    if (doc->mfb_IsEditMode())
         block->mf_ApplyEditState(state, false);
     else if (!changeOnline(block, state, before, services))
         return;

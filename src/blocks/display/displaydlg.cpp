@@ -1,6 +1,5 @@
 #include "blocks/display/displaydlg.h"
 
-#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/lcdgrid.h"
@@ -149,7 +148,7 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
     connect(mp_Ratios, &QButtonGroup::idClicked, this, [this](int) { mf_ValueChosen(); });
     connect(mp_Combo, &QComboBox::activated, this, [this](int) { mf_ValueChosen(); });
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
-        ok->setEnabled(kal::model::AppIsEditMode());
+        ok->setEnabled(mfb_IsEditMode());
 }
 
 CZNTFuncDisplayDlg::~CZNTFuncDisplayDlg() = default;

@@ -1,6 +1,5 @@
 #include "blocks/display/displayextdlg.h"
 
-#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "blocks/display/controllertext.h"
 #include "blocks/display/display.h"
@@ -234,7 +233,7 @@ void CZNTFuncDisplayExtDlg::mf_Build()
     mp_ShowMonitor->setText(QStringLiteral("Вывод информации на монитор"));
     kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, 0x20000 + 1277);
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
-        ok->setEnabled(kal::model::AppIsEditMode());
+        ok->setEnabled(mfb_IsEditMode());
     mf_Connect();
 }
 

@@ -1,6 +1,5 @@
 #include "blocks/display/passworddlg.h"
 
-#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "blocks/logic/timerkit.h"
 #include "model/fbddoc.h"
@@ -56,7 +55,7 @@ CZNTFuncDisplayPasswordDlg::CZNTFuncDisplayPasswordDlg(CFBDDoc* doc, int level, 
     connect(mp_Delete, &QPushButton::clicked, this, [this] { mf_Delete(); });
     layout->addWidget(buttons);
     // While the program runs the passwords can only be looked at.
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(kal::model::AppIsEditMode());
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(!mp_Doc || mp_Doc->mfb_IsEditMode());
 }
 
 void CZNTFuncDisplayPasswordDlg::showEvent(QShowEvent* event)

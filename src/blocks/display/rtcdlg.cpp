@@ -1,6 +1,5 @@
 #include "blocks/display/rtcdlg.h"
 
-#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "blocks/display/rtccsv.h"
 #include "blocks/display/rtcrowdlgs.h"
@@ -106,7 +105,7 @@ void CZNTFuncRTCDlg::mf_Build()
     mp_Grid->viewport()->installEventFilter(this);
     mC_LitPalette = mp_Grid->palette();
     connect(mp_Grid, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (kal::model::AppIsEditMode())
+        if (mfb_IsEditMode())
             mf_CallWeekTimeDlgs();
     });
     mfp_GetBodyLayout()->addWidget(mp_Grid);
@@ -143,7 +142,7 @@ void CZNTFuncRTCDlg::mf_Build()
     ok->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &CZNTFuncRTCDlg::OnButton_OK);
 
-    const bool editMode = kal::model::AppIsEditMode();
+    const bool editMode = mfb_IsEditMode();
     for (QWidget* w : std::initializer_list<QWidget*>{openNew, remove, summer, mp_Mainte, exportButton, importButton})
         w->setEnabled(editMode);
     clock->setEnabled(!editMode && mfp_WindowCommands() != nullptr);
@@ -306,7 +305,7 @@ bool CZNTFuncRTCDlg::eventFilter(QObject* watched, QEvent* event)
 {
     mf_FollowHighlight(watched, event);
     if (watched == mp_Grid && event->type() == QEvent::KeyRelease
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && kal::model::AppIsEditMode()) {
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && mfb_IsEditMode()) {
         OnButDelete();
         return true;
     }

@@ -1,6 +1,5 @@
 #include "blocks/logic/paramedit.h"
 
-#include "model/apprunstate.h"
 #include "blocks/logic/fbdservices.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/onlinechange.h"
@@ -85,7 +84,7 @@ void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules)
     }
     if (rules.afterOk)
         rules.afterOk(data);
-    const bool editMode = kal::model::AppIsEditMode();
+    const bool editMode = block->mfb_IsEditMode();
     if (editMode || !rules.sendsOnline) {
         rules.set(data.params);
     } else if (!ChangeOnline(block, rules, data.params, before)) {

@@ -15,6 +15,7 @@
 #include "blocks/logic/counter.h"
 #include "blocks/logic/logicclasses.h"
 #include "common/fbdwiring.h"
+#include "common/testrunstate.h"
 #include "model/fakes.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
@@ -90,26 +91,34 @@ TEST(AnalogTexts, GainFormulaLine)
     EXPECT_EQ(gain.mfi_GetGain(), 1);
 }
 
-class RunState {
+// The program runs while it lives.
+class Running {
 public:
-    RunState(int simulating, int monitoring)
+    Running(CZNTRunState& state, bool simulating, bool monitoring) : mr_State(state)
     {
-        theApp().mfr_RunState().mf_SetSimulating(simulating);
-        theApp().mfr_RunState().mf_SetMonitoring(monitoring);
+        state.mf_SetSimulating(simulating);
+        state.mf_SetMonitoring(monitoring);
     }
-    ~RunState()
+    ~Running()
     {
-        theApp().mfr_RunState().mf_SetSimulating(0);
-        theApp().mfr_RunState().mf_SetMonitoring(0);
+        mr_State.mf_SetSimulating(false);
+        mr_State.mf_SetMonitoring(false);
     }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    CZNTRunState& mr_State;
 };
 
 TEST(AnalogTexts, AnalogOutputShowsLiveValuesOnlyWhileRunning)
 {
-    CZNTFuncAnalogOutput block(QPoint(), 1, nullptr);
+    FakeDoc doc(101);
+    TestRunState state({&doc});
+    CZNTFuncAnalogOutput block(QPoint(), 1, &doc);
     block.mf_SetMonitoredValues(250, 1, 12.5f);
     {
-        RunState run(1, 0);
+        Running running(state, true, false);
         block.mf_PrepareMonitorStr(0);
         EXPECT_EQ(monitor(block), QString::fromUtf8("1 канал \nIn: 250\nOut: 12.500 mA "));
         block.mf_SetMonitoredValues(250, 0, 2.5f);
@@ -118,7 +127,7 @@ TEST(AnalogTexts, AnalogOutputShowsLiveValuesOnlyWhileRunning)
         EXPECT_EQ(monitor(block), QString::fromUtf8("2 канал \nIn: 250\nOut: 02.5000 V "));
     }
     {
-        RunState run(0, 1);
+        Running running(state, false, true);
         block.mf_PrepareMonitorStr(0);
         EXPECT_EQ(monitor(block), QString::fromUtf8("2 канал \nIn: 250"));
     }
