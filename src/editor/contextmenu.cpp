@@ -4,7 +4,6 @@
 // in place of the selected block.
 #include "editor/zntview.h"
 
-#include "model/apprunstate.h"
 #include "appstate/commandids.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
@@ -192,7 +191,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
             }
         }
     }
-    if (!kal::model::AppIsEditMode())
+    if (!mfb_IsEditMode())
         gray = true;
     functions->setEnabled(!gray);
     logic->setEnabled(!gray);
@@ -212,7 +211,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
             action->setChecked(checked);
         }
     }
-    if (!kal::model::AppIsEditMode()) {
+    if (!mfb_IsEditMode()) {
         if (image->data().toInt() == 33138)
             image->setEnabled(false);
         ungroup->setEnabled(false);

@@ -1,6 +1,5 @@
 #include "editor/controldisplaydlg.h"
 
-#include "model/apprunstate.h"
 #include "model/controldisplay.h"
 #include "model/doc.h"
 #include "model/helpbutton.h"
@@ -78,7 +77,7 @@ CZNTControlDisplayDlg::~CZNTControlDisplayDlg() = default;
 
 bool CZNTControlDisplayDlg::mfb_Run(CZNTControlDisplay* host)
 {
-    host->mb_ReadOnly = kal::model::AppIsEditMode() ? 0 : 1;
+    host->mb_ReadOnly = host->mfb_IsEditMode() ? 0 : 1;
     CZNTControlDisplayDlg dialog(host, host->mb_ReadOnly, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }

@@ -1,7 +1,6 @@
 // The FBD view's own commands: the wire tool, select all, the double
 // click on a diagram object.
 #include "editor/viewdialogs.h"
-#include "model/apprunstate.h"
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 #include "editor/fbdview.h"
@@ -55,32 +54,32 @@ bool CFBDView::mfb_RunCommand(int id)
     case cmd::InsertWire: OnWireTool(); return true;
     case cmd::ChangeCurrentValue:
         // Current values exist only while a simulation or monitoring runs.
-        if (!kal::model::AppIsEditMode())
+        if (!mfb_IsEditMode())
             OnChangeCurrentValue();
         return true;
     case cmd::OpenParams: OnOpenParamDialog(); return true;
     case cmd::OptSubSheetPins:
-        if (kal::model::AppIsEditMode())
+        if (mfb_IsEditMode())
             OnChangeUserFuncPins();
         return true;
     case kBaseRectColor: OnBaseRectColor(); return true;
     case kMakeUserFunc:
-        if (kal::model::AppIsEditMode())
+        if (mfb_IsEditMode())
             OnMakeUserFunc();
         return true;
     case cmd::Comment:
-        if (kal::model::AppIsEditMode())
+        if (mfb_IsEditMode())
             OnInsertComment();
         return true;
     case cmd::EditSelectAll:
-        if (!kal::model::AppIsEditMode())
+        if (!mfb_IsEditMode())
             return true;
         OnEditSelectAll();
         return true;
     case 13075:
     case 13076:
     case 13077:
-        if (kal::model::AppIsEditMode())
+        if (mfb_IsEditMode())
             OnControllerType(id - 13075);
         return true;
     default: return CZNTView::mfb_RunCommand(id);
@@ -96,36 +95,36 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
         if (mr_Edit.mfe_Tool() != ZNTEditTool::Wire && !mb_PinWireMode)
             mr_Edit.mf_HoldWireTool(false);
         checked = mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mb_PinWireMode;
-        return kal::model::AppIsEditMode();
+        return mfb_IsEditMode();
     case cmd::EditSelectAll:
     case cmd::Comment:
         checked = false;
-        return kal::model::AppIsEditMode();
+        return mfb_IsEditMode();
     case cmd::ChangeCurrentValue:
         checked = false;
         // The item belongs to the object under the last context menu, not to
         // a block a search selected while the program runs.
-        return !kal::model::AppIsEditMode() && mb_CanChangeCurVal;
+        return !mfb_IsEditMode() && mb_CanChangeCurVal;
     case cmd::OpenParams:
         checked = false;
-        if (!kal::model::AppIsEditMode())
+        if (!mfb_IsEditMode())
             return mb_CanOpenParams != 0;
         return mC_SelectionList.size() == 1 && mC_SelectionList.front()->IsA() != TypeCode::Connect;
     case cmd::OptSubSheetPins:
         checked = false;
-        return kal::model::AppIsEditMode() && mi_CurWndId > 0;
+        return mfb_IsEditMode() && mi_CurWndId > 0;
     case kBaseRectColor:
         checked = false;
         return mfpC_GetCurFbdWnd() != nullptr;
     case kMakeUserFunc:
         checked = false;
-        return kal::model::AppIsEditMode() && mC_SelectionList.size() > 1;
+        return mfb_IsEditMode() && mC_SelectionList.size() > 1;
     case 13075:
     case 13076:
     case 13077: {
         const CFBDDoc* fbd = mfpC_FbdDoc();
         checked = fbd && int(fbd->mfui_GetTargetPLC()) == id - 13075;
-        return fbd && kal::model::AppIsEditMode();
+        return fbd && mfb_IsEditMode();
     }
     default: return CZNTView::mfb_IsCommandEnabled(id, checked);
     }
@@ -188,7 +187,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     mf_ClientToDoc(doc);
     // A monitored second-series controller is asked whether its data are
     // write-protected now; otherwise nothing protects them.
-    if (!kal::model::AppIsMonitoring() || theApp().mi_ControllerSeries.load() != 1)
+    if (!(mp_Doc && mp_Doc->mfb_IsMonitoring()) || theApp().mi_ControllerSeries.load() != 1)
         theApp().mi_PLCWriteProtect = 0;
     else if (CZNTOnlineServices* online = mp_Doc ? mp_Doc->mfr_Services().mp_Online : nullptr)
         online->mf_ReadWriteProtection();
@@ -197,7 +196,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     CZNTDrawObj* obj = mfpC_HitTest(doc);
     if (!obj)
         return;
-    if (!kal::model::AppIsEditMode()) {
+    if (!mfb_IsEditMode()) {
         if (!dynamic_cast<CZNTBlockItem*>(obj) && obj->IsA() != TypeCode::FbdIoRect)
             return;
         if (obj->IsA() == TypeCode::Sig || obj->IsA() == TypeCode::FbdIoRect) {
@@ -277,11 +276,11 @@ QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
     if (doc.x() < base.left - 12 || doc.x() > base.right + 12 || doc.y() < base.top || doc.y() > base.bottom)
         return nullptr;
     CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
-    mf_NoteRunningMenuObject(kal::model::AppIsEditMode() ? nullptr : hit);
+    mf_NoteRunningMenuObject(mfb_IsEditMode() ? nullptr : hit);
     // "Register" is offered while the program has a user function.
     CFBDDoc* fbd = mfpC_FbdDoc();
     mb_CanRegisterUF = fbd && kal::userfunc::mfb_HasUserFunc(*fbd) ? 1 : 0;
-    if (kal::model::AppIsEditMode()) {
+    if (mfb_IsEditMode()) {
         if (hit && hit->IsA() == TypeCode::FbdIoRect) {
             auto* slot = static_cast<CZNTFbdIoRect*>(hit);
             if (slot->mfb_IsIconPresent()) {
@@ -316,7 +315,7 @@ void CFBDView::mf_NoteRunningMenuObject(const CZNTDrawObj* hit)
 void CFBDView::OnOpenParamDialog()
 {
     mC_CmdPoint = mC_ActionPoint;
-    if (kal::model::AppIsEditMode()) {
+    if (mfb_IsEditMode()) {
         if (!mC_SelectionList.empty())
             mf_RunGuarded([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(1); });
         return;

@@ -4,7 +4,6 @@
 // objects and drawing wires hand off to their own files.
 #include "editor/fbdview.h"
 
-#include "model/apprunstate.h"
 #include "appstate/commandids.h"
 #include "editor/dragstart.h"
 #include "editor/editorhost.h"
@@ -225,7 +224,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     if (mp_Doc)
         mp_Doc->mf_SetRawPointer(doc);
     const QPoint snapped = mfC_SnapPoint(doc);
-    if (!kal::model::AppIsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mfi_TestDeviceAt(mfpC_HitTest(doc));
         return;
     }
@@ -376,7 +375,7 @@ void CFBDView::OnMouseMove(unsigned flags, QPoint point)
         setFocus(Qt::MouseFocusReason);
     if (mb_PressGivenUp)
         return;
-    if (!kal::model::AppIsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
         mr_Edit.mf_PutDownTool();
         return;
@@ -468,7 +467,7 @@ void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
         return;
     QPoint doc = point;
     mf_ClientToDoc(doc);
-    if (!kal::model::AppIsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_ReleaseCapture();
         mf_RunStateRelease(doc);
         return;
@@ -505,7 +504,7 @@ void CFBDView::OnClickTimer()
     CZNTBlockMap* blocks = mp_Doc ? mp_Doc->mf_GetBlockItemsMap() : nullptr;
     CZNTBlockItem* block = blocks ? blocks->Lookup(quint16(mi_ClickObjectId)) : nullptr;
     mi_ClickObjectId = -1;
-    if (block && !kal::model::AppIsEditMode())
+    if (block && !mfb_IsEditMode())
         block->mf_TestDevice();
 }
 

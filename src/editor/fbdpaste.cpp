@@ -7,7 +7,6 @@
 // rules.
 #include "editor/fbdview.h"
 
-#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "editor/clipformat.h"
 #include "editor/undobuffer.h"
@@ -67,7 +66,7 @@ void showOnce(unsigned id, bool& shown)
 
 bool CFBDView::mfb_CanCopy() const
 {
-    if (!kal::model::AppIsEditMode() || mC_SelectionList.empty())
+    if (!mfb_IsEditMode() || mC_SelectionList.empty())
         return false;
     const unsigned first = mC_SelectionList.front()->IsA();
     return first != TypeCode::Connect && first != TypeCode::FbdIoRect;
@@ -148,7 +147,7 @@ void CFBDView::OnEditCut()
 
 bool CFBDView::mfb_CanPaste() const
 {
-    if (!kal::model::AppIsEditMode())
+    if (!mfb_IsEditMode())
         return false;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasFormat(QString::fromLatin1(kal::editor::kClipFormatMime));
@@ -156,7 +155,7 @@ bool CFBDView::mfb_CanPaste() const
 
 void CFBDView::OnEditPaste()
 {
-    if (!kal::model::AppIsEditMode())
+    if (!mfb_IsEditMode())
         return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const QString format = QString::fromLatin1(kal::editor::kClipFormatMime);

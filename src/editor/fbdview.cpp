@@ -1,6 +1,5 @@
 #include "editor/fbdview.h"
 
-#include "model/apprunstate.h"
 #include "editor/editstate.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -189,7 +188,7 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
     // Blocks and wires that cannot reach into the damaged area are left out
     // while editing; a running program's objects note what is visible as
     // they draw, so then all of them draw.
-    const bool editing = kal::model::AppIsEditMode();
+    const bool editing = mfb_IsEditMode();
     const DocRect labelReach = docClip.Inflated(kLabelReachX, kLabelReachY);
     const DocRect wireReach = docClip.Inflated(8, 8);
     const int wnd = mi_CurWndId;

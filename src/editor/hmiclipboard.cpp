@@ -5,7 +5,6 @@
 // the controller cannot hold and rebuilds the images among what it took.
 #include "editor/hmiview.h"
 
-#include "model/apprunstate.h"
 #include "editor/clipformat.h"
 #include "editor/pastecommon.h"
 #include "editor/imagelibrary.h"
@@ -67,12 +66,12 @@ void discard(CZNTDrawObj* obj)
 
 bool CHMIView::mfb_CanCopy() const
 {
-    return kal::model::AppIsEditMode() && !mC_SelectionList.empty();
+    return mfb_IsEditMode() && !mC_SelectionList.empty();
 }
 
 bool CHMIView::mfb_CanPaste() const
 {
-    if (!kal::model::AppIsEditMode())
+    if (!mfb_IsEditMode())
         return false;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && (data->hasFormat(clipFormat()) || data->hasImage() || data->hasUrls());
@@ -121,7 +120,7 @@ void CHMIView::OnEditCut()
 
 void CHMIView::OnEditPaste()
 {
-    if (!kal::model::AppIsEditMode())
+    if (!mfb_IsEditMode())
         return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     // Data only an embedded object could be made of is not taken here.

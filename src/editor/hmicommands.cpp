@@ -1,7 +1,6 @@
 // The schematic view's commands: the drawing tools, pen width and colours,
 // keyboard moves and Select All.
 #include "editor/hmiview.h"
-#include "model/apprunstate.h"
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 #include "appstate/commandids.h"
@@ -76,7 +75,7 @@ int penWidthOf(int id)
 bool CHMIView::mfb_RunCommand(int id)
 {
     mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
-    const bool edit = kal::model::AppIsEditMode();
+    const bool edit = mfb_IsEditMode();
     if (const std::optional<ZNTEditTool> tool = toolOf(id)) {
         if (edit) {
             mr_Edit.mf_SetTool(*tool);
@@ -154,7 +153,7 @@ bool CHMIView::mfb_RunCommand(int id)
 
 bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
 {
-    const bool edit = kal::model::AppIsEditMode();
+    const bool edit = mfb_IsEditMode();
     checked = false;
     if (const std::optional<ZNTEditTool> tool = toolOf(id)) {
         checked = mr_Edit.mfe_Tool() == *tool;

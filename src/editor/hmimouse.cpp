@@ -2,7 +2,6 @@
 // toggle, moves, the rubber band), the rectangle, oval and line tools, the
 // comment tool and clicks on the running program.
 #include "editor/hmiview.h"
-#include "model/apprunstate.h"
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
@@ -111,7 +110,7 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     mb_SelectionPressed = 0;
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
-    if (!kal::model::AppIsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_RunningPress(doc);
         return;
     }
@@ -235,7 +234,7 @@ void CHMIView::OnMouseMove(unsigned flags, QPoint client)
     const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect() || mb_PressGivenUp)
         return;
-    if (!kal::model::AppIsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
         return;
     }
@@ -307,7 +306,7 @@ void CHMIView::mf_ReleaseAt(unsigned flags, QPoint doc)
 {
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
-    if (!kal::model::AppIsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_ReleaseCapture();
         mf_RunningRelease(doc);
         return;
@@ -550,7 +549,7 @@ void CHMIView::mf_RunningRelease(QPoint doc)
             CHMIDoc* hmi = mfpC_GetHmiDoc();
             CZNTBlockItem* clicked = hmi ? hmi->mfpC_GetBlockItem(mi_ClickObjectId) : nullptr;
             mi_ClickObjectId = -1;
-            if (clicked && !kal::model::AppIsEditMode())
+            if (clicked && !mfb_IsEditMode())
                 clicked->mf_TestDevice();
         });
     }

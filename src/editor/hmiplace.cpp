@@ -8,7 +8,6 @@
 // current-value command of the context menu.
 #include "editor/hmiview.h"
 
-#include "model/apprunstate.h"
 #include "blocks/logic/paramedit.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
@@ -212,7 +211,7 @@ bool CHMIView::mfb_PulledOut(const CZNTDrawObj* obj) const
 void CHMIView::OnChangeCurrentValue()
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
-    if (!hmi || !mb_CurValAllowed || kal::model::AppIsEditMode())
+    if (!hmi || !mb_CurValAllowed || mfb_IsEditMode())
         return;
     auto* block = dynamic_cast<CZNTBlockItem*>(hmi->mfpC_HitTest(mC_MenuPoint));
     mf_RunGuarded([block] { kal::logic::ChangeCurrentValueCommand(block, false); });

@@ -1,6 +1,5 @@
 #include "editor/setconnectiondlg.h"
 
-#include "model/apprunstate.h"
 #include "blocks/display/display.h"
 #include "editor/displaysources.h"
 #include "model/comninput.h"
@@ -71,7 +70,7 @@ bool CZNTSetConnectionDlg::mfb_Run(CZNTFuncDisplay* block, CZNTViewServices* vie
 void CZNTSetConnectionDlg::mf_EnableOk(bool on)
 {
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
-        ok->setEnabled(on && kal::model::AppIsEditMode());
+        ok->setEnabled(on && mfb_IsEditMode());
 }
 
 void CZNTSetConnectionDlg::mf_FillSourceList()
@@ -121,7 +120,7 @@ void CZNTSetConnectionDlg::OnClickSourceList()
 
 void CZNTSetConnectionDlg::accept()
 {
-    if (!kal::model::AppIsEditMode())
+    if (!mfb_IsEditMode())
         return;
     mC_Result = {mC_Result.type, 0, 0, 0};
     if (mC_Result.type != kConnectFree) {

@@ -2,7 +2,6 @@
 // registering a function of the program in the library, export and import,
 // and placing a registered function from the user-function palette.
 #include "editor/fbdview.h"
-#include "model/apprunstate.h"
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
@@ -57,15 +56,15 @@ bool CFBDView::mfb_UserFuncCommand(int id)
 {
     switch (id) {
     case cmd::NewUserFunc:
-        if (kal::model::AppIsEditMode())
+        if (mfb_IsEditMode())
             OnNewUserFuncButton();
         return true;
     case cmd::RegUserFunc:
-        if (kal::model::AppIsEditMode())
+        if (mfb_IsEditMode())
             OnRegisterButton();
         return true;
     case kRegister:
-        if (kal::model::AppIsEditMode())
+        if (mfb_IsEditMode())
             OnRegisterUserFunc();
         return true;
     case kExport: mf_RunLibraryOperation(CZNTUserFuncLib::Export); return true;
@@ -78,10 +77,10 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
 {
     checked = false;
     switch (id) {
-    case kRegister: enabled = mb_CanRegisterUF != 0 && kal::model::AppIsEditMode(); return true;
+    case kRegister: enabled = mb_CanRegisterUF != 0 && mfb_IsEditMode(); return true;
     case kInsertUserFunc:
         checked = mr_Edit.mfe_Tool() == ZNTEditTool::Place && mr_Edit.mfi_PaletteId() == cmd::UserFuncPalette;
-        enabled = kal::model::AppIsEditMode();
+        enabled = mfb_IsEditMode();
         return true;
     case kExport: {
         CZNTEditorHost* host = mfp_EditorHost();
@@ -90,7 +89,7 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
     }
     case kImport: enabled = true; return true;
     case cmd::NewUserFunc:
-    case cmd::RegUserFunc: enabled = kal::model::AppIsEditMode(); return true;
+    case cmd::RegUserFunc: enabled = mfb_IsEditMode(); return true;
     default: return false;
     }
 }

@@ -1,5 +1,4 @@
 #include "editor/zntview.h"
-#include "model/apprunstate.h"
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
@@ -404,7 +403,7 @@ bool CZNTView::mfb_PressBegins()
     const bool begins = !mfb_GestureInFlight();
     if (begins)
         mo_Gesture.emplace(mp_Doc);
-    mb_ButtonDown = kal::model::AppIsEditMode();
+    mb_ButtonDown = mfb_IsEditMode();
     mb_PressGivenUp = false;
     return begins;
 }
@@ -557,12 +556,12 @@ bool CZNTView::mfb_RunCommand(int id)
     if (mfb_OnEditCommand(id))
         return true;
     if (mfi_PaletteIdOfInsertCommand(id)) {
-        if (kal::model::AppIsEditMode())
+        if (mfb_IsEditMode())
             OnInsertFunction(id);
         return true;
     }
     if (id == cmd::EditDelete) {
-        if (kal::model::AppIsEditMode())
+        if (mfb_IsEditMode())
             OnEditDelete();
         return true;
     }
@@ -577,7 +576,7 @@ bool CZNTView::mfb_RunCommand(int id)
         return true;
     }
     if (id == 32830 || id == 32892 || id == 32893) {
-        if (kal::model::AppIsEditMode())
+        if (mfb_IsEditMode())
             if (CZNTViewDialogs* dialogs = mfp_Dialogs())
                 dialogs->mf_IconDialog(this, id);
         return true;
@@ -614,15 +613,15 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         return enabled;
     if (const int paletteId = mfi_PaletteIdOfInsertCommand(id)) {
         checked = false;
-        return kal::model::AppIsEditMode() && kal::factory::mfb_HasCreator(paletteId);
+        return mfb_IsEditMode() && kal::factory::mfb_HasCreator(paletteId);
     }
     if (id == cmd::EditDelete) {
         checked = false;
-        return kal::model::AppIsEditMode() && !mC_SelectionList.empty();
+        return mfb_IsEditMode() && !mC_SelectionList.empty();
     }
     if (id == 32830 || id == 32892 || id == 32893) {
         checked = false;
-        return kal::model::AppIsEditMode();
+        return mfb_IsEditMode();
     }
     if (id == 33071) {
         checked = CZNTGrid::mb_GridChecked.load() != 0;
