@@ -1,6 +1,6 @@
 #include "app/controllercommands.h"
 
-#include "model/apprunstate.h"
+#include "appstate/runstate.h"
 #include "app/appservices.h"
 #include "appstate/commandids.h"
 #include "app/mainframe.h"
@@ -119,7 +119,7 @@ bool CZNTControllerCommands::mfb_OnCommand(int id, CFBDDoc* fbd)
     }
     if (id == cmd::ReadFromController) {
         // Also without a program: the read makes one.
-        if (kal::model::AppIsEditMode())
+        if (mr_Services.mp_RunState->mfb_IsEditMode())
             mp_Read->mf_Run();
         return true;
     }
@@ -168,7 +168,7 @@ bool CZNTControllerCommands::mfb_CommandState(int id, CFBDDoc* fbd, bool& enable
     switch (id) {
     case cmd::ReadFromController:
         checked = false;
-        enabled = kal::model::AppIsEditMode();
+        enabled = mr_Services.mp_RunState->mfb_IsEditMode();
         return true;
     case cmd::OptCurrentTime:
     case cmd::OptDateFormat:
@@ -193,19 +193,19 @@ bool CZNTControllerCommands::mfb_CommandState(int id, CFBDDoc* fbd, bool& enable
     case cmd::SimulationStart:
     case cmd::MonitoringStart:
     case cmd::VerifyAndMonitor:
-        enabled = fbd && kal::model::AppIsEditMode();
+        enabled = fbd && fbd->mfb_IsEditMode();
         return true;
     case cmd::SimulationStop:
-        enabled = fbd && kal::model::AppIsSimulating();
+        enabled = fbd && fbd->mfb_IsSimulating();
         return true;
     case cmd::MonitoringStop:
-        enabled = fbd && kal::model::AppIsMonitoring();
+        enabled = fbd && fbd->mfb_IsMonitoring();
         return true;
     case cmd::Simulation:
     case cmd::Monitoring:
         // Shown pressed while their mode runs.
         enabled = fbd && fbd->mfb_IsCommandEnabled(id);
-        checked = id == cmd::Simulation ? kal::model::AppIsSimulating() : kal::model::AppIsMonitoring();
+        checked = fbd && (id == cmd::Simulation ? fbd->mfb_IsSimulating() : fbd->mfb_IsMonitoring());
         return true;
     default:
         return false;

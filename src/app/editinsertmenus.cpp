@@ -4,7 +4,6 @@
 // place blocks; insert and change share the command ids.
 #include "app/mainframe.h"
 
-#include "model/apprunstate.h"
 #include "editor/zntview.h"
 #include "editor/insertmenus.h"
 #include "model/doc.h"
@@ -35,7 +34,7 @@ bool hasDiagram(const CZNTView* view)
 
 InsertMenuState stateFor(const CZNTView* view)
 {
-    if (!hasDiagram(view) || !kal::model::AppIsEditMode())
+    if (!hasDiagram(view) || !view->mfb_IsEditMode())
         return {};
     const auto& selection = view->mfC_Selection();
     if (selection.empty())

@@ -1,6 +1,5 @@
 #include "app/optioncommands.h"
 
-#include "model/apprunstate.h"
 #include "app/appshell.h"
 #include "appstate/commandids.h"
 #include "app/controllertype.h"
@@ -60,7 +59,7 @@ bool CZNTOptionCommands::mfb_GsmSerialOffered() const
     QMdiSubWindow* active = frame ? frame->mfpC_MdiArea()->activeSubWindow() : nullptr;
     const auto* view = active ? qobject_cast<const CZNTView*>(active->widget()) : nullptr;
     const bool schematic = view && view->GetDocument() && view->GetDocument()->IsA() == TypeCode::HmiDoc;
-    return !schematic || kal::model::AppIsEditMode();
+    return !schematic || view->GetDocument()->mfb_IsEditMode();
 }
 
 bool CZNTOptionCommands::mfb_OnCommand(int id)
@@ -103,7 +102,7 @@ bool CZNTOptionCommands::mfb_CommandState(int id, bool& enabled, bool& checked) 
     checked = false;
     switch (id) {
     case cmd::OptControllerType:
-        enabled = mfpC_Doc() && kal::model::AppIsEditMode();
+        enabled = mfpC_Doc() && mfpC_Doc()->mfb_IsEditMode();
         return true;
     case cmd::OptGsmSerial:
         enabled = mfpC_Doc() && mfb_GsmSerialOffered();

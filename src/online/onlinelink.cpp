@@ -1,6 +1,6 @@
 #include "online/onlinelink.h"
 
-#include "model/apprunstate.h"
+#include "appstate/runstate.h"
 #include "online/tapiline.h"
 
 #include "online/errormessages.h"
@@ -23,14 +23,14 @@
 
 QString CZNTOnlineLink::mfs_PortName() const
 {
-    return kal::model::AppIsSimulating() ? QStringLiteral("SIM1") : mr_Host.mfs_GetCommPort();
+    return mr_RunState.mfb_IsSimulating() ? QStringLiteral("SIM1") : mr_Host.mfs_GetCommPort();
 }
 
 bool CZNTOnlineLink::mfb_MonitoringRealController() const
 {
     // Monitoring always watches a controller on a port; the simulator runs
     // in the simulation mode.
-    return kal::model::AppIsMonitoring();
+    return mr_RunState.mfb_IsMonitoring();
 }
 
 void CZNTOnlineLink::mf_ReadWriteProtection()
@@ -42,7 +42,7 @@ void CZNTOnlineLink::mf_ReadWriteProtection()
 
 int CZNTOnlineLink::mfi_WriteOwnDevice(CZNTBlockItem* block, int value)
 {
-    if (!block || kal::model::AppIsEditMode())
+    if (!block || block->mfb_IsEditMode())
         return -1;
     if (!mfb_Open(block))
         return -1;
@@ -99,7 +99,7 @@ void CZNTOnlineLink::mf_Close()
 
 bool CZNTOnlineLink::mfb_OpenForDocument()
 {
-    if (!kal::model::AppIsSimulating() && mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
+    if (!mr_RunState.mfb_IsSimulating() && mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
         return false;
     return mfb_Open(nullptr) && mfb_CheckModel();
 }
@@ -107,7 +107,7 @@ bool CZNTOnlineLink::mfb_OpenForDocument()
 bool CZNTOnlineLink::mfb_CheckModel()
 {
     // Only a real controller on the port is checked; a running mode already did.
-    if (!kal::model::AppIsEditMode())
+    if (!mr_RunState.mfb_IsEditMode())
         return true;
     CPLCDiagnosis diagnosis;
     if (mC_Link.ReadDiagnosis(&diagnosis) != 0) {

@@ -1,10 +1,10 @@
 #include "online/runcontrol.h"
 
-#include "model/apprunstate.h"
 #include "model/hmidoc.h"
 #include "model/speclcdimg.h"
 
 #include "online/errormessages.h"
+#include "appstate/runstate.h"
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "sim/simport.h"
@@ -19,6 +19,7 @@
 #include "online/plcaccess.h"
 #include "online/watchedblocks.h"
 #include "platform/messageservice.h"
+#include "platform/missingservice.h"
 #include "platform/strings.h"
 
 #include <QMetaObject>
@@ -58,14 +59,15 @@ void CZNTRunControl::mf_ResetSimLCD()
 void CZNTRunControl::OnSimulationStart(CZNTDoc* doc)
 {
     CFBDDoc* fbd = fbdOf(doc);
-    if (!fbd)
+    CZNTRunState* run = fbd ? kal::platform::RequireService(fbd->mfp_RunState(), "run state") : nullptr;
+    if (!run)
         return;
     mf_ResetSimLCD();
-    if (kal::model::AppIsMonitoring()) {
+    if (fbd->mfb_IsMonitoring()) {
         kal::platform::ShowMessage(13098, kal::platform::MessageIcon::Information);
         return;
     }
-    if (kal::model::AppIsSimulating())
+    if (fbd->mfb_IsSimulating())
         return;
     // A display text the PC cannot show is run only when the user says so.
     if (!fbd->mf_CheckDisplayCode())
@@ -77,21 +79,21 @@ void CZNTRunControl::OnSimulationStart(CZNTDoc* doc)
             return;
         }
     }
-    theApp().mfr_RunState().mf_SetSimulating(1);
+    run->mf_SetSimulating(true);
     mf_EnterRunMode(fbd, doc);
 }
 
 void CZNTRunControl::OnSimulationStop(CZNTDoc* doc)
 {
     CFBDDoc* fbd = fbdOf(doc);
-    if (!fbd || !kal::model::AppIsSimulating())
+    if (!fbd || !fbd->mfb_IsSimulating())
         return;
     mf_ResetSimLCD();
     // A key pressed on the LCD picture is not carried into the next run.
     if (auto* hmi = dynamic_cast<CHMIDoc*>(fbd->mfpC_GetPartnerDoc()))
         hmi->mi_PendingLCDKey = 0;
     // The worker sees the editing mode and leaves after its current request.
-    theApp().mfr_RunState().mf_SetSimulating(0);
+    fbd->mfp_RunState()->mf_SetSimulating(false);
     if (mp_Thread)
         mp_Thread->mf_Join();
     {
@@ -109,17 +111,18 @@ void CZNTRunControl::OnSimulationStop(CZNTDoc* doc)
 void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
 {
     CFBDDoc* fbd = fbdOf(doc);
-    if (!fbd)
+    CZNTRunState* run = fbd ? kal::platform::RequireService(fbd->mfp_RunState(), "run state") : nullptr;
+    if (!run)
         return;
-    if (!kal::model::AppIsMonitoring() && !fbd->mf_CheckDisplayCode())
+    if (!fbd->mfb_IsMonitoring() && !fbd->mf_CheckDisplayCode())
         return;
     if (mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
         return;
-    if (kal::model::AppIsSimulating()) {
+    if (fbd->mfb_IsSimulating()) {
         kal::platform::ShowMessage(13099, kal::platform::MessageIcon::Information);
         return;
     }
-    if (kal::model::AppIsMonitoring())
+    if (fbd->mfb_IsMonitoring())
         return;
     if (verify) {
         if (!mfn_VerifyForMonitor || !mfn_VerifyForMonitor(fbd)) {
@@ -134,7 +137,7 @@ void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
     }
     fbd->mf_GenerateMapsForForge();
     fbd->mf_UpdateAfterForge();
-    theApp().mfr_RunState().mf_SetMonitoring(1);
+    run->mf_SetMonitoring(true);
     mi_ShownRunState = -1;
     if (mfn_RunStateWindow)
         mfn_RunStateWindow(-1);
@@ -144,10 +147,10 @@ void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
 void CZNTRunControl::mf_StopMonitoring(CZNTDoc* doc)
 {
     CFBDDoc* fbd = fbdOf(doc);
-    if (!fbd || !kal::model::AppIsMonitoring())
+    if (!fbd || !fbd->mfb_IsMonitoring())
         return;
     // The controller is left as it is: running or stopped.
-    theApp().mfr_RunState().mf_SetMonitoring(0);
+    fbd->mfp_RunState()->mf_SetMonitoring(false);
     if (mp_Thread)
         mp_Thread->mf_Join();
     mf_EndMonitorThread(fbd);
@@ -158,9 +161,9 @@ void CZNTRunControl::mf_StopMonitoring(CZNTDoc* doc)
 
 void CZNTRunControl::mf_StopRunningMode(CZNTDoc* doc)
 {
-    if (kal::model::AppIsSimulating())
+    if (doc && doc->mfb_IsSimulating())
         OnSimulationStop(doc);
-    else if (kal::model::AppIsMonitoring())
+    else if (doc && doc->mfb_IsMonitoring())
         mf_StopMonitoring(doc);
 }
 
@@ -231,7 +234,7 @@ void CZNTRunControl::mf_StartMonitorThread(CZNTDoc* doc)
         return;
     mp_Thread.reset();
     mp_Fbd = fbd;
-    mp_Thread = std::make_unique<CZNTMonitorThread>(*fbd, fbd->mfs_GetCommPort(), kal::model::AppIsMonitoring(), this);
+    mp_Thread = std::make_unique<CZNTMonitorThread>(*fbd, fbd->mfs_GetCommPort(), fbd->mfb_IsMonitoring(), this);
     mp_Thread->mf_Start();
 }
 
@@ -247,6 +250,8 @@ void CZNTRunControl::mf_EndMonitorThread(CFBDDoc* fbd)
     fbd->mfb_WaitMonitorEnd(mp_Thread ? kEndWaitMs : 0);
     fbd->mf_ResetMonitorEnd();
     mp_Thread.reset();
+    // The program is held only while it runs: it may close once stopped.
+    mp_Fbd = nullptr;
     // The LCD picture goes back to its area, unlit and without navigation.
     if (auto* hmi = dynamic_cast<CHMIDoc*>(schematic)) {
         hmi->mf_ResetSpecLCDImg();
@@ -290,7 +295,7 @@ void CZNTRunControl::mf_ShowRunState(int state)
     if (mi_ShownRunState.exchange(state) == state)
         return;
     mf_Post([this, state] {
-        if (kal::model::AppIsMonitoring() && mfn_RunStateWindow)
+        if (mp_Fbd && mp_Fbd->mfb_IsMonitoring() && mfn_RunStateWindow)
             mfn_RunStateWindow(state == 1 ? 1 : 0);
     });
 }
@@ -307,7 +312,7 @@ void CZNTRunControl::mf_ShowLinkError(int code)
 
 void CZNTRunControl::mf_OnValues()
 {
-    if (kal::model::AppIsEditMode() || !mp_Thread || !mp_Fbd)
+    if (!mp_Fbd || mp_Fbd->mfb_IsEditMode() || !mp_Thread)
         return;
     for (const auto& record : mp_Thread->mfC_TakeRecords())
         kal::online::ApplyMonitorResult(*mp_Fbd, *record);
