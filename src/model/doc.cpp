@@ -262,11 +262,7 @@ bool CZNTDoc::mfb_CodeCapacity(int& capacity, int& used)
 
 // ---------------------------------------------------------------- run state
 
-CZNTRunState* CZNTDoc::mfp_RunState() const
-{
-    CZNTRunState* run = mfr_Services().mp_RunState;
-    return run ? run : &theApp().mfr_RunState();
-}
+CZNTRunState* CZNTDoc::mfp_RunState() const { return mfr_Services().mp_RunState; }
 
 bool CZNTDoc::mfb_IsEditMode() const
 {

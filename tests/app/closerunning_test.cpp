@@ -3,7 +3,6 @@
 // any other answer ends it before the program closes.
 #include "shellstart.h"
 
-#include "model/apprunstate.h"
 #include "appstate/commandids.h"
 #include "app/controllertype.h"
 #include "app/mainframe.h"
@@ -31,7 +30,7 @@ class RunStateMessages : public kal::testfakes::ScriptedMessages {
 public:
     int show(const kal::platform::Message& m) override
     {
-        simulatingAtMessage.push_back(kal::model::AppIsSimulating());
+        simulatingAtMessage.push_back(theApp().mfr_RunState().mfb_IsSimulating());
         closingAtMessage.push_back(theApp().mb_ClosingProgram.load());
         return ScriptedMessages::show(m);
     }
@@ -56,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        if (kal::model::AppIsSimulating())
+        if (theApp().mfr_RunState().mfb_IsSimulating())
             shell.mfpC_MainFrame()->mf_OnCommand(cmd::Simulation);
         if (ZNTProgram* program = shell.mfpC_Program())
             for (CZNTDoc* doc : {program->mfpC_FbdDoc(), program->mfpC_SchematicDoc()})
@@ -68,7 +67,7 @@ protected:
     {
         shell.mfpC_Program()->mfpC_FbdDoc()->SetModifiedFlag(true);
         shell.mfpC_MainFrame()->mf_OnCommand(cmd::Simulation);
-        ASSERT_TRUE(kal::model::AppIsSimulating());
+        ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating());
         messages.simulatingAtMessage.clear();
         messages.closingAtMessage.clear();
     }
@@ -96,7 +95,7 @@ TEST_P(CloseWhileRunning, CancelAtTheSaveQuestionLeavesTheRunGoing)
     ASSERT_EQ(messages.simulatingAtMessage.size(), 1u);
     EXPECT_TRUE(messages.simulatingAtMessage[0]);
     EXPECT_EQ(messages.closingAtMessage[0], 1);
-    EXPECT_TRUE(kal::model::AppIsSimulating());
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsSimulating());
     EXPECT_EQ(shell.mfpC_Program(), before);
     EXPECT_EQ(theApp().mb_ClosingProgram.load(), 0);
 }
@@ -108,7 +107,7 @@ TEST_P(CloseWhileRunning, TheQuestionComesFirstThenTheRunEnds)
     run(GetParam());
     ASSERT_FALSE(messages.simulatingAtMessage.empty());
     EXPECT_TRUE(messages.simulatingAtMessage[0]);
-    EXPECT_FALSE(kal::model::AppIsSimulating());
+    EXPECT_FALSE(theApp().mfr_RunState().mfb_IsSimulating());
     EXPECT_EQ(theApp().mb_ClosingProgram.load(), 0);
 }
 

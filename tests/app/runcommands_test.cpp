@@ -1,7 +1,6 @@
 // While the simulated controller runs, the diagram's context menu reaches a
 // timer's current-value dialog.
 #include "app/appshell.h"
-#include "model/apprunstate.h"
 #include "app/childframe.h"
 #include "appstate/commandids.h"
 #include "app/controllertype.h"
@@ -41,7 +40,7 @@ TEST(RunCommands, TheContextMenuOpensATimersCurrentValueWhileSimulating)
     ASSERT_TRUE(delay);
 
     shell.mfpC_MainFrame()->mfpC_Action(cmd::Simulation)->trigger();
-    ASSERT_TRUE(kal::model::AppIsSimulating());
+    ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating());
     const DocRect r = delay->mfC_GetIconRect();
     QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     view->mf_DocToClient(at);
@@ -59,7 +58,7 @@ TEST(RunCommands, TheContextMenuOpensATimersCurrentValueWhileSimulating)
     });
     change->trigger();
     shell.mfpC_MainFrame()->mfpC_Action(cmd::Simulation)->trigger();
-    EXPECT_TRUE(kal::model::AppIsEditMode());
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsEditMode());
     EXPECT_EQ(opened, QStringLiteral("IDD_1355"));
     shell.OnFileClose();
     CZNTMonitorThread::msi_PassPauseMs = 200;

@@ -4,7 +4,7 @@
 // after its deletion is undone.
 #include "controllershell.h"
 
-#include "model/apprunstate.h"
+#include "appstate/zntapp.h"
 #include "app/childframe.h"
 #include "appstate/commandids.h"
 #include "blocks/arith/singleresult.h"
@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         mC_Answer.stop();
-        if (kal::model::AppIsSimulating())
+        if (theApp().mfr_RunState().mfb_IsSimulating())
             action(cmd::SimulationStop)->trigger();
         ControllerShell::TearDown();
     }
@@ -56,7 +56,7 @@ protected:
         SCOPED_TRACE(when);
         messages.clear();
         action(cmd::SimulationStart)->trigger();
-        ASSERT_TRUE(kal::model::AppIsSimulating()) << "refused with " << messages.ids().size() << " messages";
+        ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating()) << "refused with " << messages.ids().size() << " messages";
         ASSERT_TRUE(waitFor([&] { return updatedBlocks() > 0; }));
         {
             CLinkbox link;
@@ -67,7 +67,7 @@ protected:
         waitFor([&] { return differences().isEmpty(); });
         EXPECT_EQ(differences(), QStringList());
         action(cmd::SimulationStop)->trigger();
-        ASSERT_TRUE(kal::model::AppIsEditMode());
+        ASSERT_TRUE(theApp().mfr_RunState().mfb_IsEditMode());
     }
 
     int updatedBlocks() const

@@ -4,7 +4,6 @@
 // values of a pass reach the blocks of both documents.
 #include "controllershell.h"
 
-#include "model/apprunstate.h"
 #include "app/childframe.h"
 #include "appstate/commandids.h"
 #include "app/controllercommands.h"
@@ -158,12 +157,12 @@ protected:
         QStringList ids;
         for (unsigned id : messages.ids())
             ids << QString::number(id);
-        ASSERT_TRUE(kal::model::AppIsSimulating()) << ids.join(' ').toStdString();
+        ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating()) << ids.join(' ').toStdString();
     }
     void startMonitoring()
     {
         action(cmd::MonitoringStart)->trigger();
-        ASSERT_TRUE(kal::model::AppIsMonitoring());
+        ASSERT_TRUE(theApp().mfr_RunState().mfb_IsMonitoring());
     }
 };
 
@@ -191,8 +190,8 @@ TEST_F(RunModeShell, SimulationStartAndStopChangeCommandsMenusCaptionsAndTheDocu
     EXPECT_EQ(theApp().mi_SimLCDPage.load(), 0);
     EXPECT_EQ(theApp().mi_SimLCDBlocks[0].load(), 0);
     EXPECT_EQ(theApp().mi_SimLCDBlocks[9].load(), 0);
-    EXPECT_FALSE(kal::model::AppIsMonitoring());
-    EXPECT_FALSE(kal::model::AppIsEditMode());
+    EXPECT_FALSE(theApp().mfr_RunState().mfb_IsMonitoring());
+    EXPECT_FALSE(theApp().mfr_RunState().mfb_IsEditMode());
     EXPECT_FALSE(enabled(cmd::SimulationStart));
     EXPECT_TRUE(enabled(cmd::SimulationStop));
     EXPECT_FALSE(enabled(cmd::MonitoringStart));
@@ -232,7 +231,7 @@ TEST_F(RunModeShell, SimulationStartAndStopChangeCommandsMenusCaptionsAndTheDocu
     shown->mf_SetMonitorUpdated(1);
     action(cmd::SimulationStop)->trigger();
 
-    EXPECT_TRUE(kal::model::AppIsEditMode());
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsEditMode());
     EXPECT_EQ(hmi()->mi_PendingLCDKey, 0);
     EXPECT_EQ(theApp().mi_SimLCDPage.load(), 0);
     EXPECT_EQ(theApp().mi_SimLCDBlocks[2].load(), 0);
@@ -300,7 +299,7 @@ TEST_F(RunModeShell, TheSchematicWindowStaysWhileAModeRuns)
         schematic->close(); // as the close keys ask
         EXPECT_TRUE(schematic->isVisible()) << monitoring;
         action(monitoring ? cmd::MonitoringStop : cmd::SimulationStop)->trigger();
-        ASSERT_TRUE(kal::model::AppIsEditMode());
+        ASSERT_TRUE(theApp().mfr_RunState().mfb_IsEditMode());
         EXPECT_TRUE(schematic->mfpC_CloseAction()->isEnabled()) << monitoring;
         clickClose();
         EXPECT_FALSE(schematic->isVisible()) << monitoring;
@@ -362,7 +361,7 @@ TEST_F(RunModeShell, ARefusedSimulationLoadChangesNothing)
     for (auto& l : links)
         l->Close();
     links.clear();
-    EXPECT_TRUE(kal::model::AppIsEditMode());
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsEditMode());
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.last().stringId, 13185u);
     EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
@@ -411,7 +410,7 @@ TEST_F(RunModeShell, MonitoringStartAndStopWithTheRunStateWindow)
     EXPECT_TRUE(waitFor([&] { return wnd->mfi_GetRunState() == 0; }));
 
     action(cmd::MonitoringStop)->trigger();
-    EXPECT_TRUE(kal::model::AppIsEditMode());
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsEditMode());
     EXPECT_EQ(runControl()->mfpC_GetMonitorThread(), nullptr);
     EXPECT_TRUE(!runStateWnd() || !runStateWnd()->isVisible());
     EXPECT_EQ(menuStates(), menusBefore);
@@ -421,11 +420,11 @@ TEST_F(RunModeShell, MonitoringStartAndStopWithTheRunStateWindow)
 
     // The toggle starts it again, with a blank run-state window of its own.
     action(cmd::Monitoring)->trigger();
-    EXPECT_TRUE(kal::model::AppIsMonitoring());
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsMonitoring());
     ASSERT_TRUE(runStateWnd());
     EXPECT_TRUE(runStateWnd()->isVisible());
     action(cmd::Monitoring)->trigger();
-    EXPECT_TRUE(kal::model::AppIsEditMode());
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsEditMode());
     EXPECT_TRUE(!runStateWnd() || !runStateWnd()->isVisible());
 }
 
@@ -437,7 +436,7 @@ TEST_F(RunModeShell, VerifyAndMonitorStartsOnlyOnAMatchingProgram)
     kal::testfakes::AddWire(*fbd(), delay, delay->mfi_GetNoOfPins() - 1, fbd()->mfpC_GetBlockItem('O', 1), 0);
     // The controller holds no program yet: the comparison fails.
     action(cmd::VerifyAndMonitor)->trigger();
-    EXPECT_TRUE(kal::model::AppIsEditMode());
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsEditMode());
     EXPECT_EQ(runControl()->mfpC_GetMonitorThread(), nullptr);
     EXPECT_TRUE(fbd()->mfb_WaitMonitorEnd(0)) << "a failed verification sets the end signal";
 
@@ -446,7 +445,7 @@ TEST_F(RunModeShell, VerifyAndMonitorStartsOnlyOnAMatchingProgram)
     ASSERT_EQ(ui.optionAsks, 1);
     messages.clear();
     action(cmd::VerifyAndMonitor)->trigger();
-    EXPECT_TRUE(kal::model::AppIsMonitoring()) << messages.ids().size();
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsMonitoring()) << messages.ids().size();
 }
 
 TEST_F(RunModeShell, StoppingWhileTheWorkerWaitsForTheControllerWaitsForIt)
@@ -470,7 +469,7 @@ TEST_F(RunModeShell, StoppingWhileTheWorkerWaitsForTheControllerWaitsForIt)
     });
     action(cmd::MonitoringStop)->trigger();
     releaser.join();
-    EXPECT_TRUE(kal::model::AppIsEditMode());
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsEditMode());
     EXPECT_EQ(runControl()->mfpC_GetMonitorThread(), nullptr);
     EXPECT_TRUE(messages.shown().empty());
 }

@@ -1,7 +1,7 @@
 // The used memory shown while the fake controller on COM1 is monitored.
 #include "controllershell.h"
 
-#include "model/apprunstate.h"
+#include "appstate/zntapp.h"
 #include "appstate/commandids.h"
 #include "online/onlineuiimpl.h"
 
@@ -73,7 +73,7 @@ protected:
 TEST_F(UsedMemoryMonitoring, UsedMemoryHoldsTheMonitoringWhileItWorks)
 {
     action(cmd::MonitoringStart)->trigger();
-    ASSERT_TRUE(kal::model::AppIsMonitoring());
+    ASSERT_TRUE(theApp().mfr_RunState().mfb_IsMonitoring());
     long before = controller->bytesReceived();
     ASSERT_TRUE(waitFor([&] { return controller->bytesReceived() > before; })) << "monitoring asks";
     long during = -1;
@@ -94,8 +94,8 @@ TEST_F(UsedMemoryMonitoring, UsedMemoryHoldsTheMonitoringWhileItWorks)
     EXPECT_EQ(during, 0);
     before = controller->bytesReceived();
     EXPECT_TRUE(waitFor([&] { return controller->bytesReceived() > before; })) << "monitoring goes on";
-    EXPECT_TRUE(kal::model::AppIsMonitoring());
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsMonitoring());
     action(cmd::MonitoringStop)->trigger();
-    waitFor([] { return kal::model::AppIsEditMode(); });
+    waitFor([] { return theApp().mfr_RunState().mfb_IsEditMode(); });
 }
 

@@ -2,7 +2,7 @@
 // simulator: the key strip under the LCD, the keys moving between the
 // program's screens, and the text of the shown screen on the LCD.
 #include "controlscreens.h"
-#include "model/apprunstate.h"
+#include "appstate/zntapp.h"
 #include "common/savereopen.h"
 #include "hmishell.h"
 
@@ -55,7 +55,7 @@ protected:
     void simulateWithNavigation()
     {
         shell.mfpC_MainFrame()->mf_OnCommand(cmd::SimulationStart);
-        ASSERT_TRUE(kal::model::AppIsSimulating()) << messages.ids().size();
+        ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating()) << messages.ids().size();
         // N04 switched on by a click on its signal.
         CZNTSpecLCDImg::mf_OnSignalForced(fbd(), 'N', 4, 1);
     }

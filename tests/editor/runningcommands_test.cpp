@@ -4,7 +4,7 @@
 // Insert and Tools menus as a whole, the context menu still adds comments.
 #include "hmishell.h"
 
-#include "model/apprunstate.h"
+#include "appstate/zntapp.h"
 #include "blocks/logic/counter.h"
 
 #include <QAction>
@@ -128,7 +128,7 @@ TEST_F(RunningCommands, WhileSimulatingTheSchematicsContextMenuAddsComments)
 {
     show(On::Schematic);
     command(32906);
-    ASSERT_TRUE(kal::model::AppIsSimulating());
+    ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating());
     show(On::Schematic);
     shell.mfpC_MainFrame()->mf_UpdateCommandStates();
     QAction* insertMenu = nullptr;
@@ -149,7 +149,7 @@ TEST_F(RunningCommands, WhileSimulatingTheSchematicsContextMenuAddsComments)
         item(33103)->trigger();
     const int added = hmi()->mC_Comments.GetCount() - comments;
     command(32906);
-    EXPECT_FALSE(kal::model::AppIsSimulating());
+    EXPECT_FALSE(theApp().mfr_RunState().mfb_IsSimulating());
     EXPECT_FALSE(insertOffered);
     EXPECT_TRUE(commentOffered);
     EXPECT_EQ(added, 1);

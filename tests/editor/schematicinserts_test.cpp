@@ -3,7 +3,7 @@
 // grows past the sheet.
 #include "hmishell.h"
 
-#include "model/apprunstate.h"
+#include "appstate/zntapp.h"
 #include "appstate/commandids.h"
 #include "common/modaldialogs.h"
 #include "common/schematicdrawings.h"
@@ -49,7 +49,7 @@ TEST_F(SchematicInserts, TheLcdPictureIsOfferedWhenTheSimulationStarts)
     }}});
     command(cmd::Simulation);
     QApplication::processEvents();
-    const bool running = kal::model::AppIsSimulating();
+    const bool running = theApp().mfr_RunState().mfb_IsSimulating();
     command(cmd::Simulation);
     EXPECT_TRUE(running);
     EXPECT_EQ(title, QString::fromUtf8("Вставка специального изображениея LCD"));

@@ -3,7 +3,7 @@
 // import, with the registration dialog driven like a person would.
 #include "editorshell.h"
 
-#include "model/apprunstate.h"
+#include "appstate/zntapp.h"
 #include "../userfunc/bmpfiles.h"
 
 #include "appstate/commandids.h"
@@ -591,9 +591,9 @@ TEST_F(UserFuncLib, ACyrillicNamedFunctionIsPlacedFromThePaletteSimulatedAndExpo
 
     messages.clear();
     frame->mfpC_Action(cmd::Simulation)->trigger(); // simulation
-    EXPECT_TRUE(kal::model::AppIsSimulating()) << ::testing::PrintToString(shownIds());
+    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsSimulating()) << ::testing::PrintToString(shownIds());
     frame->mfpC_Action(cmd::Simulation)->trigger();
-    ASSERT_FALSE(kal::model::AppIsSimulating());
+    ASSERT_FALSE(theApp().mfr_RunState().mfb_IsSimulating());
 
     // Export under the name offered, then import it back under another name:
     // the palette shows the imported function at once.

@@ -1,4 +1,5 @@
 #include "appstate/zntapp.h"
+#include "common/testrunstate.h"
 #include "gridofffixture.h"
 #include "model/connect.h"
 #include "model/grid.h"
@@ -25,7 +26,6 @@ protected:
     {
         GridOffTest::TearDown();
         theApp().mi_FileVersion = 350;
-        theApp().mfr_RunState().mf_SetSimulating(0);
     }
 
     FakeMessages messages;
@@ -230,7 +230,8 @@ TEST_F(WireFixture, BranchDrawsAJunctionDisc)
 TEST_F(WireFixture, VisibleFlagDuringMonitoring)
 {
     CZNTConnect* w = fbd.wire(a, 1, b, 0);
-    theApp().mfr_RunState().mf_SetSimulating(1);
+    TestRunState run({&fbd});
+    run.mf_SetSimulating(true);
     ZNTPaintContext dc;
     dc.visibleRect = DocRect(0, 0, 100, 100);
     w->mf_Draw(dc);

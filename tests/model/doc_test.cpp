@@ -1,5 +1,4 @@
 #include "appstate/commandids.h"
-#include "model/apprunstate.h"
 #include "appstate/zntapp.h"
 #include "common/testrunstate.h"
 #include "fakes.h"
@@ -23,8 +22,6 @@ struct AppGuard {
     {
         theApp().mi_ControllerSeries = series;
         theApp().mi_FileVersion = version;
-        theApp().mfr_RunState().mf_SetSimulating(0);
-        theApp().mfr_RunState().mf_SetMonitoring(0);
         theApp().mb_ClosingProgram = 0;
     }
     int series, version;
@@ -320,13 +317,14 @@ TEST(DocRunMode, TitlesMenusAndToggles)
     AppGuard guard;
     FakeProgram program;
     FakeHost host{&program.fbd, &program.hmi};
-    theApp().mfr_RunState().mf_SetSimulating(1);
+    TestRunState run({&program.fbd, &program.hmi});
+    run.mf_SetSimulating(true);
     program.fbd.mf_SetRunModeTitle();
     EXPECT_EQ(host.frameTitle, kal::platform::LoadString(13132) + " - " + kal::platform::LoadString(13163));
-    EXPECT_FALSE(kal::model::AppIsEditMode());
+    EXPECT_FALSE(program.hmi.mfb_IsEditMode());
     EXPECT_FALSE(program.fbd.OnUpdateControllerDiagnosis());
-    theApp().mfr_RunState().mf_SetSimulating(0);
-    theApp().mfr_RunState().mf_SetMonitoring(1);
+    run.mf_SetSimulating(false);
+    run.mf_SetMonitoring(true);
     program.hmi.mf_SetRunModeTitle();
     EXPECT_EQ(host.frameTitle, kal::platform::LoadString(13133) + " - " + kal::platform::LoadString(13164));
 
@@ -337,7 +335,7 @@ TEST(DocRunMode, TitlesMenusAndToggles)
     EXPECT_TRUE(host.menu[11] && host.menu[13] && host.menu[14] && host.schematicClose);
 
     program.fbd.OnMonitoringToggle();
-    theApp().mfr_RunState().mf_SetMonitoring(0);
+    run.mf_SetMonitoring(false);
     theApp().mi_PLCWriteProtect = 1;
     program.fbd.OnSimulationToggle();
     EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 0);

@@ -418,10 +418,10 @@ TEST_F(FbdDoc, CommandsGoThroughTheControllerServices)
     doc.mi_ActiveWndId = 0;
     doc.OnOpenWizard();
     EXPECT_EQ(services.wizards, 1);
-    theApp().mfr_RunState().mf_SetMonitoring(1);
+    TestRunState run({&doc});
+    run.mf_SetMonitoring(true);
     EXPECT_FALSE(doc.mfb_IsCommandEnabled(kal::app::cmd::WriteToController));
     EXPECT_TRUE(doc.mfb_IsCommandEnabled(kal::app::cmd::OptUsedMemory));
-    theApp().mfr_RunState().mf_SetMonitoring(0);
 }
 
 TEST_F(FbdDoc, MaximizedSheetsAndTheLowestFrame)

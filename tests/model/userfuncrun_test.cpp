@@ -133,7 +133,8 @@ TEST_F(UserFuncRun, AnyLaterOutputOnMakesItOnAndColoursItsOutputWires)
     BitBlock* second = block(0);
     CZNTConnect* w1 = AddWire(p.doc, uf, 1, first, 0);
     CZNTConnect* w2 = AddWire(p.doc, uf, 2, second, 0);
-    theApp().mfr_RunState().mf_SetSimulating(1);
+    TestRunState run({&p.doc});
+    run.mf_SetSimulating(true);
     first->mf_SetIconState(0);
     second->mf_SetIconState(1);
     paint(uf);
@@ -168,7 +169,8 @@ TEST_F(UserFuncRun, TheStateIsFollowedIntoANestedFunctionAndOutOfItsSheet)
     BitBlock* outside = block(0);
     AddWire(p.doc, host, 1, outside, 0);
 
-    theApp().mfr_RunState().mf_SetSimulating(1);
+    TestRunState run({&p.doc});
+    run.mf_SetSimulating(true);
     lamp->mf_SetIconState(1);
     paint(outer);
     EXPECT_EQ(outer->mfi_GetIconState(), 1);

@@ -29,8 +29,6 @@ namespace {
 struct EditFixture : ::testing::Test {
     EditFixture()
     {
-        theApp().mfr_RunState().mf_SetSimulating(0);
-        theApp().mfr_RunState().mf_SetMonitoring(0);
         theApp().mi_PLCWriteProtect = 0;
         theApp().mi_ControllerSeries = 1;
         program.services.mp_ParamDialogs = &dialogs;
@@ -50,7 +48,7 @@ struct EditFixture : ::testing::Test {
         return {fbd, hmi};
     }
 
-    void online() { theApp().mfr_RunState().mf_SetSimulating(1); }
+    void online() { program.runState.mf_SetSimulating(true); }
 
     AppStateGuard guard;
     kal::testfakes::ScriptedMessages messages;
@@ -97,7 +95,7 @@ TEST_F(EditFixture, OnlineChangeAgainstTheLinkAnswers)
         link = FakeLink();
         local.services.mp_OnlineLink = &link;
         link.paramResult = c.answer;
-        online();
+        local.runState.mf_SetSimulating(true);
         // The second-series dialog stores the delays in the block on its OK.
         dialogs.onOk = [](CZNTBlockItem* block, ZNTParamDialogData& data) {
             data.params = {{10, 20, 2}, {}};
