@@ -23,7 +23,7 @@ TEST_F(RunCaption, LosesTheDocumentTitleOnlyWhenItHoldsIt)
     CMainFrame* frame = shell.mfpC_MainFrame();
     frame->setWindowTitle(QStringLiteral("Kaldor - [FBD (функциональная блок-схема)]"));
     run()->OnSimulationStart(fbd());
-    ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Kaldor"));
     run()->OnSimulationStop(fbd());
 

@@ -37,15 +37,15 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mfr_RunState().mf_SetSimulating(0);
-        theApp().mfr_RunState().mf_SetMonitoring(0);
+        RunStateOf(shell).mf_SetSimulating(0);
+        RunStateOf(shell).mf_SetMonitoring(0);
         CloseTestProgram(shell);
         shell.ExitInstance();
     }
     void enter(RunMode mode)
     {
-        theApp().mfr_RunState().mf_SetSimulating(mode == RunMode::Simulating);
-        theApp().mfr_RunState().mf_SetMonitoring(mode == RunMode::Monitoring);
+        RunStateOf(shell).mf_SetSimulating(mode == RunMode::Simulating);
+        RunStateOf(shell).mf_SetMonitoring(mode == RunMode::Monitoring);
         shell.mfpC_MainFrame()->mf_UpdateCommandStates();
     }
     QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }

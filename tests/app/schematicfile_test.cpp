@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mfr_RunState().mf_SetSimulating(0);
+        RunStateOf(shell).mf_SetSimulating(0);
         CloseTestProgram(shell);
         shell.ExitInstance();
     }

@@ -73,7 +73,7 @@ protected:
 TEST_F(UsedMemoryMonitoring, UsedMemoryHoldsTheMonitoringWhileItWorks)
 {
     action(cmd::MonitoringStart)->trigger();
-    ASSERT_TRUE(theApp().mfr_RunState().mfb_IsMonitoring());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsMonitoring());
     long before = controller->bytesReceived();
     ASSERT_TRUE(waitFor([&] { return controller->bytesReceived() > before; })) << "monitoring asks";
     long during = -1;
@@ -94,8 +94,8 @@ TEST_F(UsedMemoryMonitoring, UsedMemoryHoldsTheMonitoringWhileItWorks)
     EXPECT_EQ(during, 0);
     before = controller->bytesReceived();
     EXPECT_TRUE(waitFor([&] { return controller->bytesReceived() > before; })) << "monitoring goes on";
-    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsMonitoring());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsMonitoring());
     action(cmd::MonitoringStop)->trigger();
-    waitFor([] { return theApp().mfr_RunState().mfb_IsEditMode(); });
+    waitFor([&] { return RunStateOf(shell).mfb_IsEditMode(); });
 }
 

@@ -55,7 +55,7 @@ protected:
     void simulateWithNavigation()
     {
         shell.mfpC_MainFrame()->mf_OnCommand(cmd::SimulationStart);
-        ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating()) << messages.ids().size();
+        ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating()) << messages.ids().size();
         // N04 switched on by a click on its signal.
         CZNTSpecLCDImg::mf_OnSignalForced(fbd(), 'N', 4, 1);
     }

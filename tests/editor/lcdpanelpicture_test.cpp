@@ -45,8 +45,8 @@ class LcdPanelPicture : public HmiShell {
 protected:
     void TearDown() override
     {
-        theApp().mfr_RunState().mf_SetSimulating(0);
-        theApp().mfr_RunState().mf_SetMonitoring(0);
+        RunStateOf(shell).mf_SetSimulating(0);
+        RunStateOf(shell).mf_SetMonitoring(0);
         theApp().mi_SimLCDPage = 0;
         for (auto& b : theApp().mi_SimLCDBlocks)
             b = 0;
@@ -119,7 +119,7 @@ TEST_F(LcdPanelPicture, TheKeyStripNavigatesTheSimulatedScreens)
     program.services.mp_Online = &online;
     lcd->mb_NavigationOff = 0;
     lcd->mi_StartCDP = 5;
-    theApp().mfr_RunState().mf_SetSimulating(1);
+    RunStateOf(shell).mf_SetSimulating(1);
     paint();
     EXPECT_EQ(lcd->mi_CurrentCDP, 5);
     EXPECT_GT(lcd->mi_StartLoaded, 0);
@@ -182,7 +182,7 @@ TEST_F(LcdPanelPicture, TheKeyStripNavigatesTheSimulatedScreens)
     EXPECT_EQ(lcd->mb_NavigationOff, 0);
     EXPECT_EQ(lcd->mi_StartLoaded, 0);
     // not simulating: a panel key does nothing
-    theApp().mfr_RunState().mf_SetSimulating(0);
+    RunStateOf(shell).mf_SetSimulating(0);
     lcd->mi_CurrentCDP = 5;
     lcd->mf_PressKey(6);
     EXPECT_EQ(lcd->mi_CurrentCDP, 5);
@@ -196,7 +196,7 @@ TEST_F(LcdPanelPicture, VisibleOnlyWhenPaintedInViewWhileRunning)
     hview()->mf_FitScrollToBase();
     paint();
     EXPECT_FALSE(lcd->mfb_IsVisible()) << "editing leaves the flag";
-    theApp().mfr_RunState().mf_SetSimulating(1);
+    RunStateOf(shell).mf_SetSimulating(1);
     paint();
     EXPECT_TRUE(lcd->mfb_IsVisible());
     hview()->horizontalScrollBar()->setValue(hview()->horizontalScrollBar()->maximum());
@@ -215,7 +215,7 @@ TEST_F(LcdPanelPicture, DuringMonitoringAKeyGoesToTheControllerAndIsPending)
     program.services.mp_Online = &online;
     lcd->mb_NavigationOff = 0;
     lcd->mi_StartCDP = 5;
-    theApp().mfr_RunState().mf_SetMonitoring(1);
+    RunStateOf(shell).mf_SetMonitoring(1);
     theApp().mi_SimLCDPage = 44;
     paint();
     EXPECT_EQ(theApp().mi_SimLCDPage, 44) << "monitoring loads no start screen";
@@ -282,7 +282,7 @@ TEST_F(LcdPanelPicture, TheStripsPlaceIsNoKeyOnceTheStripIsGone)
     program.services.mp_Online = &online;
     lcd->mb_NavigationOff = 0;
     lcd->mi_StartCDP = 5;
-    theApp().mfr_RunState().mf_SetSimulating(1);
+    RunStateOf(shell).mf_SetSimulating(1);
     paint();
     ASSERT_TRUE(lcd->mfb_ShowsKeyStrip());
     CZNTSpecLCDImg::mf_OnSignalForced(fbd(), 'N', 4, 0);

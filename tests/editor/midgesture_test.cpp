@@ -548,7 +548,7 @@ TEST_F(CommandsMidGesture, CommandsThatChangeTheProgramEndTheGestureFirst)
                 else
                     click({420, 380});
                 EXPECT_FALSE(view()->mfb_IsPinWireMode());
-                if (theApp().mfr_RunState().mfb_IsSimulating())
+                if (RunStateOf(shell).mfb_IsSimulating())
                     shell.mfpC_MainFrame()->mf_OnCommand(cmd::Simulation);
             }
 }

@@ -18,18 +18,21 @@ enum class Mode { Editing, Simulating, Monitoring };
 // The run flags set for a scope, given back at its end.
 class RunningAs {
 public:
-    explicit RunningAs(Mode mode)
+    RunningAs(CZNTRunState& state, Mode mode) : mr_State(state)
     {
-        theApp().mfr_RunState().mf_SetSimulating(mode == Mode::Simulating);
-        theApp().mfr_RunState().mf_SetMonitoring(mode == Mode::Monitoring);
+        state.mf_SetSimulating(mode == Mode::Simulating);
+        state.mf_SetMonitoring(mode == Mode::Monitoring);
     }
     ~RunningAs()
     {
-        theApp().mfr_RunState().mf_SetSimulating(0);
-        theApp().mfr_RunState().mf_SetMonitoring(0);
+        mr_State.mf_SetSimulating(false);
+        mr_State.mf_SetMonitoring(false);
     }
     RunningAs(const RunningAs&) = delete;
     RunningAs& operator=(const RunningAs&) = delete;
+
+private:
+    CZNTRunState& mr_State;
 };
 
 enum class On { Diagram, Schematic };
@@ -114,7 +117,7 @@ TEST_F(RunningCommands, EachCommandFollowsItsViewsRuleWhileEditingSimulatingAndM
                 hview()->mfi_SelectObj(row.selected == One ? shape : nullptr, false);
             else
                 view()->mfi_SelectObj(row.selected == One ? counter : nullptr, false);
-            const RunningAs running(mode);
+            const RunningAs running(RunStateOf(shell), mode);
             EXPECT_EQ(commandState(row.view, row.id), mode == Mode::Editing ? row.editing : row.running)
                 << (row.view == Schematic ? "schematic " : "diagram ") << row.id << " mode " << int(mode);
         }
@@ -128,7 +131,7 @@ TEST_F(RunningCommands, WhileSimulatingTheSchematicsContextMenuAddsComments)
 {
     show(On::Schematic);
     command(32906);
-    ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     show(On::Schematic);
     shell.mfpC_MainFrame()->mf_UpdateCommandStates();
     QAction* insertMenu = nullptr;
@@ -149,7 +152,7 @@ TEST_F(RunningCommands, WhileSimulatingTheSchematicsContextMenuAddsComments)
         item(33103)->trigger();
     const int added = hmi()->mC_Comments.GetCount() - comments;
     command(32906);
-    EXPECT_FALSE(theApp().mfr_RunState().mfb_IsSimulating());
+    EXPECT_FALSE(RunStateOf(shell).mfb_IsSimulating());
     EXPECT_FALSE(insertOffered);
     EXPECT_TRUE(commentOffered);
     EXPECT_EQ(added, 1);

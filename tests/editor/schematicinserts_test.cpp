@@ -49,7 +49,7 @@ TEST_F(SchematicInserts, TheLcdPictureIsOfferedWhenTheSimulationStarts)
     }}});
     command(cmd::Simulation);
     QApplication::processEvents();
-    const bool running = theApp().mfr_RunState().mfb_IsSimulating();
+    const bool running = RunStateOf(shell).mfb_IsSimulating();
     command(cmd::Simulation);
     EXPECT_TRUE(running);
     EXPECT_EQ(title, QString::fromUtf8("Вставка специального изображениея LCD"));

@@ -24,7 +24,7 @@ protected:
     void TearDown() override
     {
         CZNTGrid::mb_ShowGrid = 1;
-        if (theApp().mfr_RunState().mfb_IsSimulating())
+        if (RunStateOf(shell).mfb_IsSimulating())
             shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::Simulation)->trigger();
         ms_ControllerType = 3;
     }
@@ -77,7 +77,7 @@ TEST_F(SheetTexts, InARunTheStateWordStandsUnderTheBlockNumberBesideThePicture)
     ASSERT_TRUE(gate);
     QAction* simulation = shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::Simulation);
     simulation->trigger();
-    ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->mfi_GetIconState() == 0; }, 10000)) << "the gate shows off from the first passes";
     const DocRect icon = gate->mfC_GetIconRect();
     ASSERT_GT(icon.Height(), 24) << "a gate's picture is taller than a signal's";
@@ -112,7 +112,7 @@ TEST_F(SheetTexts, InARunAnOutputsStateWordStandsUnderItsSlotsLabel)
     };
     const QImage edited[] = {image(100), image(200)};
     shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::Simulation)->trigger();
-    ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     CZNTBlockItem* empty = slots[1]->mfpC_GetItem();
     ASSERT_TRUE(empty);
     // Only what a paint has shown is watched.

@@ -591,9 +591,9 @@ TEST_F(UserFuncLib, ACyrillicNamedFunctionIsPlacedFromThePaletteSimulatedAndExpo
 
     messages.clear();
     frame->mfpC_Action(cmd::Simulation)->trigger(); // simulation
-    EXPECT_TRUE(theApp().mfr_RunState().mfb_IsSimulating()) << ::testing::PrintToString(shownIds());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsSimulating()) << ::testing::PrintToString(shownIds());
     frame->mfpC_Action(cmd::Simulation)->trigger();
-    ASSERT_FALSE(theApp().mfr_RunState().mfb_IsSimulating());
+    ASSERT_FALSE(RunStateOf(shell).mfb_IsSimulating());
 
     // Export under the name offered, then import it back under another name:
     // the palette shows the imported function at once.

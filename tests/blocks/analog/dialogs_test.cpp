@@ -343,9 +343,16 @@ TEST_F(AnalogDialogs, AWiredInputOffersTheSourcesValuesAndTheOperatorSurvivesReo
 
 namespace {
 
-struct RunningSimulation {
-    RunningSimulation() { theApp().mfr_RunState().mf_SetSimulating(1); }
-    ~RunningSimulation() { theApp().mfr_RunState().mf_SetSimulating(0); }
+// The program simulates while it lives.
+class RunningSimulation {
+public:
+    explicit RunningSimulation(CZNTRunState& state) : mr_State(state) { state.mf_SetSimulating(true); }
+    ~RunningSimulation() { mr_State.mf_SetSimulating(false); }
+    RunningSimulation(const RunningSimulation&) = delete;
+    RunningSimulation& operator=(const RunningSimulation&) = delete;
+
+private:
+    CZNTRunState& mr_State;
 };
 
 qint64 currentValue(CZNTBlockItem* block)
@@ -387,7 +394,7 @@ TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndWrites
         ASSERT_TRUE(block);
         const DocRect r = block->mfC_GetIconRect();
         click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        RunningSimulation running;
+        RunningSimulation running(RunStateOf(shell));
         int slider = -1;
         run.always = [&](QDialog& d) {
             TypeInto(d, c.edit, "500");
@@ -419,7 +426,7 @@ TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheEnteredValue)
     pid->mf_SetManipulatedValue(40);
     const DocRect r = pid->mfC_GetIconRect();
     click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    RunningSimulation running;
+    RunningSimulation running(RunStateOf(shell));
     link.valueResult = -3;
     run.always = [&](QDialog& d) {
         TypeInto(d, 8591, "500");
@@ -438,7 +445,7 @@ TEST_F(AnalogDialogs, OnlineChangesSendOnlyWhatChangedAndARefusalPutsEverythingB
     withLink.services.mp_OnlineLink = &link;
     auto* compare = static_cast<CZNTFuncCompare*>(place(20309));
     auto* pid = static_cast<CZNTFuncPID*>(place(20329));
-    RunningSimulation running;
+    RunningSimulation running(RunStateOf(shell));
     run.always = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); };
     doubleClick(compare);
     EXPECT_TRUE(link.sent.empty()) << "unchanged compare values send nothing";
@@ -475,7 +482,7 @@ TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValue)
     QStringList notices;
     CollectedNotices collected(withLink.services, notices);
     auto* gain = static_cast<CZNTFuncGain*>(place(20311));
-    RunningSimulation running;
+    RunningSimulation running(RunStateOf(shell));
     run.always = [](QDialog& d) {
         TypeInto(d, 8140, "-500");
         QTest::keyClick(&d, Qt::Key_Return);
@@ -551,7 +558,7 @@ TEST_F(AnalogDialogs, TheParameterDialogReachesTheCurrentValueDialogOnlyWhileRun
     EXPECT_FALSE(enabled);
     EXPECT_EQ(opened, QStringList{"IDD_2043"});
 
-    RunningSimulation running;
+    RunningSimulation running(RunStateOf(shell));
     doubleClick(pwm);
     EXPECT_TRUE(enabled);
     EXPECT_EQ(opened.value(opened.size() - 1), QStringLiteral("IDD_2076"));
@@ -592,7 +599,7 @@ TEST_F(AnalogDialogs, TheOutputsConstantIsLimitedByTheReportedModeAndItsChannelS
     TestServices withLink({fbd()});
     withLink.services.mp_OnlineLink = &link;
     auto* output = static_cast<CZNTFuncAnalogOutput*>(place(20328));
-    RunningSimulation running;
+    RunningSimulation running(RunStateOf(shell));
     output->mf_SetMonitoredValues(0, 1, 0.0f); // the controller drives a current
     bool channelEnabled = true, stayed = false;
     QString shown;
@@ -711,7 +718,7 @@ TEST_F(AnalogDialogs, AnAnalogInputsSingleClickAsksInTheRangeOfItsSensor)
         delete vacant;
     }
     fbd()->mf_AddBlockItem(tc->mfi_GetId(), tc);
-    RunningSimulation running;
+    RunningSimulation running(RunStateOf(shell));
     QString caption;
     int low = 0, high = 0;
     run.always = [&](QDialog& d) {

@@ -64,7 +64,7 @@ TEST_F(DisplayPasswordsDialog, TheDialogOpensWithOkGreyedAndCancelKeepsThem)
     CZNTMonitorThread::msi_PassPauseMs = 20;
     whenDialog([](QDialog* offer) { offer->reject(); }); // no LCD picture on the schematic
     shell.mfpC_MainFrame()->mf_OnCommand(cmd::SimulationStart);
-    ASSERT_TRUE(theApp().mfr_RunState().mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     bool reached = false, passwordOffered = false;
     whenDialog([&](QDialog* ext) {
         reached = true;
