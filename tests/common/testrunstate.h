@@ -16,3 +16,24 @@ public:
 private:
     TestServices m_Services;
 };
+
+// A simulation or monitoring that runs while it lives; the program is
+// edited again after.
+class ScopedRun {
+public:
+    ScopedRun(CZNTRunState& state, bool simulating, bool monitoring) : mr_State(state)
+    {
+        state.mf_SetSimulating(simulating);
+        state.mf_SetMonitoring(monitoring);
+    }
+    ~ScopedRun()
+    {
+        mr_State.mf_SetSimulating(false);
+        mr_State.mf_SetMonitoring(false);
+    }
+    ScopedRun(const ScopedRun&) = delete;
+    ScopedRun& operator=(const ScopedRun&) = delete;
+
+private:
+    CZNTRunState& mr_State;
+};

@@ -6,6 +6,7 @@
 
 #include "appstate/commandids.h"
 #include "blocks/logic/counter.h"
+#include "common/testrunstate.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,26 +15,6 @@
 namespace {
 
 enum class Mode { Editing, Simulating, Monitoring };
-
-// The run flags set for a scope, given back at its end.
-class RunningAs {
-public:
-    RunningAs(CZNTRunState& state, Mode mode) : mr_State(state)
-    {
-        state.mf_SetSimulating(mode == Mode::Simulating);
-        state.mf_SetMonitoring(mode == Mode::Monitoring);
-    }
-    ~RunningAs()
-    {
-        mr_State.mf_SetSimulating(false);
-        mr_State.mf_SetMonitoring(false);
-    }
-    RunningAs(const RunningAs&) = delete;
-    RunningAs& operator=(const RunningAs&) = delete;
-
-private:
-    CZNTRunState& mr_State;
-};
 
 enum class On { Diagram, Schematic };
 enum class Selected { Nothing, One };
@@ -117,7 +98,7 @@ TEST_F(RunningCommands, EachCommandFollowsItsViewsRuleWhileEditingSimulatingAndM
                 hview()->mfi_SelectObj(row.selected == One ? shape : nullptr, false);
             else
                 view()->mfi_SelectObj(row.selected == One ? counter : nullptr, false);
-            const RunningAs running(RunStateOf(shell), mode);
+            const ScopedRun running(RunStateOf(shell), mode == Mode::Simulating, mode == Mode::Monitoring);
             EXPECT_EQ(commandState(row.view, row.id), mode == Mode::Editing ? row.editing : row.running)
                 << (row.view == Schematic ? "schematic " : "diagram ") << row.id << " mode " << int(mode);
         }

@@ -91,26 +91,6 @@ TEST(AnalogTexts, GainFormulaLine)
     EXPECT_EQ(gain.mfi_GetGain(), 1);
 }
 
-// The program runs while it lives.
-class Running {
-public:
-    Running(CZNTRunState& state, bool simulating, bool monitoring) : mr_State(state)
-    {
-        state.mf_SetSimulating(simulating);
-        state.mf_SetMonitoring(monitoring);
-    }
-    ~Running()
-    {
-        mr_State.mf_SetSimulating(false);
-        mr_State.mf_SetMonitoring(false);
-    }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    CZNTRunState& mr_State;
-};
-
 TEST(AnalogTexts, AnalogOutputShowsLiveValuesOnlyWhileRunning)
 {
     FakeDoc doc(101);
@@ -118,7 +98,7 @@ TEST(AnalogTexts, AnalogOutputShowsLiveValuesOnlyWhileRunning)
     CZNTFuncAnalogOutput block(QPoint(), 1, &doc);
     block.mf_SetMonitoredValues(250, 1, 12.5f);
     {
-        Running running(state, true, false);
+        ScopedRun running(state, true, false);
         block.mf_PrepareMonitorStr(0);
         EXPECT_EQ(monitor(block), QString::fromUtf8("1 канал \nIn: 250\nOut: 12.500 mA "));
         block.mf_SetMonitoredValues(250, 0, 2.5f);
@@ -127,7 +107,7 @@ TEST(AnalogTexts, AnalogOutputShowsLiveValuesOnlyWhileRunning)
         EXPECT_EQ(monitor(block), QString::fromUtf8("2 канал \nIn: 250\nOut: 02.5000 V "));
     }
     {
-        Running running(state, false, true);
+        ScopedRun running(state, false, true);
         block.mf_PrepareMonitorStr(0);
         EXPECT_EQ(monitor(block), QString::fromUtf8("2 канал \nIn: 250"));
     }
