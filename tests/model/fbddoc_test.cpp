@@ -23,6 +23,7 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include "common/testrunstate.h"
 #include "common/testservices.h"
 
 #include <gtest/gtest.h>

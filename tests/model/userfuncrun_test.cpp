@@ -4,6 +4,7 @@
 // signals carry the comments of the devices wired to its pins, also after
 // such a comment changes and through nested functions.
 #include "common/stateguard.h"
+#include "common/testrunstate.h"
 #include "common/wordprogram.h"
 
 #include "appstate/zntapp.h"
