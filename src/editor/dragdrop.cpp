@@ -312,9 +312,9 @@ QPoint CZNTView::mfC_DropPoint(QPoint devicePoint) const
 {
     QPoint p = devicePoint;
     mf_ClientToDoc(p);
-    if (!CZNTGrid::mb_GridChecked.load())
+    if (!mfr_Grid().mb_GridChecked)
         return p;
-    const int hs = CZNTGrid::mi_HorzSpace.load(), vs = CZNTGrid::mi_VertSpace.load();
+    const int hs = mfr_Grid().mi_HorzSpace, vs = mfr_Grid().mi_VertSpace;
     const DocRect base = mfC_DropBaseRect();
     const bool fbd = mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc;
     const QPoint anchor = fbd ? QPoint(kFbdOriginX, kFbdOriginY) : QPoint(0, 0);
@@ -330,7 +330,7 @@ void CZNTView::mf_PlaceDropped(CZNTDrawObj* obj, QPoint devicePoint) const
 {
     const DocRect r = obj->mfC_GetRect().Normalized();
     QPoint at = mfC_DropPoint(devicePoint);
-    if (CZNTGrid::mb_GridChecked.load())
+    if (mfr_Grid().mb_GridChecked)
         at -= QPoint(15, 15);
     obj->mf_SetRect(DocRect(at.x(), at.y(), at.x() + r.Width(), at.y() + r.Height()));
 }
@@ -553,7 +553,7 @@ int CZNTView::mfi_MakeCommentOf(CZNTDrawObj* obj)
         return 0;
     DocRect r = obj->mfC_GetRect().Normalized();
     QPoint at = r.TopLeft();
-    if (CZNTGrid::mb_GridChecked.load())
+    if (mfr_Grid().mb_GridChecked)
         if (auto* view = qobject_cast<CFBDView*>(this))
             view->mf_GridTopLeft(at);
     auto* made = new CZNTComment(DocRect(at.x(), at.y(), at.x() + r.Width(), at.y() + r.Height()), mp_Doc);
@@ -575,7 +575,7 @@ void CZNTView::mf_CopyDroppedObject(CZNTBlockItem* dropped)
     // The copy's picture stands where the dropped one's would.
     QPoint at = dropped->mfC_GetRect().Normalized().TopLeft()
                 + QPoint(CZNTBlockItem::kIconMargin, CZNTBlockItem::kIconMargin);
-    if (CZNTGrid::mb_GridChecked.load())
+    if (mfr_Grid().mb_GridChecked)
         view->mf_GridTopLeft(at);
     const int paletteId = kal::factory::mfi_GetPaletteIdOfIcon(dropped->mfC_GetIconNameV());
     if (paletteId < 0) {

@@ -230,7 +230,7 @@ void CFBDView::OnInsertComment()
     mb_InsertOnWire = 0;
     // Snapped as a block's corner: off the frame's top and bottom edges too.
     QPoint p = mC_MenuPoint;
-    if (CZNTGrid::mfb_Snap())
+    if (mfr_Grid().mfb_Snap())
         mf_GridTopLeft(p);
     mf_CommentPress(p, true);
 }

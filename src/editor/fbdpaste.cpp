@@ -110,8 +110,8 @@ QByteArray CFBDView::mfC_CopyData()
                 mC_CopyList.insert(mC_CopyList.begin(), obj);
     const QByteArray bytes = kal::editor::mfC_WriteClipData(mp_Doc, header, mC_CopyList, mC_SelectionList, mC_PasteWires);
     mC_PasteWires.clear();
-    if (CZNTGrid::mb_GridChecked.load())
-        mp_Doc->mC_GridPasteOffset = QPoint(2 * CZNTGrid::mi_HorzSpace.load() + 12, 2 * CZNTGrid::mi_VertSpace.load());
+    if (mfr_Grid().mb_GridChecked)
+        mp_Doc->mC_GridPasteOffset = QPoint(2 * mfr_Grid().mi_HorzSpace + 12, 2 * mfr_Grid().mi_VertSpace);
     else
         mp_Doc->mC_PasteOffset = QPoint(10, 10);
     mb_SelectionFlag = 1;
@@ -137,8 +137,8 @@ void CFBDView::OnEditCut()
         return;
     OnEditCopy();
     OnEditDelete();
-    if (CZNTGrid::mb_GridChecked.load())
-        mp_Doc->mC_GridPasteOffset = QPoint(CZNTGrid::mi_HorzSpace.load() + 12, CZNTGrid::mi_VertSpace.load());
+    if (mfr_Grid().mb_GridChecked)
+        mp_Doc->mC_GridPasteOffset = QPoint(mfr_Grid().mi_HorzSpace + 12, mfr_Grid().mi_VertSpace);
     else
         mp_Doc->mC_PasteOffset = QPoint(0, 0);
 }

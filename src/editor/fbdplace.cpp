@@ -93,7 +93,7 @@ void CFBDView::mf_PlacePress(unsigned flags, QPoint doc, QPoint snapped)
     if (hit && hit->IsA() == TypeCode::FbdIoRect)
         mf_PlaceInSlot(static_cast<CZNTFbdIoRect*>(hit), doc);
     else
-        mf_PlaceOnSheet(flags, CZNTGrid::mfb_Snap() ? snapped : doc);
+        mf_PlaceOnSheet(flags, mfr_Grid().mfb_Snap() ? snapped : doc);
 }
 
 void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)

@@ -646,7 +646,7 @@ int CZNTBlockItem::mfb_IsInIoRect(CZNTViewServices*)
 void CZNTBlockItem::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
     mf_NotePress(point);
-    if (CZNTGrid::mfb_Snap()) {
+    if (mfr_Grid().mfb_Snap()) {
         mb_SnapPending = 1;
         mC_DownCorner = mfC_GetIconPos();
     }
@@ -657,7 +657,7 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
 {
     if (!view || !view->mfb_HasCapture())
         return;
-    const bool snap = CZNTGrid::mfb_Snap();
+    const bool snap = mfr_Grid().mfb_Snap();
     const bool left = mfb_PointerLeftPress(point);
     if (!left && !snap)
         return;
@@ -670,7 +670,7 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
 
     bool snapped = false;
     if (snap && mb_SnapPending) {
-        const int h = CZNTGrid::mi_HorzSpace.load(), v = CZNTGrid::mi_VertSpace.load();
+        const int h = mfr_Grid().mi_HorzSpace, v = mfr_Grid().mi_VertSpace;
         const DocRect base = mfC_GetSheetBaseRect();
         DocRect r = mC_Rect;
         if (fbd) {
@@ -747,7 +747,7 @@ void CZNTBlockItem::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QP
 void CZNTBlockItem::mf_MoveBack(CZNTViewServices* view)
 {
     DocRect r = mC_Rect;
-    if (CZNTGrid::mfb_Snap()) {
+    if (mfr_Grid().mfb_Snap()) {
         r.OffsetRect(mC_DownCorner - mfC_GetIconPos());
     } else {
         r.OffsetRect(mC_DownPoint - mC_LastPoint);
@@ -816,7 +816,7 @@ void CZNTBlockItem::mf_EndMoveHmi(CZNTViewServices* view)
         return;
     }
     DocRect r = mC_Rect;
-    if (CZNTGrid::mfb_Snap())
+    if (mfr_Grid().mfb_Snap())
         r.OffsetRect(mC_DownCorner - mfC_GetIconPos());
     else
         r.OffsetRect(mC_DownPoint - mC_LastPoint);

@@ -44,7 +44,7 @@ QString untitledName()
 
 // ---------------------------------------------------------------- life
 
-CZNTDoc::CZNTDoc()
+CZNTDoc::CZNTDoc() : mp_OwnGrid(std::make_unique<CZNTGrid>())
 {
     mi_ZoomIndex = 2;
     mi_NextObjectId = 12000;
@@ -63,7 +63,6 @@ CZNTDoc::CZNTDoc()
     mi_UserFuncCount = 15;
     mC_CurrentTime = QDateTime::currentDateTime();
     mp_PartnerDoc = nullptr;
-    kal::model::CZNTSettings::mf_ReadGrid();
     mb_SaveConfirmed = 0;
     mb_QuietSave = 1;
 }
@@ -112,6 +111,10 @@ const CZNTServices& CZNTDoc::mfr_Services() const
 void CZNTDoc::mf_SetServices(const CZNTServices* services)
 {
     mp_Services = services;
+    // A document joining the program loads the program's grid from the
+    // settings, as a document leaving it saves the grid there.
+    if (CZNTGrid* grid = mfr_Services().mp_Grid)
+        kal::model::CZNTSettings::mf_ReadGrid(*grid);
     // A document made for a program with a window starts the input
     // palette's scroller on its first page.
     if (CZNTDocHost* host = mfp_DocHost())
@@ -124,6 +127,18 @@ CZNTWireTurn& CZNTDoc::mfr_WireTurn()
     return shared ? *shared : mC_OwnWireTurn;
 }
 
+CZNTGrid& CZNTDoc::mfr_Grid()
+{
+    CZNTGrid* shared = mfr_Services().mp_Grid;
+    return shared ? *shared : *mp_OwnGrid;
+}
+
+const CZNTGrid& CZNTDoc::mfr_Grid() const
+{
+    const CZNTGrid* shared = mfr_Services().mp_Grid;
+    return shared ? *shared : *mp_OwnGrid;
+}
+
 CZNTDocHost* CZNTDoc::mfp_DocHost() const
 {
     return mfr_Services().mp_DocHost;
@@ -133,7 +148,8 @@ CZNTDoc::~CZNTDoc()
 {
     mC_UserIcons.deleteAll();
     mC_AccUSigList.deleteAll();
-    kal::model::CZNTSettings::mf_WriteGrid();
+    if (const CZNTGrid* grid = mfr_Services().mp_Grid)
+        kal::model::CZNTSettings::mf_WriteGrid(*grid);
     if (mp_PartnerDoc && mp_PartnerDoc->mp_PartnerDoc == this)
         mp_PartnerDoc->mp_PartnerDoc = nullptr;
 }

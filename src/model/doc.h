@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QSet>
 #include <functional>
+#include <memory>
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -31,6 +32,7 @@ class CZNTSig;
 class CZNTViewServices;
 class CZNTRunState;
 struct CZNTServices;
+struct CZNTGrid;
 class QPainter;
 
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>;
@@ -174,6 +176,11 @@ public:
     // The run state the controller operations start and stop the runs
     // through; null when the document has none.
     CZNTRunState* mfp_RunState() const;
+    // The grid the views snap to and show: the program's, or this
+    // document's own (a new program's grid) while it has no services that
+    // hold one.
+    CZNTGrid& mfr_Grid();
+    const CZNTGrid& mfr_Grid() const;
 
     // ---- program-wide operations
     static void mf_SetIconSet(int set) { mi_IconSet = set; }
@@ -341,6 +348,7 @@ private:
     CZNTDoc* mp_PartnerDoc = nullptr;
     const CZNTServices* mp_Services = nullptr;
     CZNTWireTurn mC_OwnWireTurn;
+    std::unique_ptr<CZNTGrid> mp_OwnGrid;
     std::vector<CZNTViewServices*> m_Views;
     bool mb_Modified = false;
     unsigned mu_ChangeCount = 0;

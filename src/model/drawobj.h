@@ -10,6 +10,7 @@
 #include <utility>
 
 class CZNTDoc;
+struct CZNTGrid;
 class CZNTViewServices;
 class QPainter;
 enum class ZNTCursor;
@@ -61,6 +62,9 @@ public:
 
     // The base rectangle of the object's sheet.
     DocRect mfC_GetSheetBaseRect() const;
+    // The grid of the object's program; outside a document, a new
+    // program's grid.
+    const CZNTGrid& mfr_Grid() const;
 
     int mfi_GetId() const { return mi_ObjectId; }
     void mf_SetId(int id) { mi_ObjectId = id; }

@@ -52,6 +52,7 @@ class CZNTUserFuncDialog;      // model/userfunc.h
 class CZNTLayoutProgress;      // routing/layoutprogress.h
 class CZNTWireTurn;            // model/wireturn.h
 class CZNTRunState;            // appstate/runstate.h
+struct CZNTGrid;               // model/grid.h
 
 // The schematic's questions and openers.
 class CZNTSchematicServices {
@@ -206,4 +207,7 @@ struct CZNTServices {
     // Whether a simulation or monitoring runs: the application's one run
     // state, shared by every program. Without it the program is edited.
     CZNTRunState* mp_RunState = nullptr;
+    // The grid of every editor of the program: switched in one, switched
+    // in all.
+    CZNTGrid* mp_Grid = nullptr;
 };

@@ -140,7 +140,7 @@ void CZNTSpecLCDImg::OnLButtonDown(CZNTViewServices* view, unsigned flags, const
         mi_TrackHandle = 0;
         mb_HandleMoved = 0;
         mf_NotePress(point);
-        if (CZNTGrid::mfb_Snap()) {
+        if (mfr_Grid().mfb_Snap()) {
             mC_DownCorner = mC_Rect.TopLeft();
             mb_SnapPending = 1;
         }

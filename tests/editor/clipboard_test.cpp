@@ -261,7 +261,7 @@ TEST_F(Clipboard, ShiftBelowTheDiagramFollowsTheGrid)
         int distance, block, comment;
     };
     for (const Case& c : {Case{true, 70, 72, 80}, Case{false, 70, 70, 70}, Case{true, 0, 0, 80}}) {
-        CZNTGrid::mb_GridChecked = c.grid ? 1 : 0;
+        programGrid().mb_GridChecked = c.grid ? 1 : 0;
         auto* block = addBlock<CZNTFuncAnd>({150, 110});
         auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
         const int top = block->mfC_GetRect().top, noteTop = note->mfC_GetRect().top;

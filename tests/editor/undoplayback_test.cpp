@@ -58,7 +58,7 @@ TEST_F(UndoPlayback, AMoveOfThreeBlocksGoesBackAndForth)
     for (CZNTBlockItem* b : blocks)
         start.push_back(b->mfC_GetRect());
     // Off the grid every block moves by exactly the pointer's distance.
-    CZNTGrid::mb_GridChecked = 0;
+    programGrid().mb_GridChecked = 0;
     view()->mfi_SelectObj(nullptr, false);
     for (CZNTBlockItem* b : blocks)
         view()->mfi_SelectObj(b, true);

@@ -269,7 +269,7 @@ TEST(BlockItem, EndOfMoveRefusesSlotsAndTheOutside)
     auto* slot = new CZNTFbdIoRect(DocRect(30, 60, 54, 84), &doc, 'I', 1);
     doc.slots.push_back(slot);
     FakeView view(&doc);
-    CZNTGrid::mb_GridChecked = 0;
+    doc.mfr_Grid().mb_GridChecked = 0;
 
     CZNTBlockItem* block = makeBlock(doc, 1, QPoint(200, 200));
     block->OnLButtonDown(&view, 0, QPoint(210, 210));

@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         GridOffTest::SetUp();
+        mf_GridOff(program.fbd);
+        mf_GridOff(program.hmi);
         for (unsigned n = 1; n <= 12; ++n)
             program.fbd.addSlot('I', n, 30, slotY(n));
         for (unsigned n = 1; n <= 6; ++n)
