@@ -13,6 +13,7 @@
 #include "fakecontroller.h"
 #include "fakeimage.h"
 
+#include "appstate/runstate.h"
 #include "appstate/zntapp.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
@@ -68,6 +69,9 @@ void BM_MonitorPass(benchmark::State& state)
     kal::forge::CodeSizeEstimate codeSize;
     CZNTServices services;
     services.mp_CodeSize = &codeSize;
+    // The program simulates: the monitoring worker runs until it stops.
+    CZNTRunState runState;
+    services.mp_RunState = &runState;
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);
     CFBDDoc& fbd = *program.mp_Fbd;
     std::vector<int> ids = addDelayChain(fbd, blocks);
@@ -78,7 +82,7 @@ void BM_MonitorPass(benchmark::State& state)
             return;
         }
     }
-    theApp().mb_SimulationRunning = 1;
+    runState.mf_SetSimulating(true);
     {
         CZNTMonitorThread monitor(fbd, QStringLiteral("SIM1"), false, nullptr);
         if (!monitor.mfb_Open()) {
@@ -103,7 +107,7 @@ void BM_MonitorPass(benchmark::State& state)
             monitor.mf_Close();
         }
     }
-    theApp().mb_SimulationRunning = 0;
+    runState.mf_SetSimulating(false);
     DestroySim();
     program.mf_Close();
 }

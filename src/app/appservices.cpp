@@ -2,6 +2,7 @@
 
 #include "app/appviewdialogs.h"
 #include "appstate/commandids.h"
+#include "appstate/zntapp.h"
 #include "app/fbddocservicesui.h"
 #include "app/layoutprogressdlg.h"
 #include "app/userfunclibui.h"
@@ -69,6 +70,10 @@ private:
     int mi_Milliseconds;
 };
 
+// One simulation or monitoring at a time for the whole application: every
+// program of every shell shares the application's run state.
+CZNTRunState& ApplicationRunState() { return theApp().mfr_RunState(); }
+
 } // namespace
 
 CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame, int noticeMilliseconds)
@@ -112,7 +117,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame, int not
       mp_Notices(std::make_unique<TimedNotices>(noticeMilliseconds)),
       // While the program runs: forcing by a click, the analog value
       // dialog and the online changes of a block.
-      mp_OnlineLink(std::make_unique<CZNTOnlineLink>(*frame)),
+      mp_OnlineLink(std::make_unique<CZNTOnlineLink>(*frame, ApplicationRunState())),
       mp_AnalogValue(std::make_unique<CZNTAnalogValueUi>()),
       // The controller operations' password, write options, progress and
       // diagnosis windows.
@@ -160,6 +165,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame, int not
     mC_Services.mp_UserFuncDialog = mp_UserFuncDialog.get();
     mC_Services.mp_EditState = mp_EditState.get();
     mC_Services.mp_WireTurn = &mp_EditState->mfr_WireTurn();
+    mC_Services.mp_RunState = &ApplicationRunState();
     mC_Services.mp_Grid = &mC_Grid;
 }
 

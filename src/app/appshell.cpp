@@ -1,4 +1,5 @@
 #include "app/appshell.h"
+#include "appstate/runstate.h"
 #include "app/appservices.h"
 #include "userfunc/ui/bmpselectdlg.h"
 #include "userfunc/ui/userfuncregdlg.h"
@@ -374,11 +375,19 @@ void CZNTAppShell::mf_OnPrintCommand(int id)
 
 bool CZNTAppShell::mfb_CanPreview() const
 {
-    if (!mfpC_FbdDoc() || !CZNTDoc::mfb_IsEditMode())
+    if (!mfpC_FbdDoc() || !mfb_IsEditMode())
         return false;
     const CChildFrame* fbd = mfpC_FbdFrame(0);
     const CChildFrame* hmi = mfpC_SchematicFrame();
     return !(fbd && fbd->mfi_ShowState() == 1) && !(hmi && hmi->mfi_ShowState() == 1);
+}
+
+bool CZNTAppShell::mfb_IsEditMode() const
+{
+    if (mp_Program)
+        return mp_Program->mfpC_FbdDoc()->mfb_IsEditMode();
+    const CZNTRunState* run = mp_Services ? mp_Services->mfr_Services().mp_RunState : nullptr;
+    return !run || run->mfb_IsEditMode();
 }
 
 CFBDDoc* CZNTAppShell::mfpC_FbdDoc() const
@@ -395,11 +404,11 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
         enabled = true;
         return true;
     case cmd::ViewSchematic:
-        enabled = mfb_IsProgramOpen() && CZNTDoc::mfb_IsEditMode();
+        enabled = mfb_IsProgramOpen() && mfb_IsEditMode();
         mp_Frame->mfpC_Action(id)->setText(LoadString(mp_SchematicFrame && mp_SchematicFrame->isVisible() ? 13128 : 13129));
         return true;
     case cmd::ViewFbd: {
-        enabled = mfb_IsProgramOpen() && CZNTDoc::mfb_IsEditMode();
+        enabled = mfb_IsProgramOpen() && mfb_IsEditMode();
         bool visible = false;
         for (const auto& [wnd, frame] : mC_FbdFrames)
             visible = visible || frame->isVisible();
@@ -413,7 +422,7 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
         return true;
     case cmd::FilePrint:
         // Not while a simulation or monitoring runs.
-        enabled = mfb_IsProgramOpen() && CZNTDoc::mfb_IsCommandEnabled(id);
+        enabled = mfb_IsProgramOpen() && mp_Program->mfpC_FbdDoc()->mfb_IsCommandEnabled(id);
         return true;
     case cmd::FilePrintPreview:
         enabled = mfb_CanPreview();
@@ -681,7 +690,7 @@ void CZNTAppShell::mf_OnFrameActivated(QMdiSubWindow* sub)
                 sheet && frame->isVisible() && !theApp().mb_OpeningFile.load())
                 sheet->mf_SetShowState(frame->mfi_ShowState());
         }
-    if (frame && frame->mfb_IsSchematic() && frame->isVisible() && theApp().mfb_IsEditMode())
+    if (frame && frame->mfb_IsSchematic() && frame->isVisible() && mfb_IsEditMode())
         if (auto* hmi = dynamic_cast<CHMIDoc*>(frame->mfpC_GetDocument()))
             hmi->mi_FrameState = frame->mfi_ShowState();
     if (view)

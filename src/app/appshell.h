@@ -117,6 +117,9 @@ private:
     // Preview needs an editable program whose windows are not minimised.
     bool mfb_CanPreview() const;
     bool mf_CommandState(int id, bool& enabled, bool& checked) const;
+    // The program in front is edited: no simulation or monitoring runs.
+    // With no program open, the application's run state answers.
+    bool mfb_IsEditMode() const;
     CFBDDoc* mfpC_FbdDoc() const;
     bool mf_CloseProgram(bool askSave);
     // A program file with nothing in it: a new program of the stored type,

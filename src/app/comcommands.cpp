@@ -47,10 +47,6 @@ private:
     QPointer<CZNTDialingDlg> mp_Dialog;
 };
 
-bool simulationOrMonitoring()
-{
-    return CZNTDoc::mfb_IsSimulating() || CZNTDoc::mfb_IsMonitoring();
-}
 } // namespace
 
 void CZNTComCommands::mf_Install(CMainFrame* frame)
@@ -110,7 +106,8 @@ bool CZNTComCommands::mfb_OnCommand(int id)
 bool CZNTComCommands::mfb_CommandState(int id, bool& enabled, bool& checked) const
 {
     checked = false;
-    const bool idle = !mp_Frame->mfb_IsProgramOpen() || !simulationOrMonitoring();
+    const CZNTDoc* program = mp_Frame->mfpC_PaletteDocument();
+    const bool idle = !mp_Frame->mfb_IsProgramOpen() || !program || program->mfb_IsEditMode();
     const CZNTTapiLine& line = theTapiLine();
     const bool dialUp = idle && line.mfi_DeviceCount() > 0 && !mp_Frame->mfC_GetModemName().isEmpty();
     switch (id) {

@@ -1,5 +1,6 @@
 #include "app/controllercommands.h"
 
+#include "appstate/runstate.h"
 #include "app/appservices.h"
 #include "appstate/commandids.h"
 #include "app/mainframe.h"
@@ -86,11 +87,11 @@ bool CZNTControllerCommands::mfb_OnRunModeCommand(int id, CFBDDoc* fbd)
     case cmd::VerifyAndMonitor: mp_RunControl->mf_StartMonitoring(fbd, 1); break;
     case cmd::MonitoringStop: mp_RunControl->mf_StopMonitoring(fbd); break;
     case cmd::Simulation:
-        if (CZNTDoc::mfb_IsCommandEnabled(id))
+        if (fbd->mfb_IsCommandEnabled(id))
             fbd->OnSimulationToggle();
         break;
     case cmd::Monitoring:
-        if (CZNTDoc::mfb_IsCommandEnabled(id))
+        if (fbd->mfb_IsCommandEnabled(id))
             fbd->OnMonitoringToggle();
         break;
     default: return false;
@@ -118,7 +119,7 @@ bool CZNTControllerCommands::mfb_OnCommand(int id, CFBDDoc* fbd)
     }
     if (id == cmd::ReadFromController) {
         // Also without a program: the read makes one.
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mr_Services.mp_RunState->mfb_IsEditMode())
             mp_Read->mf_Run();
         return true;
     }
@@ -137,7 +138,7 @@ bool CZNTControllerCommands::mfb_OnCommand(int id, CFBDDoc* fbd)
     case cmd::StopController:
     case cmd::ClearController:
     case cmd::Diagnosis:
-        if (CZNTDoc::mfb_IsCommandEnabled(id))
+        if (fbd->mfb_IsCommandEnabled(id))
             mf_OnControllerCommand(id);
         return true;
     case cmd::OptPassword:
@@ -167,7 +168,7 @@ bool CZNTControllerCommands::mfb_CommandState(int id, CFBDDoc* fbd, bool& enable
     switch (id) {
     case cmd::ReadFromController:
         checked = false;
-        enabled = CZNTDoc::mfb_IsEditMode();
+        enabled = mr_Services.mp_RunState->mfb_IsEditMode();
         return true;
     case cmd::OptCurrentTime:
     case cmd::OptDateFormat:
@@ -187,24 +188,24 @@ bool CZNTControllerCommands::mfb_CommandState(int id, CFBDDoc* fbd, bool& enable
     case cmd::ClearController:
     case cmd::Diagnosis:
         checked = false;
-        enabled = fbd && CZNTDoc::mfb_IsCommandEnabled(id);
+        enabled = fbd && fbd->mfb_IsCommandEnabled(id);
         return true;
     case cmd::SimulationStart:
     case cmd::MonitoringStart:
     case cmd::VerifyAndMonitor:
-        enabled = fbd && CZNTDoc::mfb_IsEditMode();
+        enabled = fbd && fbd->mfb_IsEditMode();
         return true;
     case cmd::SimulationStop:
-        enabled = fbd && CZNTDoc::mfb_IsSimulating();
+        enabled = fbd && fbd->mfb_IsSimulating();
         return true;
     case cmd::MonitoringStop:
-        enabled = fbd && CZNTDoc::mfb_IsMonitoring();
+        enabled = fbd && fbd->mfb_IsMonitoring();
         return true;
     case cmd::Simulation:
     case cmd::Monitoring:
         // Shown pressed while their mode runs.
-        enabled = fbd && CZNTDoc::mfb_IsCommandEnabled(id);
-        checked = id == cmd::Simulation ? CZNTDoc::mfb_IsSimulating() : CZNTDoc::mfb_IsMonitoring();
+        enabled = fbd && fbd->mfb_IsCommandEnabled(id);
+        checked = fbd && (id == cmd::Simulation ? fbd->mfb_IsSimulating() : fbd->mfb_IsMonitoring());
         return true;
     default:
         return false;

@@ -34,7 +34,7 @@ bool hasDiagram(const CZNTView* view)
 
 InsertMenuState stateFor(const CZNTView* view)
 {
-    if (!hasDiagram(view) || !CZNTDoc::mfb_IsEditMode())
+    if (!hasDiagram(view) || !view->mfb_IsEditMode())
         return {};
     const auto& selection = view->mfC_Selection();
     if (selection.empty())

@@ -38,11 +38,11 @@ namespace {
 // The monitoring worker waits while the used memory is computed and shown.
 class UsedMemoryMonitorHold {
 public:
-    explicit UsedMemoryMonitorHold(CZNTAppShell* shell)
+    UsedMemoryMonitorHold(CZNTAppShell* shell, const CZNTDoc& doc)
     {
         CZNTControllerCommands* commands = shell ? shell->mfpC_ControllerCommands() : nullptr;
         CZNTRunControl* run = commands ? commands->mfpC_RunControl() : nullptr;
-        if (!CZNTDoc::mfb_IsEditMode() && run)
+        if (!doc.mfb_IsEditMode() && run)
             mp_Thread = run->mfpC_GetMonitorThread();
         if (mp_Thread)
             mp_Thread->mf_Suspend();
@@ -65,7 +65,7 @@ void CZNTAppFbdServices::mf_ShowUsedMemory(CFBDDoc* doc)
 {
     if (!doc)
         return;
-    const UsedMemoryMonitorHold hold(mp_Shell);
+    const UsedMemoryMonitorHold hold(mp_Shell, *doc);
     const __CodeInfo info = kal::forge::CodeInfoOf(*doc);
     auto fill = [&info](CZNTMemInfoDlg& dlg) {
         dlg.mi_UsedMemory = info.mi_CodeSize;

@@ -832,7 +832,7 @@ void CMainFrame::mf_UpdateCommandStates()
     // edited, and not onto a sub-sheet while the program is being closed;
     // opening the menu always fits it to the sheet in front.
     const bool subSheet = mfb_IsSubSheetInFront();
-    if (theApp().mfb_IsEditMode() && !(subSheet && theApp().mb_ClosingProgram.load()))
+    if ((!mp_PaletteDoc || mp_PaletteDoc->mfb_IsEditMode()) && !(subSheet && theApp().mb_ClosingProgram.load()))
         mf_ShowFirstOption(subSheet);
     if (!mfn_CommandState)
         return;

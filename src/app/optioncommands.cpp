@@ -58,7 +58,7 @@ bool CZNTOptionCommands::mfb_GsmSerialOffered() const
     QMdiSubWindow* active = frame ? frame->mfpC_MdiArea()->activeSubWindow() : nullptr;
     const auto* view = active ? qobject_cast<const CZNTView*>(active->widget()) : nullptr;
     const bool schematic = view && view->GetDocument() && view->GetDocument()->IsA() == TypeCode::HmiDoc;
-    return !schematic || CZNTDoc::mfb_IsEditMode();
+    return !schematic || view->GetDocument()->mfb_IsEditMode();
 }
 
 bool CZNTOptionCommands::mfb_OnCommand(int id)
@@ -101,7 +101,7 @@ bool CZNTOptionCommands::mfb_CommandState(int id, bool& enabled, bool& checked) 
     checked = false;
     switch (id) {
     case cmd::OptControllerType:
-        enabled = mfpC_Doc() && CZNTDoc::mfb_IsEditMode();
+        enabled = mfpC_Doc() && mfpC_Doc()->mfb_IsEditMode();
         return true;
     case cmd::OptGsmSerial:
         enabled = mfpC_Doc() && mfb_GsmSerialOffered();

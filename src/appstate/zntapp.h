@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "appstate/runstate.h"
 #include "platform/archiveformat.h"
 
 #include <array>
@@ -45,10 +46,6 @@ public:
     std::atomic<int> mi_SimLCDPage{0};
     std::array<std::atomic<int>, 10> mi_SimLCDBlocks{};
 
-    // Run state of the program: simulation and monitoring.
-    std::atomic<int> mb_SimulationRunning{0};
-    std::atomic<int> mb_MonitoringRunning{0};
-
     // Folders (set once at start-up; read under the lock).
     QString baseDir() const;
     QString userFuncDir() const;
@@ -73,15 +70,16 @@ public:
         return s + 4;
     }
 
-    // Program run state as the documents ask for it: editing is allowed
-    // only while neither a simulation nor monitoring runs.
-    bool mfb_IsEditMode() const { return mb_SimulationRunning.load() == 0 && mb_MonitoringRunning.load() == 0; }
+    // The one run state of the application: the composition root hands it
+    // to every program's services, and the programs' code asks it there.
+    CZNTRunState& mfr_RunState() { return mC_RunState; }
 
     // The format of the open program as it was read or last written: what a
     // stream the program writes or takes in outside its file starts from.
     kal::platform::ArchiveFormat mfo_ProgramFormat() const { return {mi_FileVersion.load(), mi_AppVersion.load(), false}; }
 
 private:
+    CZNTRunState mC_RunState;
     mutable std::mutex m_dirsLock;
     QString mC_BaseDir;
     QString mC_UserFuncDir;

@@ -191,7 +191,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
             }
         }
     }
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!mfb_IsEditMode())
         gray = true;
     functions->setEnabled(!gray);
     logic->setEnabled(!gray);
@@ -211,7 +211,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
             action->setChecked(checked);
         }
     }
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!mfb_IsEditMode()) {
         if (image->data().toInt() == cmd::ImportImageAtMenu)
             image->setEnabled(false);
         ungroup->setEnabled(false);

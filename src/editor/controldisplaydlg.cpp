@@ -77,7 +77,7 @@ CZNTControlDisplayDlg::~CZNTControlDisplayDlg() = default;
 
 bool CZNTControlDisplayDlg::mfb_Run(CZNTControlDisplay* host)
 {
-    host->mb_ReadOnly = CZNTDoc::mfb_IsEditMode() ? 0 : 1;
+    host->mb_ReadOnly = host->mfb_IsEditMode() ? 0 : 1;
     CZNTControlDisplayDlg dialog(host, host->mb_ReadOnly, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }

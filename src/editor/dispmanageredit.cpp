@@ -76,7 +76,7 @@ CZNTDisplayManagerEdit::CZNTDisplayManagerEdit(CFBDDoc* doc, const ZNTDispManage
         mC_Table.mC_Rows = CFBDDoc::ms_DispManagerWorkingCopy->mC_Rows;
     if (mC_Table.mC_Rows.size() < size_t(kRows))
         mC_Table.mC_Rows.resize(kRows);
-    mb_ReadOnly = !theApp().mfb_IsEditMode();
+    mb_ReadOnly = mp_Doc && !mp_Doc->mfb_IsEditMode();
     mi_GridRows = std::max(1, mfi_Setting(S::kGridRows));
     // The grid keeps an empty row below the screens.
     int screens = 0;

@@ -35,17 +35,17 @@ bool CZNTView::mfb_OnEditCommand(int id)
     case cmd::EditUndo: OnEditUndo(); return true;
     case cmd::EditRedo: OnEditRedo(); return true;
     case cmd::Align:
-        if (CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() >= 2)
+        if (mfb_IsEditMode() && mC_SelectionList.size() >= 2)
             OnAlign();
         return true;
     case cmd::ReplaceSignals:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             OnReplaceSignals();
         return true;
     case cmd::FindByComment: OnFindByComment(); return true;
     case cmd::FindByNumber: OnFindByNumber(); return true;
     case cmd::Renumber:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             OnRenumber();
         return true;
     default: break;
@@ -72,11 +72,11 @@ bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
     case cmd::FindByComment:
     case cmd::FindByNumber: enabled = mp_Doc != nullptr; return true;
     case cmd::Align:
-        enabled = CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() >= 2;
+        enabled = mfb_IsEditMode() && mC_SelectionList.size() >= 2;
         checked = mb_AlignDlgOpen != 0;
         return true;
     case cmd::Renumber:
-    case cmd::ReplaceSignals: enabled = CZNTDoc::mfb_IsEditMode(); return true;
+    case cmd::ReplaceSignals: enabled = mfb_IsEditMode(); return true;
     default: break;
     }
     if (const int set = iconSetOf(id); set >= 0) {
@@ -127,7 +127,7 @@ void CZNTView::OnEditRedo()
 
 bool CZNTView::mfb_CanEditUndo() const
 {
-    if (!CZNTDoc::mfb_IsEditMode() || !mp_Doc)
+    if (!mfb_IsEditMode() || !mp_Doc)
         return false;
     if (!mb_UndoValid) {
         // A change of function replaced a block the action refers to.
@@ -140,6 +140,6 @@ bool CZNTView::mfb_CanEditUndo() const
 
 bool CZNTView::mfb_CanEditRedo() const
 {
-    return CZNTDoc::mfb_IsEditMode() && mp_Doc && mpC_UndoBuffer->mfb_CanRedo() &&
+    return mfb_IsEditMode() && mp_Doc && mpC_UndoBuffer->mfb_CanRedo() &&
            mpC_UndoBuffer->mfi_GetDocKind() == int(mp_Doc->IsA());
 }

@@ -49,32 +49,32 @@ bool CFBDView::mfb_RunCommand(int id)
     case cmd::InsertWire: OnWireTool(); return true;
     case cmd::ChangeCurrentValue:
         // Current values exist only while a simulation or monitoring runs.
-        if (!CZNTDoc::mfb_IsEditMode())
+        if (!mfb_IsEditMode())
             OnChangeCurrentValue();
         return true;
     case cmd::OpenParams: OnOpenParamDialog(); return true;
     case cmd::OptSubSheetPins:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             OnChangeUserFuncPins();
         return true;
     case cmd::BaseRectColor: OnBaseRectColor(); return true;
     case cmd::MakeUserFunc:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             OnMakeUserFunc();
         return true;
     case cmd::Comment:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             OnInsertComment();
         return true;
     case cmd::EditSelectAll:
-        if (!CZNTDoc::mfb_IsEditMode())
+        if (!mfb_IsEditMode())
             return true;
         OnEditSelectAll();
         return true;
     case cmd::ControllerType0:
     case cmd::ControllerType0 + 1:
     case cmd::ControllerType0 + 2:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             OnControllerType(id - cmd::ControllerType0);
         return true;
     default: return CZNTView::mfb_RunCommand(id);
@@ -90,36 +90,36 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
         if (mr_Edit.mfe_Tool() != ZNTEditTool::Wire && !mb_PinWireMode)
             mr_Edit.mf_HoldWireTool(false);
         checked = mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mb_PinWireMode;
-        return CZNTDoc::mfb_IsEditMode();
+        return mfb_IsEditMode();
     case cmd::EditSelectAll:
     case cmd::Comment:
         checked = false;
-        return CZNTDoc::mfb_IsEditMode();
+        return mfb_IsEditMode();
     case cmd::ChangeCurrentValue:
         checked = false;
         // The item belongs to the object under the last context menu, not to
         // a block a search selected while the program runs.
-        return !CZNTDoc::mfb_IsEditMode() && mb_CanChangeCurVal;
+        return !mfb_IsEditMode() && mb_CanChangeCurVal;
     case cmd::OpenParams:
         checked = false;
-        if (!CZNTDoc::mfb_IsEditMode())
+        if (!mfb_IsEditMode())
             return mb_CanOpenParams != 0;
         return mC_SelectionList.size() == 1 && mC_SelectionList.front()->IsA() != TypeCode::Connect;
     case cmd::OptSubSheetPins:
         checked = false;
-        return CZNTDoc::mfb_IsEditMode() && mi_CurWndId > 0;
+        return mfb_IsEditMode() && mi_CurWndId > 0;
     case cmd::BaseRectColor:
         checked = false;
         return mfpC_GetCurFbdWnd() != nullptr;
     case cmd::MakeUserFunc:
         checked = false;
-        return CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() > 1;
+        return mfb_IsEditMode() && mC_SelectionList.size() > 1;
     case cmd::ControllerType0:
     case cmd::ControllerType0 + 1:
     case cmd::ControllerType0 + 2: {
         const CFBDDoc* fbd = mfpC_FbdDoc();
         checked = fbd && int(fbd->mfui_GetTargetPLC()) == id - cmd::ControllerType0;
-        return fbd && CZNTDoc::mfb_IsEditMode();
+        return fbd && mfb_IsEditMode();
     }
     default: return CZNTView::mfb_IsCommandEnabled(id, checked);
     }
@@ -182,7 +182,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     mf_ClientToDoc(doc);
     // A monitored second-series controller is asked whether its data are
     // write-protected now; otherwise nothing protects them.
-    if (!CZNTDoc::mfb_IsMonitoring() || !mp_Doc || mp_Doc->mfi_Series() != 1)
+    if (!(mp_Doc && mp_Doc->mfb_IsMonitoring()) || mp_Doc->mfi_Series() != 1)
         theApp().mi_PLCWriteProtect = 0;
     else if (CZNTOnlineServices* online = mp_Doc ? mp_Doc->mfr_Services().mp_Online : nullptr)
         online->mf_ReadWriteProtection();
@@ -191,7 +191,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     CZNTDrawObj* obj = mfpC_HitTest(doc);
     if (!obj)
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!mfb_IsEditMode()) {
         if (!dynamic_cast<CZNTBlockItem*>(obj) && obj->IsA() != TypeCode::FbdIoRect)
             return;
         if (obj->IsA() == TypeCode::Sig || obj->IsA() == TypeCode::FbdIoRect) {
@@ -271,11 +271,11 @@ QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
     if (doc.x() < base.left - 12 || doc.x() > base.right + 12 || doc.y() < base.top || doc.y() > base.bottom)
         return nullptr;
     CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
-    mf_NoteRunningMenuObject(CZNTDoc::mfb_IsEditMode() ? nullptr : hit);
+    mf_NoteRunningMenuObject(mfb_IsEditMode() ? nullptr : hit);
     // "Register" is offered while the program has a user function.
     CFBDDoc* fbd = mfpC_FbdDoc();
     mb_CanRegisterUF = fbd && kal::userfunc::mfb_HasUserFunc(*fbd) ? 1 : 0;
-    if (CZNTDoc::mfb_IsEditMode()) {
+    if (mfb_IsEditMode()) {
         if (hit && hit->IsA() == TypeCode::FbdIoRect) {
             auto* slot = static_cast<CZNTFbdIoRect*>(hit);
             if (slot->mfb_IsIconPresent()) {
@@ -310,7 +310,7 @@ void CFBDView::mf_NoteRunningMenuObject(const CZNTDrawObj* hit)
 void CFBDView::OnOpenParamDialog()
 {
     mC_CmdPoint = mC_ActionPoint;
-    if (CZNTDoc::mfb_IsEditMode()) {
+    if (mfb_IsEditMode()) {
         if (!mC_SelectionList.empty())
             mf_RunGuarded([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(1); });
         return;

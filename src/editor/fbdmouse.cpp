@@ -224,7 +224,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     if (mp_Doc)
         mp_Doc->mf_SetRawPointer(doc);
     const QPoint snapped = mfC_SnapPoint(doc);
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mfi_TestDeviceAt(mfpC_HitTest(doc));
         return;
     }
@@ -375,7 +375,7 @@ void CFBDView::OnMouseMove(unsigned flags, QPoint point)
         setFocus(Qt::MouseFocusReason);
     if (mb_PressGivenUp)
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
         mr_Edit.mf_PutDownTool();
         return;
@@ -467,7 +467,7 @@ void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
         return;
     QPoint doc = point;
     mf_ClientToDoc(doc);
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_ReleaseCapture();
         mf_RunStateRelease(doc);
         return;
@@ -504,7 +504,7 @@ void CFBDView::OnClickTimer()
     CZNTBlockMap* blocks = mp_Doc ? mp_Doc->mf_GetBlockItemsMap() : nullptr;
     CZNTBlockItem* block = blocks ? blocks->Lookup(quint16(mi_ClickObjectId)) : nullptr;
     mi_ClickObjectId = -1;
-    if (block && !CZNTDoc::mfb_IsEditMode())
+    if (block && !mfb_IsEditMode())
         block->mf_TestDevice();
 }
 

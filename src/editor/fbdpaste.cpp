@@ -65,7 +65,7 @@ void showOnce(unsigned id, bool& shown)
 
 bool CFBDView::mfb_CanCopy() const
 {
-    if (!CZNTDoc::mfb_IsEditMode() || mC_SelectionList.empty())
+    if (!mfb_IsEditMode() || mC_SelectionList.empty())
         return false;
     const unsigned first = mC_SelectionList.front()->IsA();
     return first != TypeCode::Connect && first != TypeCode::FbdIoRect;
@@ -146,7 +146,7 @@ void CFBDView::OnEditCut()
 
 bool CFBDView::mfb_CanPaste() const
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!mfb_IsEditMode())
         return false;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasFormat(QString::fromLatin1(kal::editor::kClipFormatMime));
@@ -154,7 +154,7 @@ bool CFBDView::mfb_CanPaste() const
 
 void CFBDView::OnEditPaste()
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!mfb_IsEditMode())
         return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const QString format = QString::fromLatin1(kal::editor::kClipFormatMime);

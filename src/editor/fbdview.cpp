@@ -188,7 +188,7 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
     // Blocks and wires that cannot reach into the damaged area are left out
     // while editing; a running program's objects note what is visible as
     // they draw, so then all of them draw.
-    const bool editing = CZNTDoc::mfb_IsEditMode();
+    const bool editing = mfb_IsEditMode();
     const DocRect labelReach = docClip.Inflated(kLabelReachX, kLabelReachY);
     const DocRect wireReach = docClip.Inflated(8, 8);
     const int wnd = mi_CurWndId;

@@ -66,12 +66,12 @@ void discard(CZNTDrawObj* obj)
 
 bool CHMIView::mfb_CanCopy() const
 {
-    return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();
+    return mfb_IsEditMode() && !mC_SelectionList.empty();
 }
 
 bool CHMIView::mfb_CanPaste() const
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!mfb_IsEditMode())
         return false;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && (data->hasFormat(clipFormat()) || data->hasImage() || data->hasUrls());
@@ -120,7 +120,7 @@ void CHMIView::OnEditCut()
 
 void CHMIView::OnEditPaste()
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!mfb_IsEditMode())
         return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     // Data only an embedded object could be made of is not taken here.

@@ -66,7 +66,7 @@ int penWidthOf(int id)
 bool CHMIView::mfb_RunCommand(int id)
 {
     mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
-    const bool edit = CZNTDoc::mfb_IsEditMode();
+    const bool edit = mfb_IsEditMode();
     if (const std::optional<ZNTEditTool> tool = toolOf(id)) {
         if (edit) {
             mr_Edit.mf_SetTool(*tool);
@@ -144,7 +144,7 @@ bool CHMIView::mfb_RunCommand(int id)
 
 bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
 {
-    const bool edit = CZNTDoc::mfb_IsEditMode();
+    const bool edit = mfb_IsEditMode();
     checked = false;
     if (const std::optional<ZNTEditTool> tool = toolOf(id)) {
         checked = mr_Edit.mfe_Tool() == *tool;

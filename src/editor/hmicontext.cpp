@@ -55,7 +55,7 @@ QMenu* CHMIView::mfpC_PrepareContextMenu(QPoint client)
     if (!hmi->mfpC_GetBaseRect()->mfC_GetRect().PtInRect(doc))
         return nullptr;
     CZNTDrawObj* hit = hmi->mfpC_HitTest(doc);
-    const bool edit = CZNTDoc::mfb_IsEditMode();
+    const bool edit = mfb_IsEditMode();
     if (!edit && hit)
         mb_CurValAllowed = mfb_HasCurrentValue(hmi, hit) ? 1 : 0;
     const auto isItem = [](const CZNTDrawObj* obj) { return dynamic_cast<const CZNTBlockItem*>(obj) != nullptr; };
@@ -81,7 +81,7 @@ void CHMIView::OnOpenParams()
     CHMIDoc* hmi = mfpC_GetHmiDoc();
     if (!hmi || !mb_ParamAllowed)
         return;
-    if (CZNTDoc::mfb_IsEditMode()) {
+    if (mfb_IsEditMode()) {
         if (!mC_SelectionList.empty())
             mf_RunGuarded([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(0); });
         return;

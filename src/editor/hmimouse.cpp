@@ -110,7 +110,7 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     mb_SelectionPressed = 0;
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_RunningPress(doc);
         return;
     }
@@ -234,7 +234,7 @@ void CHMIView::OnMouseMove(unsigned flags, QPoint client)
     const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect() || mb_PressGivenUp)
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
         return;
     }
@@ -306,7 +306,7 @@ void CHMIView::mf_ReleaseAt(unsigned flags, QPoint doc)
 {
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_ReleaseCapture();
         mf_RunningRelease(doc);
         return;
@@ -549,7 +549,7 @@ void CHMIView::mf_RunningRelease(QPoint doc)
             CHMIDoc* hmi = mfpC_GetHmiDoc();
             CZNTBlockItem* clicked = hmi ? hmi->mfpC_GetBlockItem(mi_ClickObjectId) : nullptr;
             mi_ClickObjectId = -1;
-            if (clicked && !CZNTDoc::mfb_IsEditMode())
+            if (clicked && !mfb_IsEditMode())
                 clicked->mf_TestDevice();
         });
     }

@@ -214,7 +214,7 @@ bool CHMIView::mfb_PulledOut(const CZNTDrawObj* obj) const
 void CHMIView::OnChangeCurrentValue()
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
-    if (!hmi || !mb_CurValAllowed || CZNTDoc::mfb_IsEditMode())
+    if (!hmi || !mb_CurValAllowed || mfb_IsEditMode())
         return;
     auto* block = dynamic_cast<CZNTBlockItem*>(hmi->mfpC_HitTest(mC_MenuPoint));
     mf_RunGuarded([block] { kal::logic::ChangeCurrentValueCommand(block, false); });

@@ -91,7 +91,7 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
             // While a program runs the monitoring reads the controller's LCD
             // only when the picture is on screen: it learns that at every
             // painting, also when it lies out of view.
-            if (obj->IsA() == 507 && !CZNTDoc::mfb_IsEditMode()) {
+            if (obj->IsA() == 507 && !mfb_IsEditMode()) {
                 ZNTPaintContext outside{&painter, false, shown};
                 obj->mf_Draw(outside);
             }
@@ -140,7 +140,7 @@ void CHMIView::mf_DoubleClickAt(QPoint doc, unsigned flags)
     CZNTDrawObj* obj = hmi ? hmi->mfpC_HitTest(doc) : nullptr;
     if (!obj)
         return;
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!mfb_IsEditMode()) {
         if (!dynamic_cast<CZNTBlockItem*>(obj))
             return;
         if (obj->IsA() == TypeCode::Sig) {

@@ -70,7 +70,7 @@ bool CZNTSetConnectionDlg::mfb_Run(CZNTFuncDisplay* block, CZNTViewServices* vie
 void CZNTSetConnectionDlg::mf_EnableOk(bool on)
 {
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
-        ok->setEnabled(on && CZNTDoc::mfb_IsEditMode());
+        ok->setEnabled(on && mfb_IsEditMode());
 }
 
 void CZNTSetConnectionDlg::mf_FillSourceList()
@@ -120,7 +120,7 @@ void CZNTSetConnectionDlg::OnClickSourceList()
 
 void CZNTSetConnectionDlg::accept()
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!mfb_IsEditMode())
         return;
     mC_Result = {mC_Result.type, 0, 0, 0};
     if (mC_Result.type != kConnectFree) {

@@ -51,15 +51,15 @@ bool CFBDView::mfb_UserFuncCommand(int id)
 {
     switch (id) {
     case cmd::NewUserFunc:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             OnNewUserFuncButton();
         return true;
     case cmd::RegUserFunc:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             OnRegisterButton();
         return true;
     case cmd::Registration:
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             OnRegisterUserFunc();
         return true;
     case cmd::ExportUserFunc: mf_RunLibraryOperation(CZNTUserFuncLib::Export); return true;
@@ -72,10 +72,10 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
 {
     checked = false;
     switch (id) {
-    case cmd::Registration: enabled = mb_CanRegisterUF != 0 && CZNTDoc::mfb_IsEditMode(); return true;
+    case cmd::Registration: enabled = mb_CanRegisterUF != 0 && mfb_IsEditMode(); return true;
     case cmd::InsertUserFunc:
         checked = mr_Edit.mfe_Tool() == ZNTEditTool::Place && mr_Edit.mfi_PaletteId() == cmd::UserFuncPalette;
-        enabled = CZNTDoc::mfb_IsEditMode();
+        enabled = mfb_IsEditMode();
         return true;
     case cmd::ExportUserFunc: {
         CZNTEditorHost* host = mfp_EditorHost();
@@ -84,7 +84,7 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
     }
     case cmd::ImportUserFunc: enabled = true; return true;
     case cmd::NewUserFunc:
-    case cmd::RegUserFunc: enabled = CZNTDoc::mfb_IsEditMode(); return true;
+    case cmd::RegUserFunc: enabled = mfb_IsEditMode(); return true;
     default: return false;
     }
 }

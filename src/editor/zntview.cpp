@@ -403,7 +403,7 @@ bool CZNTView::mfb_PressBegins()
     const bool begins = !mfb_GestureInFlight();
     if (begins)
         mo_Gesture.emplace(mp_Doc);
-    mb_ButtonDown = CZNTDoc::mfb_IsEditMode();
+    mb_ButtonDown = mfb_IsEditMode();
     mb_PressGivenUp = false;
     return begins;
 }
@@ -467,6 +467,8 @@ CZNTEditorHost* CZNTView::mfp_EditorHost() const
 {
     return mp_Doc ? mp_Doc->mfr_Services().mp_EditorHost : nullptr;
 }
+
+bool CZNTView::mfb_IsEditMode() const { return !mp_Doc || mp_Doc->mfb_IsEditMode(); }
 
 CZNTGrid& CZNTView::mfr_Grid()
 {
@@ -564,12 +566,12 @@ bool CZNTView::mfb_RunCommand(int id)
     if (mfb_OnEditCommand(id))
         return true;
     if (mfi_PaletteIdOfInsertCommand(id)) {
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             OnInsertFunction(id);
         return true;
     }
     if (id == cmd::EditDelete) {
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             OnEditDelete();
         return true;
     }
@@ -584,7 +586,7 @@ bool CZNTView::mfb_RunCommand(int id)
         return true;
     }
     if (id == cmd::UserSigIcons || id == cmd::UserFuncIconsTechnical || id == cmd::UserFuncIconsShaped) {
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             if (CZNTViewDialogs* dialogs = mfp_Dialogs())
                 dialogs->mf_IconDialog(this, id);
         return true;
@@ -621,15 +623,15 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         return enabled;
     if (const int paletteId = mfi_PaletteIdOfInsertCommand(id)) {
         checked = false;
-        return CZNTDoc::mfb_IsEditMode() && kal::factory::mfb_HasCreator(paletteId);
+        return mfb_IsEditMode() && kal::factory::mfb_HasCreator(paletteId);
     }
     if (id == cmd::EditDelete) {
         checked = false;
-        return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();
+        return mfb_IsEditMode() && !mC_SelectionList.empty();
     }
     if (id == cmd::UserSigIcons || id == cmd::UserFuncIconsTechnical || id == cmd::UserFuncIconsShaped) {
         checked = false;
-        return CZNTDoc::mfb_IsEditMode();
+        return mfb_IsEditMode();
     }
     if (id == cmd::OptGrid) {
         checked = mfr_Grid().mb_GridChecked != 0;

@@ -104,6 +104,8 @@ public:
     // The main window as the view's program sees it (zoom box, title,
     // palettes); null when the program has no window.
     CZNTEditorHost* mfp_EditorHost() const;
+    // The view's program is edited: neither simulated nor monitored.
+    bool mfb_IsEditMode() const;
     // Help context of an object kind (0x10000 + the command that inserts
     // it), -1 for kinds without one.
     static int mfi_GetHelpIdOfType(unsigned typeCode);

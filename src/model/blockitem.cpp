@@ -430,7 +430,7 @@ void CZNTBlockItem::mf_SetIconState(int state)
         return;
     unsigned on = 0, off = 0, edit = 0;
     mp_Doc->mf_GetWireClrInfo(on, off, edit);
-    const unsigned color = state == 1 ? on : state == 0 ? off : (CZNTDoc::mfb_IsEditMode() ? edit : off);
+    const unsigned color = state == 1 ? on : state == 0 ? off : (mfb_IsEditMode() ? edit : off);
     for (CZNTPin* pin : mC_Pins) {
         if (!pin || pin->mfi_GetPinType() != PIN_BIT_OUT || pin->mfi_GetRawWireId() == -1)
             continue;
@@ -525,7 +525,7 @@ void CZNTBlockItem::mf_Draw(ZNTPaintContext& dc)
         p->restore();
         return;
     }
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!mfb_IsEditMode())
         mb_VisibleAtPaint = dc.visibleRect.Intersects(icon) ? 1 : 0;
     mf_DrawIcon(dc);
     const bool fbd = mfb_IsFbdDoc();
@@ -916,7 +916,7 @@ void CZNTBlockItem::mf_UpdatePartnerItem(int flag)
         }
     }
     partner->mf_Copy(this);
-    if (CZNTDoc::mfb_IsEditMode())
+    if (mfb_IsEditMode())
         partner->mf_InvalidateIn(nullptr);
 }
 

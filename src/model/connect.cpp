@@ -312,7 +312,7 @@ void CZNTConnect::mf_Copy(const CZNTConnect* other)
 void CZNTConnect::mf_SetColor(unsigned color)
 {
     mui_Color = color;
-    const bool edit = theApp().mfb_IsEditMode();
+    const bool edit = mfb_IsEditMode();
     for (int id : mC_SubWires)
         if (CZNTConnect* sub = mfpC_Wire(id)) {
             sub->mf_SetColor(color);
@@ -468,7 +468,7 @@ void CZNTConnect::mf_Draw(ZNTPaintContext& dc)
             DrawJunctionDisc(p, mC_Points.first(), color);
         DrawWirePolyline(p, mC_Points, QPen(color, std::max(1, mi_Thickness), mC_Pen.style == 2 ? Qt::DotLine : Qt::SolidLine));
     }
-    if (!theApp().mfb_IsEditMode())
+    if (!mfb_IsEditMode())
         mf_SetRstViewFlag(dc);
 }
 

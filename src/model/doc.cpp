@@ -1,5 +1,6 @@
 #include "model/doc.h"
 
+#include "appstate/runstate.h"
 #include "appstate/zntapp.h"
 #include "kinds/blockkinds.h"
 #include "model/blockitem.h"
@@ -291,9 +292,26 @@ bool CZNTDoc::mfb_CodeCapacity(int& capacity, int& used)
 
 // ---------------------------------------------------------------- run state
 
-bool CZNTDoc::mfb_IsEditMode() { return theApp().mfb_IsEditMode(); }
-bool CZNTDoc::mfb_IsSimulating() { return theApp().mb_SimulationRunning.load() != 0; }
-bool CZNTDoc::mfb_IsMonitoring() { return theApp().mb_MonitoringRunning.load() != 0; }
+CZNTRunState* CZNTDoc::mfp_RunState() const { return mfr_Services().mp_RunState; }
+
+bool CZNTDoc::mfb_IsEditMode() const
+{
+    const CZNTRunState* run = mfp_RunState();
+    return !run || run->mfb_IsEditMode();
+}
+
+bool CZNTDoc::mfb_IsSimulating() const
+{
+    const CZNTRunState* run = mfp_RunState();
+    return run && run->mfb_IsSimulating();
+}
+
+bool CZNTDoc::mfb_IsMonitoring() const
+{
+    const CZNTRunState* run = mfp_RunState();
+    return run && run->mfb_IsMonitoring();
+}
+
 unsigned CZNTDoc::mfui_GetFileVersion() { return unsigned(theApp().mi_FileVersion.load()); }
 
 QString CZNTDoc::mfs_GetCommPort() const
@@ -1198,7 +1216,7 @@ void CZNTDoc::mf_RebuildUserSigButtons()
         host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), mi_InputBarFirst / 2);
 }
 
-bool CZNTDoc::mfb_IsCommandEnabled(int commandId)
+bool CZNTDoc::mfb_IsCommandEnabled(int commandId) const
 {
     switch (commandId) {
     case 32793: // run

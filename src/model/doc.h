@@ -30,6 +30,7 @@ class CZNTFbdIoRect;
 class CZNTPin;
 class CZNTSig;
 class CZNTViewServices;
+class CZNTRunState;
 struct CZNTServices;
 struct CZNTGrid;
 class QPainter;
@@ -171,6 +172,15 @@ public:
     // The turn in which new wires take their columns: the program's, or
     // this document's own while it has no services that hold one.
     CZNTWireTurn& mfr_WireTurn();
+    // Whether a simulation or monitoring runs, in this program or another:
+    // while one does, no program is edited. A document without a run state
+    // among its services is always in edit mode.
+    bool mfb_IsEditMode() const;
+    bool mfb_IsSimulating() const;
+    bool mfb_IsMonitoring() const;
+    // The run state the controller operations start and stop the runs
+    // through; null when the document has none.
+    CZNTRunState* mfp_RunState() const;
     // The grid the views snap to and show: the program's, or this
     // document's own (a new program's grid) while it has no services that
     // hold one.
@@ -178,9 +188,6 @@ public:
     const CZNTGrid& mfr_Grid() const;
 
     // ---- program-wide operations
-    static bool mfb_IsEditMode();
-    static bool mfb_IsSimulating();
-    static bool mfb_IsMonitoring();
     static void mf_SetIconSet(int set) { mi_IconSet = set; }
     static int mfi_GetIconSet() { return mi_IconSet; }
     static bool mfb_AddUserIcon(const QByteArray& name, CZNTUserIconBase* icon);
@@ -218,7 +225,7 @@ public:
     // After loading: the palette buttons of the program's user signals.
     void mf_RebuildUserSigButtons();
     // Enabling of the commands the base decides on.
-    static bool mfb_IsCommandEnabled(int commandId);
+    bool mfb_IsCommandEnabled(int commandId) const;
 
     // End handshake of the monitoring thread for this document.
     void mf_SignalMonitorEnd();

@@ -28,6 +28,10 @@ CZNTDrawObj::CZNTDrawObj(const DocRect& rect, CZNTDoc* doc) : mC_Rect(rect), mp_
 
 CZNTDrawObj::~CZNTDrawObj() = default;
 
+bool CZNTDrawObj::mfb_IsEditMode() const { return !mp_Doc || mp_Doc->mfb_IsEditMode(); }
+bool CZNTDrawObj::mfb_IsSimulating() const { return mp_Doc && mp_Doc->mfb_IsSimulating(); }
+bool CZNTDrawObj::mfb_IsMonitoring() const { return mp_Doc && mp_Doc->mfb_IsMonitoring(); }
+
 void CZNTDrawObj::Serialize(Archive& ar)
 {
     const bool withSheet = ar.hasVersion200Fields();

@@ -77,6 +77,11 @@ public:
     // The controller series of the object's program (0 first, 1 second); an
     // object outside a program takes the first series' form.
     int mfi_Series() const;
+    // The run state of the object's program: an object outside any
+    // document is edited.
+    bool mfb_IsEditMode() const;
+    bool mfb_IsSimulating() const;
+    bool mfb_IsMonitoring() const;
     int mfi_GetImageGroup() const { return mi_ImageGroup; }
     void mf_SetImageGroup(int group) { mi_ImageGroup = group; }
     bool mfb_IsDragging() const { return mb_Dragging != 0; }

@@ -38,6 +38,8 @@ CZNTParamSet::CZNTParamSet(const QByteArray& comment, int showComment, int showS
 
 CZNTParamSet::~CZNTParamSet() = default;
 
+bool CZNTParamSet::mfb_IsEditMode() const { return !mp_Block || mp_Block->mfb_IsEditMode(); }
+
 void CZNTParamSet::mf_Build()
 {
     setObjectName(QStringLiteral("IDD_%1").arg(mi_DialogId));

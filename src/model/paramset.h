@@ -40,6 +40,9 @@ public:
     int mfb_GetSigNumDspFlag() const { return mb_ShowSigNum; }
     int mfb_GetMntrInfoDspFlag() const { return mb_ShowMonitor; }
     CZNTBlockItem* mfpC_GetBlock() const { return mp_Block; }
+    // The block's program is edited (neither simulated nor monitored); so
+    // is the item of a dialog without a block.
+    bool mfb_IsEditMode() const;
     int mfi_GetDialogId() const { return mi_DialogId; }
     // Help context of the dialog.
     int mfi_GetHelpId() const { return 0x20000 + mi_DialogId; }

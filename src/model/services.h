@@ -51,6 +51,7 @@ class CZNTDisplayDialogs;      // blocks/display/displayblockdialogs.h
 class CZNTUserFuncDialog;      // model/userfunc.h
 class CZNTLayoutProgress;      // routing/layoutprogress.h
 class CZNTWireTurn;            // model/wireturn.h
+class CZNTRunState;            // appstate/runstate.h
 struct CZNTGrid;               // model/grid.h
 
 // The schematic's questions and openers.
@@ -203,6 +204,9 @@ struct CZNTServices {
     // which the program's new wires take their columns.
     CZNTEditState* mp_EditState = nullptr;
     CZNTWireTurn* mp_WireTurn = nullptr;
+    // Whether a simulation or monitoring runs: the application's one run
+    // state, shared by every program. Without it the program is edited.
+    CZNTRunState* mp_RunState = nullptr;
     // The grid of every editor of the program: switched in one, switched
     // in all.
     CZNTGrid* mp_Grid = nullptr;

@@ -251,7 +251,7 @@ void CZNTSig::mf_TestDevice()
         return;
     const CZNTServices* services = mp_Doc ? &mp_Doc->mfr_Services() : nullptr;
     CZNTOnlineServices* online = services ? services->mp_Online : nullptr;
-    const bool realController = CZNTDoc::mfb_IsMonitoring() && online && online->mfb_MonitoringRealController();
+    const bool realController = mfb_IsMonitoring() && online && online->mfb_MonitoringRealController();
     if (mui_DeviceLetter == 'M') {
         const bool fixed = mui_DeviceNo <= 9 && mui_DeviceNo != 6 && mui_DeviceNo != 7;
         if (fixed || realController) {
@@ -271,7 +271,7 @@ void CZNTSig::mf_TestDevice()
     if (!kal::platform::RequireService(online, "online services"))
         return;
     if (mi_DeviceType == 1) {
-        if (CZNTDoc::mfb_IsMonitoring() && mfi_Series() == 1)
+        if (mfb_IsMonitoring() && mfi_Series() == 1)
             return;
         CZNTAnalogValueServices* analog = services->mp_AnalogValue;
         int value = mi_AnalogValue;

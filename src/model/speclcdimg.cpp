@@ -82,7 +82,7 @@ void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
         p->restore();
         return;
     }
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!mfb_IsEditMode()) {
         const DocRect n = mC_Rect.Normalized();
         const DocRect& v = dc.visibleRect;
         mb_Visible = (n.right > v.left && n.left < v.right && n.bottom > v.top && n.top < v.bottom) ? 1 : 0;
@@ -129,7 +129,7 @@ void CZNTSpecLCDImg::mf_DrawCells(QPainter* p, const QByteArray& text) const
 
 void CZNTSpecLCDImg::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (CZNTDoc::mfb_IsEditMode()) {
+    if (mfb_IsEditMode()) {
         // The picture is only moved: no handle is taken.
         mi_TrackHandle = 0;
         mb_HandleMoved = 0;
@@ -157,7 +157,7 @@ void CZNTSpecLCDImg::OnLButtonUp(CZNTViewServices* view, unsigned flags, const Q
 
 void CZNTSpecLCDImg::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (view && view->mfb_HasCapture() && CZNTDoc::mfb_IsEditMode() && mfb_PointerLeftPress(point)) {
+    if (view && view->mfb_HasCapture() && mfb_IsEditMode() && mfb_PointerLeftPress(point)) {
         mb_Dragging = 1;
         mi_TrackHandle = 0;
         mfb_TrackMove(view, point);

@@ -83,7 +83,7 @@ void CZNTSpecLCDImg::mf_Publish(const CZNTControlDisplay* cd) const
 void CZNTSpecLCDImg::mf_LoadStartCDP()
 {
     CFBDDoc* fbd = mfpC_Fbd();
-    if (!fbd || CZNTDoc::mfb_IsMonitoring())
+    if (!fbd || mfb_IsMonitoring())
         return;
     mi_CurrentCDP = mi_StartCDP;
     if (auto* cd = dynamic_cast<CZNTControlDisplay*>(fbd->mfpC_GetBlockItem(mi_CurrentCDP)))
@@ -97,7 +97,7 @@ void CZNTSpecLCDImg::mf_UpdateNavigation(QPainter* p)
     if (mfi_Series() != 1) {
         mi_StartLoaded = 0;
         clearSimScreen();
-    } else if (!CZNTDoc::mfb_IsEditMode()) {
+    } else if (!mfb_IsEditMode()) {
         int first = 0;
         const int screens = mfi_CountScreens(first);
         auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc);
@@ -105,7 +105,7 @@ void CZNTSpecLCDImg::mf_UpdateNavigation(QPainter* p)
             if (mi_StartLoaded <= 0) {
                 // The monitoring names the start screen; a simulation starts
                 // on the first one.
-                if (mi_StartCDP <= 0 || CZNTDoc::mfb_IsSimulating())
+                if (mi_StartCDP <= 0 || mfb_IsSimulating())
                     mi_StartCDP = first;
                 mf_LoadStartCDP();
                 ++mi_StartLoaded;
@@ -155,7 +155,7 @@ void CZNTSpecLCDImg::mf_Reset()
 
 void CZNTSpecLCDImg::mf_PressKey(int n)
 {
-    if (CZNTDoc::mfb_IsSimulating() && CZNTLcdKeyStrip::mfpC_KeyOfSignal(n))
+    if (mfb_IsSimulating() && CZNTLcdKeyStrip::mfpC_KeyOfSignal(n))
         mf_OnKey(n);
 }
 
@@ -167,7 +167,7 @@ void CZNTSpecLCDImg::mf_OnKey(int n)
         return;
     mb_KeySent = 0;
     mf_SendKey(n);
-    if (CZNTDoc::mfb_IsMonitoring()) {
+    if (mfb_IsMonitoring()) {
         if (mb_KeySent)
             return;
         // No key signal in the schematic: the key is written all the same.
@@ -209,7 +209,7 @@ void CZNTSpecLCDImg::mf_SendKey(int n)
     auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc);
     if (!hmi)
         return;
-    const bool monitoring = CZNTDoc::mfb_IsMonitoring();
+    const bool monitoring = mfb_IsMonitoring();
     hmi->mi_PendingLCDKey = monitoring ? n : 0;
     if (writeKeyDevices(hmi, n, monitoring))
         mb_KeySent = 1;
@@ -218,7 +218,7 @@ void CZNTSpecLCDImg::mf_SendKey(int n)
 
 void CZNTSpecLCDImg::mf_SendKeyToFBD(int n)
 {
-    if (!CZNTDoc::mfb_IsMonitoring())
+    if (!mfb_IsMonitoring())
         writeKeyDevices(mfpC_Fbd(), n, false);
 }
 

@@ -373,7 +373,7 @@ void CZNTUserFunc::mf_UpdatePinComments()
 {
     CFBDDoc* doc = mfpC_Fbd();
     CFBDWnd* sheet = mfpC_SubSheet();
-    if (!CZNTDoc::mfb_IsEditMode() || !doc || !sheet)
+    if (!mfb_IsEditMode() || !doc || !sheet)
         return;
     for (int i = 0; i < mfi_GetNoOfPins(); ++i) {
         CZNTPin* pin = mfpC_GetPinObj(i);
@@ -393,7 +393,7 @@ void CZNTUserFunc::OnLButtonDblClk(unsigned)
 {
     CFBDDoc* doc = mfpC_Fbd();
     CZNTUserFuncDialog* dialog = mp_Doc ? mp_Doc->mfr_Services().mp_UserFuncDialog : nullptr;
-    if (CZNTDoc::mfb_IsEditMode() && dialog) {
+    if (mfb_IsEditMode() && dialog) {
         Properties p{mi_BitInputs, mi_BitOutputs, mi_WordInputs, mi_WordOutputs, mC_Comment, mb_ShowComment, mb_ShowSigNum};
         if (dialog->mfb_EditProperties(p)) {
             mf_ChangePinCounts(p.bitInputs, p.wordInputs, p.bitOutputs, p.wordOutputs);
@@ -419,7 +419,7 @@ void CZNTUserFunc::OnLButtonDblClk(unsigned)
                 frame->mf_ShowNormal();
                 frame->mf_Activate();
             }
-        if (!CZNTDoc::mfb_IsEditMode())
+        if (!mfb_IsEditMode())
             doc->SetModifiedFlag(true);
     }
 }
@@ -437,7 +437,7 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
     };
     // The picture drawn is chosen here; the stored icon name stays as it is.
     QByteArray drawn = mC_IconName;
-    if (CZNTDoc::mfb_IsEditMode()) {
+    if (mfb_IsEditMode()) {
         // Neutral, as every block of an edited program: no state word, the
         // output wires in the edit colour.
         mf_SetIconState(2);

@@ -30,7 +30,7 @@ void collectFedBlocks(const CZNTDoc* doc, const CZNTConnect* wire, std::set<cons
 void CZNTBlockItem::mf_UpdateUserFuncComments()
 {
     CZNTDoc* doc = mp_Doc;
-    if (!doc || doc->IsA() != TypeCode::FbdDoc || !CZNTDoc::mfb_IsEditMode())
+    if (!doc || doc->IsA() != TypeCode::FbdDoc || !doc->mfb_IsEditMode())
         return;
     std::vector<CZNTBlockItem*> wired;
     std::set<const CZNTConnect*> seen;

@@ -83,7 +83,7 @@ void CZNTMonitorThread::mf_Sleep() const
 {
     // Sleeps in short steps so that a stop is seen at once.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(msi_PassPauseMs.load());
-    while (!CZNTDoc::mfb_IsEditMode() && std::chrono::steady_clock::now() < end)
+    while (!mr_Doc.mfb_IsEditMode() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
@@ -114,7 +114,7 @@ void CZNTMonitorThread::mf_WaitWhileHeld()
     mb_Holding = true;
     m_HoldChanged.notify_all();
     // A stop ends the hold too: the mode flag is no condition of the lock.
-    while (mb_HoldWanted && !CZNTDoc::mfb_IsEditMode())
+    while (mb_HoldWanted && !mr_Doc.mfb_IsEditMode())
         m_HoldChanged.wait_for(lock, std::chrono::milliseconds(5));
     mb_Holding = false;
 }
@@ -122,9 +122,9 @@ void CZNTMonitorThread::mf_WaitWhileHeld()
 void CZNTMonitorThread::Run()
 {
     if (mfb_Open()) {
-        while (!CZNTDoc::mfb_IsEditMode()) {
+        while (!mr_Doc.mfb_IsEditMode()) {
             mf_WaitWhileHeld();
-            if (CZNTDoc::mfb_IsEditMode())
+            if (mr_Doc.mfb_IsEditMode())
                 break;
             const int result = mfi_Pass();
             if (result == -1) {
@@ -140,7 +140,7 @@ void CZNTMonitorThread::Run()
             }
             ++mi_Passes;
             // Also after an empty pass: the windows then name what to watch.
-            if (mp_Ui && !CZNTDoc::mfb_IsEditMode())
+            if (mp_Ui && !mr_Doc.mfb_IsEditMode())
                 mp_Ui->mf_ValuesChanged();
             mf_Sleep();
         }
@@ -185,7 +185,7 @@ void CZNTMonitorThread::mfi_ReadLCDBuffer()
     std::array<std::uint8_t, CLinkbox::kLcdBufferMax> buffer;
     buffer.fill(' ');
     // A failed read leaves the picture's text as it was.
-    if (mC_Link.ReadLCDbuffer(buffer.data(), length) == 0 && !CZNTDoc::mfb_IsEditMode())
+    if (mC_Link.ReadLCDbuffer(buffer.data(), length) == 0 && !mr_Doc.mfb_IsEditMode())
         mpC_LCDImg->mf_SetLCDText(QByteArray(reinterpret_cast<const char*>(buffer.data()), length));
 }
 

@@ -1,5 +1,6 @@
 #include "online/onlinelink.h"
 
+#include "appstate/runstate.h"
 #include "online/tapiline.h"
 
 #include "online/errormessages.h"
@@ -21,14 +22,14 @@
 
 QString CZNTOnlineLink::mfs_PortName() const
 {
-    return CZNTDoc::mfb_IsSimulating() ? QStringLiteral("SIM1") : mr_Host.mfs_GetCommPort();
+    return mr_RunState.mfb_IsSimulating() ? QStringLiteral("SIM1") : mr_Host.mfs_GetCommPort();
 }
 
 bool CZNTOnlineLink::mfb_MonitoringRealController() const
 {
     // Monitoring always watches a controller on a port; the simulator runs
     // in the simulation mode.
-    return CZNTDoc::mfb_IsMonitoring();
+    return mr_RunState.mfb_IsMonitoring();
 }
 
 void CZNTOnlineLink::mf_ReadWriteProtection()
@@ -40,7 +41,7 @@ void CZNTOnlineLink::mf_ReadWriteProtection()
 
 int CZNTOnlineLink::mfi_WriteOwnDevice(CZNTBlockItem* block, int value)
 {
-    if (!block || CZNTDoc::mfb_IsEditMode())
+    if (!block || block->mfb_IsEditMode())
         return -1;
     if (!mfb_Open(block))
         return -1;
@@ -97,7 +98,7 @@ void CZNTOnlineLink::mf_Close()
 
 bool CZNTOnlineLink::mfb_OpenForDocument(const CZNTDoc& program)
 {
-    if (!CZNTDoc::mfb_IsSimulating() && mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
+    if (!mr_RunState.mfb_IsSimulating() && mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
         return false;
     return mfb_Open(nullptr) && mfb_CheckModel(program.mfi_Series());
 }
@@ -105,7 +106,7 @@ bool CZNTOnlineLink::mfb_OpenForDocument(const CZNTDoc& program)
 bool CZNTOnlineLink::mfb_CheckModel(int series)
 {
     // Only a real controller on the port is checked; a running mode already did.
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!mr_RunState.mfb_IsEditMode())
         return true;
     CPLCDiagnosis diagnosis;
     if (mC_Link.ReadDiagnosis(&diagnosis) != 0) {

@@ -12,11 +12,13 @@
 class CFBDDoc;
 class CZNTDoc;
 class CZNTDocHost;
+class CZNTRunState;
 
 class CZNTOnlineLink : public CZNTOnlineServices, public CZNTOnlineLinkService {
 public:
-    // `host` is the main window, whose port the link uses.
-    explicit CZNTOnlineLink(const CZNTDocHost& host) : mr_Host(host) {}
+    // `host` is the main window, whose port the link uses; `runState` says
+    // which mode runs.
+    CZNTOnlineLink(const CZNTDocHost& host, const CZNTRunState& runState) : mr_Host(host), mr_RunState(runState) {}
 
     // The port of the current mode.
     QString mfs_PortName() const;
@@ -48,5 +50,6 @@ private:
     bool mfb_OpenForDocument(const CZNTDoc& program);
 
     const CZNTDocHost& mr_Host;
+    const CZNTRunState& mr_RunState;
     CLinkbox mC_Link;
 };

@@ -4,6 +4,7 @@
 #include "model/speclcdimg.h"
 
 #include "online/errormessages.h"
+#include "appstate/runstate.h"
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "sim/simport.h"
@@ -18,6 +19,7 @@
 #include "online/plcaccess.h"
 #include "online/watchedblocks.h"
 #include "platform/messageservice.h"
+#include "platform/missingservice.h"
 #include "platform/strings.h"
 
 #include <QMetaObject>
@@ -57,14 +59,15 @@ void CZNTRunControl::mf_ResetSimLCD()
 void CZNTRunControl::OnSimulationStart(CZNTDoc* doc)
 {
     CFBDDoc* fbd = fbdOf(doc);
-    if (!fbd)
+    CZNTRunState* run = fbd ? kal::platform::RequireService(fbd->mfp_RunState(), "run state") : nullptr;
+    if (!run)
         return;
     mf_ResetSimLCD();
-    if (CZNTDoc::mfb_IsMonitoring()) {
+    if (fbd->mfb_IsMonitoring()) {
         kal::platform::ShowMessage(13098, kal::platform::MessageIcon::Information);
         return;
     }
-    if (CZNTDoc::mfb_IsSimulating())
+    if (fbd->mfb_IsSimulating())
         return;
     // A display text the PC cannot show is run only when the user says so.
     if (!fbd->mf_CheckDisplayCode())
@@ -76,21 +79,21 @@ void CZNTRunControl::OnSimulationStart(CZNTDoc* doc)
             return;
         }
     }
-    theApp().mb_SimulationRunning = 1;
+    run->mf_SetSimulating(true);
     mf_EnterRunMode(fbd, doc);
 }
 
 void CZNTRunControl::OnSimulationStop(CZNTDoc* doc)
 {
     CFBDDoc* fbd = fbdOf(doc);
-    if (!fbd || !CZNTDoc::mfb_IsSimulating())
+    if (!fbd || !fbd->mfb_IsSimulating())
         return;
     mf_ResetSimLCD();
     // A key pressed on the LCD picture is not carried into the next run.
     if (auto* hmi = dynamic_cast<CHMIDoc*>(fbd->mfpC_GetPartnerDoc()))
         hmi->mi_PendingLCDKey = 0;
     // The worker sees the editing mode and leaves after its current request.
-    theApp().mb_SimulationRunning = 0;
+    fbd->mfp_RunState()->mf_SetSimulating(false);
     if (mp_Thread)
         mp_Thread->mf_Join();
     {
@@ -108,17 +111,18 @@ void CZNTRunControl::OnSimulationStop(CZNTDoc* doc)
 void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
 {
     CFBDDoc* fbd = fbdOf(doc);
-    if (!fbd)
+    CZNTRunState* run = fbd ? kal::platform::RequireService(fbd->mfp_RunState(), "run state") : nullptr;
+    if (!run)
         return;
-    if (!CZNTDoc::mfb_IsMonitoring() && !fbd->mf_CheckDisplayCode())
+    if (!fbd->mfb_IsMonitoring() && !fbd->mf_CheckDisplayCode())
         return;
     if (mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
         return;
-    if (CZNTDoc::mfb_IsSimulating()) {
+    if (fbd->mfb_IsSimulating()) {
         kal::platform::ShowMessage(13099, kal::platform::MessageIcon::Information);
         return;
     }
-    if (CZNTDoc::mfb_IsMonitoring())
+    if (fbd->mfb_IsMonitoring())
         return;
     if (verify) {
         if (!mfn_VerifyForMonitor || !mfn_VerifyForMonitor(fbd)) {
@@ -133,7 +137,7 @@ void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
     }
     fbd->mf_GenerateMapsForForge();
     fbd->mf_UpdateAfterForge();
-    theApp().mb_MonitoringRunning = 1;
+    run->mf_SetMonitoring(true);
     mi_ShownRunState = -1;
     if (mfn_RunStateWindow)
         mfn_RunStateWindow(-1);
@@ -143,10 +147,10 @@ void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
 void CZNTRunControl::mf_StopMonitoring(CZNTDoc* doc)
 {
     CFBDDoc* fbd = fbdOf(doc);
-    if (!fbd || !CZNTDoc::mfb_IsMonitoring())
+    if (!fbd || !fbd->mfb_IsMonitoring())
         return;
     // The controller is left as it is: running or stopped.
-    theApp().mb_MonitoringRunning = 0;
+    fbd->mfp_RunState()->mf_SetMonitoring(false);
     if (mp_Thread)
         mp_Thread->mf_Join();
     mf_EndMonitorThread(fbd);
@@ -157,9 +161,9 @@ void CZNTRunControl::mf_StopMonitoring(CZNTDoc* doc)
 
 void CZNTRunControl::mf_StopRunningMode(CZNTDoc* doc)
 {
-    if (CZNTDoc::mfb_IsSimulating())
+    if (doc && doc->mfb_IsSimulating())
         OnSimulationStop(doc);
-    else if (CZNTDoc::mfb_IsMonitoring())
+    else if (doc && doc->mfb_IsMonitoring())
         mf_StopMonitoring(doc);
 }
 
@@ -230,7 +234,7 @@ void CZNTRunControl::mf_StartMonitorThread(CZNTDoc* doc)
         return;
     mp_Thread.reset();
     mp_Fbd = fbd;
-    mp_Thread = std::make_unique<CZNTMonitorThread>(*fbd, fbd->mfs_GetCommPort(), CZNTDoc::mfb_IsMonitoring(), this);
+    mp_Thread = std::make_unique<CZNTMonitorThread>(*fbd, fbd->mfs_GetCommPort(), fbd->mfb_IsMonitoring(), this);
     mp_Thread->mf_Start();
 }
 
@@ -246,6 +250,8 @@ void CZNTRunControl::mf_EndMonitorThread(CFBDDoc* fbd)
     fbd->mfb_WaitMonitorEnd(mp_Thread ? kEndWaitMs : 0);
     fbd->mf_ResetMonitorEnd();
     mp_Thread.reset();
+    // The program is held only while it runs: it may close once stopped.
+    mp_Fbd = nullptr;
     // The LCD picture goes back to its area, unlit and without navigation.
     if (auto* hmi = dynamic_cast<CHMIDoc*>(schematic)) {
         hmi->mf_ResetSpecLCDImg();
@@ -289,7 +295,7 @@ void CZNTRunControl::mf_ShowRunState(int state)
     if (mi_ShownRunState.exchange(state) == state)
         return;
     mf_Post([this, state] {
-        if (CZNTDoc::mfb_IsMonitoring() && mfn_RunStateWindow)
+        if (mp_Fbd && mp_Fbd->mfb_IsMonitoring() && mfn_RunStateWindow)
             mfn_RunStateWindow(state == 1 ? 1 : 0);
     });
 }
@@ -306,7 +312,7 @@ void CZNTRunControl::mf_ShowLinkError(int code)
 
 void CZNTRunControl::mf_OnValues()
 {
-    if (CZNTDoc::mfb_IsEditMode() || !mp_Thread || !mp_Fbd)
+    if (!mp_Fbd || mp_Fbd->mfb_IsEditMode() || !mp_Thread)
         return;
     for (const auto& record : mp_Thread->mfC_TakeRecords())
         kal::online::ApplyMonitorResult(*mp_Fbd, *record);

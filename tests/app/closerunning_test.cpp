@@ -30,10 +30,11 @@ class RunStateMessages : public kal::testfakes::ScriptedMessages {
 public:
     int show(const kal::platform::Message& m) override
     {
-        simulatingAtMessage.push_back(CZNTDoc::mfb_IsSimulating());
+        simulatingAtMessage.push_back(runState && runState->mfb_IsSimulating());
         closingAtMessage.push_back(theApp().mb_ClosingProgram.load());
         return ScriptedMessages::show(m);
     }
+    const CZNTRunState* runState = nullptr; // the shell's, once it runs
     std::vector<bool> simulatingAtMessage;
     std::vector<int> closingAtMessage;
 };
@@ -55,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        if (CZNTDoc::mfb_IsSimulating())
+        if (RunStateOf(shell).mfb_IsSimulating())
             shell.mfpC_MainFrame()->mf_OnCommand(cmd::Simulation);
         if (ZNTProgram* program = shell.mfpC_Program())
             for (CZNTDoc* doc : {program->mfpC_FbdDoc(), program->mfpC_SchematicDoc()})
@@ -67,7 +68,8 @@ protected:
     {
         shell.mfpC_Program()->mfpC_FbdDoc()->SetModifiedFlag(true);
         shell.mfpC_MainFrame()->mf_OnCommand(cmd::Simulation);
-        ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+        ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
+        messages.runState = &RunStateOf(shell);
         messages.simulatingAtMessage.clear();
         messages.closingAtMessage.clear();
     }
@@ -95,7 +97,7 @@ TEST_P(CloseWhileRunning, CancelAtTheSaveQuestionLeavesTheRunGoing)
     ASSERT_EQ(messages.simulatingAtMessage.size(), 1u);
     EXPECT_TRUE(messages.simulatingAtMessage[0]);
     EXPECT_EQ(messages.closingAtMessage[0], 1);
-    EXPECT_TRUE(CZNTDoc::mfb_IsSimulating());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     EXPECT_EQ(shell.mfpC_Program(), before);
     EXPECT_EQ(theApp().mb_ClosingProgram.load(), 0);
 }
@@ -107,7 +109,7 @@ TEST_P(CloseWhileRunning, TheQuestionComesFirstThenTheRunEnds)
     run(GetParam());
     ASSERT_FALSE(messages.simulatingAtMessage.empty());
     EXPECT_TRUE(messages.simulatingAtMessage[0]);
-    EXPECT_FALSE(CZNTDoc::mfb_IsSimulating());
+    EXPECT_FALSE(RunStateOf(shell).mfb_IsSimulating());
     EXPECT_EQ(theApp().mb_ClosingProgram.load(), 0);
 }
 

@@ -87,8 +87,8 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        RunStateOf(shell).mf_SetSimulating(0);
+        RunStateOf(shell).mf_SetMonitoring(0);
         theApp().mi_ControllerSeries = 0;
         theApp().mi_PLCWriteProtect = 0;
         if (mfn_LineBefore)
@@ -156,7 +156,7 @@ TEST_F(OnlineWriteEdges, PortThatWillNotOpenIsToldOnceAndNothingIsWritten)
 
     // A block's device write in a running mode: the one message of the open.
     messages.clear();
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     CZNTSig* sig = kal::testfakes::PutInputSignal(*fbd(), 3, "INPUT");
     EXPECT_NE(shell.mfr_Services().mp_Online->mfi_WriteOwnDevice(sig, 1), 0);
     EXPECT_EQ(messages.ids().size(), 1);
@@ -193,15 +193,15 @@ TEST_F(OnlineWriteEdges, ALinkThatCannotOpenShowsTheOpensOwnError)
     };
     for (const Mode mode : {Mode{0, 13103}, Mode{1, 13208}})
         for (const Write& w : writes) {
-            theApp().mb_SimulationRunning = mode.simulating;
+            RunStateOf(shell).mf_SetSimulating(mode.simulating);
             // Forcing and online changes need a running mode; the clock and
             // date format are written in either.
-            theApp().mb_MonitoringRunning = mode.simulating ? 0 : 1;
+            RunStateOf(shell).mf_SetMonitoring(mode.simulating ? 0 : 1);
             messages.clear();
             w.run();
             EXPECT_EQ(messages.ids(), QList<unsigned>{mode.shown}) << w.what << " simulating " << mode.simulating;
-            theApp().mb_SimulationRunning = 0;
-            theApp().mb_MonitoringRunning = 0;
+            RunStateOf(shell).mf_SetSimulating(0);
+            RunStateOf(shell).mf_SetMonitoring(0);
         }
     EXPECT_EQ(storedTime(), timeBefore());
     EXPECT_EQ(shell.mfpC_MainFrame()->mfi_GetDateFormat(), 1);
@@ -209,7 +209,7 @@ TEST_F(OnlineWriteEdges, ALinkThatCannotOpenShowsTheOpensOwnError)
 
 TEST_F(OnlineWriteEdges, LostAnswerShowsTheLinkErrorOnce)
 {
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     CZNTSig* sig = kal::testfakes::PutInputSignal(*fbd(), 3, "INPUT");
     controller->queueFault(FakeController::Fault::Drop, 20);
     EXPECT_NE(shell.mfr_Services().mp_Online->mfi_WriteOwnDevice(sig, 1), 0);
@@ -223,7 +223,7 @@ TEST_F(OnlineWriteEdges, SimulationTakesClockFormatAndWordsWithoutLineOrModelChe
     InstalledSimulator installed(sim);
     int lineAsked = 0;
     replaceLine([&] { return ++lineAsked, false; });
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     theApp().mi_ControllerSeries = 1; // a model check would refuse the first-series controller
 
     QStringList notices;
@@ -252,7 +252,7 @@ TEST_F(OnlineWriteEdges, RefusedDateFormatIsToldAndTheOldFormatStays)
     RecordingSimulatorForEdges sim;
     sim.formatResult = -2;
     InstalledSimulator installed(sim);
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
 
     EXPECT_EQ(dateFormatWritten("IDC_8188"), int(QDialog::Rejected));
     EXPECT_EQ(messages.ids(), QList<unsigned>{33051});
@@ -262,7 +262,7 @@ TEST_F(OnlineWriteEdges, RefusedDateFormatIsToldAndTheOldFormatStays)
 
 TEST_F(OnlineWriteEdges, MonitoredControllerTakesTheClockWithoutModelCheck)
 {
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     theApp().mi_ControllerSeries = 1; // a model check would refuse the first-series controller
     QStringList notices;
     CollectedNotices collect(shell.mfr_Services(), notices);

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mb_SimulationRunning = 0;
+        RunStateOf(shell).mf_SetSimulating(0);
         ControllerShell::TearDown();
     }
 
@@ -54,7 +54,7 @@ protected:
 TEST_F(OnlineWrites, OnlyOneWritesABitOn)
 {
     InstalledSimulator installed(sim);
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     CZNTSig* input = kal::testfakes::PutInputSignal(*fbd(), 1, "SWITCH"); // a bit input
     for (int value : {1, 2, 0})
         link->mfi_WriteOwnDevice(input, value);
@@ -66,7 +66,7 @@ TEST_F(OnlineWrites, OnlyOneWritesABitOn)
 TEST_F(OnlineWrites, SimulatedClockNeedsNoLineAndNoModelCheck)
 {
     InstalledSimulator installed(sim);
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     fbd()->mf_SetTargetPLC(3); // a real controller of the first series is behind COM1
     controller->clearLog();
     EXPECT_TRUE(link->mfb_WriteClockToCntr(*fbd(), 2030, 7, 8, 9, 10, 11, 2));

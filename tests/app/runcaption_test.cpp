@@ -2,6 +2,7 @@
 // active document's title go, and a caption without the title stays.
 #include "controllershell.h"
 
+#include "appstate/zntapp.h"
 #include "app/controllercommands.h"
 #include "online/runcontrol.h"
 
@@ -22,7 +23,7 @@ TEST_F(RunCaption, LosesTheDocumentTitleOnlyWhenItHoldsIt)
     CMainFrame* frame = shell.mfpC_MainFrame();
     frame->setWindowTitle(QStringLiteral("Kaldor - [FBD (функциональная блок-схема)]"));
     run()->OnSimulationStart(fbd());
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Kaldor"));
     run()->OnSimulationStop(fbd());
 

@@ -40,7 +40,7 @@ TEST(RunCommands, TheContextMenuOpensATimersCurrentValueWhileSimulating)
     ASSERT_TRUE(delay);
 
     shell.mfpC_MainFrame()->mfpC_Action(cmd::Simulation)->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     const DocRect r = delay->mfC_GetIconRect();
     QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     view->mf_DocToClient(at);
@@ -58,7 +58,7 @@ TEST(RunCommands, TheContextMenuOpensATimersCurrentValueWhileSimulating)
     });
     change->trigger();
     shell.mfpC_MainFrame()->mfpC_Action(cmd::Simulation)->trigger();
-    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsEditMode());
     EXPECT_EQ(opened, QStringLiteral("IDD_1355"));
     shell.OnFileClose();
     CZNTMonitorThread::msi_PassPauseMs = 200;

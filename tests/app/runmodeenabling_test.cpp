@@ -37,15 +37,15 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        RunStateOf(shell).mf_SetSimulating(0);
+        RunStateOf(shell).mf_SetMonitoring(0);
         CloseTestProgram(shell);
         shell.ExitInstance();
     }
     void enter(RunMode mode)
     {
-        theApp().mb_SimulationRunning = mode == RunMode::Simulating;
-        theApp().mb_MonitoringRunning = mode == RunMode::Monitoring;
+        RunStateOf(shell).mf_SetSimulating(mode == RunMode::Simulating);
+        RunStateOf(shell).mf_SetMonitoring(mode == RunMode::Monitoring);
         shell.mfpC_MainFrame()->mf_UpdateCommandStates();
     }
     QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }

@@ -85,7 +85,7 @@ TEST_F(RunModes, TheToggleRunsTheProgramInTheSimulatorAndAClickForcesAnInput)
     CZNTBlockItem* in = fbd()->mfpC_GetBlockItem('I', 1);
     CZNTBlockItem* out = fbd()->mfpC_GetBlockItem('O', 1);
     action(cmd::Simulation)->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating()) << messages.ids().size();
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating()) << messages.ids().size();
     EXPECT_TRUE(action(cmd::Simulation)->isChecked()) << "the toggle is shown pressed";
     EXPECT_FALSE(action(cmd::Monitoring)->isEnabled());
     EXPECT_FALSE(action(cmd::SimulationStart)->isEnabled());
@@ -100,7 +100,7 @@ TEST_F(RunModes, TheToggleRunsTheProgramInTheSimulatorAndAClickForcesAnInput)
     EXPECT_EQ(in->mfi_GetIconState(), 1);
 
     action(cmd::Simulation)->trigger();
-    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsEditMode());
     EXPECT_FALSE(action(cmd::Simulation)->isChecked());
     for (int menu : {1, 3, 4})
         EXPECT_TRUE(menuEnabled(menu)) << menu;
@@ -116,7 +116,7 @@ TEST_F(RunModes, ATimersMonitorTextCountsWhileItsInputIsOn)
     AddWire(*fbd(), in, 0, delay, 0);
 
     action(cmd::SimulationStart)->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     clickOn(in);
     QSet<QByteArray> texts;
     ASSERT_TRUE(waitFor([&] {
@@ -125,7 +125,7 @@ TEST_F(RunModes, ATimersMonitorTextCountsWhileItsInputIsOn)
         return texts.size() >= 3;
     })) << "the current delay was shown as it ran";
     action(cmd::SimulationStop)->trigger();
-    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsEditMode());
     EXPECT_FALSE(delay->mfb_IsMonitorUpdated());
 }
 
@@ -135,12 +135,12 @@ TEST_F(RunModes, StartsAndStopsLeaveNoWorkerOrSimulatorClientBehind)
     CZNTBlockItem* out = fbd()->mfpC_GetBlockItem('O', 1);
     for (int cycle = 0; cycle < 20; ++cycle) {
         action(cmd::Simulation)->trigger();
-        ASSERT_TRUE(CZNTDoc::mfb_IsSimulating()) << cycle;
+        ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating()) << cycle;
         if (cycle % 5 == 0) {
             ASSERT_TRUE(waitFor([&] { return out->mfi_GetIconState() == 0; })) << cycle;
         }
         action(cmd::Simulation)->trigger();
-        ASSERT_TRUE(CZNTDoc::mfb_IsEditMode()) << cycle;
+        ASSERT_TRUE(RunStateOf(shell).mfb_IsEditMode()) << cycle;
     }
     EXPECT_FALSE(SimIsStarted()) << "the simulator's scan ended with the last stop";
     // Every client slot is free again.
@@ -157,14 +157,50 @@ TEST_F(RunModes, StartsAndStopsLeaveNoWorkerOrSimulatorClientBehind)
 TEST_F(RunModes, ModesRefuseEachOtherAndClosingTheProgramEndsTheRun)
 {
     action(cmd::SimulationStart)->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     // The toolbar's monitoring toggle is greyed; the document's own command still refuses.
     EXPECT_FALSE(action(cmd::MonitoringStart)->isEnabled());
     shell.mfpC_MainFrame()->mfn_StartMonitoring();
     EXPECT_EQ(messages.ids(), QList<unsigned>{13099});
-    EXPECT_TRUE(CZNTDoc::mfb_IsSimulating());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     shell.OnFileClose();
-    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode()) << "closing the program ended the simulation";
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsEditMode()) << "closing the program ended the simulation";
+}
+
+// Two programs open side by side, of either series: while the first one
+// simulates, the second one's editing commands are greyed and do nothing;
+// once the simulation stops they come back.
+TEST_F(RunModes, WhileOneProgramSimulatesAnotherOpenProgramIsNotEdited)
+{
+    CZNTAppShell other;
+    ASSERT_TRUE(mfb_StartTestShell(other));
+    ASSERT_TRUE(NewTestProgram(other, 3));
+    CMainFrame* otherFrame = other.mfpC_MainFrame();
+    auto* otherFbd = static_cast<CFBDDoc*>(other.mfpC_Program()->mfpC_FbdDoc());
+    AddBlock(*otherFbd, new CZNTFuncDelay(QPoint(200, 120), 1, otherFbd), 1);
+    otherFrame->mf_OnCommand(cmd::EditSelectAll);
+    const int blocks = otherFbd->mfi_GetBlockItemCount(0);
+    const auto editCommandsEnabled = [&] {
+        otherFrame->mf_UpdateCommandStates();
+        std::vector<bool> enabled;
+        for (int id : {cmd::EditDelete, cmd::ReplaceSignals, cmd::Renumber})
+            enabled.push_back(otherFrame->mfpC_Action(id)->isEnabled());
+        return enabled;
+    };
+    ASSERT_EQ(editCommandsEnabled(), std::vector<bool>({true, true, true}));
+
+    action(cmd::SimulationStart)->trigger();
+    ASSERT_TRUE(fbd()->mfb_IsSimulating());
+    EXPECT_FALSE(otherFbd->mfb_IsEditMode());
+    EXPECT_EQ(editCommandsEnabled(), std::vector<bool>({false, false, false}));
+    otherFrame->mf_OnCommand(cmd::EditDelete);
+    EXPECT_EQ(otherFbd->mfi_GetBlockItemCount(0), blocks) << "nothing was deleted";
+
+    action(cmd::SimulationStop)->trigger();
+    ASSERT_TRUE(fbd()->mfb_IsEditMode());
+    EXPECT_EQ(editCommandsEnabled(), std::vector<bool>({true, true, true}));
+    CloseTestProgram(other);
+    other.ExitInstance();
 }
 
 // ---------------------------------------------------------------- monitoring
@@ -183,7 +219,7 @@ TEST_F(MonitoringTheController, TheRunStateWindowFollowsTheControllerAndAKeyChan
 {
     controller->setWord(8, 2); // running
     action(cmd::Monitoring)->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsMonitoring()) << messages.ids().size();
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsMonitoring()) << messages.ids().size();
     EXPECT_TRUE(action(cmd::Monitoring)->isChecked());
     EXPECT_FALSE(action(cmd::Simulation)->isEnabled());
     ASSERT_TRUE(runStateWnd());
@@ -193,7 +229,7 @@ TEST_F(MonitoringTheController, TheRunStateWindowFollowsTheControllerAndAKeyChan
     ASSERT_TRUE(waitFor([&] { return runStateWnd()->mfi_GetRunState() == 0; })) << "red once stopped";
 
     controller->setWord(17, 1); // data changed on the controller's keys
-    ASSERT_TRUE(waitFor([] { return CZNTDoc::mfb_IsEditMode(); }));
+    ASSERT_TRUE(waitFor([&] { return RunStateOf(shell).mfb_IsEditMode(); }));
     EXPECT_EQ(messages.ids(), QList<unsigned>{13183});
     EXPECT_FALSE(runStateWnd()) << "the window went with the monitoring";
     EXPECT_FALSE(action(cmd::Monitoring)->isChecked());
@@ -202,10 +238,10 @@ TEST_F(MonitoringTheController, TheRunStateWindowFollowsTheControllerAndAKeyChan
 TEST_F(MonitoringTheController, ALineCutMidRunShowsTheLinkErrorAndStops)
 {
     action(cmd::MonitoringStart)->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsMonitoring());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsMonitoring());
     ASSERT_TRUE(waitFor([&] { return runStateWnd()->mfi_GetRunState() != -1; })) << "passes ran";
     controller->queueFault(FakeController::Fault::Drop, 1000);
-    ASSERT_TRUE(waitFor([] { return CZNTDoc::mfb_IsEditMode(); }));
+    ASSERT_TRUE(waitFor([&] { return RunStateOf(shell).mfb_IsEditMode(); }));
     ASSERT_EQ(messages.ids().size(), 1);
     EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
     EXPECT_FALSE(runStateWnd());
@@ -221,7 +257,7 @@ TEST_F(RunModes, AParameterChangedWhileSimulatingReachesTheSimulator)
     AddWire(*fbd(), delay, delay->mfi_GetNoOfPins() - 1, out, 0);
 
     action(cmd::SimulationStart)->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     delay->mf_SetParams({{3, 0, 2}, {}}); // 0.3 s
     ASSERT_TRUE(kal::logic::ChangeParamInCntr(delay)) << messages.ids().size();
     clickOn(in);

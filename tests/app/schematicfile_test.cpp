@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mb_SimulationRunning = 0;
+        RunStateOf(shell).mf_SetSimulating(0);
         CloseTestProgram(shell);
         shell.ExitInstance();
     }

@@ -4,6 +4,7 @@
 // after its deletion is undone.
 #include "controllershell.h"
 
+#include "appstate/zntapp.h"
 #include "app/childframe.h"
 #include "appstate/commandids.h"
 #include "blocks/arith/singleresult.h"
@@ -43,7 +44,7 @@ protected:
     void TearDown() override
     {
         mC_Answer.stop();
-        if (CZNTDoc::mfb_IsSimulating())
+        if (RunStateOf(shell).mfb_IsSimulating())
             action(cmd::SimulationStop)->trigger();
         ControllerShell::TearDown();
     }
@@ -55,7 +56,7 @@ protected:
         SCOPED_TRACE(when);
         messages.clear();
         action(cmd::SimulationStart)->trigger();
-        ASSERT_TRUE(CZNTDoc::mfb_IsSimulating()) << "refused with " << messages.ids().size() << " messages";
+        ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating()) << "refused with " << messages.ids().size() << " messages";
         ASSERT_TRUE(waitFor([&] { return updatedBlocks() > 0; }));
         {
             CLinkbox link;
@@ -66,7 +67,7 @@ protected:
         waitFor([&] { return differences().isEmpty(); });
         EXPECT_EQ(differences(), QStringList());
         action(cmd::SimulationStop)->trigger();
-        ASSERT_TRUE(CZNTDoc::mfb_IsEditMode());
+        ASSERT_TRUE(RunStateOf(shell).mfb_IsEditMode());
     }
 
     int updatedBlocks() const

@@ -157,12 +157,12 @@ protected:
         QStringList ids;
         for (unsigned id : messages.ids())
             ids << QString::number(id);
-        ASSERT_TRUE(CZNTDoc::mfb_IsSimulating()) << ids.join(' ').toStdString();
+        ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating()) << ids.join(' ').toStdString();
     }
     void startMonitoring()
     {
         action(cmd::MonitoringStart)->trigger();
-        ASSERT_TRUE(CZNTDoc::mfb_IsMonitoring());
+        ASSERT_TRUE(RunStateOf(shell).mfb_IsMonitoring());
     }
 };
 
@@ -190,8 +190,8 @@ TEST_F(RunModeShell, SimulationStartAndStopChangeCommandsMenusCaptionsAndTheDocu
     EXPECT_EQ(theApp().mi_SimLCDPage.load(), 0);
     EXPECT_EQ(theApp().mi_SimLCDBlocks[0].load(), 0);
     EXPECT_EQ(theApp().mi_SimLCDBlocks[9].load(), 0);
-    EXPECT_FALSE(CZNTDoc::mfb_IsMonitoring());
-    EXPECT_FALSE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_FALSE(RunStateOf(shell).mfb_IsMonitoring());
+    EXPECT_FALSE(RunStateOf(shell).mfb_IsEditMode());
     EXPECT_FALSE(enabled(cmd::SimulationStart));
     EXPECT_TRUE(enabled(cmd::SimulationStop));
     EXPECT_FALSE(enabled(cmd::MonitoringStart));
@@ -231,7 +231,7 @@ TEST_F(RunModeShell, SimulationStartAndStopChangeCommandsMenusCaptionsAndTheDocu
     shown->mf_SetMonitorUpdated(1);
     action(cmd::SimulationStop)->trigger();
 
-    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsEditMode());
     EXPECT_EQ(hmi()->mi_PendingLCDKey, 0);
     EXPECT_EQ(theApp().mi_SimLCDPage.load(), 0);
     EXPECT_EQ(theApp().mi_SimLCDBlocks[2].load(), 0);
@@ -299,7 +299,7 @@ TEST_F(RunModeShell, TheSchematicWindowStaysWhileAModeRuns)
         schematic->close(); // as the close keys ask
         EXPECT_TRUE(schematic->isVisible()) << monitoring;
         action(monitoring ? cmd::MonitoringStop : cmd::SimulationStop)->trigger();
-        ASSERT_TRUE(CZNTDoc::mfb_IsEditMode());
+        ASSERT_TRUE(RunStateOf(shell).mfb_IsEditMode());
         EXPECT_TRUE(schematic->mfpC_CloseAction()->isEnabled()) << monitoring;
         clickClose();
         EXPECT_FALSE(schematic->isVisible()) << monitoring;
@@ -361,7 +361,7 @@ TEST_F(RunModeShell, ARefusedSimulationLoadChangesNothing)
     for (auto& l : links)
         l->Close();
     links.clear();
-    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsEditMode());
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.last().stringId, 13185u);
     EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
@@ -410,7 +410,7 @@ TEST_F(RunModeShell, MonitoringStartAndStopWithTheRunStateWindow)
     EXPECT_TRUE(waitFor([&] { return wnd->mfi_GetRunState() == 0; }));
 
     action(cmd::MonitoringStop)->trigger();
-    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsEditMode());
     EXPECT_EQ(runControl()->mfpC_GetMonitorThread(), nullptr);
     EXPECT_TRUE(!runStateWnd() || !runStateWnd()->isVisible());
     EXPECT_EQ(menuStates(), menusBefore);
@@ -420,11 +420,11 @@ TEST_F(RunModeShell, MonitoringStartAndStopWithTheRunStateWindow)
 
     // The toggle starts it again, with a blank run-state window of its own.
     action(cmd::Monitoring)->trigger();
-    EXPECT_TRUE(CZNTDoc::mfb_IsMonitoring());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsMonitoring());
     ASSERT_TRUE(runStateWnd());
     EXPECT_TRUE(runStateWnd()->isVisible());
     action(cmd::Monitoring)->trigger();
-    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsEditMode());
     EXPECT_TRUE(!runStateWnd() || !runStateWnd()->isVisible());
 }
 
@@ -436,7 +436,7 @@ TEST_F(RunModeShell, VerifyAndMonitorStartsOnlyOnAMatchingProgram)
     kal::testfakes::AddWire(*fbd(), delay, delay->mfi_GetNoOfPins() - 1, fbd()->mfpC_GetBlockItem('O', 1), 0);
     // The controller holds no program yet: the comparison fails.
     action(cmd::VerifyAndMonitor)->trigger();
-    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsEditMode());
     EXPECT_EQ(runControl()->mfpC_GetMonitorThread(), nullptr);
     EXPECT_TRUE(fbd()->mfb_WaitMonitorEnd(0)) << "a failed verification sets the end signal";
 
@@ -445,7 +445,7 @@ TEST_F(RunModeShell, VerifyAndMonitorStartsOnlyOnAMatchingProgram)
     ASSERT_EQ(ui.optionAsks, 1);
     messages.clear();
     action(cmd::VerifyAndMonitor)->trigger();
-    EXPECT_TRUE(CZNTDoc::mfb_IsMonitoring()) << messages.ids().size();
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsMonitoring()) << messages.ids().size();
 }
 
 TEST_F(RunModeShell, StoppingWhileTheWorkerWaitsForTheControllerWaitsForIt)
@@ -461,15 +461,15 @@ TEST_F(RunModeShell, StoppingWhileTheWorkerWaitsForTheControllerWaitsForIt)
     controller->queueFault(FakeController::Fault::Held, 1);
     ASSERT_TRUE(controller->waitForHeldAnswer());
     // The held answer goes out once the stop has cleared the mode.
-    std::thread releaser([c = controller.get()] {
+    std::thread releaser([c = controller.get(), &run = RunStateOf(shell)] {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (theApp().mb_MonitoringRunning.load() != 0 && std::chrono::steady_clock::now() < giveUp)
+        while (run.mfb_IsMonitoring() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::yield();
         c->releaseAnswers();
     });
     action(cmd::MonitoringStop)->trigger();
     releaser.join();
-    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsEditMode());
     EXPECT_EQ(runControl()->mfpC_GetMonitorThread(), nullptr);
     EXPECT_TRUE(messages.shown().empty());
 }

@@ -1,6 +1,7 @@
 // The used memory shown while the fake controller on COM1 is monitored.
 #include "controllershell.h"
 
+#include "appstate/zntapp.h"
 #include "appstate/commandids.h"
 #include "online/onlineuiimpl.h"
 
@@ -72,7 +73,7 @@ protected:
 TEST_F(UsedMemoryMonitoring, UsedMemoryHoldsTheMonitoringWhileItWorks)
 {
     action(cmd::MonitoringStart)->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsMonitoring());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsMonitoring());
     long before = controller->bytesReceived();
     ASSERT_TRUE(waitFor([&] { return controller->bytesReceived() > before; })) << "monitoring asks";
     long during = -1;
@@ -93,8 +94,8 @@ TEST_F(UsedMemoryMonitoring, UsedMemoryHoldsTheMonitoringWhileItWorks)
     EXPECT_EQ(during, 0);
     before = controller->bytesReceived();
     EXPECT_TRUE(waitFor([&] { return controller->bytesReceived() > before; })) << "monitoring goes on";
-    EXPECT_TRUE(CZNTDoc::mfb_IsMonitoring());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsMonitoring());
     action(cmd::MonitoringStop)->trigger();
-    waitFor([] { return CZNTDoc::mfb_IsEditMode(); });
+    waitFor([&] { return RunStateOf(shell).mfb_IsEditMode(); });
 }
 

@@ -17,6 +17,8 @@ public:
         for (auto* value : values())
             m_Saved.push_back(value->load());
         m_BaseDir = theApp().baseDir();
+        m_Simulating = theApp().mfr_RunState().mfb_IsSimulating();
+        m_Monitoring = theApp().mfr_RunState().mfb_IsMonitoring();
     }
     ~AppStateGuard()
     {
@@ -25,6 +27,8 @@ public:
             value->store(m_Saved[i++]);
         if (theApp().baseDir() != m_BaseDir)
             theApp().setBaseDir(m_BaseDir);
+        theApp().mfr_RunState().mf_SetSimulating(m_Simulating);
+        theApp().mfr_RunState().mf_SetMonitoring(m_Monitoring);
     }
     AppStateGuard(const AppStateGuard&) = delete;
     AppStateGuard& operator=(const AppStateGuard&) = delete;
@@ -38,8 +42,7 @@ private:
                                            &app.mi_TempScale,          &app.mi_AppVersion,        &app.mi_FileVersion,
                                            &app.mi_NextImageGroupId,   &app.mb_DispManagerFlag,   &app.mb_ProgramWritten,
                                            &app.mb_ProgramOpen,        &app.mb_CodeFits,          &app.mi_PLCWriteProtect,
-                                           &app.mb_OpeningFile,        &app.mi_SimLCDPage,        &app.mb_SimulationRunning,
-                                           &app.mb_MonitoringRunning};
+                                           &app.mb_OpeningFile,        &app.mi_SimLCDPage};
         for (auto& block : app.mi_SimLCDBlocks)
             all.push_back(&block);
         return all;
@@ -47,4 +50,6 @@ private:
 
     std::vector<int> m_Saved;
     QString m_BaseDir;
+    bool m_Simulating = false;
+    bool m_Monitoring = false;
 };

@@ -6,7 +6,9 @@
 #include "app/appshell.h"
 #include "app/controllertype.h"
 #include "app/modelprogram.h"
+#include "appstate/runstate.h"
 #include "model/doc.h"
+#include "model/services.h"
 
 inline CZNTAppShell::Options TestShellOptions()
 {
@@ -35,6 +37,10 @@ inline bool NewTestProgram(CZNTAppShell& shell, int type)
     shell.OnFileNew();
     return shell.mfb_IsProgramOpen();
 }
+
+// The run state every program of the shell reaches: what the controller
+// operations set when a simulation or monitoring starts or stops.
+inline CZNTRunState& RunStateOf(CZNTAppShell& shell) { return *shell.mfr_Services().mp_RunState; }
 
 // Closes the open program, if any, without its save question.
 inline void CloseTestProgram(CZNTAppShell& shell)

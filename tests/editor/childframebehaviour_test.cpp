@@ -95,11 +95,11 @@ TEST_F(ChildFrames, FocusingASubSheetTurnsTheFirstOptionIntoItsPinCommandAndBack
     EXPECT_EQ(firstOption()->text().remove(QLatin1Char('&')), QStringLiteral("Выбрать тип контроллера"));
 
     // While a simulation runs the menu stays as it is.
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     focus(sub);
     ASSERT_TRUE(firstOption());
     EXPECT_EQ(firstOption()->text().remove(QLatin1Char('&')), QStringLiteral("Выбрать тип контроллера"));
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     focus(main);
     // Nor does a sub-sheet take it while the program is being closed.
     theApp().mb_ClosingProgram = 1;
@@ -141,12 +141,12 @@ TEST_F(ChildFrames, TheOptionsMenuOpensWithTheItemOfTheSheetInFrontAlsoDuringARu
         menu->hide();
         return text;
     };
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     focus(sub);
     EXPECT_EQ(opened(), QStringLiteral("Изменить выводы входа-выхода..."));
     focus(main);
     EXPECT_EQ(opened(), QStringLiteral("Выбрать тип контроллера"));
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
 }
 
 TEST_F(ChildFrames, MovingAFrameRedrawsItsViewsOnlyAtLargeZoom)

@@ -77,9 +77,9 @@ TEST_F(ContextMenu, TheInsertSubmenusFollowWhatIsUnderThePointer)
     EXPECT_FALSE(menuAt({base.left + 200, base.top + 200}).enabled);
     // While the program runs.
     view()->mfi_SelectObj(nullptr, false);
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     const Shown running = menuAt({base.left + 200, base.top + 200});
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     EXPECT_FALSE(running.enabled);
     // Off the sheet (left of x = 20 too, above or below the frame): no menu at all.
     EXPECT_TRUE(menuAt({base.right + 40, base.top + 100}).function.isEmpty());

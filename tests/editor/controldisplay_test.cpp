@@ -236,9 +236,9 @@ TEST_F(ControlDisplays, AVanishedTargetShowsNoneAndARunningModeOnlyShows)
         EXPECT_TRUE(dlg->isVisible());
         dlg->reject();
     });
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     const bool ok = CZNTControlDisplayDlg::mfb_Run(first);
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     EXPECT_FALSE(ok);
     EXPECT_EQ(first->mfC_GetCDP(1), QByteArray("(B07) Old"));
 }

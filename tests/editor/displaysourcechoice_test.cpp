@@ -20,7 +20,7 @@ using kal::testfakes::WhenDialog;
 
 class DisplaySourceChoice : public EditorShell {
 protected:
-    void TearDown() override { theApp().mb_SimulationRunning = 0; }
+    void TearDown() override { RunStateOf(shell).mf_SetSimulating(0); }
     CZNTFuncDisplay* screenWithDisplay()
     {
         AddScreen(fbd(), 150, "Никакой", "");
@@ -128,7 +128,7 @@ TEST_F(DisplaySourceChoice, ChoosingFunctionBlocksEmptiesTheUndoBufferAndRunning
     ZNTDisplayConnection out;
     CZNTSetConnectionDlg::mfb_Run(dp, view(), out);
     EXPECT_FALSE(view()->mfb_CanEditUndo());
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     bool okRunning = true, okAfterClick = true;
     QString title, free, word, analog, cancel, help;
     WhenDialog([&](QDialog* d) {

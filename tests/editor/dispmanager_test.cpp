@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mb_SimulationRunning = 0;
+        RunStateOf(shell).mf_SetSimulating(0);
         CZNTDisplayManager::mf_ForgetReadOut();
     }
 
@@ -393,7 +393,7 @@ TEST_F(DisplayManager, WhileAModeRunsOKAndInsertCDPAreDisabled)
         PressOk(dlg);
     });
     const ZNTDispManagerTable table = fbd()->mf_GetDispManagerTable();
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         EXPECT_FALSE(enabled(dlg, "IDOK"));
         EXPECT_FALSE(enabled(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP));

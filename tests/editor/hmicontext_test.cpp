@@ -90,7 +90,7 @@ TEST_F(HmiContext, WhileRunningACounterOfTheProgramOffersItsCurrentValue)
         {"counter the program lacks", centre(alone), false},
         {"rectangle", QPoint(60, 270), false},
     };
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     for (const Case& c : cases) {
         std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(c.at)));
         ASSERT_TRUE(menu) << c.what;
@@ -99,7 +99,7 @@ TEST_F(HmiContext, WhileRunningACounterOfTheProgramOffersItsCurrentValue)
     std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(centre(counter))));
     kal::testfakes::ScriptedDialogs dialogs;
     command(cmd::ChangeCurrentValue);
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     EXPECT_EQ(dialogs.opened.size(), 1);
 }
 
@@ -110,13 +110,13 @@ TEST_F(HmiContext, WhileRunningADoubleClickOpensOnlyABlockOfTheProgram)
     placeCounters();
     kal::testfakes::ScriptedDialogs dialogs;
     dialogs.always = [](QDialog& d) { d.reject(); };
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     QTest::mouseDClick(hport(), Qt::LeftButton, {}, hclient(centre(alone)));
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13102});
     EXPECT_TRUE(dialogs.opened.isEmpty());
     messages.clear();
     QTest::mouseDClick(hport(), Qt::LeftButton, {}, hclient(centre(counter)));
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     EXPECT_TRUE(shownIds().empty());
     EXPECT_EQ(dialogs.opened.size(), 1);
 }

@@ -348,9 +348,9 @@ TEST_F(HmiImage, UngroupFromTheMenuOfAMemberDissolvesTheImage)
     EXPECT_EQ(after, places);
 
     hclick(QPoint(300, 250));
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     std::unique_ptr<QMenu> running(hview()->mfpC_PrepareContextMenu(hclient(QPoint(300, 250))));
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     ASSERT_TRUE(running);
     for (QAction* a : running->actions()) {
         if (a->data().toInt() == cmd::Ungroup || a->data().toInt() == cmd::ImportImageAtMenu) {

@@ -2,6 +2,7 @@
 // simulator: the key strip under the LCD, the keys moving between the
 // program's screens, and the text of the shown screen on the LCD.
 #include "controlscreens.h"
+#include "appstate/zntapp.h"
 #include "common/savereopen.h"
 #include "hmishell.h"
 
@@ -54,7 +55,7 @@ protected:
     void simulateWithNavigation()
     {
         shell.mfpC_MainFrame()->mf_OnCommand(cmd::SimulationStart);
-        ASSERT_TRUE(CZNTDoc::mfb_IsSimulating()) << messages.ids().size();
+        ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating()) << messages.ids().size();
         // N04 switched on by a click on its signal.
         CZNTSpecLCDImg::mf_OnSignalForced(fbd(), 'N', 4, 1);
     }

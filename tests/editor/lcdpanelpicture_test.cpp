@@ -46,8 +46,8 @@ class LcdPanelPicture : public HmiShell {
 protected:
     void TearDown() override
     {
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        RunStateOf(shell).mf_SetSimulating(0);
+        RunStateOf(shell).mf_SetMonitoring(0);
         theApp().mi_SimLCDPage = 0;
         for (auto& b : theApp().mi_SimLCDBlocks)
             b = 0;
@@ -120,7 +120,7 @@ TEST_F(LcdPanelPicture, TheKeyStripNavigatesTheSimulatedScreens)
     program.services.mp_Online = &online;
     lcd->mb_NavigationOff = 0;
     lcd->mi_StartCDP = 5;
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     paint();
     EXPECT_EQ(lcd->mi_CurrentCDP, 5);
     EXPECT_GT(lcd->mi_StartLoaded, 0);
@@ -183,7 +183,7 @@ TEST_F(LcdPanelPicture, TheKeyStripNavigatesTheSimulatedScreens)
     EXPECT_EQ(lcd->mb_NavigationOff, 0);
     EXPECT_EQ(lcd->mi_StartLoaded, 0);
     // not simulating: a panel key does nothing
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     lcd->mi_CurrentCDP = 5;
     lcd->mf_PressKey(6);
     EXPECT_EQ(lcd->mi_CurrentCDP, 5);
@@ -197,7 +197,7 @@ TEST_F(LcdPanelPicture, VisibleOnlyWhenPaintedInViewWhileRunning)
     hview()->mf_FitScrollToBase();
     paint();
     EXPECT_FALSE(lcd->mfb_IsVisible()) << "editing leaves the flag";
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     paint();
     EXPECT_TRUE(lcd->mfb_IsVisible());
     hview()->horizontalScrollBar()->setValue(hview()->horizontalScrollBar()->maximum());
@@ -216,7 +216,7 @@ TEST_F(LcdPanelPicture, DuringMonitoringAKeyGoesToTheControllerAndIsPending)
     program.services.mp_Online = &online;
     lcd->mb_NavigationOff = 0;
     lcd->mi_StartCDP = 5;
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     theApp().mi_SimLCDPage = 44;
     paint();
     EXPECT_EQ(theApp().mi_SimLCDPage, 44) << "monitoring loads no start screen";
@@ -283,7 +283,7 @@ TEST_F(LcdPanelPicture, TheStripsPlaceIsNoKeyOnceTheStripIsGone)
     program.services.mp_Online = &online;
     lcd->mb_NavigationOff = 0;
     lcd->mi_StartCDP = 5;
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     paint();
     ASSERT_TRUE(lcd->mfb_ShowsKeyStrip());
     CZNTSpecLCDImg::mf_OnSignalForced(fbd(), 'N', 4, 0);

@@ -350,9 +350,9 @@ TEST_F(MakeUserFunc, ChangedCommentsReachTheSignalsInsideTheFunction)
     EXPECT_EQ(signalOf(feedsO1)->mfC_GetComment(), QByteArray("VALVE"));
     // Not while the program runs.
     source->mf_SetComment("FAN");
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     services->mf_UpdateUserFuncComments(source);
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     EXPECT_EQ(signalOf(0)->mfC_GetComment(), QByteArray("PUMP"));
 }
 

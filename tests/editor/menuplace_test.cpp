@@ -512,9 +512,9 @@ TEST_F(MenuPlace, TheEditMenuOffersInsertOrChangeByTheSelection)
     }
     // Nothing is offered while the program runs.
     view()->mfi_SelectObj(nullptr, false);
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     EXPECT_EQ(offered(), "0000");
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
 }
 
 } // namespace

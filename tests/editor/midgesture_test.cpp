@@ -4,6 +4,7 @@
 // nothing is left to the view and to the document (or the undo store) at
 // once; the release that follows does nothing more.
 #include "hmishell.h"
+#include "appstate/zntapp.h"
 #include "../linkbox/linktestsupport.h"
 
 #include "appstate/commandids.h"
@@ -547,7 +548,7 @@ TEST_F(CommandsMidGesture, CommandsThatChangeTheProgramEndTheGestureFirst)
                 else
                     click({420, 380});
                 EXPECT_FALSE(view()->mfb_IsPinWireMode());
-                if (CZNTDoc::mfb_IsSimulating())
+                if (RunStateOf(shell).mfb_IsSimulating())
                     shell.mfpC_MainFrame()->mf_OnCommand(cmd::Simulation);
             }
 }

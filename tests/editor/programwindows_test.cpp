@@ -3,6 +3,7 @@
 // the program has gone.
 #include "editorshell.h"
 
+#include "appstate/zntapp.h"
 #include "appstate/commandids.h"
 #include "model/fbdbaserect.h"
 #include "blocks/logic/gates.h"
@@ -20,7 +21,7 @@ class ProgramWindows : public EditorShellOfType<0> {
 protected:
     void TearDown() override
     {
-        if (CZNTDoc::mfb_IsSimulating())
+        if (RunStateOf(shell).mfb_IsSimulating())
             action(kal::app::cmd::Simulation)->trigger();
         EditorShellOfType::TearDown();
     }
@@ -71,7 +72,7 @@ TEST_F(ProgramWindows, TheFocusedSheetDecidesTheWizardAndARunStartsOnTheMainShee
     // A simulation started from the sub-sheet shows the main sheet.
     area()->setActiveSubWindow(sub);
     action(kal::app::cmd::Simulation)->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     EXPECT_EQ(area()->activeSubWindow(), shell.mfpC_FbdFrame(0));
     EXPECT_EQ(fbd()->mfi_GetActiveWndId(), 0);
 }

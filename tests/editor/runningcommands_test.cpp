@@ -6,6 +6,7 @@
 
 #include "appstate/commandids.h"
 #include "blocks/logic/counter.h"
+#include "common/testrunstate.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,23 +15,6 @@
 namespace {
 
 enum class Mode { Editing, Simulating, Monitoring };
-
-// The run flags set for a scope, given back at its end.
-class RunningAs {
-public:
-    explicit RunningAs(Mode mode)
-    {
-        theApp().mb_SimulationRunning = mode == Mode::Simulating;
-        theApp().mb_MonitoringRunning = mode == Mode::Monitoring;
-    }
-    ~RunningAs()
-    {
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
-    }
-    RunningAs(const RunningAs&) = delete;
-    RunningAs& operator=(const RunningAs&) = delete;
-};
 
 enum class On { Diagram, Schematic };
 enum class Selected { Nothing, One };
@@ -114,7 +98,7 @@ TEST_F(RunningCommands, EachCommandFollowsItsViewsRuleWhileEditingSimulatingAndM
                 hview()->mfi_SelectObj(row.selected == One ? shape : nullptr, false);
             else
                 view()->mfi_SelectObj(row.selected == One ? counter : nullptr, false);
-            const RunningAs running(mode);
+            const ScopedRun running(RunStateOf(shell), mode == Mode::Simulating, mode == Mode::Monitoring);
             EXPECT_EQ(commandState(row.view, row.id), mode == Mode::Editing ? row.editing : row.running)
                 << (row.view == Schematic ? "schematic " : "diagram ") << row.id << " mode " << int(mode);
         }
@@ -128,7 +112,7 @@ TEST_F(RunningCommands, WhileSimulatingTheSchematicsContextMenuAddsComments)
 {
     show(On::Schematic);
     command(cmd::Simulation);
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     show(On::Schematic);
     shell.mfpC_MainFrame()->mf_UpdateCommandStates();
     QAction* insertMenu = nullptr;
@@ -149,7 +133,7 @@ TEST_F(RunningCommands, WhileSimulatingTheSchematicsContextMenuAddsComments)
         item(cmd::Comment)->trigger();
     const int added = hmi()->mC_Comments.GetCount() - comments;
     command(cmd::Simulation);
-    EXPECT_FALSE(CZNTDoc::mfb_IsSimulating());
+    EXPECT_FALSE(RunStateOf(shell).mfb_IsSimulating());
     EXPECT_FALSE(insertOffered);
     EXPECT_TRUE(commentOffered);
     EXPECT_EQ(added, 1);

@@ -3,6 +3,7 @@
 // grows past the sheet.
 #include "hmishell.h"
 
+#include "appstate/zntapp.h"
 #include "appstate/commandids.h"
 #include "common/modaldialogs.h"
 #include "common/schematicdrawings.h"
@@ -48,7 +49,7 @@ TEST_F(SchematicInserts, TheLcdPictureIsOfferedWhenTheSimulationStarts)
     }}});
     command(cmd::Simulation);
     QApplication::processEvents();
-    const bool running = CZNTDoc::mfb_IsSimulating();
+    const bool running = RunStateOf(shell).mfb_IsSimulating();
     command(cmd::Simulation);
     EXPECT_TRUE(running);
     EXPECT_EQ(title, QString::fromUtf8("Вставка специального изображениея LCD"));

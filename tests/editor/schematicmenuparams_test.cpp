@@ -18,7 +18,7 @@ class SchematicMenuParams : public HmiShell {
 protected:
     void TearDown() override
     {
-        theApp().mb_SimulationRunning = 0;
+        RunStateOf(shell).mf_SetSimulating(0);
         HmiShell::TearDown();
     }
     // The state the context menu's parameter item takes.
@@ -79,7 +79,7 @@ TEST_F(SchematicMenuParams, ASignalOffersNoParametersWhileTheProgramRuns)
 
     // running: a block offers its parameters; a signal's click forces it,
     // so it offers none
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     ASSERT_TRUE(menuAt(centre(delay)));
     EXPECT_TRUE(parametersOffered());
     ASSERT_TRUE(menuAt(centre(input)));

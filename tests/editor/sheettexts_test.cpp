@@ -4,6 +4,7 @@
 // "OFF" of a block stands under its block number, beside its own picture,
 // and an output's under its slot's label.
 #include "editorshell.h"
+#include "appstate/zntapp.h"
 #include "viewimage.h"
 
 #include "appstate/commandids.h"
@@ -22,7 +23,7 @@ class SheetTexts : public EditorShell {
 protected:
     void TearDown() override
     {
-        if (CZNTDoc::mfb_IsSimulating())
+        if (RunStateOf(shell).mfb_IsSimulating())
             shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::Simulation)->trigger();
         ms_ControllerType = 3;
     }
@@ -75,7 +76,7 @@ TEST_F(SheetTexts, InARunTheStateWordStandsUnderTheBlockNumberBesideThePicture)
     ASSERT_TRUE(gate);
     QAction* simulation = shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::Simulation);
     simulation->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->mfi_GetIconState() == 0; }, 10000)) << "the gate shows off from the first passes";
     const DocRect icon = gate->mfC_GetIconRect();
     ASSERT_GT(icon.Height(), 24) << "a gate's picture is taller than a signal's";
@@ -110,7 +111,7 @@ TEST_F(SheetTexts, InARunAnOutputsStateWordStandsUnderItsSlotsLabel)
     };
     const QImage edited[] = {image(100), image(200)};
     shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::Simulation)->trigger();
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     CZNTBlockItem* empty = slots[1]->mfpC_GetItem();
     ASSERT_TRUE(empty);
     // Only what a paint has shown is watched.

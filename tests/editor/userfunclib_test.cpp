@@ -3,6 +3,7 @@
 // import, with the registration dialog driven like a person would.
 #include "editorshell.h"
 
+#include "appstate/zntapp.h"
 #include "../userfunc/bmpfiles.h"
 
 #include "appstate/commandids.h"
@@ -590,9 +591,9 @@ TEST_F(UserFuncLib, ACyrillicNamedFunctionIsPlacedFromThePaletteSimulatedAndExpo
 
     messages.clear();
     frame->mfpC_Action(cmd::Simulation)->trigger(); // simulation
-    EXPECT_TRUE(CZNTDoc::mfb_IsSimulating()) << ::testing::PrintToString(shownIds());
+    EXPECT_TRUE(RunStateOf(shell).mfb_IsSimulating()) << ::testing::PrintToString(shownIds());
     frame->mfpC_Action(cmd::Simulation)->trigger();
-    ASSERT_FALSE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_FALSE(RunStateOf(shell).mfb_IsSimulating());
 
     // Export under the name offered, then import it back under another name:
     // the palette shows the imported function at once.

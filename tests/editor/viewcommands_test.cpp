@@ -81,12 +81,12 @@ TEST_F(ViewCommands, TheParameterDialogOpensForOneSelectedObjectButNotForAWire)
 TEST_F(ViewCommands, WhileRunningTheMenuOffersWhatTheObjectHas)
 {
     auto* counter = addBlock<CZNTFuncCounter>({300, 300});
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     const bool counterValue = offeredAt(centre(counter), cmd::ChangeCurrentValue);
     const bool counterParams = offeredAt(centre(counter), cmd::OpenParams);
     const bool signalValue = offeredAt(slotCentre('I', 1), cmd::ChangeCurrentValue);
     const bool signalParams = offeredAt(slotCentre('I', 1), cmd::OpenParams);
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     EXPECT_TRUE(counterValue);
     EXPECT_TRUE(counterParams);
     EXPECT_FALSE(signalValue);
@@ -111,11 +111,11 @@ TEST_F(ViewCommands, ADoubleClickReadsTheWriteProtectionOfAMonitoredSecondSeries
     program.services.mp_Online = &controller;
     const QPoint ground = client({250, 200});
     theApp().mi_PLCWriteProtect = 0;
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     QTest::mouseDClick(port(), Qt::LeftButton, {}, ground);
     const int reads = controller.reads;
     const int afterMonitored = theApp().mi_PLCWriteProtect.load();
-    theApp().mb_MonitoringRunning = 0;
+    RunStateOf(shell).mf_SetMonitoring(0);
     QTest::mouseDClick(port(), Qt::LeftButton, {}, ground);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(afterMonitored, 1);
@@ -131,7 +131,7 @@ TEST_F(ViewCommands, WhileRunningTheValueItemIgnoresTheSelection)
     auto* counter = addBlock<CZNTFuncCounter>({300, 300});
     auto* delay = addBlock<CZNTFuncDelay>({300, 150});
     const QPoint ground(400, 230);
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     // Find by number works while the program runs and selects the counter.
     whenDialog([counter](QDialog* d) {
         d->findChild<QLineEdit*>(QStringLiteral("IDC_8161"))->setText(QStringLiteral("B%1").arg(counter->mfui_GetDeviceNo()));
@@ -151,7 +151,7 @@ TEST_F(ViewCommands, WhileRunningTheValueItemIgnoresTheSelection)
     QApplication::processEvents(); // the dialog watch ends here, dialog or not
     const bool onSignal = offeredAt(slotCentre('I', 1), cmd::ChangeCurrentValue);
     const bool onDelay = offeredAt(centre(delay), cmd::ChangeCurrentValue);
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     ASSERT_EQ(found, std::vector<CZNTDrawObj*>{counter});
     EXPECT_FALSE(onGround);
     EXPECT_TRUE(fromGround.isEmpty()) << fromGround.toStdString();

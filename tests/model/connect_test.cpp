@@ -1,4 +1,5 @@
 #include "appstate/zntapp.h"
+#include "common/testrunstate.h"
 #include "gridofffixture.h"
 #include "model/connect.h"
 #include "model/grid.h"
@@ -26,7 +27,6 @@ protected:
     {
         GridOffTest::TearDown();
         theApp().mi_FileVersion = 350;
-        theApp().mb_SimulationRunning = 0;
     }
 
     FakeMessages messages;
@@ -231,7 +231,8 @@ TEST_F(WireFixture, BranchDrawsAJunctionDisc)
 TEST_F(WireFixture, VisibleFlagDuringMonitoring)
 {
     CZNTConnect* w = fbd.wire(a, 1, b, 0);
-    theApp().mb_SimulationRunning = 1;
+    TestRunState run({&fbd});
+    run.mf_SetSimulating(true);
     ZNTPaintContext dc;
     dc.visibleRect = DocRect(0, 0, 100, 100);
     w->mf_Draw(dc);

@@ -1,5 +1,6 @@
 #include "appstate/commandids.h"
 #include "appstate/zntapp.h"
+#include "common/testrunstate.h"
 #include "fakes.h"
 #include "sheetfakes.h"
 #include "model/services.h"
@@ -22,8 +23,6 @@ struct AppGuard {
     {
         theApp().mi_ControllerSeries = series;
         theApp().mi_FileVersion = version;
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
         theApp().mb_ClosingProgram = 0;
     }
     int series, version;
@@ -321,13 +320,14 @@ TEST(DocRunMode, TitlesMenusAndToggles)
     AppGuard guard;
     FakeProgram program;
     FakeHost host{&program.fbd, &program.hmi};
-    theApp().mb_SimulationRunning = 1;
+    TestRunState run({&program.fbd, &program.hmi});
+    run.mf_SetSimulating(true);
     program.fbd.mf_SetRunModeTitle();
     EXPECT_EQ(host.frameTitle, kal::platform::LoadString(13132) + " - " + kal::platform::LoadString(13163));
-    EXPECT_FALSE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_FALSE(program.hmi.mfb_IsEditMode());
     EXPECT_FALSE(program.fbd.OnUpdateControllerDiagnosis());
-    theApp().mb_SimulationRunning = 0;
-    theApp().mb_MonitoringRunning = 1;
+    run.mf_SetSimulating(false);
+    run.mf_SetMonitoring(true);
     program.hmi.mf_SetRunModeTitle();
     EXPECT_EQ(host.frameTitle, kal::platform::LoadString(13133) + " - " + kal::platform::LoadString(13164));
 
@@ -338,7 +338,7 @@ TEST(DocRunMode, TitlesMenusAndToggles)
     EXPECT_TRUE(host.menu[11] && host.menu[13] && host.menu[14] && host.schematicClose);
 
     program.fbd.OnMonitoringToggle();
-    theApp().mb_MonitoringRunning = 0;
+    run.mf_SetMonitoring(false);
     theApp().mi_PLCWriteProtect = 1;
     program.fbd.OnSimulationToggle();
     EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 0);
@@ -520,17 +520,18 @@ TEST(DocPalette, UserSignalButtonsAfterLoading)
 TEST(DocRunMode, CommandEnablingAndMonitorEnd)
 {
     AppGuard guard;
-    theApp().mb_SimulationRunning = 1;
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::RunController));
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::FilePrint));
-    EXPECT_TRUE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::FileOpen));
-    theApp().mb_SimulationRunning = 0;
-    theApp().mb_MonitoringRunning = 1;
-    EXPECT_TRUE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::RunController));
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::ClearController));
-    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(kal::app::cmd::Simulation));
-
     FakeDoc doc(101);
+    TestRunState run({&doc});
+    run.mf_SetSimulating(true);
+    EXPECT_FALSE(doc.mfb_IsCommandEnabled(kal::app::cmd::RunController));
+    EXPECT_FALSE(doc.mfb_IsCommandEnabled(kal::app::cmd::FilePrint));
+    EXPECT_TRUE(doc.mfb_IsCommandEnabled(kal::app::cmd::FileOpen));
+    run.mf_SetSimulating(false);
+    run.mf_SetMonitoring(true);
+    EXPECT_TRUE(doc.mfb_IsCommandEnabled(kal::app::cmd::RunController));
+    EXPECT_FALSE(doc.mfb_IsCommandEnabled(kal::app::cmd::ClearController));
+    EXPECT_FALSE(doc.mfb_IsCommandEnabled(kal::app::cmd::Simulation));
+
     EXPECT_FALSE(doc.mfb_WaitMonitorEnd(1));
     std::thread worker([&doc] { doc.mf_SignalMonitorEnd(); });
     EXPECT_TRUE(doc.mfb_WaitMonitorEnd(5000));

@@ -23,6 +23,7 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include "common/testrunstate.h"
 #include "common/testservices.h"
 
 #include <gtest/gtest.h>
@@ -418,10 +419,10 @@ TEST_F(FbdDoc, CommandsGoThroughTheControllerServices)
     doc.mi_ActiveWndId = 0;
     doc.OnOpenWizard();
     EXPECT_EQ(services.wizards, 1);
-    theApp().mb_MonitoringRunning = 1;
+    TestRunState run({&doc});
+    run.mf_SetMonitoring(true);
     EXPECT_FALSE(doc.mfb_IsCommandEnabled(kal::app::cmd::WriteToController));
     EXPECT_TRUE(doc.mfb_IsCommandEnabled(kal::app::cmd::OptUsedMemory));
-    theApp().mb_MonitoringRunning = 0;
 }
 
 TEST_F(FbdDoc, MaximizedSheetsAndTheLowestFrame)

@@ -1,4 +1,5 @@
 #include "appstate/zntapp.h"
+#include "common/testrunstate.h"
 #include "fakes.h"
 #include "sheetfakes.h"
 #include "gridofffixture.h"
@@ -31,8 +32,6 @@ protected:
     void TearDown() override
     {
         GridOffTest::TearDown();
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
         theApp().mi_FileVersion = 350;
     }
 
@@ -150,7 +149,8 @@ TEST_F(SignalFixture, SaveAndLoadRewriteTheIconNames)
 TEST_F(SignalFixture, ForcingWritesTheDevice)
 {
     FakeOnline online({&program.fbd, &program.hmi});
-    theApp().mb_SimulationRunning = 1;
+    TestRunState run({&program.fbd, &program.hmi});
+    run.mf_SetSimulating(true);
 
     CZNTSig* m3 = freeSignal('M', 3, 300, 300);
     m3->mf_TestDevice();
@@ -176,8 +176,8 @@ TEST_F(SignalFixture, ForcingWritesTheDevice)
     m6->mf_TestDevice();
     EXPECT_EQ(online.writes.size(), writes);
 
-    theApp().mb_SimulationRunning = 0;
-    theApp().mb_MonitoringRunning = 1;
+    run.mf_SetSimulating(false);
+    run.mf_SetMonitoring(true);
     online.realController = true;
     messages.shown.clear();
     CZNTSig* m7 = freeSignal('M', 7, 300, 500);
@@ -188,7 +188,8 @@ TEST_F(SignalFixture, ForcingWritesTheDevice)
 TEST_F(SignalFixture, ForcingAnAnalogValueAndFromTheSchematic)
 {
     FakeOnline online({&program.fbd, &program.hmi});
-    theApp().mb_SimulationRunning = 1;
+    TestRunState run({&program.fbd, &program.hmi});
+    run.mf_SetSimulating(true);
     CZNTSig* analog = inSlot('I', 2, 1, "ANALOG INPUT DC");
     online.answer = 517;
     analog->mf_TestDevice();
@@ -198,8 +199,8 @@ TEST_F(SignalFixture, ForcingAnAnalogValueAndFromTheSchematic)
     EXPECT_EQ(analog->mfC_GetMonitorText(), QByteArray("val: 517"));
     EXPECT_EQ(online.taken, std::vector<CZNTBlockItem*>{analog}) << "the word blocks that read it follow";
 
-    theApp().mb_SimulationRunning = 0;
-    theApp().mb_MonitoringRunning = 1;
+    run.mf_SetSimulating(false);
+    run.mf_SetMonitoring(true);
     program.fbd.target = 3;
     online.asked = false;
     analog->mf_TestDevice(); // second series while monitoring: not forced
@@ -233,7 +234,8 @@ CZNTBlockItem* enteredBlock(unsigned code, int id, CZNTDoc* doc)
 TEST_F(SignalFixture, ForcingABlockTogglesItsOutputExceptForTheMessageBlock)
 {
     FakeOnline online({&program.fbd, &program.hmi});
-    theApp().mb_SimulationRunning = 1;
+    TestRunState run({&program.fbd, &program.hmi});
+    run.mf_SetSimulating(true);
     auto* block = enteredBlock(TypeCode::Delay, 3, &program.fbd);
     block->mf_TestDevice();
     ASSERT_EQ(online.writes.size(), 1u);

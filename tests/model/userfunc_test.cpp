@@ -2,6 +2,7 @@
 // and programs with nested user functions saved and opened again.
 #include "fakes.h"
 #include "common/controllerseries.h"
+#include "common/testrunstate.h"
 #include "common/testservices.h"
 
 #include "appstate/zntapp.h"
@@ -517,9 +518,10 @@ TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
     doc.SetModifiedFlag(false);
     bool asked = false;
     dialog.answer = [&asked](CZNTUserFunc::Properties&) { return asked = true; };
-    theApp().mb_SimulationRunning = 1;
+    TestRunState run({&doc});
+    run.mf_SetSimulating(true);
     uf->OnLButtonDblClk(0);
-    theApp().mb_SimulationRunning = 0;
+    run.mf_SetSimulating(false);
     EXPECT_FALSE(asked);
     EXPECT_TRUE(doc.IsModified());
 }

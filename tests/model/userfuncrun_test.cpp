@@ -4,6 +4,7 @@
 // signals carry the comments of the devices wired to its pins, also after
 // such a comment changes and through nested functions.
 #include "common/stateguard.h"
+#include "common/testrunstate.h"
 #include "common/wordprogram.h"
 
 #include "appstate/zntapp.h"
@@ -133,7 +134,8 @@ TEST_F(UserFuncRun, AnyLaterOutputOnMakesItOnAndColoursItsOutputWires)
     BitBlock* second = block(0);
     CZNTConnect* w1 = AddWire(p.doc, uf, 1, first, 0);
     CZNTConnect* w2 = AddWire(p.doc, uf, 2, second, 0);
-    theApp().mb_SimulationRunning = 1;
+    TestRunState run({&p.doc});
+    run.mf_SetSimulating(true);
     first->mf_SetIconState(0);
     second->mf_SetIconState(1);
     paint(uf);
@@ -168,7 +170,8 @@ TEST_F(UserFuncRun, TheStateIsFollowedIntoANestedFunctionAndOutOfItsSheet)
     BitBlock* outside = block(0);
     AddWire(p.doc, host, 1, outside, 0);
 
-    theApp().mb_SimulationRunning = 1;
+    TestRunState run({&p.doc});
+    run.mf_SetSimulating(true);
     lamp->mf_SetIconState(1);
     paint(outer);
     EXPECT_EQ(outer->mfi_GetIconState(), 1);

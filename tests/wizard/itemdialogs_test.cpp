@@ -78,13 +78,14 @@ protected:
         services.mp_ItemDialogs = &itemDialogs;
         services.mp_ParamDialogs = &blockDialogs;
         services.mp_SourceReader = &sourceReader; // the scratch blocks take the items' values
+        services.mp_RunState = &runState;
         program = CZNTProgramFile::mfC_NewProgram(&services);
     }
-    void TearDown() override { theApp().mb_MonitoringRunning = 0; }
 
     CWizItemDialogsUi itemDialogs;
     CZNTLogicParamDialogs blockDialogs;
     kal::app::MidSourceReader sourceReader;
+    CZNTRunState runState;
     CZNTServices services;
     CZNTProgram program;
     kal::testfakes::ScriptedMessages messages;
@@ -165,7 +166,7 @@ TEST_F(WizItemDialogs, TimeSwitchDialogEditsCopiesOfTheItemsRows)
 // offers no change of current values.
 TEST_F(WizItemDialogs, CurrentValueButtonStaysDisabled)
 {
-    theApp().mb_MonitoringRunning = 1;
+    runState.mf_SetMonitoring(true);
     struct Case {
         std::unique_ptr<CWizBlockItem> item;
         int button;

@@ -275,7 +275,7 @@ CZNTAnalogParamDlg::CZNTAnalogParamDlg(CZNTAnalogBlock* block, const ZNTAnalogDi
         auto* change = new QPushButton(QStringLiteral("Измененить текущие значения "), this);
         change->setObjectName(ControlName(spec.curValButton));
         change->setAutoDefault(false);
-        change->setEnabled(!CZNTDoc::mfb_IsEditMode());
+        change->setEnabled(!mfb_IsEditMode());
         connect(change, &QPushButton::clicked, this, [block] {
             const auto& runners = CZNTLogicParamDialogs::ms_CurValRunners();
             if (const auto it = runners.find(block->IsA()); it != runners.end())
@@ -473,7 +473,7 @@ CZNTFuncAnalogOutputDlg::CZNTFuncAnalogOutputDlg(CZNTAnalogBlock* block)
     : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(TypeCode::AnalogOutput))
 {
     // The channel cannot change in a running controller.
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!mfb_IsEditMode())
         for (int id : {8582, 8583})
             if (auto* radio = findChild<QRadioButton*>(ControlName(id)))
                 radio->setEnabled(false);
@@ -531,7 +531,7 @@ bool CZNTFuncAnalogOutputDlg::mfb_CheckParams()
         return true;
     // Current output (mA) takes 0..2020, voltage output (V) 0..4040.
     const auto* output = dynamic_cast<const CZNTFuncAnalogOutput*>(mp_Block);
-    const bool current = !CZNTDoc::mfb_IsEditMode() && output && output->mfi_GetOutputMode() == 1;
+    const bool current = !mfb_IsEditMode() && output && output->mfi_GetOutputMode() == 1;
     const int limit = current ? 2020 : 4040;
     const qint64 constant = mfo_TypedConstant().value_or(-1);
     if (constant >= 0 && constant <= limit)

@@ -97,13 +97,13 @@ void CZNTFuncAnalogOutput::mf_PrepareMonitorStr(int printing)
     }
     const QString in = wired ? channel + QStringLiteral(" \n") + device + QStringLiteral(": ") + name
                              : channel + QStringLiteral(" \nIn: ") + QString::number(mi_MonitoredInput.load());
-    if (CZNTDoc::mfb_IsSimulating()) {
+    if (mfb_IsSimulating()) {
         const bool current = mi_OutputMode.load() != 0;
         const int decimals = current ? 3 : 4;
         const QString out = QString::asprintf("Out: %0*.*f %s ", decimals + 3, decimals, double(mf_OutputValue.load()),
                                               current ? "mA" : "V");
         mf_SetMonitorText(in + (wired ? QStringLiteral(" \n") : QStringLiteral("\n")) + out);
-    } else if (CZNTDoc::mfb_IsMonitoring()) {
+    } else if (mfb_IsMonitoring()) {
         mf_SetMonitorText(in);
     } else {
         mf_SetMonitorText({});

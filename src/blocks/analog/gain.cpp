@@ -183,7 +183,7 @@ void CZNTFuncGain::OnLButtonDblClk(unsigned flags)
     if (!runner(this, state))
         return;
     mf_SetOwnParams(state.mi_Params);
-    if (!CZNTDoc::mfb_IsEditMode()) {
+    if (!mfb_IsEditMode()) {
         mf_UpdatePartnerItem(0);
         if (!kal::logic::ChangeParamInCntr(this)) {
             mf_SetOwnParams(before);

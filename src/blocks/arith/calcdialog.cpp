@@ -131,7 +131,7 @@ void CZNTFuncCalculationDlg::mf_BuildRow()
 
 void CZNTFuncCalculationDlg::mf_BuildButtons()
 {
-    const bool editMode = CZNTDoc::mfb_IsEditMode();
+    const bool editMode = mfb_IsEditMode();
     auto* row = new QHBoxLayout;
     for (const TokenButton& b : kTokenButtons) {
         auto* button = new QPushButton(this);
@@ -165,7 +165,7 @@ void CZNTFuncCalculationDlg::mf_BuildButtons()
 void CZNTFuncCalculationDlg::mf_EnableDeleteBtn()
 {
     if (mp_Delete)
-        mp_Delete->setEnabled(CZNTDoc::mfb_IsEditMode() && mp_Row->mfb_AnyTokenSelected());
+        mp_Delete->setEnabled(mfb_IsEditMode() && mp_Row->mfb_AnyTokenSelected());
 }
 
 void CZNTFuncCalculationDlg::mf_Insert(char token)
@@ -182,7 +182,7 @@ void CZNTFuncCalculationDlg::mf_Insert(char token)
 
 void CZNTFuncCalculationDlg::mf_OnBtnDelete()
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!mfb_IsEditMode())
         return;
     for (int i : mp_Row->mf_TakeSelectedTokens()) {
         mC_Expression.remove(i - kHead, 1);

@@ -84,7 +84,7 @@ void RunWordBlockEdit(CZNTWordBlock* block)
     const ZNTWordEditState before = state;
     if (!services->mfb_RunParamDialog(block, state))
         return;
-    if (CZNTDoc::mfb_IsEditMode())
+    if (doc->mfb_IsEditMode())
         block->mf_ApplyEditState(state, false);
     else if (!changeOnline(block, state, before, services))
         return;

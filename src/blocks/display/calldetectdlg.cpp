@@ -54,7 +54,7 @@ CZNTFnCallDetectDlg::CZNTFnCallDetectDlg(CZNTFnCallDetect* block, const ZNTCallD
     mfp_GetBodyLayout()->addLayout(form);
 
     // Only a program at rest in the diagram takes new values.
-    const bool editable = theApp().mfb_IsEditMode() && block && block->mfpC_GetDocument()
+    const bool editable = mfb_IsEditMode() && block && block->mfpC_GetDocument()
         && block->mfpC_GetDocument()->IsA() != TypeCode::HmiDoc;
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
         ok->setEnabled(editable);

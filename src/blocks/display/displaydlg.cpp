@@ -148,7 +148,7 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
     connect(mp_Ratios, &QButtonGroup::idClicked, this, [this](int) { mf_ValueChosen(); });
     connect(mp_Combo, &QComboBox::activated, this, [this](int) { mf_ValueChosen(); });
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
-        ok->setEnabled(theApp().mfb_IsEditMode());
+        ok->setEnabled(mfb_IsEditMode());
 }
 
 CZNTFuncDisplayDlg::~CZNTFuncDisplayDlg() = default;

@@ -233,7 +233,7 @@ void CZNTFuncDisplayExtDlg::mf_Build()
     mp_ShowMonitor->setText(QStringLiteral("Вывод информации на монитор"));
     kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, 0x20000 + 1277);
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
-        ok->setEnabled(theApp().mfb_IsEditMode());
+        ok->setEnabled(mfb_IsEditMode());
     mf_Connect();
 }
 

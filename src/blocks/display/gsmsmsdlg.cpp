@@ -117,7 +117,7 @@ CZNTFuncGSMSMSDlg::CZNTFuncGSMSMSDlg(CZNTFuncGSMSMS* block, const ZNTSmsEdit& va
     kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, 0x20000 + 2085);
 
     mi_EMailLengthAtOpening = int(values.mC_EMail.size());
-    const bool editMode = theApp().mfb_IsEditMode();
+    const bool editMode = mfb_IsEditMode();
     const bool schematic = block && block->mfpC_GetDocument() && block->mfpC_GetDocument()->IsA() == TypeCode::HmiDoc;
     mp_Settings->setEnabled(editMode && !schematic);
     mp_Buttons->button(QDialogButtonBox::Ok)->setEnabled(editMode);

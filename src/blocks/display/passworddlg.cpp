@@ -55,7 +55,7 @@ CZNTFuncDisplayPasswordDlg::CZNTFuncDisplayPasswordDlg(CFBDDoc* doc, int level, 
     connect(mp_Delete, &QPushButton::clicked, this, [this] { mf_Delete(); });
     layout->addWidget(buttons);
     // While the program runs the passwords can only be looked at.
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(theApp().mfb_IsEditMode());
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(!mp_Doc || mp_Doc->mfb_IsEditMode());
 }
 
 void CZNTFuncDisplayPasswordDlg::showEvent(QShowEvent* event)

@@ -550,14 +550,14 @@ void CZNTFuncRTC::OnLButtonDblClk(unsigned)
         for (size_t i = 0; i < entries.rows.size() && i < mC_Rows.size(); ++i)
             if (*entries.rows[i] == *mC_Rows[i])
                 *entries.rows[i] = *mC_Rows[i];
-        if (CZNTDoc::mfb_IsEditMode() && diagram)
+        if (mfb_IsEditMode() && diagram)
             diagram->mf_ApplyDeletions(entries.deleted, int(entries.rows.size()));
         data.params.values = kal::display::RtcEntries(entries.mainte, entries.rows, {});
     };
     kal::logic::RunParamEdit(this, rules);
     if (!confirmed || !diagram)
         return;
-    if (CZNTDoc::mfb_IsEditMode())
+    if (mfb_IsEditMode())
         diagram->mf_RegisterRowValues();
     diagram->mf_RefreshShowingDisplays();
 }

@@ -103,7 +103,7 @@ void CZNTFuncRTCDlg::mf_Build()
     mp_Grid->viewport()->installEventFilter(this);
     mC_LitPalette = mp_Grid->palette();
     connect(mp_Grid, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (CZNTDoc::mfb_IsEditMode())
+        if (mfb_IsEditMode())
             mf_CallWeekTimeDlgs();
     });
     mfp_GetBodyLayout()->addWidget(mp_Grid);
@@ -140,7 +140,7 @@ void CZNTFuncRTCDlg::mf_Build()
     ok->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &CZNTFuncRTCDlg::OnButton_OK);
 
-    const bool editMode = CZNTDoc::mfb_IsEditMode();
+    const bool editMode = mfb_IsEditMode();
     for (QWidget* w : std::initializer_list<QWidget*>{openNew, remove, summer, mp_Mainte, exportButton, importButton})
         w->setEnabled(editMode);
     clock->setEnabled(!editMode && mfp_WindowCommands() != nullptr);
@@ -303,7 +303,7 @@ bool CZNTFuncRTCDlg::eventFilter(QObject* watched, QEvent* event)
 {
     mf_FollowHighlight(watched, event);
     if (watched == mp_Grid && event->type() == QEvent::KeyRelease
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && CZNTDoc::mfb_IsEditMode()) {
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && mfb_IsEditMode()) {
         OnButDelete();
         return true;
     }

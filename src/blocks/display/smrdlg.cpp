@@ -111,7 +111,7 @@ CZNTFuncSMRDlg::CZNTFuncSMRDlg(CZNTFnSMR* block, const ZNTSmrEdit& values, QWidg
     });
     // Parameters change only while the program rests in its diagram; the
     // current value only while it runs.
-    const bool edit = theApp().mfb_IsEditMode();
+    const bool edit = mfb_IsEditMode();
     const bool schematic = block && block->mfpC_GetDocument() && block->mfpC_GetDocument()->IsA() == TypeCode::HmiDoc;
     mp_Buttons->button(QDialogButtonBox::Ok)->setEnabled(edit && !schematic);
     mp_Password->setEnabled(edit && !schematic);

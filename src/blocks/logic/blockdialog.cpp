@@ -53,7 +53,7 @@ CZNTBlockParamDlg::CZNTBlockParamDlg(CZNTBlockItem* block, const ZNTBlockDlgDesc
 
 void CZNTBlockParamDlg::mf_BuildCounts()
 {
-    const bool editMode = CZNTDoc::mfb_IsEditMode();
+    const bool editMode = mfb_IsEditMode();
     QGroupBox* group = nullptr;
     QGridLayout* grid = nullptr;
     for (const ZNTCountFieldDesc& field : m_Desc.fields) {
@@ -97,7 +97,7 @@ void CZNTBlockParamDlg::mf_BuildCounts()
 
 void CZNTBlockParamDlg::mf_BuildChoices()
 {
-    const bool editMode = CZNTDoc::mfb_IsEditMode();
+    const bool editMode = mfb_IsEditMode();
     for (const ZNTChoiceDesc& choice : m_Desc.choices) {
         auto* box = new QGroupBox(Text(choice.caption), this);
         auto* layout = new QHBoxLayout(box);
@@ -129,7 +129,7 @@ void CZNTBlockParamDlg::mf_BuildButtons()
         mp_CurVal->setObjectName(ControlName(m_Desc.curValButton));
         mp_CurVal->setAutoDefault(false);
         // Current values exist only while a program runs.
-        mp_CurVal->setEnabled(!CZNTDoc::mfb_IsEditMode());
+        mp_CurVal->setEnabled(!mfb_IsEditMode());
         connect(mp_CurVal, &QPushButton::clicked, this, &CZNTBlockParamDlg::mf_CallCurrValHandler);
         row->addWidget(mp_CurVal);
     }

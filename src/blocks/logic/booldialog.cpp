@@ -75,7 +75,7 @@ bool CZNTFuncBoolDlg::mfb_Open()
     kal::logic::AddHelpButton(mp_Buttons, 8130, 0x20000 + 2008);
     mf_FillRow();
     mf_LoadOperatorSymbols();
-    const bool editMode = CZNTDoc::mfb_IsEditMode();
+    const bool editMode = mfb_IsEditMode();
     if (!editMode) {
         for (QPushButton* b : m_InputButtons)
             b->setEnabled(false);
@@ -234,7 +234,7 @@ void CZNTFuncBoolDlg::mf_Insert(char token)
 
 void CZNTFuncBoolDlg::mf_OnBtnDelete()
 {
-    if (!CZNTDoc::mfb_IsEditMode())
+    if (!mfb_IsEditMode())
         return;
     for (int i : mp_Row->mf_TakeSelectedTokens())
         mC_Formula.remove(i, 1);
@@ -296,7 +296,7 @@ bool CZNTFuncBoolDlg::eventFilter(QObject* watched, QEvent* event)
 void CZNTFuncBoolDlg::mf_EnableDeleteBtn()
 {
     if (mp_Delete)
-        mp_Delete->setEnabled(mp_Row->mfb_AnyTokenSelected() && CZNTDoc::mfb_IsEditMode());
+        mp_Delete->setEnabled(mp_Row->mfb_AnyTokenSelected() && mfb_IsEditMode());
 }
 
 QByteArray CZNTFuncBoolDlg::mfC_GetLogicalExpr() const

@@ -84,7 +84,7 @@ void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules)
     }
     if (rules.afterOk)
         rules.afterOk(data);
-    const bool editMode = CZNTDoc::mfb_IsEditMode();
+    const bool editMode = block->mfb_IsEditMode();
     if (editMode || !rules.sendsOnline) {
         rules.set(data.params);
     } else if (!ChangeOnline(block, rules, data.params, before)) {

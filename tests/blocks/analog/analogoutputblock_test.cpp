@@ -159,7 +159,7 @@ TEST_F(AnalogOutputBlock, RunningDialogLimitsAndOnlineWrite)
     link.onParameter = [&](CZNTBlockItem* b) {
         sent.push_back(static_cast<CZNTFuncAnalogOutput*>(b)->mfps_GetInputA()->mi_Value);
     };
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     ao->mf_SetMonitoredValues(0, 1, 4.0f);
     bool radiosEnabled = true;
     QString limitMessage;
@@ -191,7 +191,7 @@ TEST_F(AnalogOutputBlock, RunningDialogLimitsAndOnlineWrite)
         TypeInto(*d, 8025, "taken");
         press(d, "IDOK");
     });
-    theApp().mb_MonitoringRunning = 0;
+    RunStateOf(shell).mf_SetMonitoring(0);
     EXPECT_EQ(ao->mfps_GetInputA()->mi_Value, 3000);
     EXPECT_EQ(ao->mfC_GetComment(), "taken");
 

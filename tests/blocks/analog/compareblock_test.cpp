@@ -97,7 +97,7 @@ TEST_F(CompareBlock, OnlineChangeKeepsOldValuesWhenRefused)
     ASSERT_TRUE(cmp);
     std::vector<unsigned> sent;
     link.onParameter = [&](CZNTBlockItem* b) { sent.push_back(static_cast<CZNTFuncCompare*>(b)->mfui_GetOperator()); };
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
 
     openDialog(cmp, [&](QDialog* d) {
         TypeOver(*d, 8025, "same");
@@ -124,7 +124,7 @@ TEST_F(CompareBlock, OnlineChangeKeepsOldValuesWhenRefused)
         TypeOver(*d, 8025, "taken");
         Press(*d, "IDOK");
     });
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     EXPECT_EQ(cmp->mfui_GetOperator(), 4u);
     EXPECT_EQ(cmp->mfC_GetComment(), "taken");
 }

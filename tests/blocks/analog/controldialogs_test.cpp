@@ -95,6 +95,7 @@ struct ControlDialogs : ::testing::Test {
         program.mp_ParamDialogs = &logicDialogs;
         program.mp_OnlineLink = &link;
         program.mp_Notices = &notices;
+        program.mp_RunState = &runState;
         doc.mf_SetServices(&program);
         theApp().mi_ControllerSeries = 1;
         theApp().mi_PLCWriteProtect = 0;
@@ -105,6 +106,7 @@ struct ControlDialogs : ::testing::Test {
         return AddBlock(doc, new T(QPoint(100, 100), number, &doc), number);
     }
 
+    CZNTRunState runState;
     CZNTServices program;
     CFBDDoc doc;
     CZNTWordEditDialogs wordEdit;
@@ -121,7 +123,7 @@ TEST_F(ControlDialogs, PulseWidthCurrentPeriodDialog)
 {
     CZNTFuncPWM* pwm = place<CZNTFuncPWM>(6);
     pwm->mf_SetCurrentPeriod(3);
-    theApp().mb_MonitoringRunning = 1;
+    runState.mf_SetMonitoring(1);
     run.next([&](QDialog& d) {
         ClickControl(d, 8466);
         d.reject();
@@ -152,7 +154,7 @@ TEST_F(ControlDialogs, AnalogValueDialogStoresOnOk)
     program.mp_AnalogValue = &ui;
     link.valueAnswer = -3;
     CZNTFuncGain* gain = place<CZNTFuncGain>(1);
-    theApp().mb_SimulationRunning = 1;
+    runState.mf_SetSimulating(1);
     run.next([&](QDialog& d) {
         TypeInto(d, 8140, "-250");
         PressOk(d);
@@ -243,7 +245,7 @@ TEST_F(ControlDialogs, HelpTopics)
 
     // The current-value dialogs, opened while the program runs: each from
     // its parameter dialog's button, each with the current values' topic.
-    theApp().mb_MonitoringRunning = 1;
+    runState.mf_SetMonitoring(1);
     struct Current {
         CZNTBlockItem* block;
         int open, help;
@@ -281,7 +283,7 @@ TEST_F(ControlDialogs, GainOnlineFromTheSchematic)
     auto* twin = new CZNTFuncGain(QPoint(10, 10), 3, &hmi);
     twin->mf_SetId(fbdGain->mfi_GetId());
     hmi.mf_AddBlockItem(twin->mfi_GetId(), twin);
-    theApp().mb_SimulationRunning = 1;
+    runState.mf_SetSimulating(1);
     link.paramAnswer = -3;
     run.next([&](QDialog& d) {
         TypeInto(d, 8002, "4");
@@ -325,7 +327,7 @@ TEST_F(ControlDialogs, CurrentValuesStayWhenRefused)
     CZNTFuncPWM* pwm = place<CZNTFuncPWM>(6);
     CZNTFuncSpeedDetect* speed = place<CZNTFuncSpeedDetect>(7);
     CZNTFuncUDCounter* counter = place<CZNTFuncUDCounter>(8);
-    theApp().mb_SimulationRunning = 1;
+    runState.mf_SetSimulating(1);
     struct Case {
         CZNTBlockItem* block;
         int button, edit, write;

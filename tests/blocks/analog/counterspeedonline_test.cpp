@@ -104,7 +104,7 @@ TEST_F(CounterOnline, TheSetCountKeepsToItsRange)
 // value code 21 that leaves it open, and its help topic.
 TEST_F(CounterOnline, TheCurrentCountIsWrittenWithItsValueCode)
 {
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     block->mf_SetCurrentValues(7);
     bool curOpen = false;
     openDialog([&](QDialog* d) {
@@ -153,7 +153,7 @@ TEST_F(CounterOnline, TheCurrentCountIsWrittenWithItsValueCode)
 // the comment and the options as they were.
 TEST_F(SpeedOnline, AnOnlineChangeIsSentAndARefusalChangesNothing)
 {
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     EXPECT_FALSE(openDialog([](QDialog* d) {
         TypeOver(*d, 8483, "300");
         TypeOver(*d, 8484, "-20");
@@ -219,7 +219,7 @@ TEST_F(SpeedOnline, ThePeriodSliderAndEditFollowEachOther)
 // code 32 that leaves it open, and its help topic.
 TEST_F(SpeedOnline, TheCurrentSpeedIsWrittenWithItsValueCode)
 {
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     block->mf_SetCurrentSpeedValue(12);
     bool curOpen = false;
     openDialog([&](QDialog* d) {
@@ -261,7 +261,7 @@ TEST_F(SpeedOnline, TheCurrentSpeedIsWrittenWithItsValueCode)
 // any write.
 TEST_F(SpeedOnline, ACurrentSpeedOutOfRangeIsReportedAsTyped)
 {
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     QList<unsigned> whileTyped;
     openDialog([&](QDialog* d) {
         kal::testfakes::WhenDialog([&](QDialog* c) {

@@ -7,6 +7,7 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/savereopen.h"
+#include "common/testrunstate.h"
 #include "common/testservices.h"
 #include "common/userinput.h"
 #include "editor/editorshell.h"
@@ -343,11 +344,6 @@ TEST_F(AnalogDialogs, AWiredInputOffersTheSourcesValuesAndTheOperatorSurvivesReo
 
 namespace {
 
-struct RunningSimulation {
-    RunningSimulation() { theApp().mb_SimulationRunning = 1; }
-    ~RunningSimulation() { theApp().mb_SimulationRunning = 0; }
-};
-
 qint64 currentValue(CZNTBlockItem* block)
 {
     if (auto* pid = dynamic_cast<CZNTFuncPID*>(block))
@@ -387,7 +383,7 @@ TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndWrites
         ASSERT_TRUE(block);
         const DocRect r = block->mfC_GetIconRect();
         click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        RunningSimulation running;
+        ScopedRun running(RunStateOf(shell), true, false);
         int slider = -1;
         run.always = [&](QDialog& d) {
             TypeInto(d, c.edit, "500");
@@ -419,7 +415,7 @@ TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheEnteredValue)
     pid->mf_SetManipulatedValue(40);
     const DocRect r = pid->mfC_GetIconRect();
     click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    RunningSimulation running;
+    ScopedRun running(RunStateOf(shell), true, false);
     link.valueResult = -3;
     run.always = [&](QDialog& d) {
         TypeInto(d, 8591, "500");
@@ -438,7 +434,7 @@ TEST_F(AnalogDialogs, OnlineChangesSendOnlyWhatChangedAndARefusalPutsEverythingB
     withLink.services.mp_OnlineLink = &link;
     auto* compare = static_cast<CZNTFuncCompare*>(place(20309));
     auto* pid = static_cast<CZNTFuncPID*>(place(20329));
-    RunningSimulation running;
+    ScopedRun running(RunStateOf(shell), true, false);
     run.always = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); };
     doubleClick(compare);
     EXPECT_TRUE(link.sent.empty()) << "unchanged compare values send nothing";
@@ -475,7 +471,7 @@ TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValue)
     QStringList notices;
     CollectedNotices collected(withLink.services, notices);
     auto* gain = static_cast<CZNTFuncGain*>(place(20311));
-    RunningSimulation running;
+    ScopedRun running(RunStateOf(shell), true, false);
     run.always = [](QDialog& d) {
         TypeInto(d, 8140, "-500");
         QTest::keyClick(&d, Qt::Key_Return);
@@ -551,7 +547,7 @@ TEST_F(AnalogDialogs, TheParameterDialogReachesTheCurrentValueDialogOnlyWhileRun
     EXPECT_FALSE(enabled);
     EXPECT_EQ(opened, QStringList{"IDD_2043"});
 
-    RunningSimulation running;
+    ScopedRun running(RunStateOf(shell), true, false);
     doubleClick(pwm);
     EXPECT_TRUE(enabled);
     EXPECT_EQ(opened.value(opened.size() - 1), QStringLiteral("IDD_2076"));
@@ -592,7 +588,7 @@ TEST_F(AnalogDialogs, TheOutputsConstantIsLimitedByTheReportedModeAndItsChannelS
     TestServices withLink({fbd()});
     withLink.services.mp_OnlineLink = &link;
     auto* output = static_cast<CZNTFuncAnalogOutput*>(place(20328));
-    RunningSimulation running;
+    ScopedRun running(RunStateOf(shell), true, false);
     output->mf_SetMonitoredValues(0, 1, 0.0f); // the controller drives a current
     bool channelEnabled = true, stayed = false;
     QString shown;
@@ -711,7 +707,7 @@ TEST_F(AnalogDialogs, AnAnalogInputsSingleClickAsksInTheRangeOfItsSensor)
         delete vacant;
     }
     fbd()->mf_AddBlockItem(tc->mfi_GetId(), tc);
-    RunningSimulation running;
+    ScopedRun running(RunStateOf(shell), true, false);
     QString caption;
     int low = 0, high = 0;
     run.always = [&](QDialog& d) {

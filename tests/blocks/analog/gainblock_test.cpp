@@ -38,7 +38,7 @@ TEST_F(GainBlock, OnlineParameterChange)
     ASSERT_TRUE(g);
     std::vector<int> sent;
     link.onParameter = [&](CZNTBlockItem* b) { sent.push_back(static_cast<CZNTFuncGain*>(b)->mfi_GetGainNumerator()); };
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     link.paramResult = -3;
     openDialog(g, [&](QDialog* d) {
         TypeOver(*d, 8002, "4");
@@ -54,7 +54,7 @@ TEST_F(GainBlock, OnlineParameterChange)
         TypeOver(*d, 8025, "taken");
         Press(*d, "IDOK");
     });
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     EXPECT_EQ(g->mfi_GetGainNumerator(), 5);
     EXPECT_EQ(g->mfC_GetComment(), "taken");
 
@@ -81,7 +81,7 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
     ASSERT_TRUE(out) << "out";
     dragWire(g, 2, out, 0);
     EXPECT_EQ(out->mfps_GetInputA()->mi_SourceType, int('B'));
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
 
     theApp().mi_PLCWriteProtect = 1;
     bool opened = false;
@@ -112,7 +112,7 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
         Press(*d, "IDOK");
     });
     g->mf_TestDevice();
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     EXPECT_EQ(caption, "GainAnalogVal");
     EXPECT_EQ(valueHelp, 0x20000 + 2026);
     EXPECT_EQ(start, "12");
@@ -126,13 +126,13 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
     // A refused write: its message, and the block keeps the value entered.
     link.valueResult = -3;
     messages.clear();
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     whenDialog([&](QDialog* d) {
         TypeOver(*d, 8140, "44");
         Press(*d, "IDOK");
     });
     g->mf_TestDevice();
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13142});
     EXPECT_EQ(g->mfi_GetAnalogValue(), 44);
 
@@ -143,11 +143,11 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
 
     // In the schematic without an FBD twin: message 13215.
     messages.clear();
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     CZNTFuncGain orphan(QPoint(50, 50), 77, fbd()->mfpC_GetPartnerDoc());
     orphan.mf_SetId(9977);
     orphan.mf_TestDevice();
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13215});
 }
 

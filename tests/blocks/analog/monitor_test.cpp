@@ -6,6 +6,7 @@
 #include "blocks/analog/pid.h"
 #include "blocks/analog/pwm.h"
 #include "blocks/analog/speeddetect.h"
+#include "common/testrunstate.h"
 #include "linkbox/monitorrecords.h"
 #include "online/monitorapply.h"
 #include "platform/codepage.h"
@@ -60,12 +61,13 @@ TEST_F(AnalogMonitoring, EachKindTakesTheCurrentValuesOfItsRecord)
 TEST_F(AnalogMonitoring, TheAnalogOutputShowsItsOutputInTheReportedUnit)
 {
     auto* output = add(new CZNTFuncAnalogOutput(QPoint(), 0, fbd));
-    theApp().mb_SimulationRunning = 1;
+    TestRunState runState({fbd});
+    runState.mf_SetSimulating(true);
     apply(output, {1, 1010, 1250}); // current mode, input, hundredths of a milliampere
     const QString current = kal::platform::fromCp1251(output->mfC_GetMonitorText());
     apply(output, {0, 1000, 250});
     const QString voltage = kal::platform::fromCp1251(output->mfC_GetMonitorText());
-    theApp().mb_SimulationRunning = 0;
+    runState.mf_SetSimulating(false);
     EXPECT_TRUE(current.endsWith(QStringLiteral("Out: 12.500 mA "))) << current.toStdString();
     EXPECT_TRUE(current.contains(QStringLiteral("In: 1010"))) << current.toStdString();
     EXPECT_TRUE(voltage.endsWith(QStringLiteral("Out: 02.5000 V "))) << voltage.toStdString();

@@ -68,7 +68,7 @@ TEST_F(PidDialogs, OutOfRangeEntriesAndCrossedLimitsKeepTheDialogOpen)
 
 TEST_F(PidDialogs, WriteProtectedControllerRefusesOkAndTheValueWrite)
 {
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     theApp().mi_PLCWriteProtect = 1;
     pid->mf_SetManipulatedValue(7);
     bool curValOpened = false;
@@ -131,7 +131,7 @@ TEST_F(PidDialogs, OkChecksTheEntriesInTheirOrderAndFocusesTheFirstRefused)
 
 TEST_F(PidDialogs, EnterInTheManipulatedValueWritesIt)
 {
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     QStringList notices;
     CollectedNotices collected(shell.mfr_Services(), notices);
     bool stayedOpen = false;
@@ -187,7 +187,7 @@ TEST_F(PidDialogs, TheDialogShowsItsCaptionsUnitsAndRanges)
 // (control 2): it closes the dialog and writes nothing.
 TEST_F(PidDialogs, TheManipulatedValueDialogClosesWithItsCancelButton)
 {
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     bool closed = false;
     openDialog([&](QDialog* d) {
         whenDialog([&](QDialog* v) {

@@ -150,8 +150,8 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        RunStateOf(shell).mf_SetSimulating(0);
+        RunStateOf(shell).mf_SetMonitoring(0);
         theApp().mi_PLCWriteProtect = 0;
         shell.mfr_Services().mp_OnlineLink = nullptr;
         shell.mfr_Services().mp_Online = protection.mp_Real;
@@ -181,7 +181,7 @@ protected:
     // at the end.
     ProtectedWriteSeen writeWhileProtected(CZNTBlockItem* block, const ProtectedWrite& w)
     {
-        theApp().mb_MonitoringRunning = 1;
+        RunStateOf(shell).mf_SetMonitoring(1);
         theApp().mi_PLCWriteProtect = 1;
         ProtectedWriteSeen seen;
         kal::testfakes::WhenDialogs({{w.dialog,

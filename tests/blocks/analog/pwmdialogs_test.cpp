@@ -44,7 +44,7 @@ TEST_F(PwmDialogs, OutOfRangeDutyOrPeriodKeepsTheDialogOpen)
 
 TEST_F(PwmDialogs, WriteProtectionAndRefusedOnlineChangeKeepTheBlock)
 {
-    theApp().mb_MonitoringRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(1);
     theApp().mi_PLCWriteProtect = 1;
     pwm->mf_SetCurrentPeriod(4);
     bool curOpened = false;
@@ -74,8 +74,8 @@ TEST_F(PwmDialogs, WriteProtectionAndRefusedOnlineChangeKeepTheBlock)
     EXPECT_EQ(pwm->mfui_GetPeriod(), 10u);
 
     theApp().mi_PLCWriteProtect = 0;
-    theApp().mb_MonitoringRunning = 0;
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetMonitoring(0);
+    RunStateOf(shell).mf_SetSimulating(1);
     link.paramResult = -1;
     openDialog([&](QDialog* d) {
         kal::testfakes::TypeOver(*d, 8457, "20");
@@ -114,7 +114,7 @@ TEST_F(PwmDialogs, AnEmptiedPeriodLeavesTheSliderAtTheLastPeriod)
 
 TEST_F(PwmDialogs, AnEmptiedCurrentPeriodLeavesTheSliderAtTheLastValue)
 {
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     pwm->mf_SetCurrentPeriod(6);
     bool opened = false;
     openDialog([&](QDialog* d) {
@@ -139,7 +139,7 @@ TEST_F(PwmDialogs, TheCurrentPeriodIsCheckedAsTypedAndEnterWritesIt)
 {
     QStringList notices;
     CollectedNotices collected(shell.mfr_Services(), notices);
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     pwm->mf_SetCurrentPeriod(6);
     bool opened = false, stayed = false;
     size_t typedMessages = 0;
@@ -167,7 +167,7 @@ TEST_F(PwmDialogs, TheCurrentPeriodIsCheckedAsTypedAndEnterWritesIt)
 // (control 2): it closes the dialog and writes nothing.
 TEST_F(PwmDialogs, TheCurrentPeriodDialogClosesWithItsCancelButton)
 {
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     bool closed = false;
     openDialog([&](QDialog* d) {
         whenDialog([&](QDialog* v) {

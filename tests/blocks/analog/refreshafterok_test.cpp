@@ -93,7 +93,7 @@ TEST_P(RefreshAfterOk, OnlyTheDialogsListedKindsTakeTheirSourcesNewValues)
     if (row.analogValue) {
         auto* gain = place(TypeCode::Gain, QPoint(330, 200));
         ASSERT_TRUE(gain);
-        theApp().mb_SimulationRunning = 1;
+        RunStateOf(shell).mf_SetSimulating(1);
         // The view waits out the double-click time before a click operates the
         // block, so the dialog is watched for until it opens.
         bool seen = false;
@@ -114,7 +114,7 @@ TEST_P(RefreshAfterOk, OnlyTheDialogsListedKindsTakeTheirSourcesNewValues)
         const DocRect r = gain->mfC_GetIconRect();
         click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
         QTRY_VERIFY_WITH_TIMEOUT(seen, 5000);
-        theApp().mb_SimulationRunning = 0;
+        RunStateOf(shell).mf_SetSimulating(0);
         ASSERT_TRUE(seen) << "no analog value dialog";
     } else {
         CZNTBlockItem* block = place(row.dialogKind, QPoint(330, 80));

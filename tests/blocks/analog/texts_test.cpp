@@ -15,6 +15,7 @@
 #include "blocks/logic/counter.h"
 #include "blocks/logic/logicclasses.h"
 #include "common/fbdwiring.h"
+#include "common/testrunstate.h"
 #include "model/fakes.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
@@ -90,26 +91,14 @@ TEST(AnalogTexts, GainFormulaLine)
     EXPECT_EQ(gain.mfi_GetGain(), 1);
 }
 
-class RunState {
-public:
-    RunState(int simulating, int monitoring)
-    {
-        theApp().mb_SimulationRunning = simulating;
-        theApp().mb_MonitoringRunning = monitoring;
-    }
-    ~RunState()
-    {
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
-    }
-};
-
 TEST(AnalogTexts, AnalogOutputShowsLiveValuesOnlyWhileRunning)
 {
-    CZNTFuncAnalogOutput block(QPoint(), 1, nullptr);
+    FakeDoc doc(101);
+    TestRunState state({&doc});
+    CZNTFuncAnalogOutput block(QPoint(), 1, &doc);
     block.mf_SetMonitoredValues(250, 1, 12.5f);
     {
-        RunState run(1, 0);
+        ScopedRun running(state, true, false);
         block.mf_PrepareMonitorStr(0);
         EXPECT_EQ(monitor(block), QString::fromUtf8("1 канал \nIn: 250\nOut: 12.500 mA "));
         block.mf_SetMonitoredValues(250, 0, 2.5f);
@@ -118,7 +107,7 @@ TEST(AnalogTexts, AnalogOutputShowsLiveValuesOnlyWhileRunning)
         EXPECT_EQ(monitor(block), QString::fromUtf8("2 канал \nIn: 250\nOut: 02.5000 V "));
     }
     {
-        RunState run(0, 1);
+        ScopedRun running(state, false, true);
         block.mf_PrepareMonitorStr(0);
         EXPECT_EQ(monitor(block), QString::fromUtf8("2 канал \nIn: 250"));
     }

@@ -10,6 +10,7 @@
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
 #include "model/blockitem.h"
+#include "appstate/runstate.h"
 #include "model/fbddoc.h"
 #include "model/register.h"
 
@@ -27,8 +28,7 @@ protected:
         RegisterArithClasses();
         RegisterLogicClasses();
         services.services.mp_WordEdit = &edit;
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        services.services.mp_RunState = &runState;
         theApp().mi_PLCWriteProtect = 0;
     }
 
@@ -56,6 +56,7 @@ protected:
 
     CFBDDoc doc;
     TestServices services{&doc};
+    CZNTRunState runState; // edited until the test starts a run
     Edit edit;
     kal::testfakes::ScriptedMessages messages;
 };

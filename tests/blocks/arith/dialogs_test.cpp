@@ -50,6 +50,7 @@ struct ArithDialogs : ::testing::Test {
         RegisterArithClasses();
         program.mp_WordEdit = &services;
         program.mp_ParamDialogs = &logicDialogs;
+        program.mp_RunState = &runState;
         doc.mf_SetServices(&program);
         doc.controllerType = 3;
         theApp().mi_ControllerSeries = 1;
@@ -62,6 +63,7 @@ struct ArithDialogs : ::testing::Test {
         return doc.add(std::make_unique<T>(QPoint(100, 100), number, &doc), id);
     }
 
+    CZNTRunState runState;
     CZNTServices program;
     FakeFbdDoc doc;
     CZNTWordEditDialogs services;
@@ -124,14 +126,14 @@ TEST_F(ArithDialogs, ARefusedOnlineWritePutsTheConstantsBack)
     auto* add = place<CZNTFuncAddition>(1, 1);
     *add->mfs_GetInputA() = {0, 0, 2};
     *add->mfs_GetInputB() = {0, 0, 3};
-    theApp().mb_SimulationRunning = 1;
+    runState.mf_SetSimulating(1);
     run.always = [](QDialog& d) {
         TypeInto(d, 8457, "100");
         TypeInto(d, 8454, "200");
         PressOk(d);
     };
     add->OnLButtonDblClk(0);
-    theApp().mb_SimulationRunning = 0;
+    runState.mf_SetSimulating(0);
     program.mp_WordEdit = &services;
     EXPECT_EQ(*add->mfs_GetInputA(), (_compareInput{0, 0, 2}));
     EXPECT_EQ(*add->mfs_GetInputB(), (_compareInput{0, 0, 3}));

@@ -230,7 +230,7 @@ TEST_F(FormulaParams, OutsideEditModeOnlyTheValuesChange)
 {
     CZNTFuncCalculation* block = calc(5);
     block->mf_SetFormula("Y=A+B");
-    theApp().mb_SimulationRunning = 1;
+    runState.mf_SetSimulating(1);
     doubleClick(block, [&](QDialog* d) {
         for (const char* name : {"IDC_1058", "IDC_1059", "IDC_1062", "IDC_1063", "IDC_1066", "IDC_1067", "IDC_8456",
                                  "IDC_1069", "IDC_1070", "IDC_1071", "IDC_1072", "IDC_1099"})

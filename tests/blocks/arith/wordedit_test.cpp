@@ -42,9 +42,10 @@ protected:
     WordEdit()
     {
         program.mp_WordEdit = &edit;
+        program.mp_RunState = &runState;
         doc.mf_SetServices(&program);
     }
-    void TearDown() override { theApp().mb_SimulationRunning = 0; }
+    CZNTRunState runState;
     CZNTServices program;
     FakeFbdDoc doc;
     ScriptedEdit edit;
@@ -85,7 +86,7 @@ TEST_F(WordEdit, CancelAndTheSchematicDocumentChangeNothing)
 
 TEST_F(WordEdit, ARefusedOnlineChangePutsTheOldValuesBack)
 {
-    theApp().mb_SimulationRunning = 1;
+    runState.mf_SetSimulating(1);
     auto* calc = doc.add(std::make_unique<CZNTFuncCalculation>(QPoint(0, 0), 1, &doc), 1);
     *calc->mfs_GetInputA() = {0, 0, 4};
     calc->mf_SetResult(8);
@@ -113,7 +114,7 @@ TEST_F(WordEdit, ARefusedOnlineChangePutsTheOldValuesBack)
 
 TEST_F(WordEdit, AnUnchangedAdditionSendsNothingOnline)
 {
-    theApp().mb_SimulationRunning = 1;
+    runState.mf_SetSimulating(1);
     auto* add = doc.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 1, &doc), 1);
     edit.answer = {{"c", 1, 1, 1}, {0, 0}};
     add->OnLButtonDblClk(0);

@@ -2,6 +2,7 @@
 // level chosen the caret waits at the start of level 1, and while the
 // program runs only Cancel is offered.
 #include "blocks/display/display.h"
+#include "appstate/zntapp.h"
 #include "common/modaldialogs.h"
 #include "common/userinput.h"
 #include "editor/editorshell.h"
@@ -63,7 +64,7 @@ TEST_F(DisplayPasswordsDialog, TheDialogOpensWithOkGreyedAndCancelKeepsThem)
     CZNTMonitorThread::msi_PassPauseMs = 20;
     whenDialog([](QDialog* offer) { offer->reject(); }); // no LCD picture on the schematic
     shell.mfpC_MainFrame()->mf_OnCommand(cmd::SimulationStart);
-    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     bool reached = false, passwordOffered = false;
     whenDialog([&](QDialog* ext) {
         reached = true;

@@ -10,6 +10,7 @@
 #include "blocks/display/rtc.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
+#include "common/testrunstate.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
@@ -115,12 +116,12 @@ TEST(DisplayScreenDialog, OkIsOffWhileRunningAndRefusedWhileProtected)
     ScreenProgram p;
     CZNTFuncDisplay* b1 = p.text(1, 1, 2, "AB");
     {
-        theApp().mb_MonitoringRunning = 1;
+        TestRunState run({&p.doc});
+        run.mf_SetMonitoring(true);
         CZNTFuncDisplayExtDlg dlg(b1);
         dlg.show();
         ASSERT_TRUE(OkButton(dlg));
         EXPECT_FALSE(OkButton(dlg)->isEnabled());
-        theApp().mb_MonitoringRunning = 0;
     }
     theApp().mi_PLCWriteProtect = 1;
     ScriptedMessages messages;

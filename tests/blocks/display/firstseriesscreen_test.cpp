@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         EditorShellOfType::TearDown();
-        theApp().mb_SimulationRunning = 0;
+        RunStateOf(shell).mf_SetSimulating(0);
     }
 
     template <class Block>

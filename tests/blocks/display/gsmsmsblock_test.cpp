@@ -247,7 +247,7 @@ TEST_F(GsmSmsBlockUi, DialogOnlyShowsWhileSimulatingAndRefusesWriteProtectedData
     ASSERT_TRUE(block);
     setNumbers("111", "", "", 1, 0, 0);
     AppStateGuard app;
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     dialogs.next([&](QDialog& d) {
         EXPECT_FALSE(smsEnabled(d, QStringLiteral("IDOK")));
         EXPECT_FALSE(smsEnabled(d, QStringLiteral("IDC_8460")));
@@ -256,7 +256,7 @@ TEST_F(GsmSmsBlockUi, DialogOnlyShowsWhileSimulatingAndRefusesWriteProtectedData
         PressTemplateButton(d, 2);
     });
     block->OnLButtonDblClk(0);
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     theApp().mi_PLCWriteProtect = 1;
     dialogs.next([&](QDialog& d) {
         TypeInto(d, 8464, QStringLiteral("a@b"));

@@ -274,7 +274,7 @@ TEST_F(PhoneBlocksUi, SmsCommandCaptionsFollowTheOutputKindAndTheCurrentValueSpi
     auto* block = placeBlock<CZNTFnSMR>(20330);
     ASSERT_TRUE(block);
     AppStateGuard app;
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     dialogs.next([&](QDialog& d) {
         // Each command's caption is greyed with its edit.
         const auto enabled = [&d](int id) {
@@ -324,7 +324,7 @@ TEST_F(PhoneBlocksUi, SmsCommandCurrentValueIsNotWrittenToAWriteProtectedControl
     ASSERT_TRUE(block);
     block->mf_SetCurrentOutput(3);
     AppStateGuard app;
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     theApp().mi_PLCWriteProtect = 1;
     dialogs.next([&](QDialog& d) {
         EXPECT_FALSE(phoneEnabled(d, QStringLiteral("IDOK")));

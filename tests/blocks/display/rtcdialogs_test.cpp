@@ -309,7 +309,7 @@ TEST_F(TimeSwitchDialogs, ARunningOrProtectedProgramOnlyShowsItsRowsAndTheFirstS
         EXPECT_FALSE(named(dialog, D::IDC_CUR_TIME)->isEnabled());
         EXPECT_FALSE(named(dialog, D::IDC_MAINTE)->isHidden());
     }
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     {
         D dialog(block);
         for (int id : editing)
@@ -317,7 +317,7 @@ TEST_F(TimeSwitchDialogs, ARunningOrProtectedProgramOnlyShowsItsRowsAndTheFirstS
         // The controller's clock is set from here while the program runs.
         EXPECT_TRUE(named(dialog, D::IDC_CUR_TIME)->isEnabled());
     }
-    theApp().mb_SimulationRunning = 0;
+    RunStateOf(shell).mf_SetSimulating(0);
     theApp().mi_PLCWriteProtect = 1;
     {
         D dialog(block);

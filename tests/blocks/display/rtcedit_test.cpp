@@ -71,6 +71,7 @@ protected:
         RegisterDisplayClasses();
         theApp().mi_ControllerSeries = 1;
         services.mp_ParamDialogs = &dialog;
+        services.mp_RunState = &runState;
         doc.mf_SetServices(&services);
         block = new CZNTFuncRTC(QPoint(100, 100), 1, &doc);
         block->mf_SetId(1);
@@ -84,11 +85,11 @@ protected:
     void TearDown() override
     {
         theApp().mi_ControllerSeries = 0;
-        theApp().mb_MonitoringRunning = 0;
     }
 
     kal::testfakes::ScriptedMessages messages;
     ScriptedRtcDialog dialog;
+    CZNTRunState runState;
     CZNTServices services;
     CFBDDoc doc;
     CZNTFuncRTC* block = nullptr;
@@ -131,7 +132,7 @@ TEST_F(TimeSwitchEdit, OnlineEqualRowsSendNothingAndARefusalKeepsTheOldRows)
     CountingLink link;
     TestServices withLink({&doc});
     withLink.services.mp_OnlineLink = &link;
-    theApp().mb_MonitoringRunning = 1;
+    runState.mf_SetMonitoring(true);
     // Leftover flags of a date row do not make it another row.
     dialog.edit = [](ZNTRtcEntries& e) { e.rows[1]->m_nWeekDay.fill(1); };
     block->OnLButtonDblClk(0);

@@ -9,8 +9,10 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/testrunstate.h"
 #include "common/userinput.h"
 #include "model/fbddoc.h"
+#include "model/hmidoc.h"
 #include "model/services.h"
 
 #include <QAbstractButton>
@@ -64,7 +66,6 @@ protected:
         program.mf_Close();
         theApp().mi_ControllerSeries = seriesBefore;
         theApp().mi_TargetPLCType = typeBefore;
-        theApp().mb_SimulationRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
     }
 
@@ -219,7 +220,8 @@ TEST_F(TimeSwitchGrid, CancelAfterDeletionsKeepsRowsAndValues)
 TEST_F(TimeSwitchGrid, RunningControllerLeavesOnlyTheClockAndTheRowEditor)
 {
     giveRows(2);
-    theApp().mb_SimulationRunning = 1;
+    TestRunState run({program.mp_Fbd.get(), program.mp_Hmi.get()});
+    run.mf_SetSimulating(true);
     for (int id : {8181, 1101, 1102, 8437, 8478, 8586}) {
         ASSERT_TRUE(button(id)) << id;
         EXPECT_FALSE(button(id)->isEnabled()) << id;
@@ -277,7 +279,8 @@ TEST_F(TimeSwitchGrid, DialogsOwnOkOpensTheRowEditorEvenWhileRunning)
     rows.push_back(TsgDate(1, 8, 15, 2054, 0, 9));
     block->mf_SetRows(rows);
     block->mf_RegisterRowValues();
-    theApp().mb_SimulationRunning = 1;
+    TestRunState run({program.mp_Fbd.get(), program.mp_Hmi.get()});
+    run.mf_SetSimulating(true);
     clickLine(0);
     dialogs.next([](QDialog&) {});
     QTest::keyClick(grid(), Qt::Key_Return);

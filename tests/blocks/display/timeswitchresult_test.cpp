@@ -299,7 +299,7 @@ TEST_F(BlockDialogResults, SmrCurrentValueIsWrittenAsKind51)
         auto* smr = dynamic_cast<CZNTFnSMR*>(placeFromPalette(20330, at(140, 190 + 60 * (answer + 1))));
         ASSERT_TRUE(smr);
         smr->mf_SetCurrentOutput(25);
-        theApp().mb_SimulationRunning = 1;
+        RunStateOf(shell).mf_SetSimulating(1);
         TestServices services({fbd(), fbd()->mfpC_GetPartnerDoc()});
         ResultLink link;
         link.mi_Answer = answer;
@@ -319,7 +319,7 @@ TEST_F(BlockDialogResults, SmrCurrentValueIsWrittenAsKind51)
             Press(v, "IDC_8616");
         });
         smr->OnLButtonDblClk(0);
-        theApp().mb_SimulationRunning = 0;
+        RunStateOf(shell).mf_SetSimulating(0);
         EXPECT_EQ(dialogs.opened, (QStringList{"IDD_1537", "IDD_1539"}));
         EXPECT_EQ(link.m_Writes, (std::vector<std::pair<int, int>>{{51, 77}}));
         EXPECT_EQ(smr->mf_GetCurrentOutput(), answer == 0 ? 77 : 25);

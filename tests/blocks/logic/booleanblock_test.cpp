@@ -44,7 +44,7 @@ TEST_F(BoolBlockOnline, RefusedChangeKeepsTheExpressionAndTheComment)
         data.params.text = "4=0+1";
         data.comment.mC_Comment = "changed";
     };
-    theApp().mb_SimulationRunning = 1;
+    RunStateOf(shell).mf_SetSimulating(1);
     fbd()->SetModifiedFlag(false);
     link.paramResult = -2;
     doubleClick(b);

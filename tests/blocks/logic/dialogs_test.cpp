@@ -72,8 +72,6 @@ struct DialogFixture : ::testing::Test {
     DialogFixture()
     {
         program.services.mp_ParamDialogs = &dialogs;
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
         program.fbd.mf_UseSeries(1);
         program.services.mp_OnlineLink = &link;
@@ -205,7 +203,7 @@ TEST_F(DialogFixture, ModeDecidesWhatIsEnabled)
         bool radiosEnabled;
     };
     for (const Case c : {Case{false, false, true}, Case{true, true, false}}) {
-        theApp().mb_SimulationRunning = c.running ? 1 : 0;
+        program.runState.mf_SetSimulating(c.running ? 1 : 0);
         script([c](QDialog& d) {
             EXPECT_EQ(Button(d, 8466)->isEnabled(), c.curValEnabled);
             for (int id : {8463, 8464, 8465})
@@ -310,7 +308,7 @@ TEST_F(DialogFixture, CurrentValueWritesSendOneValueAndKeepAll)
 {
     auto* delay = place<CZNTFuncDelay>(1);
     delay->mf_SetTimeUnit(3);
-    theApp().mb_SimulationRunning = 1;
+    program.runState.mf_SetSimulating(1);
     script([](QDialog& d) { Click(Button(d, 8466)); });
     script([](QDialog& d) {
         EXPECT_EQ(Find<QLabel>(d, Name(8325))->text(), " x 1s");
@@ -338,7 +336,7 @@ TEST_F(DialogFixture, CurrentValueWritesSendOneValueAndKeepAll)
 
 TEST_F(DialogFixture, CurrentValueDialogsOfEachTimer)
 {
-    theApp().mb_SimulationRunning = 1;
+    program.runState.mf_SetSimulating(1);
     struct Case {
         std::function<CZNTBlockItem*(DialogFixture&)> make;
         QString dialog;
@@ -373,7 +371,7 @@ TEST_F(DialogFixture, CurrentValueDialogsOfEachTimer)
 TEST_F(DialogFixture, RefusedOnlineChangeLeavesTheBlock)
 {
     auto* delay = place<CZNTFuncDelay>(1);
-    theApp().mb_SimulationRunning = 1;
+    program.runState.mf_SetSimulating(1);
     link.paramResult = -2;
     script([](QDialog& d) {
         TypeInto(d, 8457, "20");
@@ -694,7 +692,7 @@ TEST_F(BoolDialog, OnLogicKeepsTheChosenToken)
 
 TEST_F(DialogFixture, DelayedTimersCheckACurrentValueAsItIsTyped)
 {
-    theApp().mb_SimulationRunning = 1;
+    program.runState.mf_SetSimulating(1);
     struct Case {
         std::function<CZNTBlockItem*(DialogFixture&)> make;
         int edit;

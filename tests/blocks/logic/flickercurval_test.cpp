@@ -47,7 +47,7 @@ protected:
     // while simulating, on a block with option `mode`.
     void openCurVal(unsigned mode, std::function<void(QDialog&)> script)
     {
-        theApp().mb_SimulationRunning = 1;
+        RunStateOf(shell).mf_SetSimulating(1);
         flicker->mf_SetParams({{1, 1, mode, 9, 2}, {}});
         dialogs.next([](QDialog& d) {
             ClickControl(d, 1105);

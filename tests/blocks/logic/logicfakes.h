@@ -6,6 +6,7 @@
 // its program's services), and a controller link that answers with
 // scripted codes.
 #include "kinds/typecodes.h"
+#include "appstate/runstate.h"
 #include "appstate/zntapp.h"
 #include "blocks/logic/fbdservices.h"
 #include "blocks/logic/onlinechange.h"
@@ -48,15 +49,18 @@ public:
 };
 
 // The FBD and schematic documents of a program, linked both ways, with the
-// program's services (none until a test puts its fakes there).
+// program's services (none until a test puts its fakes there) and a run
+// state of its own: edited until the test starts a run.
 struct LogicProgram {
     LogicProgram() : hmi(102)
     {
         fbd.mf_SetPartnerDoc(&hmi);
         hmi.mf_SetPartnerDoc(&fbd);
+        services.mp_RunState = &runState;
         fbd.mf_SetServices(&services);
         hmi.mf_SetServices(&services);
     }
+    CZNTRunState runState;
     CZNTServices services;
     FakeFbdDoc fbd;
     FakeDoc hmi;

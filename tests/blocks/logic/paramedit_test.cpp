@@ -29,8 +29,6 @@ namespace {
 struct EditFixture : ::testing::Test {
     EditFixture()
     {
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
         program.fbd.mf_UseSeries(1);
         program.services.mp_ParamDialogs = &dialogs;
@@ -50,7 +48,7 @@ struct EditFixture : ::testing::Test {
         return {fbd, hmi};
     }
 
-    void online() { theApp().mb_SimulationRunning = 1; }
+    void online() { program.runState.mf_SetSimulating(true); }
 
     AppStateGuard guard;
     kal::testfakes::ScriptedMessages messages;
@@ -97,7 +95,7 @@ TEST_F(EditFixture, OnlineChangeAgainstTheLinkAnswers)
         link = FakeLink();
         local.services.mp_OnlineLink = &link;
         link.paramResult = c.answer;
-        online();
+        local.runState.mf_SetSimulating(true);
         // The second-series dialog stores the delays in the block on its OK.
         dialogs.onOk = [](CZNTBlockItem* block, ZNTParamDialogData& data) {
             data.params = {{10, 20, 2}, {}};

@@ -11,6 +11,7 @@
 #include "common/stateguard.h"
 #include "common/testservices.h"
 #include "common/userinput.h"
+#include "appstate/runstate.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/programfile.h"
@@ -40,8 +41,7 @@ protected:
     {
         UseSecondSeriesController();
         theApp().mi_PLCWriteProtect = 0;
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
+        services.mp_RunState = &runState;
         services.mp_ParamDialogs = &paramDialogs;
         services.mp_OnlineLink = &link;
         services.mp_Notices = &notices;
@@ -72,7 +72,7 @@ protected:
     {
         return static_cast<Block*>(hmi().mfpC_GetBlockItem(block->mfi_GetId()));
     }
-    static void online(bool on) { theApp().mb_SimulationRunning = on ? 1 : 0; }
+    void online(bool on) { runState.mf_SetSimulating(on); }
     // The program moved to type 3 of the second series or type 1 of the
     // first, as the controller-type command leaves program and application.
     void series(int s)
@@ -91,6 +91,7 @@ protected:
 
     StateGuard guard;
     ScriptedMessages messages;
+    CZNTRunState runState;
     CZNTServices services;
     CZNTLogicParamDialogs paramDialogs;
     ScriptedDialogs scripted;
