@@ -3,10 +3,13 @@
 #include "app/griddlg.h"
 #include "app/iconpaletteui.h"
 #include "app/mainframe.h"
+#include "appstate/commandids.h"
 #include "editor/zntview.h"
 #include "model/doc.h"
 #include "userfunc/ui/funcicondlg.h"
 #include "userfunc/ui/sigicondlg.h"
+
+namespace cmd = kal::app::cmd;
 
 CZNTAppViewDialogs::CZNTAppViewDialogs(CMainFrame* frame)
     : mp_Frame(frame), mp_IconPaletteUi(std::make_unique<CZNTIconPaletteUi>(frame))
@@ -17,14 +20,14 @@ CZNTAppViewDialogs::~CZNTAppViewDialogs() = default;
 
 void CZNTAppViewDialogs::mf_IconDialog(CZNTView* view, int command)
 {
-    if (command == 32830) {
+    if (command == cmd::UserSigIcons) {
         CZNTSigIconDlg dlg(mp_IconPaletteUi.get(), mp_Frame);
         dlg.mf_SetDoc(view->GetDocument());
         dlg.mf_SetView(view);
         dlg.exec();
         return;
     }
-    CZNTFuncIconDlg dlg(command == 32892 ? 2 : 3, view->GetDocument()->mfi_Series(), mp_IconPaletteUi.get(), mp_Frame);
+    CZNTFuncIconDlg dlg(command == cmd::UserFuncIconsTechnical ? 2 : 3, view->GetDocument()->mfi_Series(), mp_IconPaletteUi.get(), mp_Frame);
     dlg.mf_SetDocView(view->GetDocument(), view);
     dlg.exec();
 }

@@ -319,14 +319,14 @@ void CMainFrame::mf_CreateMenus()
     mf_AddProgramMenu(QStringLiteral("П&равка"), {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut, cmd::EditCopy,
                                                   cmd::EditPaste, cmd::EditDelete, cmd::EditSelectAll}, view);
     mf_AddToProgramMenu([this](QMenu* edit) { mf_AddInsertFunctionMenus(edit); });
-    mf_AddProgramMenu(QStringLiteral("Вст&авить"), {cmd::Comment, cmd::InsertWire, 0, 32927, 57856}, help);
-    mfpC_Action(32927)->setText(QStringLiteral("Изображение LCD"));
-    mfpC_Action(57856)->setText(QStringLiteral("Объект..."));
-    mf_AddProgramMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, cmd::ReplaceSignals, 0, 33177, 33178, 0}, help);
+    mf_AddProgramMenu(QStringLiteral("Вст&авить"), {cmd::Comment, cmd::InsertWire, 0, cmd::InsertLcdImage, cmd::InsertObject}, help);
+    mfpC_Action(cmd::InsertLcdImage)->setText(QStringLiteral("Изображение LCD"));
+    mfpC_Action(cmd::InsertObject)->setText(QStringLiteral("Объект..."));
+    mf_AddProgramMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, cmd::MakeUserFunc, cmd::ReplaceSignals, 0, cmd::ExportUserFunc, cmd::ImportUserFunc, 0}, help);
     mf_AddToProgramMenu([this](QMenu* tools) {
         connect(tools, &QMenu::aboutToShow, this, [this, tools] { mf_FitToolsMenu(tools); });
     });
-    mf_AddProgramSubMenu(QStringLiteral("Значки, определяемые пользователем "), {32830, 32892, 32893});
+    mf_AddProgramSubMenu(QStringLiteral("Значки, определяемые пользователем "), {cmd::UserSigIcons, cmd::UserFuncIconsTechnical, cmd::UserFuncIconsShaped});
     mf_AddProgramMenu(QStringLiteral("&Поиск"), {cmd::FindByComment, cmd::FindByNumber, 0, cmd::Renumber}, help);
     mf_AddProgramMenu(QStringLiteral("&Контроллер"),
                       {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController, cmd::Diagnosis, 0,
@@ -336,7 +336,7 @@ void CMainFrame::mf_CreateMenus()
     mf_AddProgramSubMenu(QStringLiteral("Моделирование"), {cmd::SimulationStart, cmd::SimulationStop});
     mf_AddProgramMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}, help);
     mf_AddProgramMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
-                                                              cmd::OptShowGrid, 32857, 32858, cmd::OptWireColors, 0, cmd::OptGsmSerial, cmd::OptDedicatedConn, cmd::OptAnalogInput, cmd::OptRadioClock,
+                                                              cmd::OptShowGrid, cmd::BaseRectColor, cmd::SchematicBaseRectColor, cmd::OptWireColors, 0, cmd::OptGsmSerial, cmd::OptDedicatedConn, cmd::OptAnalogInput, cmd::OptRadioClock,
                                                               cmd::OptLanguage, cmd::OptMenuKeys, 0, cmd::OptPassword,
                                                               cmd::OptCurrentTime, cmd::OptDateFormat, cmd::OptUsedMemory, 0, cmd::OptDisplayFont},
                       help);
@@ -345,8 +345,8 @@ void CMainFrame::mf_CreateMenus()
     mfpC_Action(cmd::OptAnalogInput)->setText(QStringLiteral("Аналоговый вход..."));
     mfpC_Action(cmd::OptRadioClock)->setText(QStringLiteral("Радио часы..."));
     mfpC_Action(cmd::OptLanguage)->setText(QStringLiteral("Язык..."));
-    mfpC_Action(32857)->setText(QStringLiteral("Цвет базового прямоугольника..."));
-    mfpC_Action(32858)->setText(QStringLiteral("Цвет базового прямоугольника схематического представления..."));
+    mfpC_Action(cmd::BaseRectColor)->setText(QStringLiteral("Цвет базового прямоугольника..."));
+    mfpC_Action(cmd::SchematicBaseRectColor)->setText(QStringLiteral("Цвет базового прямоугольника схематического представления..."));
     mfpC_Action(cmd::OptWireColors)->setText(QStringLiteral("Цвета проводов..."));
     mfpC_Action(cmd::OptMenuKeys)->setText(QStringLiteral("Клавиши вызова меню..."));
     mfpC_Action(cmd::OptDisplayFont)->setText(QStringLiteral("Выбрать шрифт"));

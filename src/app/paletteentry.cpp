@@ -1,5 +1,6 @@
 #include "app/paletteentry.h"
 
+#include "appstate/commandids.h"
 #include "kinds/blockkinds.h"
 #include "model/doc.h"
 
@@ -111,7 +112,7 @@ int mfi_FuncHelpId(int entryIndex)
         13026, 13027, 13028, 33155, 13030, 13031, 13033, 13264, 13032, 13034, 13035, 13036, 13043, 13044, 13045,
         13048, 33165, 33156, 33149, 33159, 33154, 33152, 33153, 33157, 61600, 33141, 33151, 33150, 61960, 61959};
     if (entryIndex < 0 || entryIndex >= int(commands.size()))
-        return 0x10000 + 8033;
+        return 0x10000 + cmd::SelectFunc;
     return 0x10000 + commands[size_t(entryIndex)];
 }
 
@@ -119,7 +120,7 @@ int mfi_LogicHelpId(int position)
 {
     static constexpr std::array<int, 6> commands{13037, 13038, 13040, 13039, 13041, 13042};
     if (position < 0 || position >= int(commands.size()))
-        return 0x10000 + 8034;
+        return 0x10000 + cmd::SelectLogic;
     return 0x10000 + commands[size_t(position)];
 }
 

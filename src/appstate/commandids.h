@@ -33,6 +33,17 @@ inline constexpr int FindByComment = 32779;
 inline constexpr int FindByNumber = 32780;
 inline constexpr int Renumber = 32887;
 inline constexpr int ReplaceSignals = 33218;
+inline constexpr int MakeUserFunc = 33104;
+inline constexpr int Registration = 33133;
+inline constexpr int InsertUserFunc = 33105;
+inline constexpr int ExportUserFunc = 33177;
+inline constexpr int ImportUserFunc = 33178;
+// The user's own icons: signal icons and the technical and shaped function icons
+inline constexpr int UserSigIcons = 32830;
+inline constexpr int UserFuncIconsTechnical = 32892;
+inline constexpr int UserFuncIconsShaped = 32893;
+// The diagram's controller type 0 .. 2, on no menu
+inline constexpr int ControllerType0 = 13075; // .. 13077
 // View
 inline constexpr int ViewStandardBar = 59392;
 inline constexpr int ViewStatusBar = 59393;
@@ -65,6 +76,8 @@ inline constexpr int OptLanguage = 33219;
 inline constexpr int OptMenuKeys = 33220;
 inline constexpr int OptDisplayFont = 33097;
 inline constexpr int OptSubSheetPins = 1406;
+inline constexpr int BaseRectColor = 32857;
+inline constexpr int SchematicBaseRectColor = 32858;
 // Controller and Com
 inline constexpr int ReadFromController = 32789;
 inline constexpr int WriteToController = 32788;
@@ -102,6 +115,16 @@ inline constexpr int Align = 32923;
 inline constexpr int ImportImage = 33135;
 inline constexpr int ExportImage = 33136;
 inline constexpr int InsertWire = 32826;
+// The schematic's Insert menu, context menu and arrow keys
+inline constexpr int InsertLcdImage = 32927;
+inline constexpr int InsertObject = 57856;
+inline constexpr int ImportImageAtMenu = 33138;
+inline constexpr int Ungroup = 33139;
+inline constexpr int ExportImageAtMenu = 61464; // in ImportImageAtMenu's place over a selection
+inline constexpr int MoveLeft = 32877;
+inline constexpr int MoveRight = 32878;
+inline constexpr int MoveUp = 32879;
+inline constexpr int MoveDown = 32880;
 // Window and Help
 inline constexpr int WindowCascade = 57650;
 inline constexpr int WindowTile = 57651;

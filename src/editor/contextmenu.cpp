@@ -146,24 +146,24 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     menu->addSeparator();
     addCommand(menu, cmd::OpenParams, QStringLiteral("Открыть диалог назначения параметров"));
     addCommand(menu, cmd::ChangeCurrentValue, QStringLiteral("Открыть диалог изменения текущего значения"));
-    addCommand(menu, 33133, QStringLiteral("Регистрация"));
+    addCommand(menu, cmd::Registration, QStringLiteral("Регистрация"));
     menu->addSeparator();
     addCommand(menu, cmd::OptGrid, QStringLiteral("Сетка"));
     addCommand(menu, cmd::OptShowGrid, QStringLiteral("Показать сетку"));
     menu->addSeparator();
     addCommand(menu, cmd::Comment, QStringLiteral("Комментарий"));
-    addCommand(menu, 33104, QStringLiteral("Создать функцию пользователя"));
+    addCommand(menu, cmd::MakeUserFunc, QStringLiteral("Создать функцию пользователя"));
     QMenu* functions = menu->addMenu(LoadString(13290));
     functions->setObjectName(QStringLiteral("InsertFunction"));
     QMenu* logic = menu->addMenu(LoadString(13289));
     logic->setObjectName(QStringLiteral("InsertLogic"));
     kal::editor::mf_FillGateMenu(logic);
     kal::editor::mf_FillFunctionMenu(functions, series);
-    QAction* image = addCommand(menu, 33138, QStringLiteral("Импортировать изображение"));
-    QAction* ungroup = addCommand(menu, 33139, QStringLiteral("Разгруппировать"));
+    QAction* image = addCommand(menu, cmd::ImportImageAtMenu, QStringLiteral("Импортировать изображение"));
+    QAction* ungroup = addCommand(menu, cmd::Ungroup, QStringLiteral("Разгруппировать"));
     if (!mC_SelectionList.empty()) {
         image->setText(LoadString(61464));
-        image->setData(61464);
+        image->setData(cmd::ExportImageAtMenu);
         image->setObjectName(QStringLiteral("ID_61464"));
     }
 
@@ -206,13 +206,13 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
             continue;
         bool checked = false;
         action->setEnabled(mfb_IsCommandEnabled(id, checked));
-        if (id == 33071 || id == 33072) {
+        if (id == cmd::OptGrid || id == cmd::OptShowGrid) {
             action->setCheckable(true);
             action->setChecked(checked);
         }
     }
     if (!CZNTDoc::mfb_IsEditMode()) {
-        if (image->data().toInt() == 33138)
+        if (image->data().toInt() == cmd::ImportImageAtMenu)
             image->setEnabled(false);
         ungroup->setEnabled(false);
     }

@@ -39,11 +39,6 @@
 
 namespace cmd = kal::app::cmd;
 
-namespace {
-constexpr int kBaseRectColor = 32857;
-constexpr int kMakeUserFunc = 33104;
-} // namespace
-
 bool CFBDView::mfb_RunCommand(int id)
 {
     mpC_UndoBuffer->mf_NoteWires(CZNTWireCourses::mfC_Take(mp_Doc));
@@ -62,8 +57,8 @@ bool CFBDView::mfb_RunCommand(int id)
         if (CZNTDoc::mfb_IsEditMode())
             OnChangeUserFuncPins();
         return true;
-    case kBaseRectColor: OnBaseRectColor(); return true;
-    case kMakeUserFunc:
+    case cmd::BaseRectColor: OnBaseRectColor(); return true;
+    case cmd::MakeUserFunc:
         if (CZNTDoc::mfb_IsEditMode())
             OnMakeUserFunc();
         return true;
@@ -76,11 +71,11 @@ bool CFBDView::mfb_RunCommand(int id)
             return true;
         OnEditSelectAll();
         return true;
-    case 13075:
-    case 13076:
-    case 13077:
+    case cmd::ControllerType0:
+    case cmd::ControllerType0 + 1:
+    case cmd::ControllerType0 + 2:
         if (CZNTDoc::mfb_IsEditMode())
-            OnControllerType(id - 13075);
+            OnControllerType(id - cmd::ControllerType0);
         return true;
     default: return CZNTView::mfb_RunCommand(id);
     }
@@ -113,17 +108,17 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
     case cmd::OptSubSheetPins:
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && mi_CurWndId > 0;
-    case kBaseRectColor:
+    case cmd::BaseRectColor:
         checked = false;
         return mfpC_GetCurFbdWnd() != nullptr;
-    case kMakeUserFunc:
+    case cmd::MakeUserFunc:
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() > 1;
-    case 13075:
-    case 13076:
-    case 13077: {
+    case cmd::ControllerType0:
+    case cmd::ControllerType0 + 1:
+    case cmd::ControllerType0 + 2: {
         const CFBDDoc* fbd = mfpC_FbdDoc();
-        checked = fbd && int(fbd->mfui_GetTargetPLC()) == id - 13075;
+        checked = fbd && int(fbd->mfui_GetTargetPLC()) == id - cmd::ControllerType0;
         return fbd && CZNTDoc::mfb_IsEditMode();
     }
     default: return CZNTView::mfb_IsCommandEnabled(id, checked);

@@ -24,15 +24,6 @@ namespace cmd = kal::app::cmd;
 
 namespace {
 
-constexpr int kBaseColor = 32858;
-constexpr int kMoveLeft = 32877;
-constexpr int kMoveDown = 32880;
-constexpr int kInsertObject = 57856;
-constexpr int kInsertLCD = 32927;
-constexpr int kImportAtMenu = 33138;
-constexpr int kUngroup = 33139;
-constexpr int kExportFromMenu = 61464;
-
 // An edge of what the frame holds of an object: a block's icon, a line's
 // end points, any other object's side (0 left, 1 right, 2 top, 3 bottom).
 int framedEdge(const CZNTDrawObj* obj, int edge)
@@ -95,7 +86,7 @@ bool CHMIView::mfb_RunCommand(int id)
         if (edit)
             mf_SetShapeColor(id == cmd::LineColor);
         return true;
-    case kBaseColor:
+    case cmd::SchematicBaseRectColor:
         if (CHMIDoc* hmi = mfpC_GetHmiDoc()) {
             unsigned color = hmi->mfui_GetBaseColor();
             if (mfb_PickColor(color))
@@ -118,8 +109,8 @@ bool CHMIView::mfb_RunCommand(int id)
             mf_SetCursor(ZNTCursor::Cross);
         }
         return true;
-    case kInsertObject: OnInsertObject(); return true;
-    case kInsertLCD: OnInsertSpecLCDImg(); return true;
+    case cmd::InsertObject: OnInsertObject(); return true;
+    case cmd::InsertLcdImage: OnInsertSpecLCDImg(); return true;
     case cmd::OpenParams: OnOpenParams(); return true;
     case cmd::ChangeCurrentValue: OnChangeCurrentValue(); return true;
     case cmd::EditDelete:
@@ -134,18 +125,18 @@ bool CHMIView::mfb_RunCommand(int id)
         if (edit && mC_SelectionList.empty())
             mpC_ImageLibrary->mf_InsertImage(false);
         return true;
-    case kImportAtMenu: mpC_ImageLibrary->mf_InsertImage(mb_InsertAtMenuPoint != 0); return true;
+    case cmd::ImportImageAtMenu: mpC_ImageLibrary->mf_InsertImage(mb_InsertAtMenuPoint != 0); return true;
     case cmd::ExportImage:
-    case kExportFromMenu:
+    case cmd::ExportImageAtMenu:
         if (!mC_SelectionList.empty())
             mpC_ImageLibrary->mf_SaveImage();
         return true;
-    case kUngroup: OnUngroup(); return true;
+    case cmd::Ungroup: OnUngroup(); return true;
     case cmd::FbdWizard: return true;
     default: break;
     }
-    if (id >= kMoveLeft && id <= kMoveDown) {
-        mf_MoveSelectionByKey(id - kMoveLeft);
+    if (id >= cmd::MoveLeft && id <= cmd::MoveDown) {
+        mf_MoveSelectionByKey(id - cmd::MoveLeft);
         return true;
     }
     return CZNTView::mfb_RunCommand(id);
@@ -170,20 +161,20 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
     switch (id) {
     case cmd::LineColor:
     case cmd::BrushColor: return edit;
-    case kBaseColor: return true;
+    case cmd::SchematicBaseRectColor: return true;
     case cmd::Comment:
-    case kInsertObject: return true;
-    case kInsertLCD: return true;
+    case cmd::InsertObject: return true;
+    case cmd::InsertLcdImage: return true;
     case cmd::OpenParams: return mb_ParamAllowed != 0;
     case cmd::ChangeCurrentValue: return mb_CurValAllowed != 0;
     case cmd::EditCopy:
     case cmd::EditCut: return mfb_CanCopy();
     case cmd::EditPaste: return mfb_CanPaste();
     case cmd::ImportImage: return edit && mC_SelectionList.empty();
-    case kImportAtMenu:
-    case kUngroup: return true;
+    case cmd::ImportImageAtMenu:
+    case cmd::Ungroup: return true;
     case cmd::ExportImage:
-    case kExportFromMenu: return !mC_SelectionList.empty();
+    case cmd::ExportImageAtMenu: return !mC_SelectionList.empty();
     case cmd::EditSelectAll: {
         const CHMIDoc* hmi = mfpC_GetHmiDoc();
         return edit && hmi
@@ -193,7 +184,7 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
     case cmd::FbdWizard: return false;
     default: break;
     }
-    if (id >= kMoveLeft && id <= kMoveDown)
+    if (id >= cmd::MoveLeft && id <= cmd::MoveDown)
         return true;
     return CZNTView::mfb_IsCommandEnabled(id, checked);
 }

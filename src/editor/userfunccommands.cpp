@@ -34,11 +34,6 @@ namespace cmd = kal::app::cmd;
 
 namespace {
 
-constexpr int kRegister = 33133;
-constexpr int kInsertUserFunc = 33105;
-constexpr int kExport = 33177;
-constexpr int kImport = 33178;
-
 constexpr unsigned kNoUserFunctions = 61475;
 constexpr unsigned kChooseFunction = 61473;
 constexpr unsigned kNoMultipleChoice = 61474;
@@ -63,12 +58,12 @@ bool CFBDView::mfb_UserFuncCommand(int id)
         if (CZNTDoc::mfb_IsEditMode())
             OnRegisterButton();
         return true;
-    case kRegister:
+    case cmd::Registration:
         if (CZNTDoc::mfb_IsEditMode())
             OnRegisterUserFunc();
         return true;
-    case kExport: mf_RunLibraryOperation(CZNTUserFuncLib::Export); return true;
-    case kImport: mf_RunLibraryOperation(CZNTUserFuncLib::Import); return true;
+    case cmd::ExportUserFunc: mf_RunLibraryOperation(CZNTUserFuncLib::Export); return true;
+    case cmd::ImportUserFunc: mf_RunLibraryOperation(CZNTUserFuncLib::Import); return true;
     default: return false;
     }
 }
@@ -77,17 +72,17 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
 {
     checked = false;
     switch (id) {
-    case kRegister: enabled = mb_CanRegisterUF != 0 && CZNTDoc::mfb_IsEditMode(); return true;
-    case kInsertUserFunc:
+    case cmd::Registration: enabled = mb_CanRegisterUF != 0 && CZNTDoc::mfb_IsEditMode(); return true;
+    case cmd::InsertUserFunc:
         checked = mr_Edit.mfe_Tool() == ZNTEditTool::Place && mr_Edit.mfi_PaletteId() == cmd::UserFuncPalette;
         enabled = CZNTDoc::mfb_IsEditMode();
         return true;
-    case kExport: {
+    case cmd::ExportUserFunc: {
         CZNTEditorHost* host = mfp_EditorHost();
         enabled = host && host->mfb_IsUserFuncPaletteShown() && mp_Doc && !mp_Doc->mfC_GetSelectedItemName().isEmpty();
         return true;
     }
-    case kImport: enabled = true; return true;
+    case cmd::ImportUserFunc: enabled = true; return true;
     case cmd::NewUserFunc:
     case cmd::RegUserFunc: enabled = CZNTDoc::mfb_IsEditMode(); return true;
     default: return false;

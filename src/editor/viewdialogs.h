@@ -11,8 +11,8 @@ class QWidget;
 class CZNTViewDialogs {
 public:
     virtual ~CZNTViewDialogs() = default;
-    // The signal icon (32830) and the function icon (32892, 32893) dialogs
-    // over the view's program.
+    // The signal icon and the function icon dialogs (technical or shaped,
+    // by the command) over the view's program.
     virtual void mf_IconDialog(CZNTView* view, int command) = 0;
     // The grid spacing; FALSE when cancelled.
     virtual bool mfb_AskGridSpacing(int& horz, int& vert) = 0;

@@ -569,17 +569,17 @@ bool CZNTView::mfb_RunCommand(int id)
             mp_Doc->mf_SetSelectedItemName(kal::factory::mfC_GetPaletteText(id));
         return true;
     }
-    if (id == 33071) {
+    if (id == cmd::OptGrid) {
         OnGrid();
         return true;
     }
-    if (id == 32830 || id == 32892 || id == 32893) {
+    if (id == cmd::UserSigIcons || id == cmd::UserFuncIconsTechnical || id == cmd::UserFuncIconsShaped) {
         if (CZNTDoc::mfb_IsEditMode())
             if (CZNTViewDialogs* dialogs = mfp_Dialogs())
                 dialogs->mf_IconDialog(this, id);
         return true;
     }
-    if (id == 33072) {
+    if (id == cmd::OptShowGrid) {
         OnShowGrid();
         return true;
     }
@@ -592,7 +592,7 @@ bool CZNTView::mfb_RunCommand(int id)
         mf_SetZoom(index);
         return true;
     }
-    if (id == 32888) { // selection change of the zoom box
+    if (id == cmd::ZoomBox) { // selection change of the zoom box
         CZNTEditorHost* host = mfp_EditorHost();
         const int index = host ? host->mfi_GetZoomBoxSelection() : -1;
         if (index < 0 || index > 6)
@@ -617,15 +617,15 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();
     }
-    if (id == 32830 || id == 32892 || id == 32893) {
+    if (id == cmd::UserSigIcons || id == cmd::UserFuncIconsTechnical || id == cmd::UserFuncIconsShaped) {
         checked = false;
         return CZNTDoc::mfb_IsEditMode();
     }
-    if (id == 33071) {
+    if (id == cmd::OptGrid) {
         checked = CZNTGrid::mb_GridChecked.load() != 0;
         return true;
     }
-    if (id == 33072) {
+    if (id == cmd::OptShowGrid) {
         const bool on = CZNTGrid::mb_GridChecked.load() != 0;
         checked = on && CZNTGrid::mb_ShowGrid.load() != 0;
         return on;

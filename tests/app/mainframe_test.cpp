@@ -526,17 +526,17 @@ TEST_F(Frame, PaletteHelpFollowsTheVisiblePaletteAndTheButtonUnderThePoint)
     openPalettes();
     CZNTDialogBar* input = frame->mfpC_Bar(2002);
     EXPECT_EQ(frame->mfi_GetPaletteHelpId(input, {30, 30}), 0x10000 + 13190);
-    EXPECT_EQ(frame->mfi_GetPaletteHelpId(frame->mfpC_Bar(2025), {2, 2}), 0x10000 + 8032);
+    EXPECT_EQ(frame->mfi_GetPaletteHelpId(frame->mfpC_Bar(2025), {2, 2}), 0x10000 + cmd::SelectIn);
     const QToolButton* logicSelector = frame->mfpC_SelectorButton(cmd::SelectLogic);
-    EXPECT_EQ(frame->mfi_GetPaletteHelpId(frame->mfpC_Bar(2010), logicSelector->geometry().center()), 0x10000 + 8034);
+    EXPECT_EQ(frame->mfi_GetPaletteHelpId(frame->mfpC_Bar(2010), logicSelector->geometry().center()), 0x10000 + cmd::SelectLogic);
     frame->mf_OnCommand(cmd::SelectFunc);
     frame->mf_OnTrackbar(QAbstractSlider::SliderMove, 12); // the page from index 24
     CZNTDialogBar* func = frame->mfpC_Bar(2004);
     const auto page = frame->mfC_PageButtons(ZNTPaletteBar::Function);
     ASSERT_GE(page.size(), 7u);
     EXPECT_EQ(frame->mfi_GetPaletteHelpId(func, page[0]->geometry().center()), 0x10000 + 61600); // GSMSMS
-    EXPECT_EQ(frame->mfi_GetPaletteHelpId(func, page[6]->geometry().center()), 0x10000 + 8033);  // SMR
-    EXPECT_EQ(frame->mfi_GetPaletteHelpId(func, {1, 1}), 0x10000 + 8033);
+    EXPECT_EQ(frame->mfi_GetPaletteHelpId(func, page[6]->geometry().center()), 0x10000 + cmd::SelectFunc);  // SMR
+    EXPECT_EQ(frame->mfi_GetPaletteHelpId(func, {1, 1}), 0x10000 + cmd::SelectFunc);
     frame->mf_OnCommand(cmd::SelectLogic);
     EXPECT_EQ(frame->mfi_GetPaletteHelpId(frame->mfpC_Bar(2036), frame->mfC_LogicButtons()[3]->geometry().center()),
               0x10000 + 13039); // NOT

@@ -1,6 +1,7 @@
 // The palette tables of both controller series, the page and scroller
 // values, button geometry and the function buttons' context help.
 #include "app/paletteentry.h"
+#include "appstate/commandids.h"
 
 #include <gtest/gtest.h>
 
@@ -98,9 +99,9 @@ TEST(PaletteHelp, FunctionAndGateButtonsGiveTheirInsertCommandsContext)
     EXPECT_EQ(mfi_FuncHelpId(3), 0x10000 + 33155);
     EXPECT_EQ(mfi_FuncHelpId(24), 0x10000 + 61600);
     EXPECT_EQ(mfi_FuncHelpId(29), 0x10000 + 61959);
-    EXPECT_EQ(mfi_FuncHelpId(30), 0x10000 + 8033);
+    EXPECT_EQ(mfi_FuncHelpId(30), 0x10000 + cmd::SelectFunc);
     EXPECT_EQ(mfi_LogicHelpId(2), 0x10000 + 13040);
-    EXPECT_EQ(mfi_LogicHelpId(6), 0x10000 + 8034);
+    EXPECT_EQ(mfi_LogicHelpId(6), 0x10000 + cmd::SelectLogic);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/childframe.h"
 #include "app/mainframe.h"
 #include "app/programdocs.h"
+#include "appstate/commandids.h"
 #include "model/comment.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
@@ -66,7 +67,7 @@ protected:
             files->selectFile(path);
             d->accept();
         });
-        shell.mfpC_MainFrame()->mf_OnCommand(57856);
+        shell.mfpC_MainFrame()->mf_OnCommand(kal::app::cmd::InsertObject);
     }
 
     StateGuard guard;

@@ -844,7 +844,7 @@ TEST_F(RunModeShell, TheLcdPictureTakenAtTheStartIsSelectedAndTheUndoForgotten)
     ASSERT_TRUE(view);
     frame()->mfpC_MdiArea()->setActiveSubWindow(schematic);
     // An edit on the schematic that Undo could take back: a picture deleted.
-    frame()->mf_OnCommand(32927);
+    frame()->mf_OnCommand(cmd::InsertLcdImage);
     CZNTSpecLCDImg* first = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(first);
     EXPECT_EQ(view->mfC_Selection(), std::vector<CZNTDrawObj*>{first}) << "Insert > LCD picture selects it";

@@ -22,7 +22,6 @@
 
 namespace {
 constexpr int kGatePalette = 20401; // OR
-constexpr int kInsertObject = 57856;
 constexpr int kSystemSignal = 20216;
 
 // Press at `at`, away by `by` in two steps, back onto `at`, release.
@@ -61,7 +60,7 @@ protected:
             asLink = false;
             return true;
         };
-        command(kInsertObject);
+        command(cmd::InsertObject);
         return hmi()->mC_OleItems.GetCount() == 1 ? dynamic_cast<CZNTDrawObj*>((*hmi()->mC_OleItems.begin()).value) : nullptr;
     }
     void schematicAwayAndBack(QPoint at, QPoint by)
@@ -105,7 +104,7 @@ TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)
     CZNTDrawObj* gate = hmi()->mfpC_HitTest({120, 120});
     CZNTDrawObj* signal = hmi()->mfpC_HitTest({170, 34});
     ASSERT_TRUE(gate && signal && gate != signal);
-    command(kInsertLCD);
+    command(cmd::InsertLcdImage);
     CZNTDrawObj* lcd = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(lcd);
     lcd->mf_SetRect(DocRect(270, 226, 460, 308));

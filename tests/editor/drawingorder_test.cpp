@@ -50,7 +50,7 @@ TEST_F(SchematicDrawingOrder, TheLcdPictureInsertedAfterTheShapesStaysOnTopThrou
 {
     ASSERT_TRUE(drawShape(cmd::DrawRect, {40, 40}, {160, 120}));
     ASSERT_TRUE(drawShape(cmd::DrawOval, {70, 50}, {190, 130}));
-    command(kInsertLCD);
+    command(cmd::InsertLcdImage);
     ASSERT_TRUE(hmi()->mfpC_GetSpecLCDImg());
     const QPoint overlap(100, 70);
     EXPECT_EQ(pick(overlap), hmi()->mfpC_GetSpecLCDImg());

@@ -23,10 +23,6 @@
 
 #include <set>
 
-namespace {
-constexpr int kUngroup = 33139;
-} // namespace
-
 class HmiImage : public WithViewDialogs<HmiShell> {
 protected:
     void SetUp() override
@@ -189,7 +185,7 @@ TEST_F(HmiImage, ShiftOnAMemberTakesTheGroupAndAGroupMovesAsOne)
         EXPECT_EQ(m->mfC_GetRect().top, 80) << m->IsA();
     EXPECT_LT(group->mfC_Bounds().right, base().right);
 
-    command(kUngroup);
+    command(cmd::Ungroup);
     EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
 }
 
@@ -343,7 +339,7 @@ TEST_F(HmiImage, UngroupFromTheMenuOfAMemberDissolvesTheImage)
         places.push_back(e.value->mfC_GetRect());
     hclick(QPoint(300, 250));
 
-    ContextCommandAt(hport(), hclient(QPoint(60, 60)), kUngroup);
+    ContextCommandAt(hport(), hclient(QPoint(60, 60)), cmd::Ungroup);
 
     EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
     std::vector<DocRect> after;
@@ -357,7 +353,7 @@ TEST_F(HmiImage, UngroupFromTheMenuOfAMemberDissolvesTheImage)
     theApp().mb_SimulationRunning = 0;
     ASSERT_TRUE(running);
     for (QAction* a : running->actions()) {
-        if (a->data().toInt() == kUngroup || a->data().toInt() == 33138) {
+        if (a->data().toInt() == cmd::Ungroup || a->data().toInt() == cmd::ImportImageAtMenu) {
             EXPECT_FALSE(a->isEnabled()) << a->data().toInt();
         }
     }
@@ -432,7 +428,7 @@ TEST_F(HmiImage, AShapeOfADissolvedImageShowsItsHandlesWhenSelected)
     exportTwoRects();
     hclick(QPoint(300, 250));
     hclick(QPoint(60, 60));
-    command(kUngroup);
+    command(cmd::Ungroup);
     ASSERT_EQ(library()->mfi_GetGroupCount(), 0);
     hclick(QPoint(300, 250));
     const QPoint corner = hclient(QPoint(38, 38)); // inside the top-left handle's block

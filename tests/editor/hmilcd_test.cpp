@@ -10,18 +10,18 @@ class HmiLcd : public HmiShell {};
 
 TEST_F(HmiLcd, ASecondPictureIsRefusedWithANotice)
 {
-    command(kInsertLCD);
+    command(cmd::InsertLcdImage);
     CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(lcd);
     EXPECT_EQ(lcd->mfC_GetRect(), DocRect(10, 10, 200, 92));
-    command(kInsertLCD);
+    command(cmd::InsertLcdImage);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 1);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13213});
 }
 
 TEST_F(HmiLcd, APressNeverResizesThePictureAndADragMovesIt)
 {
-    command(kInsertLCD);
+    command(cmd::InsertLcdImage);
     CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(lcd);
     hclick(QPoint(100, 50));
@@ -34,7 +34,7 @@ TEST_F(HmiLcd, APressNeverResizesThePictureAndADragMovesIt)
 
 TEST_F(HmiLcd, PaintingLeavesTheProgramUnmodifiedAndSavingKeepsTheLcdArea)
 {
-    command(kInsertLCD);
+    command(cmd::InsertLcdImage);
     CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(lcd);
     lcd->mi_Background = 0;
@@ -61,7 +61,7 @@ TEST_F(HmiLcd, TextPastTheLastCellIsNotShown)
 {
     const int series = theApp().mi_ControllerSeries.load();
     theApp().mi_ControllerSeries = 1; // 4 rows of 12
-    command(kInsertLCD);
+    command(cmd::InsertLcdImage);
     CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(lcd);
     auto shown = [&](const QByteArray& text) {
@@ -81,7 +81,7 @@ TEST_F(HmiLcd, TextPastTheLastCellIsNotShown)
 // it stays where it was put, and the file keeps that place.
 TEST_F(HmiLcd, TheArrowKeysAndUndoMoveThePictureForGood)
 {
-    command(kInsertLCD);
+    command(cmd::InsertLcdImage);
     CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(lcd);
     auto repaint = [&] {

@@ -18,7 +18,6 @@
 #include <QMimeData>
 
 namespace {
-constexpr int kInsertObject = 57856;
 
 CZNTOle* onlyObject(CHMIDoc* hmi)
 {
@@ -51,7 +50,7 @@ protected:
             asLink = link;
             return true;
         };
-        command(kInsertObject);
+        command(cmd::InsertObject);
         return onlyObject(hmi());
     }
     QImage grab()

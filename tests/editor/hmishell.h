@@ -10,9 +10,6 @@
 #include <QMdiArea>
 #include <QPainter>
 
-// The schematic's insert command a test gives.
-constexpr int kInsertLCD = 32927;
-
 class HmiShell : public EditorShell {
 protected:
     void SetUp() override

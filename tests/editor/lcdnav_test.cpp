@@ -66,7 +66,7 @@ TEST_F(LcdNavigation, AProgramWithScreensIsSavedReopenedEncodedAndNavigated)
     AddScreen(fbd(), 2, "Вверх", "(B01)");
     AddScreenText(fbd(), 3, 1, "HOME");
     AddScreenText(fbd(), 4, 2, "SECOND");
-    command(kInsertLCD);
+    command(cmd::InsertLcdImage);
     const QString path = home.path() + "/screens.kal";
     ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     ASSERT_TRUE(lcd());
@@ -118,7 +118,7 @@ TEST_F(LcdNavigation, OneScreenShowsItsTextWithoutKeys)
 {
     AddScreen(fbd(), 1, "Никакой", QByteArray());
     AddScreenText(fbd(), 2, 1, "ONLY");
-    command(kInsertLCD);
+    command(cmd::InsertLcdImage);
     simulateWithNavigation();
     ASSERT_TRUE(lcdShows("ONLY"));
     EXPECT_FALSE(lcd()->mfb_ShowsKeyStrip());
@@ -134,7 +134,7 @@ TEST_F(LcdNavigation, OneScreenShowsItsTextWithoutKeys)
 // key pressed on the picture stays pending until the controller reports it.
 TEST_F(LcdNavigation, MonitorRecordsSteerThePicture)
 {
-    command(kInsertLCD);
+    command(cmd::InsertLcdImage);
     CZNTSpecLCDImg* picture = lcd();
     ASSERT_TRUE(picture);
     AddScreen(fbd(), 1, "Никакой", QByteArray());

@@ -3,6 +3,7 @@
 #include "controlscreens.h"
 #include "hmishell.h"
 
+#include "appstate/commandids.h"
 #include "common/savereopen.h"
 #include "common/testservices.h"
 #include "model/charcodeconv.h"
@@ -54,7 +55,7 @@ protected:
     }
     CZNTSpecLCDImg* insertLcd()
     {
-        command(kInsertLCD);
+        command(cmd::InsertLcdImage);
         return hmi()->mfpC_GetSpecLCDImg();
     }
     void paint() { hport()->grab(); }

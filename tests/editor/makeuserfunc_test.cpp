@@ -54,8 +54,8 @@ protected:
         parent->mf_AddSubWire(b->mfi_GetId());
         return b;
     }
-    // A rubber band on empty ground around the rectangle, then 33104 from
-    // the context menu there.
+    // A rubber band on empty ground around the rectangle, then "Create user function"
+    // from the context menu there.
     void foldFramed(const DocRect& r)
     {
         drag(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
@@ -181,7 +181,7 @@ TEST_F(MakeUserFunc, SelectionsAndGroupsThatCannotBeFolded)
     // Picked by clicks (the second with Shift): not a rubber band.
     click(g1->mfC_GetIconPos() + QPoint(10, 10));
     click(g2->mfC_GetIconPos() + QPoint(10, 10), Qt::ShiftModifier);
-    shell.mfpC_MainFrame()->mf_OnCommand(33104);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::MakeUserFunc);
     EXPECT_EQ(messages.ids(), QList<unsigned>{13304});
 
     // A path that leaves the group and comes back into it.
@@ -195,7 +195,7 @@ TEST_F(MakeUserFunc, SelectionsAndGroupsThatCannotBeFolded)
     messages.clear();
     shell.mfpC_MainFrame()->mf_OnCommand(kal::app::cmd::EditSelectAll);
     ASSERT_GT(view()->mfC_Selection().size(), 2u);
-    shell.mfpC_MainFrame()->mf_OnCommand(33104);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::MakeUserFunc);
     EXPECT_EQ(messages.ids(), QList<unsigned>{13304});
     EXPECT_FALSE(made());
 }

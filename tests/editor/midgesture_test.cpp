@@ -153,9 +153,9 @@ TEST_F(CommandsMidGesture, AWireSegmentGivenUpGoesBackAndUndoTakesTheWire)
     const std::pair<const char*, std::function<void()>> endings[] = {
         {"Escape", [this] { key(Qt::Key_Escape); }},
         {"another window", [this] { front(shell.mfpC_SchematicFrame()); }},
-        {"Select all by menu", [this] { byMenu(57642); }},
+        {"Select all by menu", [this] { byMenu(cmd::EditSelectAll); }},
         {"Select all by its keys", [this] { byKey(view(), QKeySequence(Qt::CTRL | Qt::Key_A)); }},
-        {"Copy by menu", [this] { byMenu(57634); }},
+        {"Copy by menu", [this] { byMenu(cmd::EditCopy); }},
     };
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
@@ -181,7 +181,7 @@ TEST_F(CommandsMidGesture, AWireSegmentGivenUpGoesBackAndUndoTakesTheWire)
         command(cmd::EditUndo);
         EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == unwired)
             << kal::testfakes::DumpDifference(unwired, kal::testfakes::DumpProgram(*fbd()));
-        command(57644);
+        command(cmd::EditRedo);
         ASSERT_TRUE(kal::testfakes::DumpProgram(*fbd()) == wired);
     }
 }
@@ -247,7 +247,7 @@ TEST_F(CommandsMidGesture, KeysActOnTheBlockTheDraggingPressSelected)
         const bool copied = data && data->hasFormat(QString::fromLatin1(kal::editor::kClipFormatMime));
         EXPECT_EQ(copied, c.keys != QKeySequence(Qt::Key_Delete));
         if (left)
-            command(32773);
+            command(cmd::EditDelete);
     }
 }
 

@@ -47,9 +47,9 @@ protected:
     }
     void drawByDrag()
     {
-        shell.mfpC_MainFrame()->mf_OnCommand(32826);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
         drag(from, on(target, 0));
-        shell.mfpC_MainFrame()->mf_OnCommand(32826);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     }
     void drawByTwoClicks()
     {

@@ -1,4 +1,5 @@
 // Arming palette objects on the controller series that has them.
+#include "appstate/commandids.h"
 #include "common/appstateguard.h"
 #include "editorshell.h"
 #include "blocks/logic/gates.h"
@@ -83,17 +84,17 @@ TEST_F(ArmedPalette, TheColumnsControlsAndTheZoomBoxShowTheirTexts)
     const struct {
         int id;
         const char* text;
-    } cases[] = {{8031, "Выходные сигналы"},
-                 {8032, "Входные сигналы"},
-                 {8033, "Функции"},
-                 {8034, "Логические функции"},
-                 {8035, "Зарегистрированные функции пользователя"},
-                 {8112, "Полоса прокрутки"},
-                 {8115, "Полоса прокрутки"},
-                 {8179, "Полоса прокрутки"},
-                 {8447, "Регистрация функции пользователя"},
-                 {8448, "Функция пользователя"},
-                 {32888, "Изменить размер окна"}};
+    } cases[] = {{cmd::SelectOut, "Выходные сигналы"},
+                 {cmd::SelectIn, "Входные сигналы"},
+                 {cmd::SelectFunc, "Функции"},
+                 {cmd::SelectLogic, "Логические функции"},
+                 {cmd::SelectUser, "Зарегистрированные функции пользователя"},
+                 {cmd::ScrollDown, "Полоса прокрутки"},
+                 {cmd::ScrollUp, "Полоса прокрутки"},
+                 {cmd::ScrollTrack, "Полоса прокрутки"},
+                 {cmd::RegUserFunc, "Регистрация функции пользователя"},
+                 {cmd::NewUserFunc, "Функция пользователя"},
+                 {cmd::ZoomBox, "Изменить размер окна"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         auto* control = shell.mfpC_MainFrame()->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(c.id));

@@ -3,6 +3,7 @@
 #include "editorshell.h"
 
 #include "../userfunc/bmpfiles.h"
+#include "appstate/commandids.h"
 #include "common/userinput.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ protected:
     }
     void pressUser()
     {
-        kal::testfakes::Click(shell.mfpC_MainFrame()->mfpC_SelectorButton(8035));
+        kal::testfakes::Click(shell.mfpC_MainFrame()->mfpC_SelectorButton(cmd::SelectUser));
     }
     // The picture drawn for a name and state, 36 x 36 on white.
     static QImage drawn(const QByteArray& name, int state)

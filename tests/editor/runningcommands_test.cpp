@@ -4,6 +4,7 @@
 // Insert and Tools menus as a whole, the context menu still adds comments.
 #include "hmishell.h"
 
+#include "appstate/commandids.h"
 #include "blocks/logic/counter.h"
 
 #include <QAction>
@@ -72,39 +73,39 @@ TEST_F(RunningCommands, EachCommandFollowsItsViewsRuleWhileEditingSimulatingAndM
     using enum Selected;
     const Row rows[] = {
         // The schematic.
-        {Schematic, 32812, Nothing, true, false}, // rectangle, oval, line tools
-        {Schematic, 32815, Nothing, true, false},
-        {Schematic, 32807, Nothing, true, false},
-        {Schematic, 32816, One, true, false}, // pen widths
-        {Schematic, 32817, One, true, false},
-        {Schematic, 32819, One, true, false},
-        {Schematic, 32820, One, true, false}, // line and fill colours
-        {Schematic, 32822, One, true, false},
-        {Schematic, 32858, Nothing, true, true}, // base colour
-        {Schematic, 32877, One, true, true},     // arrow keys
-        {Schematic, 32880, One, true, true},
-        {Schematic, 32927, Nothing, true, true}, // Insert > LCD picture
-        {Schematic, 57856, Nothing, true, true}, // Insert > Object
-        {Schematic, 33103, Nothing, true, true}, // Insert > Comment
-        {Schematic, 57634, One, true, false},    // copy, cut
-        {Schematic, 57635, One, true, false},
-        {Schematic, 57642, Nothing, true, false}, // select all
-        {Schematic, 33135, Nothing, true, false}, // import an image below the content
-        {Schematic, 33138, Nothing, true, true},  // import an image at the menu point
-        {Schematic, 33136, One, true, true},      // export the selection
-        {Schematic, 33139, Nothing, true, true},  // ungroup
-        {Schematic, 57607, Nothing, true, false}, // print and preview: the program's own rule
-        {Schematic, 57609, Nothing, true, false},
-        {Schematic, 32827, Nothing, false, false}, // the wizard
+        {Schematic, cmd::DrawRect, Nothing, true, false}, // rectangle, oval, line tools
+        {Schematic, cmd::DrawOval, Nothing, true, false},
+        {Schematic, cmd::DrawLine, Nothing, true, false},
+        {Schematic, cmd::PenThin, One, true, false}, // pen widths
+        {Schematic, cmd::PenMedium, One, true, false},
+        {Schematic, cmd::PenThick, One, true, false},
+        {Schematic, cmd::LineColor, One, true, false}, // line and fill colours
+        {Schematic, cmd::BrushColor, One, true, false},
+        {Schematic, cmd::SchematicBaseRectColor, Nothing, true, true}, // base colour
+        {Schematic, cmd::MoveLeft, One, true, true},     // arrow keys
+        {Schematic, cmd::MoveDown, One, true, true},
+        {Schematic, cmd::InsertLcdImage, Nothing, true, true}, // Insert > LCD picture
+        {Schematic, cmd::InsertObject, Nothing, true, true}, // Insert > Object
+        {Schematic, cmd::Comment, Nothing, true, true}, // Insert > Comment
+        {Schematic, cmd::EditCopy, One, true, false},    // copy, cut
+        {Schematic, cmd::EditCut, One, true, false},
+        {Schematic, cmd::EditSelectAll, Nothing, true, false}, // select all
+        {Schematic, cmd::ImportImage, Nothing, true, false}, // import an image below the content
+        {Schematic, cmd::ImportImageAtMenu, Nothing, true, true},  // import an image at the menu point
+        {Schematic, cmd::ExportImage, One, true, true},      // export the selection
+        {Schematic, cmd::Ungroup, Nothing, true, true},  // ungroup
+        {Schematic, cmd::FilePrint, Nothing, true, false}, // print and preview: the program's own rule
+        {Schematic, cmd::FilePrintPreview, Nothing, true, false},
+        {Schematic, cmd::FbdWizard, Nothing, false, false}, // the wizard
         // The diagram.
-        {Diagram, 32826, Nothing, true, false}, // wire tool
-        {Diagram, 57642, Nothing, true, false}, // select all
-        {Diagram, 32857, Nothing, true, true},  // base colour
-        {Diagram, 13075, Nothing, true, false}, // controller types of the first series
-        {Diagram, 13077, Nothing, true, false},
-        {Diagram, 32940, One, true, false}, // parameters: of the selection, running of the menu's object
-        {Diagram, 57607, Nothing, true, false},
-        {Diagram, 57609, Nothing, true, false},
+        {Diagram, cmd::InsertWire, Nothing, true, false}, // wire tool
+        {Diagram, cmd::EditSelectAll, Nothing, true, false}, // select all
+        {Diagram, cmd::BaseRectColor, Nothing, true, true},  // base colour
+        {Diagram, cmd::ControllerType0, Nothing, true, false}, // controller types of the first series
+        {Diagram, cmd::ControllerType0 + 2, Nothing, true, false},
+        {Diagram, cmd::OpenParams, One, true, false}, // parameters: of the selection, running of the menu's object
+        {Diagram, cmd::FilePrint, Nothing, true, false},
+        {Diagram, cmd::FilePrintPreview, Nothing, true, false},
     };
     for (Mode mode : {Mode::Editing, Mode::Simulating, Mode::Monitoring}) {
         for (const Row& row : rows) {
@@ -126,13 +127,13 @@ TEST_F(RunningCommands, EachCommandFollowsItsViewsRuleWhileEditingSimulatingAndM
 TEST_F(RunningCommands, WhileSimulatingTheSchematicsContextMenuAddsComments)
 {
     show(On::Schematic);
-    command(32906);
+    command(cmd::Simulation);
     ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
     show(On::Schematic);
     shell.mfpC_MainFrame()->mf_UpdateCommandStates();
     QAction* insertMenu = nullptr;
     for (QAction* entry : shell.mfpC_MainFrame()->menuBar()->actions())
-        if (entry->menu() && entry->menu()->actions().contains(shell.mfpC_MainFrame()->mfpC_Action(57856)))
+        if (entry->menu() && entry->menu()->actions().contains(shell.mfpC_MainFrame()->mfpC_Action(cmd::InsertObject)))
             insertMenu = entry;
     ASSERT_TRUE(insertMenu);
     const bool insertOffered = insertMenu->isEnabled();
@@ -141,13 +142,13 @@ TEST_F(RunningCommands, WhileSimulatingTheSchematicsContextMenuAddsComments)
     std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(at)));
     ASSERT_TRUE(menu);
     const auto item = [&menu](int id) { return menu->findChild<QAction*>(QStringLiteral("ID_%1").arg(id)); };
-    const bool commentOffered = item(33103) && item(33103)->isEnabled();
-    const bool importOffered = item(33138) && item(33138)->isEnabled();
-    const bool ungroupOffered = item(33139) && item(33139)->isEnabled();
+    const bool commentOffered = item(cmd::Comment) && item(cmd::Comment)->isEnabled();
+    const bool importOffered = item(cmd::ImportImageAtMenu) && item(cmd::ImportImageAtMenu)->isEnabled();
+    const bool ungroupOffered = item(cmd::Ungroup) && item(cmd::Ungroup)->isEnabled();
     if (commentOffered)
-        item(33103)->trigger();
+        item(cmd::Comment)->trigger();
     const int added = hmi()->mC_Comments.GetCount() - comments;
-    command(32906);
+    command(cmd::Simulation);
     EXPECT_FALSE(CZNTDoc::mfb_IsSimulating());
     EXPECT_FALSE(insertOffered);
     EXPECT_TRUE(commentOffered);

@@ -3,6 +3,7 @@
 #include "contextshell.h"
 #include "hmishell.h"
 
+#include "appstate/commandids.h"
 #include "editor/undobuffer.h"
 #include "model/comment.h"
 
@@ -19,13 +20,13 @@ TEST_F(SchematicComment, TheContextMenuPutsItAtThePointOffTheTopEdge)
 {
     const DocRect b = base();
     messages.clear();
-    contextCommandAt({b.left + 60, b.top + 19}, 33103);
+    contextCommandAt({b.left + 60, b.top + 19}, cmd::Comment);
     EXPECT_EQ(messages.ids(), QList<unsigned>{13292});
     EXPECT_EQ(hmi()->mf_GetCommentMap().GetCount(), 0);
     EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 
     messages.clear();
-    contextCommandAt({b.left + 60, b.top + 20}, 33103);
+    contextCommandAt({b.left + 60, b.top + 20}, cmd::Comment);
     EXPECT_TRUE(messages.ids().isEmpty());
     ASSERT_EQ(hmi()->mf_GetCommentMap().GetCount(), 1);
     CZNTComment* c = hmi()->mf_GetCommentMap().begin()->value;

@@ -78,7 +78,7 @@ TEST_F(SchematicInserts, AnEmbeddedObjectThatCannotBeMadeLeavesNothing)
         return true;
     };
     const int before = hmi()->mC_OleItems.GetCount();
-    command(57856);
+    command(cmd::InsertObject);
     EXPECT_EQ(hmi()->mC_OleItems.GetCount(), before);
     EXPECT_TRUE(hview()->mfC_Selection().empty());
     EXPECT_TRUE(shell.mfpC_MainFrame()->windowTitle().contains(kal::platform::LoadString(13160) + "." +

@@ -102,7 +102,7 @@ TEST_F(ToolCursor, ATakenUpToolShowsItsCrossAtOnceAndGoingBackShowsTheArrow)
         {"input icon on an output slot, refused", false, palette, refusedPressAt(onOutputSlot), nullptr},
         {"new user function at the frame's corner, refused", false, newUserFunc, refusedPressAt(atFrameCorner),
          newUserFuncButton},
-        {"comment from the Insert menu, Escape", false, take(33103), escape, nullptr},
+        {"comment from the Insert menu, Escape", false, take(cmd::Comment), escape, nullptr},
         {"function from the Edit menu, Escape", false, [this] { command(13028); }, escape, nullptr},
         {"new user function, Escape", false, newUserFunc, escape, newUserFuncButton},
         {"new user function, context menu", false, newUserFunc, contextMenu, newUserFuncButton},
@@ -110,7 +110,7 @@ TEST_F(ToolCursor, ATakenUpToolShowsItsCrossAtOnceAndGoingBackShowsTheArrow)
         {"oval, context menu", true, take(cmd::DrawOval), contextMenu, action(cmd::DrawOval)},
         {"line, drawn once", true, take(cmd::DrawLine), drawOnce, action(cmd::DrawLine)},
         {"rectangle, another palette page", true, take(cmd::DrawRect), otherPalettePage, action(cmd::DrawRect)},
-        {"comment on the schematic, Escape", true, take(33103), escape, nullptr},
+        {"comment on the schematic, Escape", true, take(cmd::Comment), escape, nullptr},
         {"palette button on the schematic, Escape", true, palette, escape, nullptr},
     };
     for (const Way& w : ways) {

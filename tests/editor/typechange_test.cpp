@@ -419,14 +419,14 @@ TEST_F(TypeChange, TheFirstSeriesTypeCommandsOfTheViewSetTheTypeAndShowIt)
     scriptCodeSize(100, 3);
     newProgram(0);
     for (int type : {2, 1, 0}) {
-        EXPECT_TRUE(view()->mfb_OnCommand(13075 + type));
+        EXPECT_TRUE(view()->mfb_OnCommand(cmd::ControllerType0 + type));
         EXPECT_EQ(fbd()->mfui_GetTargetPLC(), unsigned(type));
         int recorded = -1;
         CZNTRegistry().mfb_ReadInt("LastOrlanControllerType", &recorded);
         EXPECT_EQ(recorded, type);
         for (int k = 0; k < 3; ++k) {
             bool checked = false;
-            EXPECT_TRUE(view()->mfb_IsCommandEnabled(13075 + k, checked));
+            EXPECT_TRUE(view()->mfb_IsCommandEnabled(cmd::ControllerType0 + k, checked));
             EXPECT_EQ(checked, k == type) << type << k;
         }
     }

@@ -8,7 +8,6 @@
 #include "scriptedviewdialogs.h"
 
 #include "appstate/commandids.h"
-#include "appstate/commandids.h"
 #include "blocks/logic/delay.h"
 #include "editor/undobuffer.h"
 #include "model/fbdbaserect.h"
@@ -104,7 +103,7 @@ TEST_F(UndoEmptied, EveryChangeButAMoveAnAdditionOrADeletionEmptiesTheStore)
                  c = 0x00A0B0C0;
                  return true;
              };
-             command(32857);
+             command(cmd::BaseRectColor);
          },
          [&](CZNTBlockItem*) { return sheet()->mfui_GetBaseRectColor() == 0x00A0B0C0u; }},
         {"the wire colours",
@@ -196,7 +195,7 @@ TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
                  c = 0x00102030;
                  return true;
              };
-             command(32858);
+             command(cmd::SchematicBaseRectColor);
          }},
     };
     for (const auto& c : changes) {
@@ -223,7 +222,7 @@ TEST_F(SchematicUndoEmptied, AnImportEndedWithoutAPictureLeavesTheDrawingToUndo)
     ASSERT_TRUE(menu);
     QAction* import = nullptr;
     for (QAction* a : menu->actions())
-        if (a->data().toInt() == 33138)
+        if (a->data().toInt() == cmd::ImportImageAtMenu)
             import = a;
     ASSERT_TRUE(import && import->isEnabled());
     import->trigger();

@@ -67,8 +67,8 @@ TEST_F(UndoPlayback, AMoveOfThreeBlocksGoesBackAndForth)
     for (CZNTBlockItem* b : blocks)
         moved.push_back(b->mfC_GetRect());
     ASSERT_NE(moved[0], start[0]);
-    ASSERT_TRUE(enabled(57643));
-    EXPECT_FALSE(enabled(57644));
+    ASSERT_TRUE(enabled(cmd::EditUndo));
+    EXPECT_FALSE(enabled(cmd::EditRedo));
 
     const auto positions = [&] {
         std::vector<DocRect> now;
@@ -80,8 +80,8 @@ TEST_F(UndoPlayback, AMoveOfThreeBlocksGoesBackAndForth)
     undoCmd();
     EXPECT_EQ(positions(), start);
     EXPECT_EQ(w->mfp_GetPoints().front(), blocks[0]->mfC_GetPinPosition(4));
-    EXPECT_FALSE(enabled(57643));
-    EXPECT_TRUE(enabled(57644));
+    EXPECT_FALSE(enabled(cmd::EditUndo));
+    EXPECT_TRUE(enabled(cmd::EditRedo));
     redoCmd();
     EXPECT_EQ(positions(), moved);
     EXPECT_EQ(w->mfp_GetPoints().front(), blocks[0]->mfC_GetPinPosition(4));
@@ -100,7 +100,7 @@ TEST_F(UndoPlayback, AWireFirstSelectionRecordsNoMove)
     a->OnLButtonDown(view(), 0, inside(a));
     a->OnMouseMove(view(), 0, inside(a) + QPoint(32, 32));
     view()->mf_SaveMoveForUndo();
-    EXPECT_FALSE(enabled(57643));
+    EXPECT_FALSE(enabled(cmd::EditUndo));
 }
 
 TEST_F(UndoPlayback, UndoingAnInputsPlacingLeavesAVacantSignalWithItsWires)
@@ -180,12 +180,12 @@ TEST_F(UndoPlayback, ANewRecordingEndsRedo)
     view()->mfi_SelectObj(a, false);
     command(cmd::EditDelete);
     undoCmd();
-    ASSERT_TRUE(enabled(57644));
+    ASSERT_TRUE(enabled(cmd::EditRedo));
     auto* b = addBlock<CZNTFuncAnd>({300, 110});
     view()->mfi_SelectObj(b, false);
     drag(inside(b), inside(b) + QPoint(40, 40));
-    EXPECT_FALSE(enabled(57644));
-    EXPECT_TRUE(enabled(57643));
+    EXPECT_FALSE(enabled(cmd::EditRedo));
+    EXPECT_TRUE(enabled(cmd::EditUndo));
     EXPECT_EQ(undo()->mfi_GetAction(), CZNTUndoBuffer::Move);
     // Outside edit mode neither is offered; Ctrl+Z and Ctrl+Y are the keys.
     EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_Action(cmd::EditUndo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -240,8 +240,8 @@ TEST_F(UndoPlayback, ARestoredWordWireTheRulesRefuseStaysOut)
     EXPECT_EQ(wireCount(), 0);
     EXPECT_EQ(back->mfpC_GetPinObj(in)->mfi_GetRawWireId(), -1);
     EXPECT_EQ(sum->mfpC_GetPinObj(out)->mfi_GetRawWireId(), -1);
-    EXPECT_FALSE(enabled(57643));
-    EXPECT_FALSE(enabled(57644));
+    EXPECT_FALSE(enabled(cmd::EditUndo));
+    EXPECT_FALSE(enabled(cmd::EditRedo));
 }
 
 // A comment resized by its corner handle gets its size back on undo and the
@@ -275,7 +275,7 @@ TEST_F(UndoPlayback, AResizedCommentTakesItsSizeBackAndForth)
         drag(grip, grip + c.by);
         const DocRect resized = note->mfC_GetRect();
         ASSERT_NE(resized, start);
-        ASSERT_TRUE(enabled(57643));
+        ASSERT_TRUE(enabled(cmd::EditUndo));
         undoCmd();
         EXPECT_EQ(note->mfC_GetRect(), start);
         redoCmd();
@@ -406,7 +406,7 @@ TEST_F(UndoPlayback, AMoveOnTheGridGoesBackToWhereTheObjectStood)
         const DocRect moved = obj->mfC_GetRect();
         ASSERT_NE(moved.TopLeft() - start.TopLeft(), QPoint(64, 40)) << "the first step snapped";
         ASSERT_NE(moved, start);
-        ASSERT_TRUE(enabled(57643));
+        ASSERT_TRUE(enabled(cmd::EditUndo));
         undoCmd();
         EXPECT_EQ(obj->mfC_GetRect(), start);
         redoCmd();
@@ -420,7 +420,7 @@ TEST_F(UndoPlayback, AMoveOnTheGridGoesBackToWhereTheObjectStood)
     ASSERT_TRUE(view()->IsSelected(note));
     drag(grip, grip + QPoint(0, 200));
     EXPECT_EQ(note->mfC_GetRect(), before);
-    EXPECT_FALSE(enabled(57643));
+    EXPECT_FALSE(enabled(cmd::EditUndo));
 }
 
 } // namespace

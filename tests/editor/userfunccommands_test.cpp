@@ -233,6 +233,6 @@ TEST_F(UserFuncCommands, ARegistrationFromTheFunctionsSheetEmptiesTheUndoStore)
     ASSERT_EQ(library.asked.size(), 1u);
     EXPECT_TRUE(uf->mfb_IsRegdFunc());
     EXPECT_FALSE(view()->mfb_CanEditUndo());
-    shell.mfpC_MainFrame()->mf_OnCommand(57643);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditUndo);
     EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
 }

@@ -1,5 +1,6 @@
 // Folding a rubber-banded group into a user function: where the wires that
 // leave the group end up on the new block's pins.
+#include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
 #include "editor/editorshell.h"
@@ -44,7 +45,7 @@ TEST_F(UserFuncFold, WireOwnDestinationTakesFirstOutputPin)
     ASSERT_TRUE(messages.shown().empty());
 
     drag({180, 100}, {260, 200});
-    shell.mfpC_MainFrame()->mf_OnCommand(33104);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::MakeUserFunc);
 
     ASSERT_TRUE(messages.shown().empty()) << messages.last().stringId;
     const int uf = 9900;

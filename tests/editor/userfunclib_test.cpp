@@ -405,7 +405,7 @@ TEST_F(UserFuncLib, ExportAndImportCarryAFunctionBetweenLibraries)
         return exchange.path() + "/Valve.ruf";
     };
     fbd()->mf_SetSelectedItemName(QStringLiteral("Pump"));
-    shell.mfpC_MainFrame()->mf_OnCommand(33177);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::ExportUserFunc);
     ASSERT_FALSE(shownIds().empty());
     EXPECT_EQ(shownIds().back(), 61950u);
     EXPECT_TRUE(QFile::exists(exchange.path() + "/Valve.ruf"));
@@ -415,7 +415,7 @@ TEST_F(UserFuncLib, ExportAndImportCarryAFunctionBetweenLibraries)
 
     // Importing Valve adds it to the library with the counts of its record.
     library->importPath = [&](const QString&) { return exchange.path() + "/Valve.ruf"; };
-    shell.mfpC_MainFrame()->mf_OnCommand(33178);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::ImportUserFunc);
     ASSERT_FALSE(shownIds().empty());
     EXPECT_EQ(shownIds().back(), 61954u);
     EXPECT_EQ(catalogue("Button Count"), QByteArray("2"));
@@ -430,7 +430,7 @@ TEST_F(UserFuncLib, ExportAndImportCarryAFunctionBetweenLibraries)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.close();
     library->importPath = [&](const QString&) { return exchange.path() + "/Pump.txt"; };
-    shell.mfpC_MainFrame()->mf_OnCommand(33178);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::ImportUserFunc);
     EXPECT_EQ(shownIds().back(), 61941u);
     EXPECT_EQ(catalogue("Button Count"), QByteArray("2"));
 }
@@ -450,7 +450,7 @@ TEST_F(UserFuncLib, AnImportedLongNameIsRegisteredWhole)
     const QString longName = QStringLiteral("ConveyorBeltControl");
     ASSERT_TRUE(QFile::copy(libFile("Pump.ruf"), exchange.path() + "/" + longName + ".ruf"));
     library->importPath = [&](const QString&) { return exchange.path() + "/" + longName + ".ruf"; };
-    shell.mfpC_MainFrame()->mf_OnCommand(33178);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::ImportUserFunc);
     ASSERT_EQ(catalogue("Button2"), longName.toLatin1());
     const int conveyorId = shell.mfpC_MainFrame()->mfC_UserFuncItems().rbegin()->second.mw_CommandId;
 
@@ -505,7 +505,7 @@ TEST_F(UserFuncLib, ANameTypedInTheExportDialogBecomesAFunctionFile)
         QMetaObject::invokeMethod(fd, "accept");
     });
     fbd()->mf_SetSelectedItemName(QStringLiteral("Pump"));
-    shell.mfpC_MainFrame()->mf_OnCommand(33177);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::ExportUserFunc);
     EXPECT_EQ(title, QStringLiteral("Export Registered User Func"));
     EXPECT_TRUE(QFile::exists(exchange.path() + "/Valve.ruf"));
     ASSERT_FALSE(shownIds().empty());
@@ -523,7 +523,7 @@ TEST_F(UserFuncLib, ANameTypedInTheImportDialogFindsTheFunctionFile)
     QTemporaryDir exchange;
     library->exportPath = [&](const QString&, const QString&) { return exchange.path() + "/Valve.ruf"; };
     fbd()->mf_SetSelectedItemName(QStringLiteral("Pump"));
-    shell.mfpC_MainFrame()->mf_OnCommand(33177);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::ExportUserFunc);
     ASSERT_TRUE(QFile::exists(exchange.path() + "/Valve.ruf"));
 
     shell.mfr_Services().mp_UserFuncLib = saved;
@@ -540,7 +540,7 @@ TEST_F(UserFuncLib, ANameTypedInTheImportDialogFindsTheFunctionFile)
         else
             fd->reject();
     });
-    shell.mfpC_MainFrame()->mf_OnCommand(33178);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::ImportUserFunc);
     EXPECT_EQ(QFileInfo(chosen).fileName(), QStringLiteral("Valve.ruf"));
     ASSERT_FALSE(shownIds().empty());
     EXPECT_EQ(shownIds().back(), 61954u);
@@ -602,7 +602,7 @@ TEST_F(UserFuncLib, ACyrillicNamedFunctionIsPlacedFromThePaletteSimulatedAndExpo
         return exchange.path() + "/" + initial + ".ruf";
     };
     QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(id)), Qt::LeftButton);
-    frame->mf_OnCommand(33177);
+    frame->mf_OnCommand(cmd::ExportUserFunc);
     ASSERT_FALSE(shownIds().empty());
     EXPECT_EQ(shownIds().back(), 61950u);
     EXPECT_TRUE(QFile::exists(exchange.path() + "/" + name + ".ruf"));
@@ -615,7 +615,7 @@ TEST_F(UserFuncLib, ACyrillicNamedFunctionIsPlacedFromThePaletteSimulatedAndExpo
     library->importPath = [&](const QString&) { return exchange.path() + "/" + second + ".ruf"; };
     frame->mf_OnCommand(cmd::SelectIn);
     ASSERT_FALSE(frame->mfb_IsUserFuncPaletteShown());
-    frame->mf_OnCommand(33178);
+    frame->mf_OnCommand(cmd::ImportUserFunc);
     EXPECT_EQ(shownIds().back(), 61954u);
     EXPECT_TRUE(frame->mfb_IsUserFuncPaletteShown());
     ASSERT_EQ(frame->mfC_UserFuncItems().size(), 2u);

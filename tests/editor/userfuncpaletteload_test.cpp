@@ -8,6 +8,7 @@
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "app/userfunccatalog.h"
+#include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "common/stateguard.h"
 #include "common/testhome.h"
@@ -73,7 +74,7 @@ protected:
     }
     void pressUser()
     {
-        kal::testfakes::Click(shell.mfpC_MainFrame()->mfpC_SelectorButton(8035));
+        kal::testfakes::Click(shell.mfpC_MainFrame()->mfpC_SelectorButton(kal::app::cmd::SelectUser));
         QApplication::processEvents();
     }
     std::map<int, std::pair<int, QByteArray>> items() const

@@ -85,7 +85,7 @@ protected:
     // Defines a new user signal by the dialog: name, kind, OFF picture, OK.
     void defineSignal(const QString& name, bool output, bool analog, const QString& offFile)
     {
-        runDialog(32830, [=, this](QDialog* d) {
+        runDialog(cmd::UserSigIcons, [=, this](QDialog* d) {
             typeName(d, name);
             push(d, output ? 8051 : 8048);
             push(d, analog ? 8058 : 8054);
@@ -145,7 +145,7 @@ TEST_F(UserIconDialogs, TheSignalDialogRefusesWhatCannotBeASignal)
     const QString picture = bmpFile("p.bmp", 24, 24);
     // An analog output is not offered: the dialog stays and nothing is made.
     bool stayed = false;
-    runDialog(32830, [&](QDialog* d) {
+    runDialog(cmd::UserSigIcons, [&](QDialog* d) {
         typeName(d, "Valve");
         push(d, 8051);
         push(d, 8058);
@@ -161,7 +161,7 @@ TEST_F(UserIconDialogs, TheSignalDialogRefusesWhatCannotBeASignal)
 
     // Without a picture: 13069; without a name: 13070 before any file dialog.
     messages.clear();
-    runDialog(32830, [&](QDialog* d) {
+    runDialog(cmd::UserSigIcons, [&](QDialog* d) {
         mC_NextFile = QString();
         push(d, 8063);
         typeName(d, "Bare");
@@ -173,7 +173,7 @@ TEST_F(UserIconDialogs, TheSignalDialogRefusesWhatCannotBeASignal)
     // A file that is not a ".bmp" is refused by its name.
     messages.clear();
     QFile::copy(picture, home.path() + "/p.png");
-    runDialog(32830, [&](QDialog* d) {
+    runDialog(cmd::UserSigIcons, [&](QDialog* d) {
         typeName(d, "Png");
         mC_NextFile = home.path() + "/p.png";
         push(d, 8063);
@@ -191,7 +191,7 @@ TEST_F(UserIconDialogs, TheSignalDialogRefusesWhatCannotBeASignal)
     QFile ruf(theApp().userFuncDir() + "/Pump.ruf");
     ASSERT_TRUE(ruf.open(QIODevice::WriteOnly));
     ruf.close();
-    runDialog(32830, [&](QDialog* d) {
+    runDialog(cmd::UserSigIcons, [&](QDialog* d) {
         typeName(d, "Pump");
         mC_NextFile = picture;
         push(d, 8063);
@@ -205,7 +205,7 @@ TEST_F(UserIconDialogs, TheSignalDialogRefusesWhatCannotBeASignal)
     messages.clear();
     for (int i = 0; i < kal::userfunc::kMaxUserIcons; ++i)
         CZNTDoc::mfb_AddUserIcon("F" + QByteArray::number(i), new CZNTUserIcon(2));
-    runDialog(32830, [&](QDialog* d) {
+    runDialog(cmd::UserSigIcons, [&](QDialog* d) {
         typeName(d, "Many");
         mC_NextFile = picture;
         push(d, 8063);
@@ -228,7 +228,7 @@ TEST_F(UserIconDialogs, AnExistingSignalKeepsItsPicturesOnCancelAndCannotBeDelet
     // Selecting it shows its kind with the kind buttons locked; a picture
     // loaded and then cancelled leaves its own picture alone.
     bool locked = false;
-    runDialog(32830, [&](QDialog* d) {
+    runDialog(cmd::UserSigIcons, [&](QDialog* d) {
         nameBox(d)->setCurrentIndex(nameBox(d)->findText("Horn"));
         Q_EMIT nameBox(d)->activated(nameBox(d)->currentIndex());
         locked = !d->findChild<QRadioButton*>("IDC_8048")->isEnabled()
@@ -245,7 +245,7 @@ TEST_F(UserIconDialogs, AnExistingSignalKeepsItsPicturesOnCancelAndCannotBeDelet
     click(slotCentre('I', 2));
     ASSERT_TRUE(slotOf('I', 2)->mfpC_GetItem());
     messages.clear();
-    runDialog(32830, [&](QDialog* d) {
+    runDialog(cmd::UserSigIcons, [&](QDialog* d) {
         typeName(d, "horn");
         push(d, 8128);
         d->reject();
@@ -262,7 +262,7 @@ TEST_F(UserIconDialogs, AnExistingSignalKeepsItsPicturesOnCancelAndCannotBeDelet
         ASSERT_FALSE(kal::userfunc::IsIconUsedBy(doc, "Horn"));
     messages.clear();
     messages.answer(kal::platform::IdYes);
-    runDialog(32830, [&](QDialog* d) {
+    runDialog(cmd::UserSigIcons, [&](QDialog* d) {
         typeName(d, "Horn");
         push(d, 8128);
         if (d->isVisible())
@@ -284,9 +284,9 @@ TEST_F(UserIconDialogs, FunctionPicturesGoIntoTheStatesOfTheirIconSetAtTheFuncti
         int firstState, width, height;
     };
     const Case cases[] = {
-        {32892, "Реле времени", "REAL TIME CLOCK", 0, 48, 36},
-        {32893, "НЕ", "NOT", 2, 36, 48},
-        {32893, "Реверсивный счетчик", "UP DOWN COUNTER", 2, 36, 60},
+        {cmd::UserFuncIconsTechnical, "Реле времени", "REAL TIME CLOCK", 0, 48, 36},
+        {cmd::UserFuncIconsShaped, "НЕ", "NOT", 2, 36, 48},
+        {cmd::UserFuncIconsShaped, "Реверсивный счетчик", "UP DOWN COUNTER", 2, 36, 60},
     };
     const QString picture = bmpFile("f.bmp", 40, 40);
     for (const Case& c : cases) {
@@ -311,7 +311,7 @@ TEST_F(UserIconDialogs, FunctionPicturesGoIntoTheStatesOfTheirIconSetAtTheFuncti
     EXPECT_EQ(kal::userfunc::FuncIconRows(0).size(), 24u);
     // Loading without a chosen function is refused.
     messages.clear();
-    runDialog(32892, [&](QDialog* d) {
+    runDialog(cmd::UserFuncIconsTechnical, [&](QDialog* d) {
         push(d, 8181);
         d->accept();
         d->reject();

@@ -69,12 +69,12 @@ TEST_F(ViewCommands, TheParameterDialogOpensForOneSelectedObjectButNotForAWire)
     auto* counter = addBlock<CZNTFuncCounter>({300, 300});
     CZNTConnect* wire = kal::testfakes::AddWire(*fbd(), delay, 3, counter, 0);
     view()->mfi_SelectObj(delay, false);
-    ASSERT_TRUE(viewEnabled(32940));
+    ASSERT_TRUE(viewEnabled(cmd::OpenParams));
     EXPECT_FALSE(nextDialogOf([&] { command(cmd::OpenParams); }).isEmpty());
     view()->mfi_SelectObj(wire, false);
-    EXPECT_FALSE(viewEnabled(32940));
+    EXPECT_FALSE(viewEnabled(cmd::OpenParams));
     view()->mfi_SelectObj(delay, true);
-    EXPECT_FALSE(viewEnabled(32940)) << "two objects";
+    EXPECT_FALSE(viewEnabled(cmd::OpenParams)) << "two objects";
 }
 
 // While running the context menu says what the object under it offers.
@@ -82,10 +82,10 @@ TEST_F(ViewCommands, WhileRunningTheMenuOffersWhatTheObjectHas)
 {
     auto* counter = addBlock<CZNTFuncCounter>({300, 300});
     theApp().mb_SimulationRunning = 1;
-    const bool counterValue = offeredAt(centre(counter), 33070);
-    const bool counterParams = offeredAt(centre(counter), 32940);
-    const bool signalValue = offeredAt(slotCentre('I', 1), 33070);
-    const bool signalParams = offeredAt(slotCentre('I', 1), 32940);
+    const bool counterValue = offeredAt(centre(counter), cmd::ChangeCurrentValue);
+    const bool counterParams = offeredAt(centre(counter), cmd::OpenParams);
+    const bool signalValue = offeredAt(slotCentre('I', 1), cmd::ChangeCurrentValue);
+    const bool signalParams = offeredAt(slotCentre('I', 1), cmd::OpenParams);
     theApp().mb_SimulationRunning = 0;
     EXPECT_TRUE(counterValue);
     EXPECT_TRUE(counterParams);
@@ -141,7 +141,7 @@ TEST_F(ViewCommands, WhileRunningTheValueItemIgnoresTheSelection)
     });
     command(cmd::FindByNumber);
     const std::vector<CZNTDrawObj*> found = view()->mfC_Selection();
-    const bool onGround = offeredAt(ground, 33070);
+    const bool onGround = offeredAt(ground, cmd::ChangeCurrentValue);
     QString fromGround;
     whenDialog([&fromGround](QDialog* d) {
         fromGround = d->objectName();
@@ -149,8 +149,8 @@ TEST_F(ViewCommands, WhileRunningTheValueItemIgnoresTheSelection)
     });
     command(cmd::ChangeCurrentValue);
     QApplication::processEvents(); // the dialog watch ends here, dialog or not
-    const bool onSignal = offeredAt(slotCentre('I', 1), 33070);
-    const bool onDelay = offeredAt(centre(delay), 33070);
+    const bool onSignal = offeredAt(slotCentre('I', 1), cmd::ChangeCurrentValue);
+    const bool onDelay = offeredAt(centre(delay), cmd::ChangeCurrentValue);
     theApp().mb_SimulationRunning = 0;
     ASSERT_EQ(found, std::vector<CZNTDrawObj*>{counter});
     EXPECT_FALSE(onGround);
@@ -183,7 +183,7 @@ TEST_F(ViewCommands, ASubSheetChangesThePinsOfItsUserFunction)
     QMdiSubWindow* subSheet = shell.mfpC_FbdFrame(1);
     ASSERT_TRUE(subSheet);
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(subSheet);
-    ASSERT_TRUE(enabled(1406));
+    ASSERT_TRUE(enabled(cmd::OptSubSheetPins));
     whenDialog([](QDialog* d) {
         d->findChild<QSpinBox*>("IDC_8433")->setValue(3);
         d->accept();
@@ -191,7 +191,7 @@ TEST_F(ViewCommands, ASubSheetChangesThePinsOfItsUserFunction)
     command(cmd::OptSubSheetPins);
     EXPECT_EQ(uf->mfi_GetBitInputCount(), 3);
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
-    EXPECT_FALSE(enabled(1406)) << "the main sheet has no user function of its own";
+    EXPECT_FALSE(enabled(cmd::OptSubSheetPins)) << "the main sheet has no user function of its own";
 }
 
 TEST_F(ViewCommands, TheBaseColourGoesToEverySheet)
@@ -208,7 +208,7 @@ TEST_F(ViewCommands, TheBaseColourGoesToEverySheet)
             color = 0x00FF00;
             return true;
         };
-        command(32857);
+        command(cmd::BaseRectColor);
     }
     EXPECT_EQ(offered, 0x80FFFFu);
     for (int wnd : {0, 1}) {
@@ -224,14 +224,14 @@ TEST_F(ViewCommands, IconSetsAreChosenFromTheViewMenuAndRedrawThePalettesOnlyOnA
     CMainFrame* frame = shell.mfpC_MainFrame();
     const int before = CZNTDoc::mfi_GetIconSet();
     auto logicPicture = [frame] { return frame->mfC_LogicButtons().front()->icon().cacheKey(); };
-    for (auto [id, set] : {std::pair{32833, 0}, {32899, 1}, {32836, 2}, {32900, 3}, {32890, 4}}) {
+    for (auto [id, set] : {std::pair{cmd::IconSetTechnical, 0}, {cmd::IconSetShaped, 1}, {cmd::IconSetUserTechnical, 2}, {cmd::IconSetUserShaped, 3}, {cmd::IconSetDisplay, 4}}) {
         const qint64 picture = logicPicture();
         frame->mfpC_Action(id)->trigger();
         EXPECT_EQ(CZNTDoc::mfi_GetIconSet(), set);
         EXPECT_NE(logicPicture(), picture) << id;
         frame->mf_UpdateCommandStates();
         EXPECT_TRUE(frame->mfpC_Action(id)->isChecked()) << id;
-        EXPECT_FALSE(frame->mfpC_Action(id == 32833 ? 32899 : 32833)->isChecked()) << id;
+        EXPECT_FALSE(frame->mfpC_Action(id == cmd::IconSetTechnical ? cmd::IconSetShaped : cmd::IconSetTechnical)->isChecked()) << id;
     }
     // The set already chosen: nothing is drawn again.
     const qint64 picture = logicPicture();

@@ -86,13 +86,13 @@ protected:
     {
         SCOPED_TRACE(edit);
         ASSERT_EQ(wireCount(), 0);
-        command(57643);
+        command(cmd::EditUndo);
         ASSERT_EQ(wireCount(), 1);
         EXPECT_EQ(kal::test::store(*sink), wired) << "after Undo";
-        command(57644);
+        command(cmd::EditRedo);
         EXPECT_EQ(wireCount(), 0);
         EXPECT_FALSE(hasSource()) << "after Redo";
-        command(57643);
+        command(cmd::EditUndo);
         EXPECT_EQ(wireCount(), 1);
         EXPECT_EQ(kal::test::store(*sink), wired) << "after the second Undo";
     }
@@ -156,7 +156,7 @@ TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireAfterADeleteOfTheWireABranchH
     command(cmd::EditDelete);
     EXPECT_EQ(kal::test::store(*second), secondWired) << "the block on the branch keeps its source";
     ASSERT_EQ(wireCount(), 1);
-    command(57643);
+    command(cmd::EditUndo);
     ASSERT_EQ(wireCount(), 2);
     EXPECT_EQ(kal::test::store(*sink), wired) << "after Undo";
     EXPECT_EQ(kal::test::store(*second), secondWired) << "the block on the branch";
@@ -166,10 +166,10 @@ TEST_P(WiredWordUndo, TheSourceComesBackWithTheWireAfterADeleteOfTheWireABranchH
 
 TEST_P(WiredWordUndo, TheSourceComesBackWithTheRedoOfTheWire)
 {
-    command(57643);
+    command(cmd::EditUndo);
     EXPECT_EQ(wireCount(), 0);
     EXPECT_FALSE(hasSource()) << "after Undo";
-    command(57644);
+    command(cmd::EditRedo);
     ASSERT_EQ(wireCount(), 1);
     EXPECT_EQ(kal::test::store(*sink), wired) << "after Redo";
 }

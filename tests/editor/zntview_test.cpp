@@ -85,13 +85,13 @@ TEST(ZNTView, ZoomCommandsStoreTheStepAndShowItInTheZoomBox)
     services.mp_EditorHost = &host;
     doc.mf_SetServices(&services);
     CountingView view(&doc);
-    EXPECT_TRUE(view.mfb_OnCommand(32874)); // 25 %
+    EXPECT_TRUE(view.mfb_OnCommand(kal::app::cmd::Zoom200 + 5)); // 25 %
     EXPECT_EQ(host.zoomBox, 5);
     EXPECT_EQ(view.mfi_GetZoomPercent(), 25);
     bool checked = false;
-    view.mfb_IsCommandEnabled(32874, checked);
+    view.mfb_IsCommandEnabled(kal::app::cmd::Zoom200 + 5, checked);
     EXPECT_TRUE(checked);
-    view.mfb_IsCommandEnabled(32871, checked);
+    view.mfb_IsCommandEnabled(kal::app::cmd::Zoom200 + 2, checked);
     EXPECT_FALSE(checked);
     host.zoomBox = 1;
     view.mfb_OnCommand(kal::app::cmd::ZoomBox);

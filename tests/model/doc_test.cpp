@@ -285,7 +285,7 @@ TEST(DocTime, DateFormatsAndCurrentTime)
 TEST(DocPalette, NamesRangesAndPaging)
 {
     AppGuard guard;
-    EXPECT_EQ(CZNTDoc::mfC_GetFuncBarName(20380), QStringLiteral("UserFunc"));
+    EXPECT_EQ(CZNTDoc::mfC_GetFuncBarName(kal::app::cmd::UserFuncPalette), QStringLiteral("UserFunc"));
     EXPECT_EQ(CZNTDoc::mfC_GetFuncBarName(20302), QStringLiteral("DELAY"));
     EXPECT_EQ(CZNTDoc::mfC_GetFuncBarName(20331), QStringLiteral("CD"));
     EXPECT_EQ(CZNTDoc::mfC_GetFuncBarName(20332), QString());
