@@ -24,9 +24,9 @@ namespace {
 void BM_PaintHundredDisplayBlocks(benchmark::State& state)
 {
     theApp().mi_ControllerSeries = 1;
-    CZNTGrid::mb_GridChecked = 0;
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     CFBDDoc* doc = program.mp_Fbd.get();
+    doc->mfr_Grid().mb_GridChecked = 0;
     doc->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 1400, 1400));
     for (int k = 0; k < 100; ++k) {
         auto* d = new CZNTFuncDisplay(QPoint(80 + (k % 10) * 120, 80 + (k / 10) * 120), unsigned(k + 1), doc);

@@ -22,9 +22,9 @@ namespace {
 
 void BM_DragFiftyBlocksWithHundredWires(benchmark::State& state)
 {
-    CZNTGrid::mb_GridChecked = 0;
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     CFBDDoc* doc = program.mp_Fbd.get();
+    doc->mfr_Grid().mb_GridChecked = 0;
     doc->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 2400, 1600));
     std::vector<CZNTBlockItem*> gates;
     for (int k = 0; k < 50; ++k)

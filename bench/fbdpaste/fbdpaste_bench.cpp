@@ -28,6 +28,7 @@ CZNTProgram bigProgram()
     theApp().mi_ControllerSeries = 1;
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     CFBDDoc* doc = program.mp_Fbd.get();
+    doc->mfr_Grid().mb_GridChecked = 0;
     doc->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 4200, 3400));
     std::vector<CZNTBlockItem*> gates;
     for (int k = 0; k < 200; ++k)
@@ -52,11 +53,11 @@ QByteArray copiedBytes()
 
 void BM_PasteTwoHundredBlocksAndThreeHundredWires(benchmark::State& state)
 {
-    CZNTGrid::mb_GridChecked = 0;
     const QByteArray bytes = copiedBytes();
     for (auto _ : state) {
         state.PauseTiming();
         CZNTProgram target = CZNTProgramFile::mfC_NewProgram();
+        target.mp_Fbd->mfr_Grid().mb_GridChecked = 0;
         target.mp_Fbd->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 4200, 3400));
         auto view = std::make_unique<CFBDView>(target.mp_Fbd.get(), 0);
         view->OnInitialUpdate();
@@ -74,7 +75,6 @@ void BM_PasteTwoHundredBlocksAndThreeHundredWires(benchmark::State& state)
 
 void BM_UndoAndRedoTheirDeletion(benchmark::State& state)
 {
-    CZNTGrid::mb_GridChecked = 0;
     CZNTProgram program = bigProgram();
     CFBDView view(program.mp_Fbd.get(), 0);
     view.OnInitialUpdate();

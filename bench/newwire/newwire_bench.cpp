@@ -98,12 +98,12 @@ void BM_NewWireOnLargeSheet(benchmark::State& state)
         for (int k = 0; k < sheets; ++k) {
             const unsigned seed = 7000 + unsigned(k);
             const int type = kFirstType + k % (kLastType + 1 - kFirstType), blocks = 150 + k * 7 % 51;
-            CZNTGrid::mb_GridChecked = k % 2;
+            const CZNTGrid grid{.mb_GridChecked = k % 2};
             kal::testfakes::CodeImage image;
-            if (!kal::testfakes::WriteImage(type, blocks, seed, image))
+            if (!kal::testfakes::WriteImage(type, blocks, seed, image, grid))
                 continue;
             CZNTPLCReader reader;
-            CZNTProgram program = kal::testfakes::ReadBack(reader, image);
+            CZNTProgram program = kal::testfakes::ReadBack(reader, image, grid);
             if (!program)
                 continue;
             CFBDDoc& doc = *program.mp_Fbd;

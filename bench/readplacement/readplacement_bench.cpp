@@ -119,17 +119,11 @@ struct SeededProgram {
     CodeImage image;
 };
 
-// Grid snapping as the program was made with, for as long as it is read.
-class SnapAs {
-public:
-    explicit SnapAs(bool snap) : m_Was(CZNTGrid::mb_GridChecked.exchange(snap ? 1 : 0)) {}
-    ~SnapAs() { CZNTGrid::mb_GridChecked = m_Was; }
-    SnapAs(const SnapAs&) = delete;
-    SnapAs& operator=(const SnapAs&) = delete;
-
-private:
-    int m_Was;
-};
+// The grid a program is made and read back on: snapping or not.
+CZNTGrid snapAs(bool snap)
+{
+    return {.mb_GridChecked = snap ? 1 : 0};
+}
 
 // kSeededPrograms programs of each type the set takes; where the sizes
 // span [fewest, most], each of its own number of blocks and every other
@@ -147,8 +141,7 @@ std::vector<SeededProgram> seededPrograms(int fewest, int most, int series)
         int made = 0;
         for (unsigned seed = first; made < kSeededPrograms && seed < first + 4 * kSeededPrograms; ++seed) {
             SeededProgram p{type, fewest + (made * 13 + type * 7) % (most - fewest + 1), seed, fewest == most || made % 2 == 0, {}};
-            const SnapAs snap(p.snap);
-            if (kal::testfakes::WriteImage(p.type, p.blocks, p.seed, p.image)) {
+            if (kal::testfakes::WriteImage(p.type, p.blocks, p.seed, p.image, snapAs(p.snap))) {
                 programs.push_back(std::move(p));
                 ++made;
             }
@@ -186,9 +179,8 @@ std::pair<double, double> residentMb()
 // what it took.
 int readOnce(int type, int blocks, unsigned seed, bool snap)
 {
-    const SnapAs snapping(snap);
     CodeImage image;
-    if (!kal::testfakes::WriteImage(type, blocks, seed, image))
+    if (!kal::testfakes::WriteImage(type, blocks, seed, image, snapAs(snap)))
         return 1;
     // The peak counts from here: writing 5 there resets it.
     if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
@@ -196,7 +188,7 @@ int readOnce(int type, int blocks, unsigned seed, bool snap)
     const double before = residentMb().first;
     CZNTPLCReader reader;
     const double start = threadSeconds();
-    CZNTProgram program = kal::testfakes::ReadBack(reader, image);
+    CZNTProgram program = kal::testfakes::ReadBack(reader, image, snapAs(snap));
     const double took = threadSeconds() - start;
     if (!program)
         return 1;
@@ -234,10 +226,9 @@ void BM_ReadBackDrawing(benchmark::State& state)
         return;
     }
     const auto readBack = [&state](const SeededProgram& p, double& took, int& length, std::uint64_t& hash) {
-        const SnapAs snap(p.snap);
         CZNTPLCReader reader;
         const double start = threadSeconds();
-        CZNTProgram program = kal::testfakes::ReadBack(reader, p.image);
+        CZNTProgram program = kal::testfakes::ReadBack(reader, p.image, snapAs(p.snap));
         took = threadSeconds() - start;
         if (!program) {
             state.SkipWithError("a program was not built");
@@ -328,13 +319,13 @@ void BM_ReadBackLargeTail(benchmark::State& state)
         double total = 0;
         for (int seed = int(state.range(0)); seed < int(state.range(0) + state.range(1)); ++seed) {
             const Timed program{0, seed, kFirstSecondType + seed % (kLastType + 1 - kFirstSecondType), 150 + seed * 7 % 51};
-            const SnapAs snap(seed % 2 != 0);
+            const CZNTGrid grid = snapAs(seed % 2 != 0);
             CodeImage image;
-            if (!kal::testfakes::WriteImage(program.type, program.blocks, unsigned(seed), image))
+            if (!kal::testfakes::WriteImage(program.type, program.blocks, unsigned(seed), image, grid))
                 continue;
             CZNTPLCReader reader;
             const double start = threadSeconds();
-            CZNTProgram read = kal::testfakes::ReadBack(reader, image);
+            CZNTProgram read = kal::testfakes::ReadBack(reader, image, grid);
             const double took = threadSeconds() - start;
             if (!read) {
                 state.SkipWithError("a program was not built");

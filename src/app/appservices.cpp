@@ -160,6 +160,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame, int not
     mC_Services.mp_UserFuncDialog = mp_UserFuncDialog.get();
     mC_Services.mp_EditState = mp_EditState.get();
     mC_Services.mp_WireTurn = &mp_EditState->mfr_WireTurn();
+    mC_Services.mp_Grid = &mC_Grid;
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

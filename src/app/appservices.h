@@ -3,6 +3,7 @@
 // for, built once at start-up (before any program is read) and owned here.
 // The shell hands `mfr_Services()` to every program it makes; the code
 // reaches its services through the document it holds.
+#include "model/grid.h"
 #include "model/services.h"
 
 #include <memory>
@@ -78,5 +79,6 @@ private:
     std::unique_ptr<CZNTDisplayDialogsUi> mp_DisplayDialogs;
     std::unique_ptr<CZNTUserFuncDialogUi> mp_UserFuncDialog;
     std::unique_ptr<CZNTEditState> mp_EditState;
+    CZNTGrid mC_Grid;
     CZNTServices mC_Services;
 };

@@ -908,12 +908,25 @@ void CZNTAppShell::OnFileClose()
 {
     if (!mp_Program)
         return;
+    const int type = mfi_FrontControllerType();
     if (!mf_CloseProgram(true))
         return;
     CZNTPLCAccess::mf_ClearPassword();
+    mf_RememberControllerType(type);
+}
+
+int CZNTAppShell::mfi_FrontControllerType() const
+{
+    if (const CZNTDoc* fbd = mp_Program ? mp_Program->mfpC_FbdDoc() : nullptr)
+        return fbd->mfi_ControllerType();
+    return theApp().mi_TargetPLCType.load();
+}
+
+void CZNTAppShell::mf_RememberControllerType(int type)
+{
     CZNTRegistry reg;
-    reg.mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), theApp().mi_TargetPLCType.load());
-    reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), theApp().mi_ControllerSeries.load());
+    reg.mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), type);
+    reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), CZNTApp::seriesOfType(type));
 }
 
 // A verify may have put the type of the controller it read in use; the
@@ -995,7 +1008,7 @@ bool CZNTAppShell::mf_SaveChosen(bool quiet)
     const bool saved = mf_SaveTo(path);
     // The next File New starts from the type of the program saved last.
     if (saved)
-        kal::platform::SettingsStore().WriteInt(QStringLiteral("LastOrlanControllerType"), quint32(theApp().mi_TargetPLCType.load()));
+        kal::platform::SettingsStore().WriteInt(QStringLiteral("LastOrlanControllerType"), quint32(mfi_FrontControllerType()));
     // Written in an earlier format, the program now counts as the first
     // series' smallest controller does: the pane shows what opening it shows.
     if (saved && theApp().mi_FileVersion.load() < 300)

@@ -55,6 +55,11 @@ public:
     // A program read from a controller: a new one of the read type, or the
     // stored copy of the written program opened under no name of its own.
     bool mf_NewProgramOfType(int type);
+    // The controller type of the program in front; with none open, the
+    // type a New program gets.
+    int mfi_FrontControllerType() const;
+    // Keeps `type` and its series in the settings: the next New starts there.
+    void mf_RememberControllerType(int type);
     bool mf_OpenRelocationCopy(const QString& path);
     void OnFileClose();
     bool OnFileSave();

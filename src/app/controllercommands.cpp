@@ -227,8 +227,8 @@ void CZNTControllerCommands::mf_OnControllerCommand(int id)
 void CZNTControllerCommands::mf_OnCurrentTime(CFBDDoc* fbd)
 {
     CMainFrame* frame = mp_Frame;
-    CZNTCurTimeDlg dlg(frame, *fbd, [this, frame](int year, int month, int day, int hour, int minute, int second) {
-        return mr_OnlineLink.mfb_WriteClockToCntr(year, month, day, hour, minute, second, frame->mfi_GetDateFormat());
+    CZNTCurTimeDlg dlg(frame, *fbd, [this, frame, fbd](int year, int month, int day, int hour, int minute, int second) {
+        return mr_OnlineLink.mfb_WriteClockToCntr(*fbd, year, month, day, hour, minute, second, frame->mfi_GetDateFormat());
     });
     if (CZNTOnlineUiImpl::ms_Exec(dlg) == QDialog::Accepted)
         fbd->mf_RefreshClockBlocks();
@@ -237,7 +237,7 @@ void CZNTControllerCommands::mf_OnCurrentTime(CFBDDoc* fbd)
 void CZNTControllerCommands::mf_OnDateFormat(CFBDDoc* fbd)
 {
     CZNTDateFormatDlg dlg(mp_Frame, *fbd, mp_Frame->mfi_GetDateFormat(),
-                          [this](int format) { return mr_OnlineLink.mfb_WriteDateFormatToCntr(format); });
+                          [this, fbd](int format) { return mr_OnlineLink.mfb_WriteDateFormatToCntr(*fbd, format); });
     if (CZNTOnlineUiImpl::ms_Exec(dlg) != QDialog::Accepted)
         return;
     mp_Frame->mf_SetDateFormat(dlg.mi_DateFormat);

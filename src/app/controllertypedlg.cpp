@@ -160,7 +160,7 @@ void CZNTControllerTypeDlg::OnInitDialog()
     if (mb_Initialised)
         return;
     mb_Initialised = true;
-    int other = theApp().mi_ControllerSeries.load() == 0 ? 3 : 0;
+    int other = CZNTApp::seriesOfType(mi_StartType) == 0 ? 3 : 0;
     CZNTRegistry().mfb_ReadInt(QStringLiteral("SecondLastOrlanControllerType"), &other);
     if (other < 3 && mi_StartType < 3)
         other = 3;

@@ -9,7 +9,6 @@
 #include "app/memorydlgs.h"
 #include "app/optiondlgs.h"
 #include "app/modelprogram.h"
-#include "appstate/zntapp.h"
 #include "forge/memoryuse.h"
 #include "kinds/programheader.h"
 #include "kinds/typecodes.h"
@@ -142,7 +141,6 @@ void CZNTOptionCommands::OnControllerType()
                     view->mf_InvalidateAll();
                 }
     }
-    CZNTApp& app = theApp();
     QMdiSubWindow* sub = mr_Shell.mfpC_MainFrame()->mfpC_MdiArea()->activeSubWindow();
     auto* shown = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
     fitTitleBlockToSeries(doc, shown ? shown->mfi_GetCurWndId() : 0, doc->mfi_Series());
@@ -150,8 +148,7 @@ void CZNTOptionCommands::OnControllerType()
         view->mf_InvalidateAll();
     // A refused change still leaves the registry and the palettes in line
     // with the type the program has.
-    CZNTRegistry().mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), app.mi_TargetPLCType.load());
-    CZNTRegistry().mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), app.mi_ControllerSeries.load());
+    mr_Shell.mf_RememberControllerType(doc->mfi_ControllerType());
     CMainFrame* frame = mr_Shell.mfpC_MainFrame();
     frame->mb_UserPaletteLoaded = 0;
     frame->mf_RefreshPalettes();

@@ -208,7 +208,7 @@ void makePlannedWires(CFBDDoc* fbd, int wndId, CZNTBlockItem* block, const std::
 void CZNTView::mf_PlaceLike(CZNTBlockItem* block, const CZNTBlockItem* old)
 {
     QPoint topLeft = old->mfC_GetIconPos();
-    if (CZNTGrid::mb_GridChecked.load())
+    if (mfr_Grid().mb_GridChecked)
         mf_GridTopLeft(topLeft);
     const QSize icon = block->mfC_GetIconSize();
     block->mf_SetRect(DocRect(topLeft.x(), topLeft.y(), topLeft.x() + icon.width(), topLeft.y() + icon.height())

@@ -223,7 +223,7 @@ int CZNTDisplayManagerEdit::mfi_GetDevNumFirstCDP() const
 
 bool CZNTDisplayManagerEdit::mfb_CheckBlockItemcount() const
 {
-    if (theApp().mi_ControllerSeries.load() != 1)
+    if (mp_Doc->mfi_Series() != 1)
         return false;
     int blocks = 0;
     for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())

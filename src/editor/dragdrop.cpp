@@ -42,9 +42,10 @@ using kal::platform::MessageIcon;
 
 namespace {
 
-bool isSecondSeriesBlock(const CZNTDrawObj* obj)
+// A block of the second series dropped into a first-series program.
+bool isSecondSeriesBlock(const CZNTDrawObj* obj, const CZNTDoc* target)
 {
-    return IsSecondSeriesKind(int(obj->IsA())) && theApp().mi_ControllerSeries.load() == 0;
+    return IsSecondSeriesKind(int(obj->IsA())) && target->mfi_Series() == 0;
 }
 
 bool isIoLetter(unsigned letter)
@@ -312,9 +313,9 @@ QPoint CZNTView::mfC_DropPoint(QPoint devicePoint) const
 {
     QPoint p = devicePoint;
     mf_ClientToDoc(p);
-    if (!CZNTGrid::mb_GridChecked.load())
+    if (!mfr_Grid().mb_GridChecked)
         return p;
-    const int hs = CZNTGrid::mi_HorzSpace.load(), vs = CZNTGrid::mi_VertSpace.load();
+    const int hs = mfr_Grid().mi_HorzSpace, vs = mfr_Grid().mi_VertSpace;
     const DocRect base = mfC_DropBaseRect();
     const bool fbd = mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc;
     const QPoint anchor = fbd ? QPoint(kFbdOriginX, kFbdOriginY) : QPoint(0, 0);
@@ -330,7 +331,7 @@ void CZNTView::mf_PlaceDropped(CZNTDrawObj* obj, QPoint devicePoint) const
 {
     const DocRect r = obj->mfC_GetRect().Normalized();
     QPoint at = mfC_DropPoint(devicePoint);
-    if (CZNTGrid::mb_GridChecked.load())
+    if (mfr_Grid().mb_GridChecked)
         at -= QPoint(15, 15);
     obj->mf_SetRect(DocRect(at.x(), at.y(), at.x() + r.Width(), at.y() + r.Height()));
 }
@@ -410,7 +411,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoFbd(CZNTBlockItem* block, int sour
     if (letter != 'M' && letter != 'K') {
         if (block->mfb_IsVacantSig())
             return ZNTDropResult::Discarded;
-        if (isSecondSeriesBlock(block))
+        if (isSecondSeriesBlock(block, mp_Doc))
             return mfe_Refuse(13350);
         CZNTBlockItem* held = mp_Doc->mfpC_GetBlockItem(block->mfi_GetId());
         if (held && !held->mfb_IsVacantSig()) {
@@ -476,7 +477,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoSchematic(CZNTBlockItem* block, bo
 {
     if (block->mfb_IsSubFbdIoPin() || block->IsA() == TypeCode::UserFunc)
         return ZNTDropResult::Discarded;
-    if (isSecondSeriesBlock(block))
+    if (isSecondSeriesBlock(block, mp_Doc))
         return mfe_Refuse(13332);
     const unsigned letter = block->mfui_GetDeviceLetter();
     // The same frame a move on the schematic keeps the block in.
@@ -553,7 +554,7 @@ int CZNTView::mfi_MakeCommentOf(CZNTDrawObj* obj)
         return 0;
     DocRect r = obj->mfC_GetRect().Normalized();
     QPoint at = r.TopLeft();
-    if (CZNTGrid::mb_GridChecked.load())
+    if (mfr_Grid().mb_GridChecked)
         if (auto* view = qobject_cast<CFBDView*>(this))
             view->mf_GridTopLeft(at);
     auto* made = new CZNTComment(DocRect(at.x(), at.y(), at.x() + r.Width(), at.y() + r.Height()), mp_Doc);
@@ -575,7 +576,7 @@ void CZNTView::mf_CopyDroppedObject(CZNTBlockItem* dropped)
     // The copy's picture stands where the dropped one's would.
     QPoint at = dropped->mfC_GetRect().Normalized().TopLeft()
                 + QPoint(CZNTBlockItem::kIconMargin, CZNTBlockItem::kIconMargin);
-    if (CZNTGrid::mb_GridChecked.load())
+    if (mfr_Grid().mb_GridChecked)
         view->mf_GridTopLeft(at);
     const int paletteId = kal::factory::mfi_GetPaletteIdOfIcon(dropped->mfC_GetIconNameV());
     if (paletteId < 0) {

@@ -270,9 +270,9 @@ CFBDWnd* CZNTView::mfpC_SheetOf(const CZNTDrawObj* obj) const
 
 void CZNTView::mf_ResetPasteOffsets()
 {
-    if (CZNTGrid::mb_GridChecked.load()) {
+    if (mfr_Grid().mb_GridChecked) {
         const int extra = mp_Doc->IsA() == TypeCode::FbdDoc ? 12 : 0;
-        mp_Doc->mC_GridPasteOffset = QPoint(2 * CZNTGrid::mi_HorzSpace.load() + extra, 2 * CZNTGrid::mi_VertSpace.load());
+        mp_Doc->mC_GridPasteOffset = QPoint(2 * mfr_Grid().mi_HorzSpace + extra, 2 * mfr_Grid().mi_VertSpace);
     } else {
         mp_Doc->mC_PasteOffset = QPoint(10, 10);
     }

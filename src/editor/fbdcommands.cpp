@@ -182,7 +182,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     mf_ClientToDoc(doc);
     // A monitored second-series controller is asked whether its data are
     // write-protected now; otherwise nothing protects them.
-    if (!CZNTDoc::mfb_IsMonitoring() || theApp().mi_ControllerSeries.load() != 1)
+    if (!CZNTDoc::mfb_IsMonitoring() || !mp_Doc || mp_Doc->mfi_Series() != 1)
         theApp().mi_PLCWriteProtect = 0;
     else if (CZNTOnlineServices* online = mp_Doc ? mp_Doc->mfr_Services().mp_Online : nullptr)
         online->mf_ReadWriteProtection();
@@ -230,7 +230,7 @@ void CFBDView::OnInsertComment()
     mb_InsertOnWire = 0;
     // Snapped as a block's corner: off the frame's top and bottom edges too.
     QPoint p = mC_MenuPoint;
-    if (CZNTGrid::mfb_Snap())
+    if (mfr_Grid().mfb_Snap())
         mf_GridTopLeft(p);
     mf_CommentPress(p, true);
 }

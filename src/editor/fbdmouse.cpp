@@ -175,10 +175,10 @@ CZNTDrawObj* CFBDView::mfpC_HitTest(QPoint doc) const
 QPoint CFBDView::mfC_SnapPoint(QPoint doc) const
 {
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
-    if (!CZNTGrid::mfb_Snap() || !sheet || !sheet->mfpC_GetBaseRect())
+    if (!mfr_Grid().mfb_Snap() || !sheet || !sheet->mfpC_GetBaseRect())
         return doc;
-    return kal::editor::mfC_FbdSnapPoint(doc, sheet->mfpC_GetBaseRect()->mfC_GetRect(), CZNTGrid::mi_HorzSpace.load(),
-                                         CZNTGrid::mi_VertSpace.load());
+    return kal::editor::mfC_FbdSnapPoint(doc, sheet->mfpC_GetBaseRect()->mfC_GetRect(), mfr_Grid().mi_HorzSpace,
+                                         mfr_Grid().mi_VertSpace);
 }
 
 int CFBDView::mfi_TestDeviceAt(CZNTDrawObj* obj)
@@ -323,7 +323,7 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     }
     if (!(mC_SelectionList.size() > 1 && IsSelected(obj)))
         mfi_SelectObj(obj, false);
-    const QPoint handed = CZNTGrid::mfb_Snap() ? snapped : doc;
+    const QPoint handed = mfr_Grid().mfb_Snap() ? snapped : doc;
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* selected : selection)
         selected->OnLButtonDown(this, flags, handed);
@@ -426,7 +426,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         }
         return;
     }
-    const QPoint handed = CZNTGrid::mfb_Snap() ? snapped : doc;
+    const QPoint handed = mfr_Grid().mfb_Snap() ? snapped : doc;
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     const QPoint scroll = mfC_GetScrollPos();
     for (CZNTDrawObj* obj : selection) {
@@ -537,9 +537,8 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
         if (!IsSelected(obj))
             continue;
         // A block pressed and let go without the pointer leaving the press
-        // was clicked, not dropped: it is neither put into a slot nor
-        // refused, as a refusal takes a block that never moved for one being
-        // placed and deletes it.
+        // was clicked, not moved: it is neither put into a slot nor refused
+        // (nor is the undo store emptied) where it already lay.
         if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && !block->mfb_IsDragging() && !block->mfb_HasMoved()) {
             mf_ReleaseCapture();
             continue;

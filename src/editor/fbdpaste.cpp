@@ -7,7 +7,6 @@
 // rules.
 #include "editor/fbdview.h"
 
-#include "appstate/zntapp.h"
 #include "editor/clipformat.h"
 #include "editor/undobuffer.h"
 #include "kinds/blockkinds.h"
@@ -106,8 +105,8 @@ QByteArray CFBDView::mfC_CopyData()
                 mC_CopyList.insert(mC_CopyList.begin(), obj);
     const QByteArray bytes = kal::editor::mfC_WriteClipData(mp_Doc, header, mC_CopyList, mC_SelectionList, mC_PasteWires);
     mC_PasteWires.clear();
-    if (CZNTGrid::mb_GridChecked.load())
-        mp_Doc->mC_GridPasteOffset = QPoint(2 * CZNTGrid::mi_HorzSpace.load() + 12, 2 * CZNTGrid::mi_VertSpace.load());
+    if (mfr_Grid().mb_GridChecked)
+        mp_Doc->mC_GridPasteOffset = QPoint(2 * mfr_Grid().mi_HorzSpace + 12, 2 * mfr_Grid().mi_VertSpace);
     else
         mp_Doc->mC_PasteOffset = QPoint(10, 10);
     mb_SelectionFlag = 1;
@@ -133,8 +132,8 @@ void CFBDView::OnEditCut()
         return;
     OnEditCopy();
     OnEditDelete();
-    if (CZNTGrid::mb_GridChecked.load())
-        mp_Doc->mC_GridPasteOffset = QPoint(CZNTGrid::mi_HorzSpace.load() + 12, CZNTGrid::mi_VertSpace.load());
+    if (mfr_Grid().mb_GridChecked)
+        mp_Doc->mC_GridPasteOffset = QPoint(mfr_Grid().mi_HorzSpace + 12, mfr_Grid().mi_VertSpace);
     else
         mp_Doc->mC_PasteOffset = QPoint(0, 0);
 }
@@ -173,7 +172,7 @@ bool CFBDView::mfb_AcceptClipHeader(unsigned kind, unsigned version, unsigned us
         ShowError(13302);
         return false;
     }
-    const int free = (theApp().mi_ControllerSeries.load() == 1 ? 200 : 64) - used;
+    const int free = (mp_Doc->mfi_Series() == 1 ? 200 : 64) - used;
     if (free >= int(blocks))
         return true;
     QString message = kal::platform::LoadString(13303);
@@ -280,7 +279,7 @@ bool CFBDView::mfb_PasteData(const QByteArray& bytes)
     fbd->UpdateAllViews();
     mb_PasteAtOffset = 1;
     mb_SelectionFlag = 1;
-    if (theApp().mi_ControllerSeries.load() == 0)
+    if (fbd->mfi_Series() == 0)
         fbd->mf_DeleteRK1Blocks();
     fbd->mb_MemFullMsg = 1;
     if (pastedUserFunc)
@@ -363,18 +362,34 @@ void CFBDView::mf_RejectPasted(CZNTDrawObj* obj)
     obj->mf_Remove();
 }
 
+// An object that comes within 15 of the frame's right or bottom edge gets
+// 30 of room beyond it, also where it does not yet reach past the edge.
 void CFBDView::mf_GrowBaseFor(const CZNTDrawObj* obj)
 {
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
     if (!base)
         return;
-    const DocRect b = base->mfC_GetRect(), r = obj->mfC_GetRect();
-    if (r.bottom > b.bottom - 15 || r.right > b.right - 15) {
-        sheet->mf_EnlargeBaseRect(r.right > b.right - 15 ? r.right : b.right - 30,
-                                  r.bottom > b.bottom - 15 ? r.bottom : b.bottom - 30);
-        mf_FitScrollToBase();
-    }
+    const DocRect r = obj->mfC_GetRect();
+    DocRect b = base->mfC_GetRect();
+    if (r.bottom <= b.bottom - 15 && r.right <= b.right - 15)
+        return;
+    if (r.bottom > b.bottom - 15)
+        b.bottom = r.bottom + 30;
+    if (r.right > b.right - 15)
+        b.right = r.right + 30;
+    sheet->mf_SetBaseRect(b);
+    mf_FitScrollToBase();
+}
+
+bool CFBDView::mfb_FitsPastePoint(CZNTBlockItem* block, bool intoSlot)
+{
+    if (!intoSlot)
+        mf_GrowBaseFor(block);
+    if (!block->mfb_IsOutOfBaseRect())
+        return true;
+    ShowError(13068);
+    return false;
 }
 
 void CFBDView::mf_FinishPasted(CZNTDrawObj* obj)
@@ -437,7 +452,7 @@ int CFBDView::mfi_PasteObject(CZNTDrawObj* obj, bool intoSlot, int distance, boo
 int CFBDView::mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, bool sameSheet, bool& messageShown)
 {
     const unsigned type = block->IsA();
-    if (theApp().mi_ControllerSeries.load() == 0 && IsSecondSeriesKind(int(type))) {
+    if (mp_Doc->mfi_Series() == 0 && IsSecondSeriesKind(int(type))) {
         showOnce(13332, messageShown);
         mf_RejectPasted(block);
         return 0;
@@ -453,14 +468,8 @@ int CFBDView::mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, 
     if (!mb_PasteAtOffset && !isSlotLetter(letter)) {
         int placed = type == TypeCode::Sig ? static_cast<CZNTSig*>(block)->mfi_PlaceIntoIoRect(sameSheet, this)
                                            : block->mfb_IsInIoRect(this);
-        if (placed == PLACE_NO_SLOT) {
-            if (!intoSlot)
-                mf_GrowBaseFor(block);
-            if (block->mfb_IsOutOfBaseRect()) {
-                ShowError(13068);
-                placed = PLACE_REFUSED;
-            }
-        }
+        if (placed == PLACE_NO_SLOT && !mfb_FitsPastePoint(block, intoSlot))
+            placed = PLACE_REFUSED;
         if (placed == PLACE_REFUSED) {
             mf_RejectPasted(block);
             return 0;
@@ -506,8 +515,8 @@ int CFBDView::mfi_PasteByLetter(CZNTBlockItem* block, bool intoSlot, bool foreig
     const unsigned letter = block->mfui_GetDeviceLetter();
     const unsigned number = block->mfui_GetDeviceNo();
     const int oldId = block->mfi_GetId();
-    const int type = theApp().mi_TargetPLCType.load();
-    const bool second = theApp().mi_ControllerSeries.load() == 1;
+    const int type = fbd->mfi_TargetPLC();
+    const bool second = fbd->mfi_Series() == 1;
     const auto refuse = [&](unsigned id) {
         if (id == 33054)
             ShowError(33054, QString::fromLatin1(block->mfC_GetIconName()));
@@ -698,7 +707,9 @@ int CFBDView::mfi_PasteIoSignal(CZNTBlockItem* sig, bool intoSlot, bool foreign)
             mf_RejectPasted(sig);
             return 0;
         }
-        if (placed == PLACE_REFUSED) {
+        // Where no slot takes it, it becomes a free signal at the point, as
+        // any other block pasted there.
+        if (placed == PLACE_REFUSED || (placed == PLACE_NO_SLOT && !mfb_FitsPastePoint(sig, intoSlot))) {
             mf_RejectPasted(sig);
             return 0;
         }

@@ -93,7 +93,7 @@ void CFBDView::mf_PlacePress(unsigned flags, QPoint doc, QPoint snapped)
     if (hit && hit->IsA() == TypeCode::FbdIoRect)
         mf_PlaceInSlot(static_cast<CZNTFbdIoRect*>(hit), doc);
     else
-        mf_PlaceOnSheet(flags, CZNTGrid::mfb_Snap() ? snapped : doc);
+        mf_PlaceOnSheet(flags, mfr_Grid().mfb_Snap() ? snapped : doc);
 }
 
 void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
@@ -328,7 +328,7 @@ bool CFBDView::mfb_AddNotedSignal(CZNTBlockItem* sig, int id, const CZNTSignalNo
 // that follows finds nothing selected.
 void CFBDView::mf_FinishDialogPlacing(CZNTBlockItem* sig, unsigned flags, QPoint p)
 {
-    sig->OnLButtonUp(this, flags, p);
+    sig->mf_EndPlacing(this, flags, p);
     mf_SetCursor(ZNTCursor::Arrow);
     mfi_SelectObj(nullptr, false);
     mp_Doc->SetModifiedFlag();
@@ -412,7 +412,10 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
             // The refused signal had the next block number: the next block gets it.
             CZNTDoc::mf_GiveBackBlockId(id);
         } else {
-            last->OnLButtonUp(this, flags, doc);
+            if (auto* block = dynamic_cast<CZNTBlockItem*>(last))
+                block->mf_EndPlacing(this, flags, doc);
+            else
+                last->OnLButtonUp(this, flags, doc);
             mfi_SelectObj(nullptr, false);
             mp_Doc->SetModifiedFlag();
             mp_Doc->mf_DisplayUsedMemory();

@@ -1,6 +1,5 @@
 #include "editor/fbdprinter.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
@@ -37,7 +36,7 @@ CZNTFBDPrinter::CZNTFBDPrinter(CFBDDoc* doc, const ZNTPrintDevice& device, const
 
 bool CZNTFBDPrinter::mfb_SecondSeries() const
 {
-    return theApp().mi_ControllerSeries.load() == 1;
+    return mpC_Doc && mpC_Doc->mfi_Series() == 1;
 }
 
 // ---------------------------------------------------------------- pages and scales

@@ -176,10 +176,10 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
     for (CZNTFbdIoRect* slot : sheet->mf_GetIoRectList())
         drawWithHandles(slot);
 
-    if (CZNTGrid::mb_GridChecked.load() && CZNTGrid::mb_ShowGrid.load()) {
+    if (mfr_Grid().mb_GridChecked && mfr_Grid().mb_ShowGrid) {
         unsigned on = 0, off = 0, edit = 0;
         doc->mf_GetWireClrInfo(on, off, edit);
-        mC_GridPattern.mf_Draw(painter, baseRect, CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load(),
+        mC_GridPattern.mf_Draw(painter, baseRect, mfr_Grid().mi_HorzSpace, mfr_Grid().mi_VertSpace,
                                mfC_ColorFromRef(edit), docClip);
     }
 

@@ -261,6 +261,10 @@ private:
     void mf_FinishPasted(CZNTDrawObj* obj);
     void mf_RejectPasted(CZNTDrawObj* obj);
     void mf_GrowBaseFor(const CZNTDrawObj* obj);
+    // A block pasted at a point where no slot took it: the frame grows for
+    // it (not in a paste onto a slot); FALSE, after 13068, when it still
+    // lies outside.
+    bool mfb_FitsPastePoint(CZNTBlockItem* block, bool intoSlot);
     // The ids of the wires that came with the paste.
     std::vector<int> mfC_RelinkPastedWires();
     void mf_SettlePastedWordSources(const std::vector<int>& wireIds);

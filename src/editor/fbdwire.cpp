@@ -7,7 +7,6 @@
 #include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
-#include "appstate/zntapp.h"
 #include "editor/undobuffer.h"
 #include "editor/wordwalk.h"
 #include "kinds/typecodes.h"
@@ -177,7 +176,7 @@ bool CFBDView::mfb_WordRulesAllow(CZNTBlockItem* target, int endPin)
     if (!start || !end || end->mfb_IsBitPin())
         return true;
     bool allowed = true;
-    if (theApp().mi_ControllerSeries.load() == 1)
+    if (mp_Doc->mfi_Series() == 1)
         allowed = mfb_CheckTimeSwitchToDisplay(start, target, endPin);
     // The input side is asked where the value goes, the output side where
     // it comes from. Both refusals may be shown for one wire; the second

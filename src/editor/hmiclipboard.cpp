@@ -95,8 +95,8 @@ void CHMIView::OnEditCopy()
                                                          !content->mimeType.isEmpty())
                 data->setData(content->mimeType, content->data);
     QGuiApplication::clipboard()->setMimeData(data);
-    if (CZNTGrid::mb_GridChecked.load())
-        mp_Doc->mC_GridPasteOffset = QPoint(2 * CZNTGrid::mi_HorzSpace.load(), 2 * CZNTGrid::mi_VertSpace.load());
+    if (mfr_Grid().mb_GridChecked)
+        mp_Doc->mC_GridPasteOffset = QPoint(2 * mfr_Grid().mi_HorzSpace, 2 * mfr_Grid().mi_VertSpace);
     else
         mp_Doc->mC_PasteOffset = QPoint(10, 10);
     mb_CopiedFlag = 1;
@@ -110,8 +110,8 @@ void CHMIView::OnEditCut()
     // Images go with their members; the copy on the clipboard keeps them.
     OnUngroup();
     OnEditDelete();
-    if (CZNTGrid::mb_GridChecked.load())
-        mp_Doc->mC_GridPasteOffset = QPoint(CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load());
+    if (mfr_Grid().mb_GridChecked)
+        mp_Doc->mC_GridPasteOffset = QPoint(mfr_Grid().mi_HorzSpace, mfr_Grid().mi_VertSpace);
     else
         mp_Doc->mC_PasteOffset = QPoint(0, 0);
 }
@@ -221,8 +221,8 @@ int CHMIView::mfi_PasteDistance() const
 
 void CHMIView::mf_OffsetPastedObject(CZNTDrawObj* obj, int distance)
 {
-    const bool grid = CZNTGrid::mb_GridChecked.load() != 0;
-    const int v = std::max(1, CZNTGrid::mi_VertSpace.load());
+    const bool grid = mfr_Grid().mb_GridChecked != 0;
+    const int v = std::max(1, mfr_Grid().mi_VertSpace);
     const unsigned type = obj->IsA();
     if (type == TypeCode::Comment) {
         int step = distance == 0 ? 70 : distance;

@@ -318,7 +318,7 @@ void CHMIView::mf_CommentAtMenuPoint()
         return;
     const DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
     QPoint p = mC_MenuPoint;
-    if (CZNTGrid::mfb_Snap())
+    if (mfr_Grid().mfb_Snap())
         mf_GridTopLeft(p);
     const int left = base.left + 1, right = base.right - 1, bottom = base.bottom - 1, top = base.top + 5;
     if (p.y() + 50 >= bottom - 14 || p.x() + 100 > right - 14 || p.x() <= left + 24 || p.y() <= top + 14) {

@@ -32,8 +32,8 @@ void CHMIView::OnInsertObject()
     if (!content)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QPoint at = CZNTGrid::mb_GridChecked.load() ? QPoint(CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load())
-                                                : QPoint(15, 15);
+    QPoint at = mfr_Grid().mb_GridChecked ? QPoint(mfr_Grid().mi_HorzSpace, mfr_Grid().mi_VertSpace)
+                                          : QPoint(15, 15);
     mf_ClientToDoc(at);
     auto* ole = new CZNTOle(DocRect(at.x(), at.y(), at.x(), at.y()), hmi);
     ole->mf_SetWndId(-1);

@@ -165,8 +165,8 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     if (!(mC_SelectionList.size() > 1 && IsSelected(hit)))
         mfi_SelectObj(hit, false);
     mpC_ImageLibrary->mf_SelectGroupMembers();
-    const QPoint handed = CZNTGrid::mfb_Snap() ? snapped : doc;
-    if (CZNTGrid::mfb_Snap())
+    const QPoint handed = mfr_Grid().mfb_Snap() ? snapped : doc;
+    if (mfr_Grid().mfb_Snap())
         hmi->mf_SetRawPointer(doc);
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection)
@@ -274,8 +274,8 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         }
         return;
     }
-    const QPoint handed = CZNTGrid::mfb_Snap() ? snapped : doc;
-    if (CZNTGrid::mfb_Snap())
+    const QPoint handed = mfr_Grid().mfb_Snap() ? snapped : doc;
+    if (mfr_Grid().mfb_Snap())
         hmi->mf_SetRawPointer(doc);
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     const QPoint scroll = mfC_GetScrollPos();
@@ -346,7 +346,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     // step its first move took onto the grid, which near the frame's right
     // or bottom edge would push an object out.
     const bool backOnPress =
-        CZNTGrid::mfb_Snap() ? mfC_SnapPoint(doc) == mfC_SnapPoint(mC_PressPoint) : doc == mC_PressPoint;
+        mfr_Grid().mfb_Snap() ? mfC_SnapPoint(doc) == mfC_SnapPoint(mC_PressPoint) : doc == mC_PressPoint;
     for (CZNTDrawObj* obj : selection)
         if (backOnPress && obj->mfb_IsDragging())
             obj->mf_CancelMove(this);

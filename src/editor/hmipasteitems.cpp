@@ -5,7 +5,6 @@
 // stricter rules, since its numbers mean nothing here.
 #include "editor/hmiview.h"
 
-#include "appstate/zntapp.h"
 #include "editor/pastecommon.h"
 #include "kinds/blockkinds.h"
 #include "kinds/typecodes.h"
@@ -21,14 +20,15 @@ using kal::model::ShowError;
 
 namespace {
 
-bool isSecondSeries()
+// The controller of the program pasted into.
+bool isSecondSeries(const CZNTDoc* doc)
 {
-    return theApp().mi_ControllerSeries.load() == 1;
+    return doc->mfi_Series() == 1;
 }
 
-int controllerType()
+int controllerType(const CZNTDoc* doc)
 {
-    return theApp().mi_TargetPLCType.load();
+    return doc->mfi_TargetPLC();
 }
 
 QString iconName(const CZNTBlockItem* block)
@@ -37,9 +37,9 @@ QString iconName(const CZNTBlockItem* block)
 }
 
 // Link signals need the controller type with the link or the second series.
-bool mfb_LinkAllowed(const CZNTBlockItem* block)
+bool mfb_LinkAllowed(const CZNTDoc* doc, const CZNTBlockItem* block)
 {
-    if (controllerType() == 2 || isSecondSeries())
+    if (controllerType(doc) == 2 || isSecondSeries(doc))
         return true;
     ShowError(33054, iconName(block));
     return false;
@@ -69,13 +69,13 @@ void showForeignPartner(const CZNTBlockItem* block)
 bool CHMIView::mfb_PasteItem(CZNTBlockItem* block, ZNTPasteRun& run)
 {
     const unsigned letter = block->mfui_GetDeviceLetter();
-    const int type = controllerType();
+    const int type = controllerType(mp_Doc);
     if ((letter == 'J' && type != 4 && type != 7) || (letter == 'P' && type != 5 && type != 8)) {
         showOncePerRun(12, run);
         return false;
     }
     const unsigned kind = block->IsA();
-    if (!isSecondSeries() && (IsSecondSeriesKind(int(kind)) || letter == 'J' || letter == 'P')) {
+    if (!isSecondSeries(mp_Doc) && (IsSecondSeriesKind(int(kind)) || letter == 'J' || letter == 'P')) {
         showOncePerRun(13332, run);
         return false;
     }
@@ -99,7 +99,7 @@ bool CHMIView::mfb_AddPastedItem(CZNTBlockItem* block, int id)
 bool CHMIView::mfb_AddSpecialOutput(CZNTBlockItem* block)
 {
     const unsigned n = block->mfui_GetDeviceNo();
-    if (!(isSecondSeries() || (n == 1 && controllerType() == 2))) {
+    if (!(isSecondSeries(mp_Doc) || (n == 1 && controllerType(mp_Doc) == 2))) {
         ShowError(33054, iconName(block));
         return false;
     }
@@ -138,7 +138,7 @@ bool CHMIView::mfb_InsertOwnItem(CZNTBlockItem* block, ZNTPasteRun& run)
     switch (letter) {
     case 'A':
     case 'E':
-        if (!mfb_LinkAllowed(block))
+        if (!mfb_LinkAllowed(mp_Doc, block))
             return false;
         if (!run.fromFbd)
             return mfb_AddLinkSignal(block);
@@ -161,7 +161,7 @@ bool CHMIView::mfb_InsertOwnItem(CZNTBlockItem* block, ZNTPasteRun& run)
         return true;
     case 'N': return mfb_AddSpecialOutput(block);
     case 'M':
-        if ((number == 6 || number == 7) && controllerType() != 2 && !isSecondSeries()) {
+        if ((number == 6 || number == 7) && controllerType(mp_Doc) != 2 && !isSecondSeries(mp_Doc)) {
             ShowError(33054, iconName(block));
             return false;
         }
@@ -201,7 +201,7 @@ bool CHMIView::mfb_InsertForeignItem(CZNTBlockItem* block, ZNTPasteRun&)
     switch (letter) {
     case 'A':
     case 'E':
-        if (!mfb_LinkAllowed(block))
+        if (!mfb_LinkAllowed(mp_Doc, block))
             return false;
         return mfb_AddLinkSignal(block);
     case 'I':
@@ -211,8 +211,8 @@ bool CHMIView::mfb_InsertForeignItem(CZNTBlockItem* block, ZNTPasteRun&)
     case 'N': return mfb_AddSpecialOutput(block);
     default: break;
     }
-    if (letter == 'M' && ((number >= 6 && number <= 7 && controllerType() != 2 && !isSecondSeries()) ||
-                          (number >= 8 && !isSecondSeries()))) {
+    if (letter == 'M' && ((number >= 6 && number <= 7 && controllerType(mp_Doc) != 2 && !isSecondSeries(mp_Doc)) ||
+                          (number >= 8 && !isSecondSeries(mp_Doc)))) {
         ShowError(33054, iconName(block));
         return false;
     }
@@ -235,7 +235,7 @@ bool CHMIView::mfb_InsertForeignSignal(CZNTBlockItem* sig)
     const bool input = letter == 'I' || letter == 'J';
     if (letter == 'I' || letter == 'O') {
         int inputs = 0, outputs = 0, expInputs = 0, expOutputs = 0;
-        CFBDDoc::mf_CalculateIO(controllerType(), inputs, outputs, expInputs, expOutputs);
+        CFBDDoc::mf_CalculateIO(controllerType(mp_Doc), inputs, outputs, expInputs, expOutputs);
         const int count = input ? inputs + expInputs : outputs + expOutputs;
         if (int(number) > count) {
             const QString what = QStringLiteral("%1 %2").arg(count).arg(

@@ -185,7 +185,10 @@ void CHMIView::mf_PlaceRelease(unsigned flags, QPoint doc)
         CZNTDoc::mf_GiveBackBlockId(id);
         return;
     }
-    placed->OnLButtonUp(this, flags, doc);
+    if (item)
+        item->mf_EndPlacing(this, flags, doc);
+    else
+        placed->OnLButtonUp(this, flags, doc);
     mfi_SelectObj(nullptr, false);
     mp_Doc->SetModifiedFlag();
 }

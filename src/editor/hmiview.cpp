@@ -52,13 +52,13 @@ void CHMIView::mf_FitScrollToBase()
 QPoint CHMIView::mfC_SnapPoint(QPoint doc) const
 {
     const CHMIDoc* hmi = mfpC_GetHmiDoc();
-    if (!CZNTGrid::mfb_Snap() || !hmi || !hmi->mfpC_GetBaseRect())
+    if (!mfr_Grid().mfb_Snap() || !hmi || !hmi->mfpC_GetBaseRect())
         return doc;
     const DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
     if (!(base.left < doc.x() && doc.x() <= base.right))
         return doc;
-    return QPoint(mfi_SnapToGrid(doc.x(), CZNTGrid::mi_HorzSpace.load()),
-                  mfi_SnapToGrid(doc.y(), CZNTGrid::mi_VertSpace.load()));
+    return QPoint(mfi_SnapToGrid(doc.x(), mfr_Grid().mi_HorzSpace),
+                  mfi_SnapToGrid(doc.y(), mfr_Grid().mi_VertSpace));
 }
 
 void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
@@ -69,13 +69,13 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
     ZNTPaintContext dc{&painter, false, docClip};
     CZNTHmiBaseRect* base = doc->mfpC_GetBaseRect();
     base->mf_Draw(dc);
-    if (CZNTGrid::mb_GridChecked.load() && CZNTGrid::mb_ShowGrid.load()) {
+    if (mfr_Grid().mb_GridChecked && mfr_Grid().mb_ShowGrid) {
         unsigned on = 0, off = 0, edit = 0;
         if (CZNTDoc* fbd = doc->mfpC_GetPartnerDoc())
             fbd->mf_GetWireClrInfo(on, off, edit);
         painter.save();
         painter.setPen(QPen(mfC_ColorFromRef(edit), 0));
-        for (QPoint dot : mfC_HmiGridDots(base->mfC_GetRect(), CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load()))
+        for (QPoint dot : mfC_HmiGridDots(base->mfC_GetRect(), mfr_Grid().mi_HorzSpace, mfr_Grid().mi_VertSpace))
             if (docClip.PtInRect(dot))
                 painter.drawPoint(dot);
         painter.restore();

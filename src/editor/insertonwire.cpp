@@ -136,7 +136,7 @@ CZNTBlockItem* CFBDView::mfpC_NewBlockInWire(QPoint p, bool bit)
     const int number = mp_Doc->mfi_CreateBlockItemsId('B', 0, nullptr);
     if (number == -1)
         return nullptr;
-    if (CZNTGrid::mb_GridChecked.load())
+    if (mfr_Grid().mb_GridChecked)
         mf_GridTopLeft(p);
     auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_CreateBlockItem(p.x(), p.y(), 'B', unsigned(number), 0, 0, 0, 0, 0));
     if (!block) {

@@ -142,8 +142,8 @@ void CFBDView::mf_MoveSelectionToPastePoint(int top, bool intoSlot)
 
 void CFBDView::mf_ShiftPastedObject(CZNTDrawObj* obj, int d)
 {
-    const bool grid = CZNTGrid::mb_GridChecked.load() != 0;
-    const int v = std::max(1, CZNTGrid::mi_VertSpace.load());
+    const bool grid = mfr_Grid().mb_GridChecked != 0;
+    const int v = std::max(1, mfr_Grid().mi_VertSpace);
     if (obj->IsA() == TypeCode::Comment) {
         if (d == 0)
             d = 70;

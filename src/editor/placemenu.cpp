@@ -112,7 +112,7 @@ void CZNTView::mf_GridTopLeft(QPoint& p)
     const DocRect f = mp_Doc ? mp_Doc->mfC_GetBaseRect(mfi_GetCurWndId()) : DocRect(0, 0, 0, 0);
     if (f.IsRectEmpty())
         return;
-    const int hs = CZNTGrid::mi_HorzSpace.load(), vs = CZNTGrid::mi_VertSpace.load();
+    const int hs = mfr_Grid().mi_HorzSpace, vs = mfr_Grid().mi_VertSpace;
     if (mp_Doc->IsA() != TypeCode::FbdDoc) {
         if (hs > 0 && vs > 0 && p.x() > 0 && p.x() <= f.right - hs)
             p = QPoint(hs * int(double(p.x()) / hs + 0.5), vs * int(double(p.y()) / vs + 0.5));
@@ -156,7 +156,7 @@ void CZNTView::PlacingBlockitem()
         return;
     }
     QPoint p = mC_MenuPoint;
-    if (CZNTGrid::mb_GridChecked.load())
+    if (mfr_Grid().mb_GridChecked)
         mf_GridTopLeft(p);
     CZNTBlockItem* old = nullptr;
     if (mb_ChangeFunction) {

@@ -1,6 +1,5 @@
 #include "editor/printdlg.h"
 
-#include "appstate/zntapp.h"
 #include "model/helpbutton.h"
 #include "platform/strings.h"
 
@@ -15,11 +14,11 @@
 
 using kal::platform::LoadString;
 
-CZNTPrintDlg::CZNTPrintDlg(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
+CZNTPrintDlg::CZNTPrintDlg(QPrinter* printer, int series, QWidget* parent) : QPrintDialog(printer, parent)
 {
     setOption(QAbstractPrintDialog::PrintSelection, false);
     setMinMax(1, 65535);
-    const bool second = theApp().mi_ControllerSeries.load() == 1;
+    const bool second = series == 1;
     // Defaults of every opening: all on, fixed 100 %, the connection
     // information only where the series has it.
     mC_Options = ZNTPrintOptions();

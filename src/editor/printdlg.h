@@ -17,7 +17,8 @@ public:
     // Help context of the option tab's Help button.
     static constexpr int kHelpContext = 0x280A4;
 
-    explicit CZNTPrintDlg(QPrinter* printer, QWidget* parent = nullptr);
+    // `series`: the controller series of the program printed.
+    CZNTPrintDlg(QPrinter* printer, int series, QWidget* parent = nullptr);
 
     // The options chosen; `mi_ZoomPercent` is read when the dialog closes
     // with OK and the fixed scale chosen.

@@ -166,7 +166,7 @@ bool mfb_PrintWithDialog(CFBDDoc* doc, QPrinter& printer, QWidget* parent)
 {
     if (!doc)
         return false;
-    CZNTPrintDlg dialog(&printer, parent);
+    CZNTPrintDlg dialog(&printer, doc->mfi_Series(), parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const ZNTPrintOptions options = dialog.mfC_Options();
@@ -202,7 +202,7 @@ bool mfb_PrintDirectChoosingPrinter(CFBDDoc* doc, QPrinter& printer, QWidget* pa
 {
     if (!doc)
         return false;
-    CZNTPrintDlg dialog(&printer, parent);
+    CZNTPrintDlg dialog(&printer, doc->mfi_Series(), parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // Only the printer is taken: every section, at 100 %, every page.

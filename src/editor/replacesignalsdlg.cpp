@@ -1,6 +1,5 @@
 #include "editor/replacesignalsdlg.h"
 
-#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/fbddoc.h"
@@ -37,10 +36,10 @@ bool digitsOnly(const QString& text)
 }
 
 // The controller's series decides how many block numbers there are.
-bool numberFits(const Ref& r)
+bool numberFits(const Ref& r, int series)
 {
     if (r.letter == u'B')
-        return r.number <= (theApp().mi_ControllerSeries.load() == 1 ? 200 : 64);
+        return r.number <= (series == 1 ? 200 : 64);
     return r.letter == u'F' && r.number <= 100;
 }
 
@@ -107,10 +106,10 @@ unsigned CZNTReplaceSignalsDlg::mfui_CheckSignals(const CZNTDoc* doc, const QStr
         return kBadDestination;
     const Ref from = split(source), to = split(destination);
     atSource = true;
-    if (!numberFits(from))
+    if (!numberFits(from, doc->mfi_Series()))
         return kBadSource;
     atSource = false;
-    if (!numberFits(to))
+    if (!numberFits(to, doc->mfi_Series()))
         return kBadDestination;
     if (from.letter != to.letter)
         return 61996;

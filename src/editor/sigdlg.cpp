@@ -1,8 +1,8 @@
 #include "kinds/typecodes.h"
 #include "editor/sigdlg.h"
 
-#include "appstate/zntapp.h"
 #include "model/blockitem.h"
+#include "model/doc.h"
 #include "model/sig.h"
 #include "platform/strings.h"
 
@@ -39,9 +39,8 @@ QString numbered(const unsigned (&titles)[N], unsigned number)
 
 // The slot name a vacant signal's title ends with: expansion slots count
 // from their own first slot.
-QString slotSuffix(unsigned letter, int n)
+QString slotSuffix(int type, unsigned letter, int n)
 {
-    const int type = theApp().mi_TargetPLCType.load();
     if (letter == 'J')
         n -= type > 5 ? 15 : 8;
     else if (letter == 'P')
@@ -99,7 +98,8 @@ QString CZNTSigDlg::mfs_TitleOf(const CZNTBlockItem* block)
     case 'P': {
         QString title = mfC_CheckSignal(block);
         if (block->mfb_IsVacantSig())
-            title += slotSuffix(letter, int(number));
+            if (const CZNTDoc* doc = block->mfpC_GetDocument())
+                title += slotSuffix(doc->mfi_TargetPLC(), letter, int(number));
         return title;
     }
     default: return {};

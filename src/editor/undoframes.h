@@ -7,6 +7,8 @@
 #include "model/docrect.h"
 
 #include <map>
+#include <set>
+#include <utility>
 
 class CZNTDoc;
 
@@ -14,11 +16,20 @@ class CZNTSheetFrames {
 public:
     static CZNTSheetFrames mfC_Take(CZNTDoc* doc);
     // Every frame of `doc` noted here that differs now gets its noted size
-    // back, unless that would leave what it holds outside it. TRUE when one
-    // did.
+    // back, unless that would leave outside it what it held when noted.
+    // TRUE when one did.
     bool mfb_PutBack(CZNTDoc* doc) const;
 
+    // An object of a sheet or of the picture: its kind and id.
+    using Key = std::pair<int, int>;
+
 private:
+    struct Noted {
+        DocRect frame;
+        // What lay beyond its right or bottom edge then: a block the user
+        // left hanging over the edge does not keep the room a paste added.
+        std::set<Key> beyond;
+    };
     // By sheet; the schematic picture's frame under -1.
-    std::map<int, DocRect> mC_Frames;
+    std::map<int, Noted> mC_Frames;
 };

@@ -305,10 +305,10 @@ void CZNTView::mf_UpdateScrollBars()
     // A line of the scroll bars (three of them per wheel notch) is one grid
     // step at the view's zoom.
     const int percent = mfi_GetZoomPercent();
-    horizontalScrollBar()->setSingleStep(std::max(1, CZNTGrid::mi_HorzSpace.load() * percent / 100));
+    horizontalScrollBar()->setSingleStep(std::max(1, mfr_Grid().mi_HorzSpace * percent / 100));
     verticalScrollBar()->setRange(0, needV ? mC_ScrollSize.height() - client.height() : 0);
     verticalScrollBar()->setPageStep(std::max(1, client.height()));
-    verticalScrollBar()->setSingleStep(std::max(1, CZNTGrid::mi_VertSpace.load() * percent / 100));
+    verticalScrollBar()->setSingleStep(std::max(1, mfr_Grid().mi_VertSpace * percent / 100));
 }
 
 QPoint CZNTView::mfC_GetScrollPos() const
@@ -468,25 +468,35 @@ CZNTEditorHost* CZNTView::mfp_EditorHost() const
     return mp_Doc ? mp_Doc->mfr_Services().mp_EditorHost : nullptr;
 }
 
+CZNTGrid& CZNTView::mfr_Grid()
+{
+    return mp_Doc ? mp_Doc->mfr_Grid() : mC_OwnGrid;
+}
+
+const CZNTGrid& CZNTView::mfr_Grid() const
+{
+    return mp_Doc ? std::as_const(*mp_Doc).mfr_Grid() : mC_OwnGrid;
+}
+
 void CZNTView::OnGrid()
 {
-    if (CZNTGrid::mb_GridChecked.load()) {
-        CZNTGrid::mb_GridChecked = 0;
+    if (mfr_Grid().mb_GridChecked) {
+        mfr_Grid().mb_GridChecked = 0;
         repaintProgram(this);
         return;
     }
-    int horz = CZNTGrid::mi_HorzSpace.load(), vert = CZNTGrid::mi_VertSpace.load();
+    int horz = mfr_Grid().mi_HorzSpace, vert = mfr_Grid().mi_VertSpace;
     CZNTViewDialogs* dialogs = mfp_Dialogs();
     if (!dialogs || !dialogs->mfb_AskGridSpacing(horz, vert)) {
         // Cancelling the spacing question leaves snapping and dots off.
-        CZNTGrid::mb_GridChecked = 0;
-        CZNTGrid::mb_ShowGrid = 0;
+        mfr_Grid().mb_GridChecked = 0;
+        mfr_Grid().mb_ShowGrid = 0;
         return;
     }
-    CZNTGrid::mb_GridChecked = 1;
-    CZNTGrid::mb_ShowGrid = 1;
-    CZNTGrid::mi_HorzSpace = horz;
-    CZNTGrid::mi_VertSpace = vert;
+    mfr_Grid().mb_GridChecked = 1;
+    mfr_Grid().mb_ShowGrid = 1;
+    mfr_Grid().mi_HorzSpace = horz;
+    mfr_Grid().mi_VertSpace = vert;
     mf_FitGridPasteOffsets(horz, vert);
     repaintProgram(this);
 }
@@ -512,7 +522,7 @@ void CZNTView::mf_FitGridPasteOffsets(int horz, int vert)
 
 void CZNTView::OnShowGrid()
 {
-    CZNTGrid::mb_ShowGrid = CZNTGrid::mb_ShowGrid.load() ? 0 : 1;
+    mfr_Grid().mb_ShowGrid = mfr_Grid().mb_ShowGrid ? 0 : 1;
     repaintProgram(this);
 }
 
@@ -531,8 +541,8 @@ int CZNTView::mfi_GetHelpIdOfType(unsigned typeCode)
 
 void CZNTView::OnPaletteCommand(int id)
 {
-    const CZNTApp& app = theApp();
-    if (const unsigned refusal = kal::factory::mfui_SeriesRefusal(id, app.mi_ControllerSeries.load(), app.mi_TargetPLCType.load())) {
+    const int type = mp_Doc ? mp_Doc->mfi_TargetPLC() : 0;
+    if (const unsigned refusal = kal::factory::mfui_SeriesRefusal(id, CZNTApp::seriesOfType(type), type)) {
         kal::model::ShowError(refusal);
         return;
     }
@@ -622,12 +632,12 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         return CZNTDoc::mfb_IsEditMode();
     }
     if (id == cmd::OptGrid) {
-        checked = CZNTGrid::mb_GridChecked.load() != 0;
+        checked = mfr_Grid().mb_GridChecked != 0;
         return true;
     }
     if (id == cmd::OptShowGrid) {
-        const bool on = CZNTGrid::mb_GridChecked.load() != 0;
-        checked = on && CZNTGrid::mb_ShowGrid.load() != 0;
+        const bool on = mfr_Grid().mb_GridChecked != 0;
+        checked = on && mfr_Grid().mb_ShowGrid != 0;
         return on;
     }
     if (id >= cmd::Zoom200 && id <= kZoomLastCommand) {

@@ -5,6 +5,7 @@
 #include "editor/gestureholder.h"
 #include "editor/viewgeometry.h"
 #include "model/editguard.h"
+#include "model/grid.h"
 #include "model/viewservices.h"
 
 #include <QAbstractScrollArea>
@@ -257,6 +258,10 @@ public:
     // The tool, the armed palette id and the drag under way: one for the
     // whole program, shared by both editors.
     CZNTEditState& mfr_EditState() const { return mr_Edit; }
+    // The grid of the view's program, switched in one editor for all; the
+    // view's own once it has left its document.
+    CZNTGrid& mfr_Grid();
+    const CZNTGrid& mfr_Grid() const;
 
     // ---- drag and drop between windows (dragdrop.cpp)
     // Drags the one selected object out of this window; returns the
@@ -363,6 +368,7 @@ protected:
     // has no services that hold one.
     std::unique_ptr<CZNTEditState> mp_OwnEditState;
     CZNTEditState& mr_Edit;
+    CZNTGrid mC_OwnGrid;
     // From a press in edit mode to its release.
     bool mb_ButtonDown = false;
     // The gesture under way, as the guard of one edit.

@@ -74,9 +74,8 @@ QByteArray RightTrimmed(QByteArray text)
 
 // A display's record: a value, a text or a date or time, by series and by
 // where the display lies (a sheet or a screen of the display manager).
-int DisplayEstimate(CZNTFuncDisplay& display)
+int DisplayEstimate(CZNTFuncDisplay& display, int type)
 {
-    const int type = theApp().mi_TargetPLCType;
     const bool option = display.mfui_GetTextDateTimeOpt() != 0;
     const int text = int(RightTrimmed(display.mfC_GetText()).size());
     if (type >= 0 && type <= 2) {
@@ -102,7 +101,7 @@ int RemoteCommandEstimate(const CZNTFnSMR& smr)
     return 37 + int(commands.size());
 }
 
-int Estimate(CZNTBlockItem& block, bool& input)
+int Estimate(CZNTBlockItem& block, bool& input, int type)
 {
     switch (block.IsA()) {
     case TypeCode::Sig:
@@ -117,7 +116,7 @@ int Estimate(CZNTBlockItem& block, bool& input)
         return 0;
     case TypeCode::Display:
         if (auto* display = dynamic_cast<CZNTFuncDisplay*>(&block))
-            return DisplayEstimate(*display);
+            return DisplayEstimate(*display, type);
         return 0;
     case TypeCode::GSMSMS:
         if (const auto* sms = dynamic_cast<const CZNTFuncGSMSMS*>(&block))
@@ -140,16 +139,16 @@ int Estimate(CZNTBlockItem& block, bool& input)
 int CEncode::mfi_CalcCodeSize(const __UserProgramInfo* program, CZNTBlockMap& blocks, CZNTConnectMap&, __CodeInfo* codeInfo)
 {
     *codeInfo = __CodeInfo{};
+    const int type = program->mi_TargetPLC;
     for (const auto& entry : blocks) {
         CZNTBlockItem& block = *entry.value;
         if (block.mfui_GetDeviceLetter() == 'B')
             ++codeInfo->mi_BlockCount;
         bool input = false;
-        codeInfo->mi_CodeSize += Estimate(block, input);
+        codeInfo->mi_CodeSize += Estimate(block, input, type);
         if (input && block.mfi_GetWndId() == 0)
             ++codeInfo->mi_InputSignals;
     }
-    const int type = program->mi_TargetPLC;
     const bool second = CZNTApp::seriesOfType(type) == 1;
     codeInfo->mi_CodeCapacity = second ? 5000 : 1500;
     codeInfo->mi_BlockLimit = second ? 200 : 64;

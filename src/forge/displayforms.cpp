@@ -64,7 +64,7 @@ unsigned ValuePatternWidth(const ZNTDecodedDisplay& shown, const HeaderView& hea
         return kal::display::kTimePatternWidth;
     CZNTComnInput patterns;
     patterns.mb_FourDigits = TemperatureInput(word, header) ? 1 : 0;
-    return unsigned(patterns.mfC_GetDispFormatStr(word.mi_Value, int(shown.ratio)).size());
+    return unsigned(patterns.mfC_GetDispFormatStr(word.mi_Value, int(shown.ratio), ImageSeries()).size());
 }
 
 // What a display block built from the record would hold must be something

@@ -152,14 +152,13 @@ void CEncode::mf_WriteBitVirtualDevice(std::uint8_t* code)
     if (memory != 1 && memory != 2)
         return;
     const int entries = 50 * memory;
-    const int targetType = theApp().mi_TargetPLCType;
     for (const auto& entry : mpC_Virtual->mf_GetBoundBits()) {
         const int index = entry.value->mfi_GetBitLinkSlot();
         if (index < 0 || index >= entries)
             continue;
         unsigned letter = 0, number = 0;
         entry.value->mf_GetDeviceInfo(letter, number);
-        SetBinaryDevice(int(letter), int(number), code + kLinkTableEnd - 300 * memory + 3 * index, targetType);
+        SetBinaryDevice(int(letter), int(number), code + kLinkTableEnd - 300 * memory + 3 * index, mi_PLCType);
     }
 }
 

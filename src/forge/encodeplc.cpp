@@ -1,6 +1,5 @@
 #include "forge/encodeplc.h"
 
-#include "appstate/zntapp.h"
 #include "forge/blockvalues.h"
 #include "forge/encode.h"
 
@@ -10,7 +9,7 @@ using namespace kal::forge;
 
 int CEncodePLC::mfi_EncodeEachBlock(CZNTBlockItem* block, std::uint8_t* dest)
 {
-    EncodeContext ctx{CEncode::mfi_GetPLCType(), theApp().mi_TargetPLCType.load()};
+    EncodeContext ctx{CEncode::mfi_GetPLCType(), CEncode::mfi_GetPLCType()};
     const int length = EncodeBlockRecord(*block, ctx, dest);
     if (ctx.error)
         mf_SetError(unsigned(ctx.error));

@@ -50,8 +50,8 @@ int UsedMemoryRateOf(const __CodeInfo& info)
 
 int FreeCodeCapacity(CZNTDoc& doc, const __CodeInfo& info)
 {
-    const int type = theApp().mi_TargetPLCType;
     const CFBDDoc* fbd = memoryUseDiagramOf(doc);
+    const int type = fbd ? int(fbd->mfui_GetTargetPLC()) : 0;
     const CZNTVirtualDevice* links = fbd ? fbd->mfpC_GetVirtualDevice() : nullptr;
     if (type < 3 || type > 9 || !links)
         return info.mi_CodeCapacity;

@@ -1,8 +1,8 @@
 #include "kinds/typecodes.h"
 #include "forge/midobjects.h"
 
-#include "appstate/zntapp.h"
 #include "forge/blockvalues.h"
+#include "forge/decode.h"
 #include "model/blockitem.h"
 #include "model/sig.h"
 
@@ -177,7 +177,7 @@ bool WordInputsOf(const CMidBlockItem* item, std::vector<_compareInput>& inputs)
     return found;
 }
 
-int ApplicationPLCType() { return theApp().mi_TargetPLCType.load(); }
+int ImagePLCType() { return CDecode::mfi_GetPLCType(); }
 
 CZNTrtcRowInfo RowInfoOf(const TimeSwitchRow& row)
 {
@@ -380,7 +380,7 @@ CMidFuncDisplay::CMidFuncDisplay(int id, unsigned number)
 CMidFuncRTC::CMidFuncRTC(int id, unsigned number)
     : CMidFunc<TimeSwitchValues>(id, number, *FindMidKind(TypeCode::Mid(TypeCode::RTC)))
 {
-    const int type = ApplicationPLCType();
+    const int type = ImagePLCType();
     if (type >= 0 && type <= 2)
         mC_PinArray.resize(1);
 }

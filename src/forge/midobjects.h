@@ -198,7 +198,9 @@ bool DiagramValues(CZNTBlockItem& block, SmrValues& out);
 bool DiagramValues(CZNTBlockItem& block, SmsValues& out);
 bool DiagramValues(CZNTBlockItem& block, TimeSwitchValues& out);
 
-int ApplicationPLCType();
+// The controller type of the image the last decode read (raised to the
+// expansion variant where the image has expansion devices).
+int ImagePLCType();
 
 // The values a block takes over from a decoded object of a described kind,
 // in the order the block lists them; false for any other object and for a
@@ -252,7 +254,7 @@ public:
     // Against the values of a block read elsewhere (kinds without a block class).
     int mfi_CompareValues(const V& diagram) const
     {
-        return kal::forge::CompareMid(mv, diagram, IsA(), kal::forge::ApplicationPLCType());
+        return kal::forge::CompareMid(mv, diagram, IsA(), kal::forge::ImagePLCType());
     }
 
     V mv;

@@ -8,6 +8,7 @@
 #include "linkbox/linksimulator.h"
 #include "linkbox/monitorrequest.h"
 #include "model/blockitem.h"
+#include "model/doc.h"
 
 #include <algorithm>
 #include <map>
@@ -64,7 +65,8 @@ int CLinkbox::ChangeParameter(const CZNTBlockItem* block)
     // Reading a block's word inputs refreshes what they show, nothing more.
     CZNTBlockItem* changed = const_cast<CZNTBlockItem*>(block);
     CEncode encode;
-    CEncode::mf_SetPLCType(theApp().mi_TargetPLCType.load());
+    // The record is coded for the controller type of the block's own program.
+    CEncode::mf_SetPLCType(block->mfpC_GetDocument() ? block->mfpC_GetDocument()->mfi_ControllerType() : 0);
     if (mb_Simulator) {
         const std::unique_ptr<CSimCode> object(encode.mfpC_EncodeSimSingleObject(changed));
         if (!object)

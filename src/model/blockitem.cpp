@@ -646,7 +646,7 @@ int CZNTBlockItem::mfb_IsInIoRect(CZNTViewServices*)
 void CZNTBlockItem::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
     mf_NotePress(point);
-    if (CZNTGrid::mfb_Snap()) {
+    if (mfr_Grid().mfb_Snap()) {
         mb_SnapPending = 1;
         mC_DownCorner = mfC_GetIconPos();
     }
@@ -657,7 +657,7 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
 {
     if (!view || !view->mfb_HasCapture())
         return;
-    const bool snap = CZNTGrid::mfb_Snap();
+    const bool snap = mfr_Grid().mfb_Snap();
     const bool left = mfb_PointerLeftPress(point);
     if (!left && !snap)
         return;
@@ -670,7 +670,7 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
 
     bool snapped = false;
     if (snap && mb_SnapPending) {
-        const int h = CZNTGrid::mi_HorzSpace.load(), v = CZNTGrid::mi_VertSpace.load();
+        const int h = mfr_Grid().mi_HorzSpace, v = mfr_Grid().mi_VertSpace;
         const DocRect base = mfC_GetSheetBaseRect();
         DocRect r = mC_Rect;
         if (fbd) {
@@ -735,19 +735,39 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
 
 void CZNTBlockItem::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
+    mf_EndRelease(view, flags, point, ZNTReleaseEnds::Move);
+}
+
+void CZNTBlockItem::mf_EndPlacing(CZNTViewServices* view, unsigned flags, const QPoint& point)
+{
+    mf_EndRelease(view, flags, point, ZNTReleaseEnds::Placing);
+}
+
+void CZNTBlockItem::mf_EndRelease(CZNTViewServices* view, unsigned flags, const QPoint& point, ZNTReleaseEnds ends)
+{
     mb_Dragging = 0;
-    // The mouse is released first: the end of a move may delete the item.
+    // The mouse is released first: the end of a placing may delete the item.
     CZNTDrawObj::OnLButtonUp(view, flags, point);
     if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc)
-        mf_EndMoveHmi(view);
+        mf_EndMoveHmi(view, ends);
     else
-        mf_EndMoveFbd(view);
+        mf_EndMoveFbd(view, ends);
+}
+
+void CZNTBlockItem::mf_Refuse(CZNTViewServices* view, ZNTReleaseEnds ends)
+{
+    if (view)
+        view->mf_ClearUndoBuffer();
+    if (ends == ZNTReleaseEnds::Placing)
+        mf_DeleteFromView(view);
+    else
+        mf_MoveBack(view);
 }
 
 void CZNTBlockItem::mf_MoveBack(CZNTViewServices* view)
 {
     DocRect r = mC_Rect;
-    if (CZNTGrid::mfb_Snap()) {
+    if (mfr_Grid().mfb_Snap()) {
         r.OffsetRect(mC_DownCorner - mfC_GetIconPos());
     } else {
         r.OffsetRect(mC_DownPoint - mC_LastPoint);
@@ -778,7 +798,7 @@ void CZNTBlockItem::mf_CancelMove(CZNTViewServices* view)
     mb_Dragging = 0;
 }
 
-void CZNTBlockItem::mf_EndMoveFbd(CZNTViewServices* view)
+void CZNTBlockItem::mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends)
 {
     bool refused = mfb_IsInIoRect(view) != 0;
     if (!refused && mfb_IsOutOfBaseRect()) {
@@ -786,21 +806,15 @@ void CZNTBlockItem::mf_EndMoveFbd(CZNTViewServices* view)
             kal::model::ShowError(13068);
         refused = true;
     }
-    if (!refused) {
-        if (view)
-            view->mfi_InvalidateObj(this);
+    if (refused) {
+        mf_Refuse(view, ends);
         return;
     }
     if (view)
-        view->mf_ClearUndoBuffer();
-    if (mfb_NeverMoved()) {
-        mf_DeleteFromView(view);
-        return;
-    }
-    mf_MoveBack(view);
+        view->mfi_InvalidateObj(this);
 }
 
-void CZNTBlockItem::mf_EndMoveHmi(CZNTViewServices* view)
+void CZNTBlockItem::mf_EndMoveHmi(CZNTViewServices* view, ZNTReleaseEnds ends)
 {
     if (!mfb_IsOutOfBaseRect()) {
         if (view)
@@ -809,22 +823,7 @@ void CZNTBlockItem::mf_EndMoveHmi(CZNTViewServices* view)
     }
     if (!view || !view->mfb_DropRejected())
         kal::model::ShowError(13082);
-    if (view)
-        view->mf_ClearUndoBuffer();
-    if (mfb_NeverMoved()) {
-        mf_DeleteFromView(view);
-        return;
-    }
-    DocRect r = mC_Rect;
-    if (CZNTGrid::mfb_Snap())
-        r.OffsetRect(mC_DownCorner - mfC_GetIconPos());
-    else
-        r.OffsetRect(mC_DownPoint - mC_LastPoint);
-    mC_Rect = r;
-    mC_LastPoint = mC_DownPoint;
-    mf_RestoreScrollPos(view);
-    if (mp_Doc)
-        mp_Doc->UpdateAllViews();
+    mf_Refuse(view, ends);
 }
 
 void CZNTBlockItem::mf_TestDevice()

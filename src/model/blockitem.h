@@ -47,7 +47,13 @@ public:
     bool mfb_Intersects(const DocRect& rect) override;
     void OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point) override;
     void mf_TestDevice() override;
+    // The end of a move: refused, the block goes back where the press found
+    // it.
     void OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point) override;
+    // The release that puts down a block the press made (from the palette,
+    // or after its dialog): refused, the block is deleted, as it never was
+    // anywhere else.
+    void mf_EndPlacing(CZNTViewServices* view, unsigned flags, const QPoint& point);
     void OnLButtonDblClk(unsigned flags) override;
     void OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point) override;
     bool mfb_IsOutOfBaseRect() const override;
@@ -113,8 +119,11 @@ public:
     virtual void mfb_SetWireDelete(bool) {}
     virtual bool mfb_GetTimeUnitLock() const { return true; }
     virtual void mf_SetTimeUnitLock(bool) {}
-    virtual void mf_EndMoveFbd(CZNTViewServices* view);
-    virtual void mf_EndMoveHmi(CZNTViewServices* view);
+    // What a release ends: a move of a block already in its place, or the
+    // placing of a new one.
+    enum class ZNTReleaseEnds { Move, Placing };
+    virtual void mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends);
+    virtual void mf_EndMoveHmi(CZNTViewServices* view, ZNTReleaseEnds ends);
     // The stored record of word input n (1..4) without any lookup; null when
     // the block has no such input.
     virtual _compareInput* mfps_GetWordInputRecord(int n) { return nullptr; }
@@ -206,13 +215,14 @@ public:
     // one on the sheet), after a refused move.
     void mf_MoveBack(CZNTViewServices* view);
     void mf_CancelMove(CZNTViewServices* view) override;
-    // TRUE when the item never left its mouse-down point (freshly dropped).
-    bool mfb_NeverMoved() const { return mC_LastPoint == mC_DownPoint; }
 
 protected:
     void mf_DrawPins(ZNTPaintContext& dc);
     void mf_DrawText(ZNTPaintContext& dc, QPoint pos, const QByteArray& text);
     void mf_InitMembers();
+    void mf_EndRelease(CZNTViewServices* view, unsigned flags, const QPoint& point, ZNTReleaseEnds ends);
+    // A refused release: a placed block is deleted, a moved one goes back.
+    void mf_Refuse(CZNTViewServices* view, ZNTReleaseEnds ends);
     bool mfb_IsSpecialDisplayName() const;
 
     QByteArray mC_IconName;

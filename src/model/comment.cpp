@@ -95,8 +95,8 @@ void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoi
         mb_HandleMoved = 1;
     } else {
         mb_Moved = 1;
-        if (CZNTGrid::mfb_Snap() && mb_SnapPending && mp_Doc) {
-            const int sx = CZNTGrid::mi_HorzSpace.load(), sy = CZNTGrid::mi_VertSpace.load();
+        if (mfr_Grid().mfb_Snap() && mb_SnapPending && mp_Doc) {
+            const int sx = mfr_Grid().mi_HorzSpace, sy = mfr_Grid().mi_VertSpace;
             DocRect r = mC_Rect;
             if (mp_Doc->IsA() == TypeCode::FbdDoc) {
                 const DocRect frame = mfC_GetSheetBaseRect();
@@ -179,7 +179,7 @@ void CZNTComment::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoi
     }
     if (view)
         view->mf_ClearUndoBuffer();
-    if (CZNTGrid::mfb_Snap()) {
+    if (mfr_Grid().mfb_Snap()) {
         const int w = mC_Rect.Width(), h = mC_Rect.Height();
         mC_Rect = DocRect(mC_DownCorner.x(), mC_DownCorner.y(), mC_DownCorner.x() + w, mC_DownCorner.y() + h);
     } else {

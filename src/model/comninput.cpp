@@ -1,6 +1,5 @@
 #include "model/comninput.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/blockkinds.h"
 #include "model/blockitem.h"
 #include "platform/strings.h"
@@ -32,12 +31,10 @@ constexpr std::array<KindInfo, 52> kKinds{{
     {TypeCode::PID, 1, 61964, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {TypeCode::SMR, 0, 61543, 0},
 }};
 
-bool isSecondSeries() { return theApp().mi_ControllerSeries.load() == 1; }
-
 // The time switch offers its value only on the second series.
-bool kindOffered(const KindInfo& info)
+bool kindOffered(const KindInfo& info, int series)
 {
-    return info.sourceType != 0 && (info.sourceType != TypeCode::RTC || isSecondSeries());
+    return info.sourceType != 0 && (info.sourceType != TypeCode::RTC || series == 1);
 }
 
 } // namespace
@@ -61,44 +58,44 @@ QString CZNTComnInput::mfC_RemoveAmpersand(const QString& text)
     return result;
 }
 
-QString CZNTComnInput::mfC_GetKindName(int kind) const
+QString CZNTComnInput::mfC_GetKindName(int kind, int series) const
 {
     if (kind < 0 || kind >= int(kKinds.size()) || kKinds[size_t(kind)].sourceType == 0)
         return {};
     const KindInfo& info = kKinds[size_t(kind)];
     // On the first series the retentive timer always names hours and minutes.
     unsigned id = info.nameId;
-    if (info.minSecNameId != 0 && mi_TimeDispMode != 0 && isSecondSeries())
+    if (info.minSecNameId != 0 && mi_TimeDispMode != 0 && series == 1)
         id = info.minSecNameId;
     return mfC_RemoveAmpersand(kal::platform::LoadString(id));
 }
 
-QStringList CZNTComnInput::mf_GetComboNames(int sourceType) const
+QStringList CZNTComnInput::mf_GetComboNames(int sourceType, int series) const
 {
     QStringList names;
     for (int index = 0;; ++index) {
         int found = -1;
         for (size_t kind = 0; kind < kKinds.size(); ++kind)
-            if (kKinds[kind].sourceType == sourceType && kKinds[kind].index == index && kindOffered(kKinds[kind]))
+            if (kKinds[kind].sourceType == sourceType && kKinds[kind].index == index && kindOffered(kKinds[kind], series))
                 found = int(kind);
         if (found < 0)
             break;
-        names << mfC_GetKindName(found);
+        names << mfC_GetKindName(found, series);
     }
     return names;
 }
 
-bool CZNTComnInput::mf_PrepareComboStrs(int sourceType, int kind, QString& text, int& index) const
+bool CZNTComnInput::mf_PrepareComboStrs(int sourceType, int kind, int series, QString& text, int& index) const
 {
     if (mfi_GetSourceType(kind) == 0)
         return false;
     Q_UNUSED(sourceType);
-    text = mfC_GetKindName(kind);
+    text = mfC_GetKindName(kind, series);
     index = kKinds[size_t(kind)].index;
     return true;
 }
 
-void CZNTComnInput::mf_LoadValue(int& kind, int sourceType, int index) const
+void CZNTComnInput::mf_LoadValue(int& kind, int sourceType, int index, int series) const
 {
     if (sourceType == TypeCode::Sig) {
         kind = 8;
@@ -109,7 +106,7 @@ void CZNTComnInput::mf_LoadValue(int& kind, int sourceType, int index) const
         return;
     }
     for (size_t k = 0; k < kKinds.size(); ++k)
-        if (kKinds[k].sourceType == sourceType && kKinds[k].index == index && kindOffered(kKinds[k])) {
+        if (kKinds[k].sourceType == sourceType && kKinds[k].index == index && kindOffered(kKinds[k], series)) {
             kind = int(k);
             return;
         }
@@ -125,17 +122,17 @@ int CZNTComnInput::mfi_GetDefaultIVal(const CZNTBlockItem* block)
     return block ? mfi_GetDefaultIValOfType(int(block->IsA())) : 0;
 }
 
-QString CZNTComnInput::mfC_GetMntrStr(const _compareInput& input) const
+QString CZNTComnInput::mfC_GetMntrStr(const _compareInput& input, int series) const
 {
     if (input.mi_SourceType == 0)
         return QString::number(input.mi_Value);
-    return mfC_GetKindName(input.mi_Value);
+    return mfC_GetKindName(input.mi_Value, series);
 }
 
-QString CZNTComnInput::mfC_GetDispFormatStr(int kind, int decimalScale, int option) const
+QString CZNTComnInput::mfC_GetDispFormatStr(int kind, int decimalScale, int series, int option) const
 {
     Q_UNUSED(option);
-    const bool second = isSecondSeries();
+    const bool second = series == 1;
     auto scaled = [decimalScale] {
         switch (decimalScale) {
         case 10: return QStringLiteral("####.#");

@@ -7,12 +7,12 @@
 
 namespace CZNTComnInputUi {
 
-void mf_LoadComboBox(const CZNTComnInput& helper, int sourceType, QComboBox* combo)
+void mf_LoadComboBox(const CZNTComnInput& helper, int sourceType, int series, QComboBox* combo)
 {
     if (!combo)
         return;
     combo->clear();
-    combo->addItems(helper.mf_GetComboNames(sourceType));
+    combo->addItems(helper.mf_GetComboNames(sourceType, series));
     // A filled list selects nothing: a stored value the list does not offer
     // is kept until the user picks an entry.
     combo->setCurrentIndex(-1);

@@ -11,8 +11,9 @@ class QWidget;
 
 namespace CZNTComnInputUi {
 
-// Fills the combo box with the names of the source type's values.
-void mf_LoadComboBox(const CZNTComnInput& helper, int sourceType, QComboBox* combo);
+// Fills the combo box with the names of the source type's values in a
+// program of controller series `series`.
+void mf_LoadComboBox(const CZNTComnInput& helper, int sourceType, int series, QComboBox* combo);
 // Shows the constant controls (TRUE) or the source controls.
 void mf_LoadBmpsOrEdits(bool constant, QComboBox* combo, QWidget* picture, QLineEdit* edit, QLabel* label);
 void mf_LoadBmpsOrEditsSpin(bool constant, QComboBox* combo, QWidget* picture, QLineEdit* edit, QLabel* label,

@@ -43,7 +43,7 @@ QString untitledName()
 
 // ---------------------------------------------------------------- life
 
-CZNTDoc::CZNTDoc()
+CZNTDoc::CZNTDoc() : mp_OwnGrid(std::make_unique<CZNTGrid>())
 {
     mi_ZoomIndex = 2;
     mi_NextObjectId = 12000;
@@ -62,7 +62,6 @@ CZNTDoc::CZNTDoc()
     mi_UserFuncCount = 15;
     mC_CurrentTime = QDateTime::currentDateTime();
     mp_PartnerDoc = nullptr;
-    kal::model::CZNTSettings::mf_ReadGrid();
     mb_SaveConfirmed = 0;
     mb_QuietSave = 1;
 }
@@ -111,6 +110,10 @@ const CZNTServices& CZNTDoc::mfr_Services() const
 void CZNTDoc::mf_SetServices(const CZNTServices* services)
 {
     mp_Services = services;
+    // A document joining the program loads the program's grid from the
+    // settings, as a document leaving it saves the grid there.
+    if (CZNTGrid* grid = mfr_Services().mp_Grid)
+        kal::model::CZNTSettings::mf_ReadGrid(*grid);
     // A document made for a program with a window starts the input
     // palette's scroller on its first page.
     if (CZNTDocHost* host = mfp_DocHost())
@@ -123,6 +126,18 @@ CZNTWireTurn& CZNTDoc::mfr_WireTurn()
     return shared ? *shared : mC_OwnWireTurn;
 }
 
+CZNTGrid& CZNTDoc::mfr_Grid()
+{
+    CZNTGrid* shared = mfr_Services().mp_Grid;
+    return shared ? *shared : *mp_OwnGrid;
+}
+
+const CZNTGrid& CZNTDoc::mfr_Grid() const
+{
+    const CZNTGrid* shared = mfr_Services().mp_Grid;
+    return shared ? *shared : *mp_OwnGrid;
+}
+
 CZNTDocHost* CZNTDoc::mfp_DocHost() const
 {
     return mfr_Services().mp_DocHost;
@@ -132,7 +147,8 @@ CZNTDoc::~CZNTDoc()
 {
     mC_UserIcons.deleteAll();
     mC_AccUSigList.deleteAll();
-    kal::model::CZNTSettings::mf_WriteGrid();
+    if (const CZNTGrid* grid = mfr_Services().mp_Grid)
+        kal::model::CZNTSettings::mf_WriteGrid(*grid);
     if (mp_PartnerDoc && mp_PartnerDoc->mp_PartnerDoc == this)
         mp_PartnerDoc->mp_PartnerDoc = nullptr;
 }
@@ -166,10 +182,24 @@ const CZNTDoc* CZNTDoc::mfpC_GetFbdDoc() const
     return const_cast<CZNTDoc*>(this)->mfpC_GetFbdDoc();
 }
 
+int CZNTDoc::mfi_TargetPLC() const
+{
+    const CZNTDoc* fbd = mfpC_GetFbdDoc();
+    if (fbd && fbd != this)
+        return fbd->mfi_TargetPLC();
+    const CZNTFbdHost* host = mfpC_FbdHostOf(fbd);
+    return host ? host->mfui_GetTargetPLC() : 0;
+}
+
 int CZNTDoc::mfi_Series() const
 {
+    return CZNTApp::seriesOfType(mfi_TargetPLC());
+}
+
+int CZNTDoc::mfi_ControllerType() const
+{
     const CZNTFbdHost* fbd = mfpC_FbdHostOf(mfpC_GetFbdDoc());
-    return fbd ? CZNTApp::seriesOfType(fbd->mfui_GetTargetPLC()) : 0;
+    return fbd ? fbd->mfui_GetTargetPLC() : 0;
 }
 
 // ---------------------------------------------------------------- lookups
@@ -486,7 +516,7 @@ int CZNTDoc::mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet
 {
     switch (letter) {
     case 'B': {
-        const int limit = theApp().mi_ControllerSeries.load() == 1 ? 200 : 64;
+        const int limit = mfi_Series() == 1 ? 200 : 64;
         if (mi_NextBlockId <= limit) {
             mb_SearchBlockIds = 0;
             return mi_NextBlockId++;
@@ -620,7 +650,7 @@ void CZNTDoc::mf_RenumberBlocks(int limit)
         for (CZNTViewServices* view : fbd->mf_GetViews())
             view->mf_ClearUndoBuffer();
     if (limit <= 0)
-        limit = theApp().mi_ControllerSeries.load() == 1 ? 200 : 64;
+        limit = mfi_Series() == 1 ? 200 : 64;
     for (int a = 1;; ++a) {
         while (a < mi_NextBlockId && mfb_IdUsedInEither(a))
             ++a;
@@ -856,7 +886,7 @@ bool CZNTDoc::OnFileSave()
             mC_PathName = path;
             if (mp_PartnerDoc)
                 mp_PartnerDoc->mC_PathName = path;
-            kal::model::CZNTSettings::mf_WriteInt("LastOrlanControllerType", theApp().mi_TargetPLCType.load());
+            kal::model::CZNTSettings::mf_WriteInt("LastOrlanControllerType", mfi_ControllerType());
             host->mf_ProgramSaved(path);
         }
     }

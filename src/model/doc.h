@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QSet>
 #include <functional>
+#include <memory>
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -30,6 +31,7 @@ class CZNTPin;
 class CZNTSig;
 class CZNTViewServices;
 struct CZNTServices;
+struct CZNTGrid;
 class QPainter;
 
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>;
@@ -150,9 +152,14 @@ public:
     void SetTitle(const QString& title) { mC_Title = title; }
     CZNTDoc* mfpC_GetPartnerDoc() const { return mp_PartnerDoc; }
     void mf_SetPartnerDoc(CZNTDoc* doc) { mp_PartnerDoc = doc; }
-    // The controller series of the program (0: types 0..2, 1: types 3..9),
-    // as its FBD document's controller type has it; 0 outside a program.
+    // The controller type of the program (0..9), as its FBD document holds
+    // it, and that type's series (0: types 0..2, 1: types 3..9); both 0
+    // outside a program. A document that stands in for the FBD document
+    // answers its type itself.
+    virtual int mfi_TargetPLC() const;
     int mfi_Series() const;
+    // The controller type of the program (0..9); 0 outside a program.
+    int mfi_ControllerType() const;
     // The services of the program this document belongs to; an empty set
     // (every service absent) until the program is handed one.
     const CZNTServices& mfr_Services() const;
@@ -164,6 +171,11 @@ public:
     // The turn in which new wires take their columns: the program's, or
     // this document's own while it has no services that hold one.
     CZNTWireTurn& mfr_WireTurn();
+    // The grid the views snap to and show: the program's, or this
+    // document's own (a new program's grid) while it has no services that
+    // hold one.
+    CZNTGrid& mfr_Grid();
+    const CZNTGrid& mfr_Grid() const;
 
     // ---- program-wide operations
     static bool mfb_IsEditMode();
@@ -334,6 +346,7 @@ private:
     CZNTDoc* mp_PartnerDoc = nullptr;
     const CZNTServices* mp_Services = nullptr;
     CZNTWireTurn mC_OwnWireTurn;
+    std::unique_ptr<CZNTGrid> mp_OwnGrid;
     std::vector<CZNTViewServices*> m_Views;
     bool mb_Modified = false;
     unsigned mu_ChangeCount = 0;

@@ -80,11 +80,22 @@ bool CZNTDrawObj::mfb_Intersects(const DocRect& rect)
     return mC_Rect.Normalized().Intersects(rect.Normalized());
 }
 
+int CZNTDrawObj::mfi_Series() const
+{
+    return mp_Doc ? mp_Doc->mfi_Series() : 0;
+}
+
 DocRect CZNTDrawObj::mfC_GetSheetBaseRect() const
 {
     if (!mp_Doc)
         return {};
     return mp_Doc->mfC_GetBaseRect(mi_WndId);
+}
+
+const CZNTGrid& CZNTDrawObj::mfr_Grid() const
+{
+    static const CZNTGrid fresh;
+    return mp_Doc ? std::as_const(*mp_Doc).mfr_Grid() : fresh;
 }
 
 void CZNTDrawObj::mf_MoveHandleTo(int n, QPoint point, CZNTViewServices* view)
@@ -138,7 +149,7 @@ void CZNTDrawObj::mf_CancelMove(CZNTViewServices* view)
         mf_MoveHandleTo(mi_TrackHandle, mC_DownPoint, view);
     } else {
         DocRect r = mC_Rect;
-        if (CZNTGrid::mfb_Snap())
+        if (mfr_Grid().mfb_Snap())
             r.OffsetRect(mC_DownCorner - r.TopLeft());
         else
             r.OffsetRect(mC_DownPoint - mC_LastPoint);
@@ -163,7 +174,7 @@ int CZNTDrawObj::mfi_HitTest(QPoint point, CZNTViewServices* view)
 {
     // With snapping on the view has already moved the point to the grid; the
     // handles are tested against where the pointer really is.
-    if (CZNTGrid::mfb_Snap() && mp_Doc)
+    if (mfr_Grid().mfb_Snap() && mp_Doc)
         point = mp_Doc->mfC_GetRawPointer();
     for (int n = 1; n <= mfi_GetHandleCount(); ++n)
         if (mfC_GetHandleRect(n, view).PtInRect(point))

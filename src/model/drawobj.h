@@ -10,6 +10,7 @@
 #include <utility>
 
 class CZNTDoc;
+struct CZNTGrid;
 class CZNTViewServices;
 class QPainter;
 enum class ZNTCursor;
@@ -61,6 +62,9 @@ public:
 
     // The base rectangle of the object's sheet.
     DocRect mfC_GetSheetBaseRect() const;
+    // The grid of the object's program; outside a document, a new
+    // program's grid.
+    const CZNTGrid& mfr_Grid() const;
 
     int mfi_GetId() const { return mi_ObjectId; }
     void mf_SetId(int id) { mi_ObjectId = id; }
@@ -70,6 +74,9 @@ public:
     void mf_SetRect(const DocRect& rect) { mC_Rect = rect; }
     CZNTDoc* mfpC_GetDocument() const { return mp_Doc; }
     void mf_SetDocument(CZNTDoc* doc) { mp_Doc = doc; }
+    // The controller series of the object's program (0 first, 1 second); an
+    // object outside a program takes the first series' form.
+    int mfi_Series() const;
     int mfi_GetImageGroup() const { return mi_ImageGroup; }
     void mf_SetImageGroup(int group) { mi_ImageGroup = group; }
     bool mfb_IsDragging() const { return mb_Dragging != 0; }

@@ -25,7 +25,7 @@ void CZNTDrawObj::mf_TrackPress(CZNTViewServices* view, QPoint point)
     mf_NotePress(point);
     if (mi_TrackHandle != 0)
         mC_PressRect = mC_Rect;
-    if (CZNTGrid::mfb_Snap()) {
+    if (mfr_Grid().mfb_Snap()) {
         mC_DownCorner = mC_Rect.TopLeft();
         mb_SnapPending = 1;
     }
@@ -55,9 +55,9 @@ bool CZNTDrawObj::mfb_TrackMove(CZNTViewServices* view, QPoint point)
         mb_HandleMoved = 1;
         handleMoved = true;
     } else {
-        const int h = CZNTGrid::mi_HorzSpace.load(), v = CZNTGrid::mi_VertSpace.load();
+        const int h = mfr_Grid().mi_HorzSpace, v = mfr_Grid().mi_VertSpace;
         DocRect r = mC_Rect;
-        snapStep = CZNTGrid::mfb_Snap() && mb_SnapPending && (r.left % h != 0 || r.top % v != 0);
+        snapStep = mfr_Grid().mfb_Snap() && mb_SnapPending && (r.left % h != 0 || r.top % v != 0);
         if (snapStep) {
             // The first step only puts the object on the grid.
             r.OffsetRect(mfi_SnapToGrid(r.left, h) - r.left, mfi_SnapToGrid(r.top, v) - r.top);
@@ -92,7 +92,7 @@ bool CZNTDrawObj::mfb_TrackSendBack(CZNTViewServices* view)
     const auto* hmi = dynamic_cast<const CHMIDoc*>(mp_Doc);
     if (!hmi || !hmi->mfb_IsImageMember(this)) {
         DocRect back = mC_Rect;
-        if (CZNTGrid::mfb_Snap())
+        if (mfr_Grid().mfb_Snap())
             back = DocRect(mC_DownCorner.x(), mC_DownCorner.y(), mC_DownCorner.x() + mC_Rect.Width(),
                            mC_DownCorner.y() + mC_Rect.Height());
         else

@@ -61,7 +61,6 @@ CFBDDoc::CFBDDoc()
     mC_SmsSettings.mC_HourWeek = kal::platform::toCp1251(kal::platform::LoadString(61810));
     mC_SmsSettings.mC_MinDay = kal::platform::toCp1251(kal::platform::LoadString(61811));
     mC_SmsSettings.mC_ValidPeriod = "24 " + mC_SmsSettings.mC_HourWeek + " 0 " + mC_SmsSettings.mC_MinDay;
-    mw_ComFormat = theApp().mi_ControllerSeries.load() == 1 ? 0x8000 : 0x8020;
     theApp().mb_ProgramOpen = 1;
     mi_ZoomIndex = 2;
 }
@@ -113,6 +112,7 @@ bool CFBDDoc::OnNewDocument()
 {
     SetTitle(kal::platform::LoadString(13132));
     mui_TargetPLC = unsigned(theApp().mi_TargetPLCType.load());
+    mf_SetSeriesComFormat();
     CFBDWnd* main = mfpC_NewFbdWnd(0, 0, 0, 0, 0);
     if (!main)
         return false;

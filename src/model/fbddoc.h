@@ -347,6 +347,8 @@ public:
     int mb_CopyToMemProt = 0;
     int mi_LineSelection = 0;
     quint16 mw_ComFormat = 0x8020;
+    // The communication format a program of this series starts with.
+    void mf_SetSeriesComFormat() { mw_ComFormat = mfi_Series() == 1 ? 0x8000 : 0x8020; }
     QByteArray mC_ModemInitStr;
     int mi_ModemDelay = 0;
     QByteArray mC_GSMInitStr;

@@ -103,7 +103,7 @@ void CFBDDoc::OnChangeWireClrInfo()
             e.value->mf_InvalidateAllViews();
         }
     // The grid dots of both windows are drawn in the edit colour.
-    if (CZNTGrid::mb_GridChecked.load() && CZNTGrid::mb_ShowGrid.load()) {
+    if (mfr_Grid().mb_GridChecked && mfr_Grid().mb_ShowGrid) {
         UpdateAllViews();
         if (CZNTDoc* partner = mfpC_GetPartnerDoc())
             partner->UpdateAllViews();

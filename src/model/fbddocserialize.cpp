@@ -125,7 +125,7 @@ void CFBDDoc::Serialize(Archive& ar)
     mui_TargetPLC = type;
     theApp().mi_TargetPLCType = int(type);
     setSeriesFromType(type);
-    const bool second = theApp().mi_ControllerSeries.load() == 1;
+    const bool second = mfi_Series() == 1;
     ar.ReadRaw(reinterpret_cast<char*>(m_TimeStamp.data()), 6);
     qint32 modemDelay = 0;
     ar >> mui_UserPassword >> modemDelay >> mC_ModemInitStr;
@@ -146,6 +146,8 @@ void CFBDDoc::Serialize(Archive& ar)
         mi_OtherBaud = v[8];
         ar >> mw_ComFormat;
         mb_RemoteAccessInt = mb_RemoteAccess;
+    } else {
+        mf_SetSeriesComFormat();
     }
     if (mi_ModemModel == 0 && !mC_ModemInitStr.isEmpty())
         mb_CustomModemStr = 1;

@@ -178,7 +178,7 @@ void CFBDDoc::mf_RemoveUserFuncBlocks()
 
 void CFBDDoc::mf_RemoveSeries2Items()
 {
-    const int oldSeries = theApp().mi_ControllerSeries.load();
+    const int oldSeries = mfi_Series();
     theApp().mi_ControllerSeries = 0;
     mf_DeleteRK1Blocks();
     // Blocks that stay but change between the series (the time switch's
@@ -247,7 +247,7 @@ void CFBDDoc::mf_ConvertIoToType0()
     if (!sheet)
         return;
     int oldIo[4] = {}, newIo[4] = {};
-    mf_CalculateIO(theApp().mi_TargetPLCType.load(), oldIo[0], oldIo[1], oldIo[2], oldIo[3]);
+    mf_CalculateIO(int(mui_TargetPLC), oldIo[0], oldIo[1], oldIo[2], oldIo[3]);
     mf_CalculateIO(0, newIo[0], newIo[1], newIo[2], newIo[3]);
     mf_ReshapeMainSheet(sheet, oldIo, newIo);
     mf_FitMainSheetToItsSlots(sheet);

@@ -176,10 +176,10 @@ bool CFBDDoc::mf_ChangeTargetPLC(int newType)
     mi_NewTargetPLC = newType;
     if (newType == int(mui_TargetPLC)) {
         writeRegistry("LastOrlanControllerType", newType);
-        writeRegistry("LastControllerSeriesType", app.mi_ControllerSeries.load());
+        writeRegistry("LastControllerSeriesType", mfi_Series());
         return false;
     }
-    const int oldType = app.mi_TargetPLCType.load();
+    const int oldType = int(mui_TargetPLC);
     mi_PrevTargetPLC = oldType;
     if (!CheckMemAndBlock(oldType, newType)) {
         ShowMessage(32928, MessageIcon::Question);
@@ -289,7 +289,7 @@ void CFBDDoc::mf_ReshapeMainSheet(CFBDWnd* sheet, const int (&oldIo)[4], const i
     sheet->mf_CreateExpansionIoRects(newIo[2], newIo[3]);
     // Special signals the user agreed to give up go even where no slot
     // does (from type 9 to type 1 both columns keep their length).
-    if (sheet->mfb_GetSpecialSignalRemoval() && mfi_GetNewTargetPLC() <= 1 && theApp().mi_TargetPLCType.load() >= 2)
+    if (sheet->mfb_GetSpecialSignalRemoval() && mfi_GetNewTargetPLC() <= 1 && mui_TargetPLC >= 2)
         sheet->mf_DeleteSpecialSignals();
 }
 

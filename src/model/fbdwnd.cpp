@@ -267,18 +267,24 @@ void CFBDWnd::mf_EnlargeBaseRect(int x, int y)
     if (!mp_BaseRect)
         return;
     DocRect r = mp_BaseRect->mfC_GetRect();
-    if (y > r.bottom) {
+    if (y > r.bottom)
         r.bottom = y + 30;
-        mp_BaseRect->mf_SetRect(r);
-    }
-    if (x > r.right) {
-        const DocRect old = r;
+    if (x > r.right)
         r.right = x + 30;
-        mp_BaseRect->mf_SetRect(r);
-        mp_BaseRect->mf_MoveIoRects(mp_View, old, 4);
-        if (mp_TitleRect)
-            mp_TitleRect->mf_AlignWithBaseRect(r);
-    }
+    mf_SetBaseRect(r);
+}
+
+void CFBDWnd::mf_SetBaseRect(const DocRect& r)
+{
+    if (!mp_BaseRect)
+        return;
+    const DocRect old = mp_BaseRect->mfC_GetRect();
+    mp_BaseRect->mf_SetRect(r);
+    if (r.right == old.right)
+        return;
+    mp_BaseRect->mf_MoveIoRects(mp_View, old, 4);
+    if (mp_TitleRect)
+        mp_TitleRect->mf_AlignWithBaseRect(r);
 }
 
 int CFBDWnd::mfi_GetNoOfBlocks(int& userFuncs) const
@@ -717,7 +723,7 @@ int CFBDWnd::mfi_RemoveIoRects(unsigned letter, int count)
     default: return 1;
     }
     CZNTFbdHost* host = mfpC_Host();
-    if (mb_SpecialRemoval && host && host->mfi_GetNewTargetPLC() <= 1 && theApp().mi_TargetPLCType.load() >= 2)
+    if (mb_SpecialRemoval && host && host->mfi_GetNewTargetPLC() <= 1 && host->mfui_GetTargetPLC() >= 2)
         mf_DeleteSpecialSignals();
     for (int k = count + 1; k <= present; ++k) {
         const int number = letter == 'J' ? inputs + k : letter == 'P' ? outputs + k : k;
@@ -854,7 +860,7 @@ bool CFBDWnd::mfb_ConfirmSpecialSignalRemoval()
     if (mi_WndId != 0)
         return true;
     CZNTFbdHost* host = mfpC_Host();
-    if (!host || host->mfi_GetNewTargetPLC() > 1 || theApp().mi_TargetPLCType.load() < 2 || !mfb_HasSpecialSignals())
+    if (!host || host->mfi_GetNewTargetPLC() > 1 || host->mfui_GetTargetPLC() < 2 || !mfb_HasSpecialSignals())
         return true;
     if (kal::platform::ShowMessage(33052, kal::platform::MessageIcon::Question, kal::platform::MessageButtons::YesNo)
         == kal::platform::IdNo) {

@@ -91,6 +91,9 @@ public:
     kal::platform::WordObjectMap<CZNTConnect>& mf_GetConnectItemsMap() { return mC_OwnWires; }
     CZNTDrawObj* mfpC_HitTest(QPoint point) const;
     void mf_EnlargeBaseRect(int x, int y);
+    // The frame set to `r`; the output slots and the title follow its
+    // right edge.
+    void mf_SetBaseRect(const DocRect& r);
     int mfi_GetNoOfBlocks(int& userFuncs) const;
     int mfi_GetLastIoRectBottom(int inputs) const;
 

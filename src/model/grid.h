@@ -1,15 +1,16 @@
 #pragma once
-// The program-wide grid: snapping ("GridChecked"), the shown dots and the two
-// spacings. One store for the whole program; the editors' views read and
-// change it, the documents load it from the settings at construction and save
-// it at destruction.
-#include <atomic>
+// The grid: snapping ("GridChecked"), the shown dots and the two spacings.
+// The application holds one for all its programs (`CZNTServices::mp_Grid`),
+// so switching it in one editor switches it in every other; the code reaches
+// it through the document it acts for (`CZNTDoc::mfr_Grid()`). The documents
+// load it from the settings when they join the program and save it when they
+// go.
 
 struct CZNTGrid {
-    static inline std::atomic<int> mb_GridChecked{1}; // snapping on
-    static inline std::atomic<int> mb_ShowGrid{1};
-    static inline std::atomic<int> mi_HorzSpace{8};
-    static inline std::atomic<int> mi_VertSpace{8};
+    int mb_GridChecked = 1; // snapping on
+    int mb_ShowGrid = 1;
+    int mi_HorzSpace = 8;
+    int mi_VertSpace = 8;
 
-    static bool mfb_Snap() { return mb_GridChecked.load() != 0 && mi_HorzSpace.load() > 0 && mi_VertSpace.load() > 0; }
+    bool mfb_Snap() const { return mb_GridChecked != 0 && mi_HorzSpace > 0 && mi_VertSpace > 0; }
 };

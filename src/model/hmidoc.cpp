@@ -262,11 +262,11 @@ void CHMIDoc::mf_Store(Archive& ar)
     setFileVersion(ar, version);
     ar << qint32(version);
     // The older formats know only the first series.
+    // The application's copy follows the program it was saved as.
     auto toFirstSeries = [&]() {
-        if (app.mi_TargetPLCType.load() > 2) {
-            app.mi_TargetPLCType = 0;
+        if (fbd->mfui_GetTargetPLC() > 2)
             fbd->mf_SetTargetPLC(0);
-        }
+        app.mi_TargetPLCType = fbd->mfui_GetTargetPLC();
         app.mi_ControllerSeries = 0;
     };
     if (version >= 300) {
@@ -275,14 +275,11 @@ void CHMIDoc::mf_Store(Archive& ar)
     } else if (version == 101) {
         toFirstSeries();
         fbd->Serialize101(ar);
-        fbd->mf_SetTargetPLC(unsigned(app.mi_TargetPLCType.load()));
-        app.mi_ControllerSeries = 0;
     } else {
         setWriterVersion(ar, 200);
         ar << qint32(200);
         toFirstSeries();
         CZNTDoc::Serialize(ar);
-        fbd->mf_SetTargetPLC(unsigned(app.mi_TargetPLCType.load()));
     }
     if (!mp_BaseRect)
         OnNewDocument();

@@ -22,8 +22,8 @@ CZNTSpecLCDImg* CHMIDoc::mf_InsertSpecLCDImg()
         return nullptr;
     for (CZNTViewServices* view : mf_GetViews())
         view->mf_ClearUndoBuffer();
-    const QPoint at = CZNTGrid::mb_GridChecked.load() ? QPoint(CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load())
-                                                      : QPoint(10, 10);
+    const QPoint at = mfr_Grid().mb_GridChecked ? QPoint(mfr_Grid().mi_HorzSpace, mfr_Grid().mi_VertSpace)
+                                                : QPoint(10, 10);
     auto* lcd = new CZNTSpecLCDImg(DocRect(at.x(), at.y(), at.x(), at.y()), this, 1);
     lcd->mf_SetWndId(-1);
     const int id = mfi_CreateShapeId();

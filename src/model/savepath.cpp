@@ -179,7 +179,7 @@ QString dialogSave(CFBDDoc& fbd, const Content& c, int series, const ZNTSaveDial
     const QString chosen = dialog ? dialog(type) : QString();
     if (chosen.isEmpty())
         return {};
-    const int plcType = theApp().mi_TargetPLCType.load();
+    const int plcType = int(fbd.mfui_GetTargetPLC());
     if ((type == SaveV101 || type == SaveV150) && !fbd.CheckMemAndBlock(plcType, 0)) {
         kal::platform::ShowMessage(32928, MessageIcon::Question);
         return {};

@@ -51,6 +51,7 @@ class CZNTDisplayDialogs;      // blocks/display/displayblockdialogs.h
 class CZNTUserFuncDialog;      // model/userfunc.h
 class CZNTLayoutProgress;      // routing/layoutprogress.h
 class CZNTWireTurn;            // model/wireturn.h
+struct CZNTGrid;               // model/grid.h
 
 // The schematic's questions and openers.
 class CZNTSchematicServices {
@@ -202,4 +203,7 @@ struct CZNTServices {
     // which the program's new wires take their columns.
     CZNTEditState* mp_EditState = nullptr;
     CZNTWireTurn* mp_WireTurn = nullptr;
+    // The grid of every editor of the program: switched in one, switched
+    // in all.
+    CZNTGrid* mp_Grid = nullptr;
 };

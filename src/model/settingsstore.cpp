@@ -31,25 +31,25 @@ void CZNTSettings::mf_WriteString(const char* name, const QByteArray& value)
     kal::platform::SettingsStore().WriteString(QLatin1String(name), kal::platform::fromCp1251(value));
 }
 
-void CZNTSettings::mf_ReadGrid()
+void CZNTSettings::mf_ReadGrid(CZNTGrid& grid)
 {
     kal::platform::SettingsStore store;
     int checked = 1, horz = 8, vert = 8;
     store.ReadInt(QStringLiteral("GridChecked"), checked);
     store.ReadInt(QStringLiteral("HorzSpace"), horz);
     store.ReadInt(QStringLiteral("VertSpace"), vert);
-    CZNTGrid::mb_GridChecked = checked;
-    CZNTGrid::mi_HorzSpace = horz;
-    CZNTGrid::mi_VertSpace = vert;
-    CZNTGrid::mb_ShowGrid = 1;
+    grid.mb_GridChecked = checked;
+    grid.mi_HorzSpace = horz;
+    grid.mi_VertSpace = vert;
+    grid.mb_ShowGrid = 1;
 }
 
-void CZNTSettings::mf_WriteGrid()
+void CZNTSettings::mf_WriteGrid(const CZNTGrid& grid)
 {
     kal::platform::SettingsStore store;
-    store.WriteInt(QStringLiteral("GridChecked"), quint32(CZNTGrid::mb_GridChecked.load()));
-    store.WriteInt(QStringLiteral("HorzSpace"), quint32(CZNTGrid::mi_HorzSpace.load()));
-    store.WriteInt(QStringLiteral("VertSpace"), quint32(CZNTGrid::mi_VertSpace.load()));
+    store.WriteInt(QStringLiteral("GridChecked"), quint32(grid.mb_GridChecked));
+    store.WriteInt(QStringLiteral("HorzSpace"), quint32(grid.mi_HorzSpace));
+    store.WriteInt(QStringLiteral("VertSpace"), quint32(grid.mi_VertSpace));
 }
 
 } // namespace kal::model

@@ -3,6 +3,8 @@
 // grid, last controller type), under the application's settings group.
 #include <QByteArray>
 
+struct CZNTGrid;
+
 namespace kal::model {
 
 class CZNTSettings {
@@ -14,8 +16,9 @@ public:
     static QByteArray mfC_ReadString(const char* name, int bufferSize, const QByteArray& fallback);
     static void mf_WriteString(const char* name, const QByteArray& value);
 
-    static void mf_ReadGrid();
-    static void mf_WriteGrid();
+    // The grid's switch and spacings; the dots are shown again.
+    static void mf_ReadGrid(CZNTGrid& grid);
+    static void mf_WriteGrid(const CZNTGrid& grid);
 };
 
 } // namespace kal::model

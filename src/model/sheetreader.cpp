@@ -309,7 +309,7 @@ protected:
     void readTotals() override
     {
         m_Ar >> m_Inputs >> m_Outputs;
-        if (m_FileVersion >= 300 && theApp().mi_ControllerSeries.load() == 1 && m_WndId == 0)
+        if (m_FileVersion >= 300 && m_Doc.mfi_Series() == 1 && m_WndId == 0)
             m_Ar >> m_ExpIn >> m_ExpOut;
         if (m_Inputs < 0 || m_Outputs < 0 || m_ExpIn < 0 || m_ExpOut < 0
             || qint64(m_Inputs) + m_Outputs + m_ExpIn + m_ExpOut > kMaxSlots)

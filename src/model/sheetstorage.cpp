@@ -199,7 +199,7 @@ bool CZNTSheetStorage::mfb_PreparePastedBlock(CFBDWnd& sheet, CZNTBlockItem* ite
     unsigned letter = 0, number = 0;
     item->mf_GetDeviceInfo(letter, number);
     const int series = doc->mfi_Series();
-    const int type = theApp().mi_TargetPLCType.load();
+    const int type = doc->mfi_ControllerType();
     const bool linkCapable = type == 2 || series == 1;
     bool allowed = true;
     int id = -1;

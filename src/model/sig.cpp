@@ -3,7 +3,6 @@
 #include "model/slotletter.h"
 #include "model/speclcdimg.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/connect.h"
 #include "model/doc.h"
@@ -272,7 +271,7 @@ void CZNTSig::mf_TestDevice()
     if (!kal::platform::RequireService(online, "online services"))
         return;
     if (mi_DeviceType == 1) {
-        if (CZNTDoc::mfb_IsMonitoring() && theApp().mi_ControllerSeries.load() == 1)
+        if (CZNTDoc::mfb_IsMonitoring() && mfi_Series() == 1)
             return;
         CZNTAnalogValueServices* analog = services->mp_AnalogValue;
         int value = mi_AnalogValue;
@@ -489,7 +488,7 @@ int CZNTSig::mfi_PlaceIntoIoRect(bool pinsReady, CZNTViewServices* view)
     return PLACE_NO_SLOT;
 }
 
-void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view)
+void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends)
 {
     const int result = mfb_IsInIoRect(view);
     const bool dropRejected = view && view->mfb_DropRejected();
@@ -517,11 +516,7 @@ void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view)
             ShowError(13068);
         [[fallthrough]];
     case PLACE_REFUSED:
-        clearUndo();
-        if (mfb_NeverMoved())
-            mf_DeleteFromView(view);
-        else
-            mf_MoveBack(view);
+        mf_Refuse(view, ends);
         return;
     case PLACE_MULTI_SELECT:
     case PLACE_WIRES:

@@ -1,6 +1,5 @@
 #include "model/speclcdimg.h"
 
-#include "appstate/zntapp.h"
 #include "model/charcodeconv.h"
 #include "model/doc.h"
 #include "model/grid.h"
@@ -47,11 +46,6 @@ void CZNTSpecLCDImg::Serialize(Archive& ar)
     mC_SavedRect = mC_Rect;
 }
 
-int CZNTSpecLCDImg::mfi_Columns()
-{
-    return theApp().mi_ControllerSeries.load() == 1 ? 12 : 10;
-}
-
 void CZNTSpecLCDImg::mf_SetLCDText(const QByteArray& controllerText)
 {
     QByteArray text = controllerText.left(255);
@@ -93,7 +87,7 @@ void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
         const DocRect& v = dc.visibleRect;
         mb_Visible = (n.right > v.left && n.left < v.right && n.bottom > v.top && n.top < v.bottom) ? 1 : 0;
     }
-    const int width = theApp().mi_ControllerSeries.load() == 1 ? kWidth2 : kWidth1;
+    const int width = mfi_Series() == 1 ? kWidth2 : kWidth1;
     mC_SavedRect.right = mC_SavedRect.left + width;
     mC_Rect.right = mC_Rect.left + width;
     const QColor fill = mfC_ColorFromRef(mC_Brush.color);
@@ -140,7 +134,7 @@ void CZNTSpecLCDImg::OnLButtonDown(CZNTViewServices* view, unsigned flags, const
         mi_TrackHandle = 0;
         mb_HandleMoved = 0;
         mf_NotePress(point);
-        if (CZNTGrid::mfb_Snap()) {
+        if (mfr_Grid().mfb_Snap()) {
             mC_DownCorner = mC_Rect.TopLeft();
             mb_SnapPending = 1;
         }

@@ -41,7 +41,7 @@ public:
     const DocRect& mfC_GetSavedRect() const { return mC_SavedRect; }
 
     // Columns of a row: 10 for the first controller series, 12 for the second.
-    static int mfi_Columns();
+    int mfi_Columns() const { return mfi_Series() == 1 ? 12 : 10; }
     // The LCD's font: one face for the Cyrillic code page, one for others.
     static const QFont& mfC_LcdFont();
 

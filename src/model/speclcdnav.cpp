@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kFirstInputKey = 157; // input In is key code 157 + n
 
-bool secondSeries() { return theApp().mi_ControllerSeries.load() == 1; }
-
 void clearSimScreen()
 {
     theApp().mi_SimLCDPage = 0;
@@ -96,7 +94,7 @@ void CZNTSpecLCDImg::mf_UpdateNavigation(QPainter* p)
 {
     const DocRect area = mC_SavedRect;
     mC_KeyStripRect = DocRect(0, 0, 0, 0);
-    if (!secondSeries()) {
+    if (mfi_Series() != 1) {
         mi_StartLoaded = 0;
         clearSimScreen();
     } else if (!CZNTDoc::mfb_IsEditMode()) {
@@ -232,13 +230,13 @@ void CZNTSpecLCDImg::mf_OnSignalForced(CZNTDoc* doc, unsigned letter, unsigned n
     if (!lcd)
         return;
     if (letter == 'N' && number == 4) {
-        if (state == 0 || secondSeries()) {
+        if (state == 0 || lcd->mfi_Series() == 1) {
             lcd->mb_NavigationOff = state == 0 ? 1 : 0;
             lcd->mi_StartLoaded = 0;
         }
         return;
     }
-    if (state != 1 || lcd->mb_NavigationOff || !secondSeries() || number < 1 || number > 8)
+    if (state != 1 || lcd->mb_NavigationOff || lcd->mfi_Series() != 1 || number < 1 || number > 8)
         return;
     if (letter == 'I')
         lcd->mf_GoToCDPByInput(int(number));

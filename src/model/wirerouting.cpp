@@ -71,7 +71,7 @@ void CZNTConnect::mf_Redraw()
     const QList<int> subs = mC_SubWires;
     mC_SubWires.clear();
     mf_CalcWires();
-    if (!(host && host->mfb_IsRestoringLayout()) && CZNTGrid::mfb_Snap())
+    if (!(host && host->mfb_IsRestoringLayout()) && mfr_Grid().mfb_Snap())
         mf_SnapWirePoints();
     for (int id : subs)
         if (CZNTConnect* sub = mfpC_Wire(id))
@@ -397,7 +397,7 @@ void CZNTConnect::mf_CalcMcPosition()
 void CZNTConnect::mf_SnapWirePoints()
 {
     CZNTBlockItem* to = mfpC_Block(m_To.blockId);
-    const int sx = CZNTGrid::mi_HorzSpace.load(), sy = CZNTGrid::mi_VertSpace.load();
+    const int sx = mfr_Grid().mi_HorzSpace, sy = mfr_Grid().mi_VertSpace;
     if (!to || sx <= 0 || sy <= 0 || mC_Points.size() < 2)
         return;
     QList<QPoint>& p = mC_Points;
@@ -486,7 +486,7 @@ int CZNTConnect::mfi_HitTest(QPoint point, CZNTViewServices* view)
     const qsizetype n = mC_Points.size();
     if (n <= 2)
         return 0;
-    if (CZNTGrid::mfb_Snap() && mp_Doc)
+    if (mfr_Grid().mfb_Snap() && mp_Doc)
         point = mp_Doc->mfC_GetRawPointer();
     // The last segment, and on a top-level wire also the first, stay with
     // the pins.
@@ -523,7 +523,7 @@ void CZNTConnect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& po
         view->mf_SetCursor(hit == 100 ? ZNTCursor::SizeWE : hit == 101 ? ZNTCursor::SizeNS : ZNTCursor::Arrow);
         return;
     }
-    if (!mfb_PointerLeftPress(point) && !CZNTGrid::mfb_Snap())
+    if (!mfb_PointerLeftPress(point) && !mfr_Grid().mfb_Snap())
         return;
     if (mi_TrackHandle == 1 || mi_TrackHandle == 2) {
         // The free end of a new wire.
@@ -603,7 +603,7 @@ void CZNTConnect::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoi
     mC_Pen.style = 6;
     if (view) {
         if (view->mfb_GetMovingFlag() && mi_TrackHandle != 100 && mi_TrackHandle != 101) {
-            if (CZNTGrid::mfb_Snap())
+            if (mfr_Grid().mfb_Snap())
                 mf_SnapWirePoints();
         }
         view->mf_SetMovingFlag(false);

@@ -3,7 +3,6 @@
 #include "online/tapiline.h"
 
 #include "online/errormessages.h"
-#include "appstate/zntapp.h"
 #include "kinds/programheader.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/plcdevice.h"
@@ -96,14 +95,14 @@ void CZNTOnlineLink::mf_Close()
         mC_Link.Close();
 }
 
-bool CZNTOnlineLink::mfb_OpenForDocument()
+bool CZNTOnlineLink::mfb_OpenForDocument(const CZNTDoc& program)
 {
     if (!CZNTDoc::mfb_IsSimulating() && mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
         return false;
-    return mfb_Open(nullptr) && mfb_CheckModel();
+    return mfb_Open(nullptr) && mfb_CheckModel(program.mfi_Series());
 }
 
-bool CZNTOnlineLink::mfb_CheckModel()
+bool CZNTOnlineLink::mfb_CheckModel(int series)
 {
     // Only a real controller on the port is checked; a running mode already did.
     if (!CZNTDoc::mfb_IsEditMode())
@@ -113,7 +112,7 @@ bool CZNTOnlineLink::mfb_CheckModel()
         mf_ShowLinkError();
         return false;
     }
-    const unsigned model = theApp().mi_ControllerSeries.load() == 1 ? 32535 : 32527;
+    const unsigned model = series == 1 ? 32535 : 32527;
     if (diagnosis.mC_Model != kal::platform::LoadString(model)) {
         kal::model::ShowError(13210);
         return false;
@@ -121,9 +120,10 @@ bool CZNTOnlineLink::mfb_CheckModel()
     return true;
 }
 
-bool CZNTOnlineLink::mfb_WriteClockToCntr(int year, int month, int day, int hour, int minute, int second, int dateFormat)
+bool CZNTOnlineLink::mfb_WriteClockToCntr(const CZNTDoc& program, int year, int month, int day, int hour, int minute,
+                                          int second, int dateFormat)
 {
-    if (!mfb_OpenForDocument()) {
+    if (!mfb_OpenForDocument(program)) {
         mf_Close();
         return false;
     }
@@ -140,9 +140,9 @@ bool CZNTOnlineLink::mfb_WriteClockToCntr(int year, int month, int day, int hour
     return true;
 }
 
-bool CZNTOnlineLink::mfb_WriteDateFormatToCntr(int format)
+bool CZNTOnlineLink::mfb_WriteDateFormatToCntr(const CZNTDoc& program, int format)
 {
-    if (!mfb_OpenForDocument()) {
+    if (!mfb_OpenForDocument(program)) {
         mf_Close();
         return false;
     }
@@ -157,7 +157,7 @@ bool CZNTOnlineLink::mfb_WriteDateFormatToCntr(int format)
 
 bool CZNTOnlineLink::mfb_WriteRadioClockToCntr(const CFBDDoc& doc)
 {
-    if (!mfb_OpenForDocument()) {
+    if (!mfb_OpenForDocument(doc)) {
         mf_Close();
         return false;
     }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class CFBDDoc;
+class CZNTDoc;
 class CZNTDocHost;
 
 class CZNTOnlineLink : public CZNTOnlineServices, public CZNTOnlineLinkService {
@@ -20,10 +21,12 @@ public:
     // The port of the current mode.
     QString mfs_PortName() const;
 
-    // The controller clock and date format; TRUE on success, else after the
-    // message. Outside simulation the telephone line is made ready first.
-    bool mfb_WriteClockToCntr(int year, int month, int day, int hour, int minute, int second, int dateFormat);
-    bool mfb_WriteDateFormatToCntr(int format);
+    // The controller clock and date format for `program`; TRUE on success,
+    // else after the message. Outside simulation the telephone line is made
+    // ready first.
+    bool mfb_WriteClockToCntr(const CZNTDoc& program, int year, int month, int day, int hour, int minute, int second,
+                              int dateFormat);
+    bool mfb_WriteDateFormatToCntr(const CZNTDoc& program, int format);
     std::function<bool()> mfn_ConnectPhoneLine;
 
     // ---- CZNTOnlineServices
@@ -41,8 +44,8 @@ public:
 
 private:
     // A clock or date-format write goes only to a controller of the program's series.
-    bool mfb_CheckModel();
-    bool mfb_OpenForDocument();
+    bool mfb_CheckModel(int series);
+    bool mfb_OpenForDocument(const CZNTDoc& program);
 
     const CZNTDocHost& mr_Host;
     CLinkbox mC_Link;

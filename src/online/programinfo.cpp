@@ -63,7 +63,7 @@ ZNTGsmHeaderBytes GsmHeaderBytes(const CFBDDoc& doc)
 {
     ZNTGsmHeaderBytes bytes;
     // Only a GSM modem on a second-series controller's port uses them.
-    if (theApp().mi_TargetPLCType.load() < 3 || doc.mf_GetSelection() != 2)
+    if (doc.mfui_GetTargetPLC() < 3 || doc.mf_GetSelection() != 2)
         return bytes;
     bytes.remoteAccess = std::uint8_t(doc.mfb_RemoteAccess());
     bytes.pinInQuotes = std::uint8_t(doc.mb_PinInQuotes);

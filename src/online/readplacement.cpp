@@ -86,10 +86,10 @@ void CZNTReadPlacement::mf_MoveTo(CZNTBlockItem* block, QPoint topLeft)
 
 void CZNTReadPlacement::mf_Snap(CZNTBlockItem* block)
 {
-    if (!CZNTGrid::mfb_Snap())
+    if (!mr_Doc.mfr_Grid().mfb_Snap())
         return;
     const DocRect r = block->mfC_GetRect();
-    const int h = CZNTGrid::mi_HorzSpace.load(), v = CZNTGrid::mi_VertSpace.load();
+    const int h = mr_Doc.mfr_Grid().mi_HorzSpace, v = mr_Doc.mfr_Grid().mi_VertSpace;
     QPoint p = mfC_SnapToGrid({r.left, r.top}, h, v);
     // The grid takes the rectangle's corner to the nearest point for the
     // icon's: alone, that pulls a block up to one and a half steps into the
@@ -163,7 +163,7 @@ void CZNTReadPlacement::mf_KeepPinsOffFeedingRows(CZNTBlockItem* block, int dept
                     return true;
         return false;
     };
-    const int step = CZNTGrid::mfb_Snap() ? CZNTGrid::mi_VertSpace.load() : 1;
+    const int step = mr_Doc.mfr_Grid().mfb_Snap() ? mr_Doc.mfr_Grid().mi_VertSpace : 1;
     const int top = block->mfC_GetRect().top;
     for (int shift = step; tooClose() && shift <= kMaxRowShift; shift += step) {
         const DocRect r = block->mfC_GetRect();

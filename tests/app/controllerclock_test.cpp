@@ -102,7 +102,7 @@ TEST_F(ControllerClockWrite, YearOutOfRangeIsRefusedAndNothingStored)
 
 TEST_F(ControllerClockWrite, ControllerOfTheOtherSeriesIsRefused)
 {
-    theApp().mi_ControllerSeries = 1;
+    fbd()->mf_SetTargetPLC(3); // a second-series program; the application's copy stays first
     CZNTDoc::mf_SetCurrentTime(2020, 5, 6, 7, 8, 9);
     controller->clearLog();
     int result = runClockCommand([&](QDialog* d) {
@@ -114,7 +114,6 @@ TEST_F(ControllerClockWrite, ControllerOfTheOtherSeriesIsRefused)
     for (const QByteArray& f : controller->frames())
         EXPECT_FALSE(f.startsWith('\x15')) << "no clock sent to a controller of the other series";
     EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
-    theApp().mi_ControllerSeries = 0;
 }
 
 TEST_F(ControllerClockWrite, WriteProtectedControllerKeepsTheDialogOpen)

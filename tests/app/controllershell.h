@@ -9,6 +9,7 @@
 #include "app/modelprogram.h"
 #include "model/services.h"
 #include "model/fbddoc.h"
+#include "model/grid.h"
 #include "online/monitorthread.h"
 #include "shellstart.h"
 
@@ -70,6 +71,8 @@ protected:
     }
     QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+    // The grid of the window's programs.
+    CZNTGrid& programGrid() { return *shell.mfr_Services().mp_Grid; }
 
     CZNTAppShell shell;
 };

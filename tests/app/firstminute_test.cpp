@@ -23,6 +23,7 @@
 #include "model/grid.h"
 #include "model/hmidoc.h"
 #include "model/iorect.h"
+#include "model/services.h"
 #include "platform/compoundfile.h"
 #include "platform/strings.h"
 #include "shellstart.h"
@@ -58,15 +59,13 @@ protected:
         ASSERT_TRUE(mfb_StartTestShell(shell));
         shell.mfpC_MainFrame()->resize(1024, 768);
         chooseType(0);
+        savedGrid = programGrid();
     }
     void TearDown() override
     {
         theApp().mi_ControllerSeries = 0;
         theApp().mi_TargetPLCType = 0;
-        CZNTGrid::mb_GridChecked = grid[0];
-        CZNTGrid::mb_ShowGrid = grid[1];
-        CZNTGrid::mi_HorzSpace = grid[2];
-        CZNTGrid::mi_VertSpace = grid[3];
+        programGrid() = savedGrid; // the settings keep what the closing program leaves
     }
     QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
     // Saves a new program of a controller type under `name` and closes it.
@@ -87,8 +86,9 @@ protected:
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     CFBDView* fbdView() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }
 
-    const int grid[4] = {CZNTGrid::mb_GridChecked.load(), CZNTGrid::mb_ShowGrid.load(), CZNTGrid::mi_HorzSpace.load(),
-                         CZNTGrid::mi_VertSpace.load()};
+    CZNTGrid& programGrid() { return *shell.mfr_Services().mp_Grid; }
+
+    CZNTGrid savedGrid;
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
 };
@@ -181,37 +181,37 @@ TEST_F(FirstMinute, AFileSavedWithACutFrameOpensWithTheFrameGrownToItsSlots)
 TEST_F(FirstMinute, TheGridGoesOffAndOnThroughTheMenuWithItsDialogAndTheCheckMarkFollows)
 {
     shell.OnFileNew();
-    CZNTGrid::mb_GridChecked = 1;
-    CZNTGrid::mb_ShowGrid = 1;
+    programGrid().mb_GridChecked = 1;
+    programGrid().mb_ShowGrid = 1;
     shell.mfpC_MainFrame()->mf_UpdateCommandStates();
     ASSERT_TRUE(action(cmd::OptGrid)->isChecked());
 
     action(cmd::OptGrid)->trigger();
-    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
+    EXPECT_EQ(programGrid().mb_GridChecked, 0);
     EXPECT_FALSE(action(cmd::OptGrid)->isChecked());
     EXPECT_FALSE(action(cmd::OptShowGrid)->isEnabled());
     EXPECT_FALSE(action(cmd::OptShowGrid)->isChecked());
 
     answerGridDialog(16, 12, true);
     action(cmd::OptGrid)->trigger();
-    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 1);
-    EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), 16);
-    EXPECT_EQ(CZNTGrid::mi_VertSpace.load(), 12);
+    EXPECT_EQ(programGrid().mb_GridChecked, 1);
+    EXPECT_EQ(programGrid().mi_HorzSpace, 16);
+    EXPECT_EQ(programGrid().mi_VertSpace, 12);
     EXPECT_TRUE(action(cmd::OptGrid)->isChecked());
     EXPECT_TRUE(action(cmd::OptShowGrid)->isEnabled());
     EXPECT_TRUE(action(cmd::OptShowGrid)->isChecked());
 
     action(cmd::OptShowGrid)->trigger();
-    EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 0);
+    EXPECT_EQ(programGrid().mb_ShowGrid, 0);
     EXPECT_FALSE(action(cmd::OptShowGrid)->isChecked());
 
     // Off, and the dialog cancelled: the grid stays off, dots too.
     action(cmd::OptGrid)->trigger();
     answerGridDialog(8, 8, false);
     action(cmd::OptGrid)->trigger();
-    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
+    EXPECT_EQ(programGrid().mb_GridChecked, 0);
     EXPECT_FALSE(action(cmd::OptGrid)->isChecked());
-    EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), 16);
+    EXPECT_EQ(programGrid().mi_HorzSpace, 16);
 }
 
 // ---------------------------------------------------------------- command states
@@ -510,7 +510,7 @@ TEST_F(FirstMinute, KeysAndTheWheelReachTheirCommands)
     EXPECT_EQ(frame->mfpC_ZoomBox()->currentText(), QStringLiteral("75%"));
     QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
     view->resize(300, 200); // the sheet of 15 inputs is taller than that
-    EXPECT_EQ(view->verticalScrollBar()->singleStep(), CZNTGrid::mi_VertSpace.load());
+    EXPECT_EQ(view->verticalScrollBar()->singleStep(), programGrid().mi_VertSpace);
 }
 
 TEST_F(FirstMinute, QtsOwnTextsAreRussianAndTheAboutBoxHasAVersion)

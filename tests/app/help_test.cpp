@@ -65,7 +65,7 @@ TEST(Help, EveryDialogsHelpButtonIsGreyedAndKeepsItsTopic)
     }
     {
         QPrinter printer;
-        CZNTPrintDlg dialog(&printer);
+        CZNTPrintDlg dialog(&printer, 0);
         expectGreyedHelp(dialog, CZNTPrintDlg::kHelpContext);
     }
 }

@@ -67,9 +67,9 @@ TEST_F(OnlineWrites, SimulatedClockNeedsNoLineAndNoModelCheck)
 {
     InstalledSimulator installed(sim);
     theApp().mb_SimulationRunning = 1;
-    theApp().mi_ControllerSeries = 1; // a real controller of the first series is behind COM1
+    fbd()->mf_SetTargetPLC(3); // a real controller of the first series is behind COM1
     controller->clearLog();
-    EXPECT_TRUE(link->mfb_WriteClockToCntr(2030, 7, 8, 9, 10, 11, 2));
+    EXPECT_TRUE(link->mfb_WriteClockToCntr(*fbd(), 2030, 7, 8, 9, 10, 11, 2));
     EXPECT_EQ(sim.rtc, (std::vector<int>{2030, 7, 8, 9, 10, 11}));
     EXPECT_EQ(sim.format, 2);
     EXPECT_EQ(lineAsks, 0);

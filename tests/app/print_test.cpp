@@ -378,10 +378,9 @@ TEST_F(PrintShell, SubSheetsPrintUnlessDeletedAndOptionsChooseTheSections)
 TEST_F(PrintShell, PrintDialogOpensWithItsDefaultsEveryTime)
 {
     for (int chosenSeries : {0, 1}) {
-        theApp().mi_ControllerSeries = chosenSeries;
         for (int opening = 0; opening < 2; ++opening) {
             QPrinter target;
-            CZNTPrintDlg dialog(&target);
+            CZNTPrintDlg dialog(&target, chosenSeries);
             QWidget* tab = dialog.mfpC_OptionTab();
             for (int id : {100002, 100003, 100004, 100005, 100009, 100010})
                 EXPECT_TRUE(tab->findChild<QCheckBox*>(QStringLiteral("IDC_%1").arg(id))->isChecked()) << id;
@@ -406,11 +405,11 @@ TEST_F(PrintShell, PrintDialogOpensWithItsDefaultsEveryTime)
     // The scale is read when the dialog closes with OK.
     QPrinter target;
     target.setOutputFileName(dir.path() + QStringLiteral("/unused.pdf"));
-    CZNTPrintDlg fixed(&target);
+    CZNTPrintDlg fixed(&target, 1);
     chooseScale(&fixed, 55);
     fixed.accept();
     EXPECT_EQ(fixed.mfC_Options().mi_ZoomPercent, 55);
-    CZNTPrintDlg automatic(&target);
+    CZNTPrintDlg automatic(&target, 1);
     automatic.mfpC_OptionTab()->findChild<QRadioButton*>(QStringLiteral("IDC_100007"))->click();
     EXPECT_FALSE(automatic.mfpC_OptionTab()->findChild<QComboBox*>(QStringLiteral("IDC_100008"))->isEnabled());
     automatic.accept();

@@ -5,7 +5,6 @@
 // (the placement choice taken as offered unless `answer` says otherwise).
 #include "controllershell.h"
 
-#include "model/grid.h"
 #include "online/onlineuiimpl.h"
 #include "platform/paths.h"
 
@@ -21,7 +20,8 @@ protected:
     {
         ControllerShell::SetUp();
         QDir(kal::platform::relDir()).removeRecursively();
-        CZNTGrid::mb_GridChecked = 0;
+        snapBefore = programGrid().mb_GridChecked;
+        programGrid().mb_GridChecked = 0;
         exec = CZNTOnlineUiImpl::ms_Exec;
         CZNTOnlineUiImpl::ms_Exec = [this](QDialog& d) {
             shown << d.objectName();
@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         CZNTOnlineUiImpl::ms_Exec = exec;
-        CZNTGrid::mb_GridChecked = grid;
+        programGrid().mb_GridChecked = snapBefore;
         ControllerShell::TearDown();
     }
 
@@ -40,6 +40,6 @@ protected:
     std::function<int(QDialog&)> answer;
 
 private:
-    const int grid = CZNTGrid::mb_GridChecked.load();
+    int snapBefore = 1;
     std::function<int(QDialog&)> exec;
 };

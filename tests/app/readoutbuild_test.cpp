@@ -132,7 +132,7 @@ protected:
     {
         const int type = series == 0 ? seed % 3 : 3 + seed % 7;
         SCOPED_TRACE(testing::Message() << "controller type " << type);
-        CZNTGrid::mb_GridChecked = seed % 2;
+        programGrid().mb_GridChecked = seed % 2;
         controller->setType(type);
         if (series == 0) { // stopped, as the fixture starts it, of the type's size
             const int inputs = controller->word(3), outputs = controller->word(5);
@@ -186,7 +186,7 @@ private:
 // bottom to its bottom + 15.
 TEST_F(ReadOutBuild, ABlockPastTheFrameWidensTheSheetAndMovesTheOutputs)
 {
-    CZNTGrid::mb_GridChecked = 0;
+    programGrid().mb_GridChecked = 0;
     CFBDDoc& doc = *fbd();
     const DocRect frameBefore = frame();
     const DocRect slotBefore = doc.mfpC_GetIoRect('O', 1, 0)->mfC_GetRect();
@@ -234,14 +234,14 @@ TEST_F(ReadOutBuild, ABlockPastTheFrameWidensTheSheetAndMovesTheOutputs)
 // controller's. Both series, with and without the grid.
 TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
 {
-    const int gridBefore = CZNTGrid::mb_GridChecked.load();
+    const int gridBefore = programGrid().mb_GridChecked;
     struct Case {
         int series;
         int grid;
     } cases[] = {{0, 1}, {1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.series);
-        CZNTGrid::mb_GridChecked = c.grid;
+        programGrid().mb_GridChecked = c.grid;
         if (c.series == 1) {
             controller->setType(3);
             theApp().mi_ControllerSeries = 1;
@@ -282,7 +282,7 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
         CZNTPLCAccess access("COM1", &ui);
         EXPECT_EQ(access.mfi_VerifyForMonitor(&read), 1);
     }
-    CZNTGrid::mb_GridChecked = gridBefore;
+    programGrid().mb_GridChecked = gridBefore;
 }
 
 
@@ -406,7 +406,7 @@ TEST_F(ReadOutBuild, HeaderFieldsDecideKindAndNumbers)
 // blocks and wires is not taken.
 TEST_F(ReadOutBuild, AStoredCopyComesBackAsDrawnWithTheControllersValues)
 {
-    CZNTGrid::mb_GridChecked = 0;
+    programGrid().mb_GridChecked = 0;
     CFBDDoc& doc = *fbd();
     CZNTSig* i1 = PutInputSignal(doc, 1, "SWITCH");
     auto* delay = AddBlock(doc, new CZNTFuncDelay(QPoint(300, 200), 1, &doc), 1);
@@ -470,7 +470,7 @@ TEST_F(ReadOutBuild, AStoredCopyComesBackAsDrawnWithTheControllersValues)
 // with its wires (13206 once), the rest of the program is built.
 TEST_F(ReadOutBuild, WhatTheEditorCannotTakeIsLeftOut)
 {
-    CZNTGrid::mb_GridChecked = 0;
+    programGrid().mb_GridChecked = 0;
     CFBDDoc& doc = *fbd();
     CZNTSig* i1 = PutInputSignal(doc, 1, "SWITCH");
     auto* b1 = gate<CZNTFuncAnd>(1);

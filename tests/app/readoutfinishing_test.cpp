@@ -59,11 +59,12 @@ protected:
     {
         ControllerShell::SetUp();
         QDir(CZNTRelFileInfo().mfC_Folder()).removeRecursively();
-        CZNTGrid::mb_GridChecked = 0;
+        gridBefore = programGrid().mb_GridChecked;
+        programGrid().mb_GridChecked = 0;
     }
     void TearDown() override
     {
-        CZNTGrid::mb_GridChecked = gridBefore;
+        programGrid().mb_GridChecked = gridBefore;
         ControllerShell::TearDown();
     }
     bool write(int relocation)
@@ -145,7 +146,7 @@ protected:
     }
 
 private:
-    const int gridBefore = CZNTGrid::mb_GridChecked.load();
+    int gridBefore = 1;
 };
 
 // Display texts are the patterns of what they show; the display blocks of

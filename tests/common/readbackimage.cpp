@@ -9,6 +9,7 @@
 #include "forge/encode.h"
 #include "forge/fbdmidcomp.h"
 #include "model/fbddoc.h"
+#include "model/hmidoc.h"
 #include "online/plcaccess.h"
 #include "online/plcreader.h"
 #include "wizard/apply/wizardapply.h"
@@ -53,16 +54,29 @@ CZNTServices* ReadBackServices()
     return &programServices().services;
 }
 
+namespace {
+
+// A new program of the open controller type whose documents snap as `grid`.
+CZNTProgram newProgramOn(const CZNTGrid& grid)
+{
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(ReadBackServices());
+    program.mp_Fbd->mfr_Grid() = grid;
+    program.mp_Hmi->mfr_Grid() = grid;
+    return program;
+}
+
+} // namespace
+
 void OpenControllerType(int type)
 {
     theApp().mi_TargetPLCType = type;
     theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
 }
 
-bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image)
+bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image, const CZNTGrid& grid)
 {
     OpenControllerType(type);
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(ReadBackServices());
+    CZNTProgram program = newProgramOn(grid);
     std::mt19937 random(seed);
     BuildRandomProgram(*program.mp_Fbd, random, blocks);
     CFBDDoc& doc = *program.mp_Fbd;
@@ -79,11 +93,11 @@ bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image)
     return true;
 }
 
-CZNTProgram ReadBack(CZNTPLCReader& reader, const CodeImage& image)
+CZNTProgram ReadBack(CZNTPLCReader& reader, const CodeImage& image, const CZNTGrid& grid)
 {
     loadImage(image);
     OpenControllerType(image.type);
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(ReadBackServices());
+    CZNTProgram program = newProgramOn(grid);
     if (reader.mfi_Decode() != 0)
         return {};
     reader.mp_Doc = program.mp_Fbd.get();

@@ -3,6 +3,7 @@
 // Read from Controller builds it without its stored copy: its blocks placed
 // and its wires laid by the program. For the drawing tests and the
 // read-back benchmark.
+#include "model/grid.h"
 #include "model/programfile.h"
 
 #include <cstdint>
@@ -24,11 +25,11 @@ CZNTServices* ReadBackServices();
 // Makes the controller type `type` the open one.
 void OpenControllerType(int type);
 // A random program of `blocks` blocks of the controller type, made from
-// `seed`, as its code image; FALSE when code generation refused it.
-bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image);
-// The program of the image, decoded and built into a new program; none
-// when a block could not be made. `reader` keeps what it decoded.
-CZNTProgram ReadBack(CZNTPLCReader& reader, const CodeImage& image);
+// `seed` on `grid`, as its code image; FALSE when code generation refused it.
+bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image, const CZNTGrid& grid = {});
+// The program of the image, decoded and built into a new program placed on
+// `grid`; none when a block could not be made. `reader` keeps what it decoded.
+CZNTProgram ReadBack(CZNTPLCReader& reader, const CodeImage& image, const CZNTGrid& grid = {});
 // TRUE when the program is the one the image holds, as Verify compares it.
 bool SameAsImage(CFBDDoc& doc, const CodeImage& image);
 

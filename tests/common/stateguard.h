@@ -1,14 +1,13 @@
 #pragma once
 // The guard for tests of the model and above: the application object's state
-// plus the documents' program-wide data and the grid, recorded when the guard
-// is made and restored when it goes.
+// plus the documents' program-wide data, recorded when the guard is made and
+// restored when it goes.
 #include "common/appstateguard.h"
 
 #include "model/doc.h"
-#include "model/grid.h"
 
 // The application object plus the documents' program-wide data: id counters,
-// icon set, fonts, palette bar ranges, the installed seams and the grid.
+// icon set, fonts, palette bar ranges and the installed seams.
 class StateGuard : public AppStateGuard {
 public:
     StateGuard()
@@ -35,8 +34,7 @@ private:
     static std::vector<std::atomic<int>*> atomics()
     {
         return {&CZNTDoc::mi_NextBlockId,     &CZNTDoc::mi_NextUserFuncId, &CZNTDoc::mi_NextObjectId,
-                &CZNTDoc::mb_SearchBlockIds,  &CZNTDoc::mb_SearchObjectIds, &CZNTGrid::mb_GridChecked,
-                &CZNTGrid::mb_ShowGrid,       &CZNTGrid::mi_HorzSpace,      &CZNTGrid::mi_VertSpace};
+                &CZNTDoc::mb_SearchBlockIds,  &CZNTDoc::mb_SearchObjectIds};
     }
     static std::vector<int*> ints()
     {

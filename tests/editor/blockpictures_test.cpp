@@ -26,9 +26,8 @@ protected:
     {
         EditorShell::SetUp();
         useGrid(false);
-        CZNTGrid::mb_ShowGrid = 0;
+        programGrid().mb_ShowGrid = 0;
     }
-    void TearDown() override { CZNTGrid::mb_ShowGrid = showGrid; }
 
     // Source -> two framed gates -> sink, the gates folded into a function
     // with one input and one output (a 48 x 30 frame).
@@ -70,7 +69,6 @@ protected:
         return r;
     }
 
-    const int showGrid = CZNTGrid::mb_ShowGrid.load();
     const ZNTPrintDevice device = ZNTPrintDevice::mfs_Paper(210, 297, 150);
 };
 

@@ -16,6 +16,7 @@
 #include "editor/undobuffer.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 #include "model/fbdwnd.h"
 #include "model/grid.h"
 #include "model/iorect.h"
@@ -254,6 +255,44 @@ TEST_F(Clipboard, PointModePutsTheGroup15AboveAndLeftOfThePoint)
     EXPECT_EQ(pasted()[0]->mfC_GetRect().TopLeft(), QPoint(185, 285));
 }
 
+// What a paste at a point puts on the sheet lies inside the frame: the
+// frame grows for a block that comes near or onto its bottom edge, and for
+// an output signal copied out of its slot that lands right of the frame
+// as a free signal.
+TEST_F(Clipboard, APasteAtAPointGrowsTheFrameForWhatItPutsThere)
+{
+    auto* gate = addBlock<CZNTFuncAnd>({150, 110});
+    CZNTBlockItem* output = placeInSlot(20101, 'O', 1);
+    ASSERT_TRUE(output && !output->mfb_IsVacantSig());
+    const int height = gate->mfC_GetRect().Height();
+    const auto frame = [this] { return sheet()->mfpC_GetBaseRect()->mfC_GetRect(); };
+    struct Case {
+        const char* what;
+        std::vector<CZNTDrawObj*> copied;
+        int x, aboveBottom; // the paste point, above the frame's bottom
+    };
+    const Case cases[] = {
+        {"a gate onto the bottom edge", {gate}, 100, height - 15},
+        {"a gate 10 short of the bottom edge", {gate}, 100, height - 5},
+        {"a gate and the output far right of it", {gate, output}, 300, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view()->mfi_SelectObj(nullptr, false);
+        for (CZNTDrawObj* obj : c.copied)
+            view()->mfi_SelectObj(obj, true);
+        command(cmd::EditCopy);
+        messages.clear();
+        pasteAt({c.x, frame().bottom - c.aboveBottom});
+        EXPECT_TRUE(shownIds().empty());
+        ASSERT_EQ(pasted().size(), c.copied.size());
+        for (CZNTBlockItem* b : pasted()) {
+            EXPECT_FALSE(b->mfb_IsOutOfBaseRect()) << b->mfi_GetId();
+            EXPECT_EQ(b->mfui_GetDeviceLetter(), unsigned('B'));
+        }
+    }
+}
+
 TEST_F(Clipboard, ShiftBelowTheDiagramFollowsTheGrid)
 {
     struct Case {
@@ -261,7 +300,7 @@ TEST_F(Clipboard, ShiftBelowTheDiagramFollowsTheGrid)
         int distance, block, comment;
     };
     for (const Case& c : {Case{true, 70, 72, 80}, Case{false, 70, 70, 70}, Case{true, 0, 0, 80}}) {
-        CZNTGrid::mb_GridChecked = c.grid ? 1 : 0;
+        programGrid().mb_GridChecked = c.grid ? 1 : 0;
         auto* block = addBlock<CZNTFuncAnd>({150, 110});
         auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
         const int top = block->mfC_GetRect().top, noteTop = note->mfC_GetRect().top;
@@ -445,10 +484,10 @@ TEST_F(Clipboard, SecondSeriesBlocksOnTheFirstSeriesShowOneMessageForTwo)
     auto* a = addBlock<CZNTFuncAddition>({150, 110});
     auto* b = addBlock<CZNTFuncAddition>({300, 110});
     copyOf({a, b});
-    theApp().mi_ControllerSeries = 0;
+    fbd()->mf_SetTargetPLC(0);
     messages.clear();
     command(cmd::EditPaste);
-    theApp().mi_ControllerSeries = 1;
+    fbd()->mf_SetTargetPLC(3);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13332});
     EXPECT_TRUE(pasted().empty());
 }

@@ -104,9 +104,9 @@ TEST_F(ContextMenu, TheFirstSeriesListsItsSixteenFunctionsDirectly)
 
 TEST_F(ContextMenu, ACommentGoesToTheMenuPointOnTheGrid)
 {
-    CZNTGrid::mb_GridChecked = 1;
-    CZNTGrid::mi_HorzSpace = 8;
-    CZNTGrid::mi_VertSpace = 8;
+    programGrid().mb_GridChecked = 1;
+    programGrid().mi_HorzSpace = 8;
+    programGrid().mi_VertSpace = 8;
     std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client({100, 101})));
     ASSERT_TRUE(menu);
     menu->findChild<QAction*>("ID_33103")->trigger();

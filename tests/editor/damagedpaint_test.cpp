@@ -9,7 +9,6 @@
 #include "model/fbddoc.h"
 #include "model/blockitem.h"
 #include "model/fbdwnd.h"
-#include "model/grid.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +31,6 @@ QImage paint(CFBDView& view, QSize size, const QRect& damaged)
 TEST(DamagedArea, APartialPaintMatchesTheWholePaintInsideThePart)
 {
     StateGuard guard;
-    CZNTGrid::mb_GridChecked = 1;
-    CZNTGrid::mb_ShowGrid = 1;
     CZNTProgram program = makeLargeProgram();
     ASSERT_TRUE(program);
     CFBDView view(program.mp_Fbd.get(), 0);

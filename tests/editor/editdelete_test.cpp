@@ -266,17 +266,17 @@ TEST_F(EditDelete, ADeletedSourceIsForgottenOnTheBranchesOfAFunctionInsideAFunct
 TEST_F(EditDelete, PasteOffsetsFollowTheGrid)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
-    CZNTGrid::mb_GridChecked = 1;
-    CZNTGrid::mi_HorzSpace = 8;
-    CZNTGrid::mi_VertSpace = 8;
+    programGrid().mb_GridChecked = 1;
+    programGrid().mi_HorzSpace = 8;
+    programGrid().mi_VertSpace = 8;
     view()->mfi_SelectObj(a, false);
     del();
     EXPECT_EQ(fbd()->mC_GridPasteOffset, QPoint(28, 16));
     auto* b = addBlock<CZNTFuncAnd>({150, 110});
-    CZNTGrid::mb_GridChecked = 0;
+    programGrid().mb_GridChecked = 0;
     view()->mfi_SelectObj(b, false);
     del();
-    CZNTGrid::mb_GridChecked = 1;
+    programGrid().mb_GridChecked = 1;
     EXPECT_EQ(fbd()->mC_PasteOffset, QPoint(10, 10));
 }
 

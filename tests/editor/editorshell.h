@@ -81,6 +81,7 @@ protected:
     CFBDWnd* sheet() const { return fbd()->mfpC_GetFBDWindow(mi_Sheet); }
     // The tool and the drag the program's views share.
     CZNTEditState& editState() const { return view()->mfr_EditState(); }
+    CZNTGrid& programGrid() const { return fbd()->mfr_Grid(); }
     QWidget* port() const { return view()->viewport(); }
 
     QPoint client(QPoint doc) const
@@ -167,11 +168,11 @@ protected:
         });
     }
     // The sheet's grid at 8 units both ways, snapping on or off.
-    static void useGrid(bool snapping)
+    void useGrid(bool snapping) const
     {
-        CZNTGrid::mb_GridChecked = snapping ? 1 : 0;
-        CZNTGrid::mi_HorzSpace = 8;
-        CZNTGrid::mi_VertSpace = 8;
+        programGrid().mb_GridChecked = snapping ? 1 : 0;
+        programGrid().mi_HorzSpace = 8;
+        programGrid().mi_VertSpace = 8;
     }
     // A point on a pin, inside its narrow area: where a wire drag starts or ends.
     static QPoint on(CZNTBlockItem* block, int pin)

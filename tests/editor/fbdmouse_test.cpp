@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QWheelEvent>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(FbdSnap, PointsGoToTheGridAnchoredAt54And42)
@@ -83,6 +86,45 @@ TEST_F(FbdMouse, AClickOnABlockOutsideTheFrameKeepsItAndUndoTakesBackThePasteAlo
     shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditUndo);
     EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
         << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+}
+
+// A block hanging over the frame's bottom edge, taken and brought back to
+// where the press found it, or moved and refused, stays where it lay: only
+// a block being put down is deleted when refused. So does one inside the
+// frame moved out over its edge.
+TEST_F(FbdMouse, ABlockMovedBackOrRefusedStaysWhereThePressFoundIt)
+{
+    const DocRect frame = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    auto* hanging = addBlock<CZNTFuncAnd>({frame.left + 150, frame.bottom - 30});
+    auto* inside = addBlock<CZNTFuncOr>({frame.left + 300, frame.bottom - 120});
+    ASSERT_TRUE(hanging->mfb_IsOutOfBaseRect());
+    ASSERT_FALSE(inside->mfb_IsOutOfBaseRect());
+    struct Case {
+        const char* what;
+        CZNTBlockItem* block;
+        std::vector<QPoint> path; // from the press; the release is at its end
+    };
+    const Case cases[] = {
+        {"over the edge, into the frame and back", hanging, {{40, -60}, {80, -120}, {0, 0}}},
+        {"over the edge, further out", hanging, {{20, 10}, {40, 24}}},
+        {"inside, out over the edge", inside, {{0, 60}, {0, 130}}},
+    };
+    for (const bool grid : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (grid ? " on the grid" : ""));
+            useGrid(grid);
+            const int id = c.block->mfi_GetId();
+            const kal::testfakes::ProgramDump before = kal::testfakes::DumpProgram(*fbd());
+            const DocRect icon = c.block->mfC_GetIconRect();
+            const QPoint at((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+            press(at);
+            for (const QPoint& step : c.path)
+                moveTo(at + step);
+            release(at + c.path.back());
+            ASSERT_EQ(fbd()->mfpC_GetBlockItem(id), c.block);
+            EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
+                << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+        }
 }
 
 TEST_F(FbdMouse, PressOnASelectedBlockKeepsTheSelectionAndMovesItTogether)

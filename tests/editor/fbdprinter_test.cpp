@@ -153,7 +153,7 @@ TEST_F(PrintedPages, PageCountAndPrintedTableAgreeOverRandomItems)
 
 TEST_F(PrintedPages, LinkTablesNameBlocksAndTheirKinds)
 {
-    theApp().mi_ControllerSeries = 1;
+    fbd()->mf_SetTargetPLC(3);
     CZNTVirtualDevice* links = fbd()->mfpC_GetVirtualDevice();
     ASSERT_TRUE(links);
     links->mf_SetDevice(1);
@@ -181,7 +181,7 @@ TEST_F(PrintedPages, LinkTablesNameBlocksAndTheirKinds)
 // and first row fit above the footer; otherwise it starts the next page.
 TEST_F(PrintedPages, AWordTableSharesThePageOnlyWithItsRows)
 {
-    theApp().mi_ControllerSeries = 1;
+    fbd()->mf_SetTargetPLC(3);
     CZNTVirtualDevice* links = fbd()->mfpC_GetVirtualDevice();
     ASSERT_TRUE(links);
     links->mf_SetDevice(1);
@@ -218,7 +218,7 @@ TEST_F(PrintedPages, AWordTableSharesThePageOnlyWithItsRows)
 // still carries that slot's number.
 TEST_F(PrintedPages, AWordRowNamesTheValueBoundToItsSlot)
 {
-    theApp().mi_ControllerSeries = 1;
+    fbd()->mf_SetTargetPLC(3);
     CZNTVirtualDevice* links = fbd()->mfpC_GetVirtualDevice();
     ASSERT_TRUE(links);
     links->mf_SetDevice(1);
@@ -267,7 +267,7 @@ QList<QList<int>> layoutOf(CFBDDoc* doc)
 
 TEST_F(PrintedPages, PrintingMovesNothing)
 {
-    theApp().mi_ControllerSeries = 1;
+    fbd()->mf_SetTargetPLC(3);
     for (unsigned n = 1; n <= 12; ++n)
         addBlock(n, "comment " + QByteArray::number(n));
     CFBDWnd* main = fbd()->mfpC_GetFBDWindow(0);

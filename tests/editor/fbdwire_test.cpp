@@ -23,7 +23,7 @@ protected:
     {
         EditorShell::SetUp();
         sheet()->mf_EnlargeBaseRect(1800, 1200);
-        CZNTGrid::mb_GridChecked = 1;
+        programGrid().mb_GridChecked = 1;
     }
     CZNTBlockItem* make(Kind kind, QPoint at)
     {

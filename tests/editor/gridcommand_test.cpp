@@ -2,6 +2,7 @@
 // each document lands.
 #include "appstate/commandids.h"
 #include "editorshell.h"
+#include "model/settingsstore.h"
 
 #include <QSpinBox>
 
@@ -14,14 +15,14 @@ protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        saved = {CZNTGrid::mb_GridChecked, CZNTGrid::mb_ShowGrid, CZNTGrid::mi_HorzSpace, CZNTGrid::mi_VertSpace};
+        saved = {programGrid().mb_GridChecked, programGrid().mb_ShowGrid, programGrid().mi_HorzSpace, programGrid().mi_VertSpace};
     }
     void TearDown() override
     {
-        CZNTGrid::mb_GridChecked = saved[0];
-        CZNTGrid::mb_ShowGrid = saved[1];
-        CZNTGrid::mi_HorzSpace = saved[2];
-        CZNTGrid::mi_VertSpace = saved[3];
+        programGrid().mb_GridChecked = saved[0];
+        programGrid().mb_ShowGrid = saved[1];
+        programGrid().mi_HorzSpace = saved[2];
+        programGrid().mi_VertSpace = saved[3];
     }
     // Turns the grid on through its dialog with these spacings.
     void gridOn(int horz, int vert)
@@ -56,13 +57,41 @@ TEST_F(GridCommand, TurningTheGridOnSetsThePasteOffsets)
         fbd()->mC_GridPasteOffset = c.fbdBefore;
         schematic()->mC_GridPasteOffset = c.hmiBefore;
         gridOn(c.horz, c.vert);
-        EXPECT_EQ(CZNTGrid::mb_GridChecked, 1);
-        EXPECT_EQ(CZNTGrid::mb_ShowGrid, 1);
-        EXPECT_EQ(CZNTGrid::mi_HorzSpace, c.horz);
-        EXPECT_EQ(CZNTGrid::mi_VertSpace, c.vert);
+        EXPECT_EQ(programGrid().mb_GridChecked, 1);
+        EXPECT_EQ(programGrid().mb_ShowGrid, 1);
+        EXPECT_EQ(programGrid().mi_HorzSpace, c.horz);
+        EXPECT_EQ(programGrid().mi_VertSpace, c.vert);
         EXPECT_EQ(fbd()->mC_GridPasteOffset, c.fbdAfter);
         EXPECT_EQ(schematic()->mC_GridPasteOffset, c.hmiAfter);
     }
+}
+
+// One grid for the program's editors: switched through the diagram's
+// window, it is switched in the schematic's too; the program saves it as it
+// closes and the next program starts from it, with its dots shown.
+TEST_F(GridCommand, BothEditorsShareTheGridAndTheNextProgramStartsFromIt)
+{
+    auto* schematicView = qobject_cast<CZNTView*>(shell.mfpC_SchematicFrame()->widget());
+    ASSERT_TRUE(schematicView);
+    useGrid(false);
+    gridOn(16, 12);
+    bool checked = false;
+    EXPECT_TRUE(schematicView->mfb_IsCommandEnabled(cmd::OptShowGrid, checked));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(schematicView->mfr_Grid().mi_HorzSpace, 16);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::OptShowGrid);
+    schematicView->mfb_IsCommandEnabled(cmd::OptShowGrid, checked);
+    EXPECT_FALSE(checked);
+
+    for (CZNTDoc* doc : {static_cast<CZNTDoc*>(fbd()), schematic()})
+        doc->SetModifiedFlag(false);
+    shell.OnFileNew();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    EXPECT_EQ(kal::model::CZNTSettings::mfi_ReadInt("HorzSpace", 0), 16);
+    EXPECT_EQ(programGrid().mb_GridChecked, 1);
+    EXPECT_EQ(programGrid().mb_ShowGrid, 1);
+    EXPECT_EQ(programGrid().mi_HorzSpace, 16);
+    EXPECT_EQ(programGrid().mi_VertSpace, 12);
 }
 
 } // namespace

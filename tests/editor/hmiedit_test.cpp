@@ -9,6 +9,8 @@
 #include "model/shape.h"
 #include "model/sig.h"
 
+#include <vector>
+
 namespace {
 } // namespace
 
@@ -136,6 +138,34 @@ TEST_F(HmiEdit, TheSheetCornerStopsAtItsSmallestSizeAndAboveWhatLiesOnIt)
     hmi()->mfpC_GetBaseRect()->mf_SetRect(DocRect(1, 1, 600, 500));
     hdrag(QPoint(600, 500), QPoint(400, 300));
     EXPECT_GE(base().bottom, 415);
+}
+
+// A block hanging over the frame's bottom edge, clicked, or taken and
+// brought back to where the press found it, or moved and refused, stays
+// where it lay (the frame then grows to hold it): only a block being put
+// down is deleted when refused.
+TEST_F(HmiEdit, ABlockOverTheFrameEdgeStaysWhereThePressFoundIt)
+{
+    auto* sig = new CZNTSig(QPoint(215, 295), "INPUT S", 'I', 1, 0, 0, hmi());
+    sig->mf_SetWndId(-1);
+    ASSERT_TRUE(hmi()->mf_AddBlockItem(10001, sig));
+    const DocRect frame = base();
+    const DocRect hanging(200, frame.bottom - 20, 260, frame.bottom + 40);
+    const QPoint at(230, frame.bottom + 10);
+    const std::vector<QPoint> paths[] = {{}, {{30, -40}, {60, -80}, {0, 0}}, {{20, 10}, {40, 20}}};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.size());
+        hmi()->mfpC_GetBaseRect()->mf_SetRect(frame);
+        sig->mf_SetRect(hanging);
+        ASSERT_TRUE(sig->mfb_IsOutOfBaseRect());
+        hclick(QPoint(400, 100));
+        hpress(at);
+        for (const QPoint& step : path)
+            hmove(at + step);
+        hrelease(path.empty() ? at : at + path.back());
+        ASSERT_EQ(hmi()->mfpC_GetBlockItem(10001), sig);
+        EXPECT_EQ(sig->mfC_GetRect(), hanging);
+    }
 }
 
 TEST_F(HmiEdit, SnappingLeavesTheSheetsLeftEdgeAlone)

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        CZNTGrid::mb_GridChecked = 0;
+        programGrid().mb_GridChecked = 0;
         sheet()->mf_EnlargeBaseRect(1800, 1400);
         view()->viewport()->resize(1600, 1200);
     }

@@ -157,7 +157,7 @@ TEST_F(MenuPlace, ThePointMustKeepClearOfTheFrame)
         {"left margin", {base.left + 30, base.top + 200}, 13037, false},
         {"right margin", {base.right - 40, base.top + 200}, 13037, false},
     };
-    CZNTGrid::mb_GridChecked = 0;
+    programGrid().mb_GridChecked = 0;
     for (const Case& c : cases) {
         messages.clear();
         const int before = blockCount();

@@ -37,9 +37,9 @@ TEST_F(OptionDialogs, GridSpacingsWithinTwoToThirtyTwo)
         int spacing;
     };
     for (const Case& c : {Case{"1", 8}, Case{"33", 8}, Case{"2", 2}, Case{"32", 32}}) {
-        CZNTGrid::mb_GridChecked = 0;
-        CZNTGrid::mi_HorzSpace = 8;
-        CZNTGrid::mi_VertSpace = 8;
+        programGrid().mb_GridChecked = 0;
+        programGrid().mi_HorzSpace = 8;
+        programGrid().mi_VertSpace = 8;
         run(kal::app::cmd::OptGrid, [&](QDialog* d) {
             ASSERT_EQ(d->objectName(), QStringLiteral("IDD_1382"));
             for (const char* box : {"IDC_8427", "IDC_8080"}) {
@@ -48,21 +48,21 @@ TEST_F(OptionDialogs, GridSpacingsWithinTwoToThirtyTwo)
             }
             d->findChild<QPushButton*>("IDOK")->click();
         });
-        EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), c.spacing) << c.text;
-        EXPECT_EQ(CZNTGrid::mi_VertSpace.load(), c.spacing) << c.text;
+        EXPECT_EQ(programGrid().mi_HorzSpace, c.spacing) << c.text;
+        EXPECT_EQ(programGrid().mi_VertSpace, c.spacing) << c.text;
     }
-    CZNTGrid::mi_HorzSpace = 8;
-    CZNTGrid::mi_VertSpace = 8;
+    programGrid().mi_HorzSpace = 8;
+    programGrid().mi_VertSpace = 8;
 }
 
 // A spacing stored outside 2..32 (a settings file written by hand) is shown
 // as it is and refused at OK with the range message, not moved into range.
 TEST_F(OptionDialogs, AStoredSpacingOutsideTheRangeIsShownAndRefusedAtOk)
 {
-    const int checked = CZNTGrid::mb_GridChecked.load();
-    CZNTGrid::mb_GridChecked = 0; // the command asks when it turns the grid on
-    CZNTGrid::mi_HorzSpace = 40;
-    CZNTGrid::mi_VertSpace = 8;
+    const int checked = programGrid().mb_GridChecked;
+    programGrid().mb_GridChecked = 0; // the command asks when it turns the grid on
+    programGrid().mi_HorzSpace = 40;
+    programGrid().mi_VertSpace = 8;
     run(kal::app::cmd::OptGrid, [&](QDialog* d) {
         EXPECT_EQ(d->findChild<QSpinBox*>("IDC_8427")->value(), 40);
         d->findChild<QPushButton*>("IDOK")->click();
@@ -70,9 +70,9 @@ TEST_F(OptionDialogs, AStoredSpacingOutsideTheRangeIsShownAndRefusedAtOk)
         d->reject();
     });
     EXPECT_EQ(shownIds(), std::vector<unsigned>{61713});
-    EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), 40);
-    CZNTGrid::mi_HorzSpace = 8;
-    CZNTGrid::mb_GridChecked = checked;
+    EXPECT_EQ(programGrid().mi_HorzSpace, 40);
+    programGrid().mi_HorzSpace = 8;
+    programGrid().mb_GridChecked = checked;
 }
 
 // The memory figures of each series, and the temperature scale that only

@@ -39,10 +39,9 @@ TEST_F(ReplaceSignals, TheChecksNameTheFirstFault)
         }
     }
     // The first series has 64 block numbers.
-    theApp().mi_ControllerSeries = 0;
+    fbd()->mf_SetTargetPLC(0);
     bool atSource = false;
     EXPECT_EQ(CZNTReplaceSignalsDlg::mfui_CheckSignals(fbd(), b1, QStringLiteral("B65"), atSource), 61978u);
-    theApp().mi_ControllerSeries = 1;
 }
 
 TEST_F(ReplaceSignals, TheCommandRenumbersTheBlock)

@@ -22,7 +22,6 @@ class SheetTexts : public EditorShell {
 protected:
     void TearDown() override
     {
-        CZNTGrid::mb_ShowGrid = 1;
         if (CZNTDoc::mfb_IsSimulating())
             shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::Simulation)->trigger();
         ms_ControllerType = 3;
@@ -80,7 +79,7 @@ TEST_F(SheetTexts, InARunTheStateWordStandsUnderTheBlockNumberBesideThePicture)
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->mfi_GetIconState() == 0; }, 10000)) << "the gate shows off from the first passes";
     const DocRect icon = gate->mfC_GetIconRect();
     ASSERT_GT(icon.Height(), 24) << "a gate's picture is taller than a signal's";
-    CZNTGrid::mb_ShowGrid = 0; // without the grid's dots, what is dark there is drawn there
+    programGrid().mb_ShowGrid = 0; // without the grid's dots, what is dark there is drawn there
     for (int percent : {100, 200}) {
         SCOPED_TRACE(percent);
         auto at = [percent](int v) { return v * percent / 100; };
@@ -103,7 +102,7 @@ TEST_F(SheetTexts, InARunAnOutputsStateWordStandsUnderItsSlotsLabel)
 {
     CZNTBlockItem* out = placeInSlot(20100, 'O', 1);
     ASSERT_TRUE(out);
-    CZNTGrid::mb_ShowGrid = 0;
+    programGrid().mb_ShowGrid = 0;
     const CZNTFbdIoRect* slots[] = {slotOf('O', 1), slotOf('O', 2)};
     const DocRect last = slots[1]->mfC_GetRect();
     auto image = [&](int percent) {

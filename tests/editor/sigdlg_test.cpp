@@ -49,12 +49,10 @@ TEST_F(SigDlg, TitlesNameTheSignal)
         {"LINK", 'A', 1, 1, 3, LoadString(13287)},
         {"LINK", 'E', 1, 0, 3, LoadString(13285)},
     };
-    const int type = theApp().mi_TargetPLCType.load();
     for (const Case& c : cases) {
-        theApp().mi_TargetPLCType = c.plcType;
+        fbd()->mf_SetTargetPLC(unsigned(c.plcType));
         EXPECT_EQ(titleOf(c.icon, c.letter, c.number, c.kind), c.title) << c.icon.constData() << char(c.letter) << c.number;
     }
-    theApp().mi_TargetPLCType = type;
     auto* gate = addBlock<CZNTFuncAnd>({150, 110});
     EXPECT_EQ(CZNTSigDlg::mfs_TitleOf(gate), LoadString(13037));
 }

@@ -47,6 +47,20 @@ protected:
         const auto now = kal::testfakes::DumpProgram(*fbd());
         EXPECT_TRUE(now == want) << kal::testfakes::DumpDifference(want, now);
     }
+    // After a paste that grew the frame: Undo gives back the program, the
+    // frame and the output slot O1 as they were before it, Redo as after.
+    void expectUndoGivesTheRoomBack(const DocRect& frame, const DocRect& slot, const kal::testfakes::ProgramDump& before)
+    {
+        const DocRect grown = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+        const auto after = kal::testfakes::DumpProgram(*fbd());
+        undoCmd();
+        EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), frame);
+        EXPECT_EQ(slotOf('O', 1)->mfC_GetRect(), slot);
+        expectProgram(before);
+        redoCmd();
+        EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), grown);
+        expectProgram(after);
+    }
 };
 
 TEST_F(UndoPlayback, AMoveOfThreeBlocksGoesBackAndForth)
@@ -58,7 +72,7 @@ TEST_F(UndoPlayback, AMoveOfThreeBlocksGoesBackAndForth)
     for (CZNTBlockItem* b : blocks)
         start.push_back(b->mfC_GetRect());
     // Off the grid every block moves by exactly the pointer's distance.
-    CZNTGrid::mb_GridChecked = 0;
+    programGrid().mb_GridChecked = 0;
     view()->mfi_SelectObj(nullptr, false);
     for (CZNTBlockItem* b : blocks)
         view()->mfi_SelectObj(b, true);
@@ -377,15 +391,29 @@ TEST_F(UndoPlayback, APasteThatGrewTheFrameGivesTheRoomBack)
     ASSERT_GT(grown.right, frame.right);
     ASSERT_GT(grown.bottom, frame.bottom);
     ASSERT_NE(slotOf('O', 1)->mfC_GetRect(), slotBefore);
-    const auto after = kal::testfakes::DumpProgram(*fbd());
+    expectUndoGivesTheRoomBack(frame, slotBefore, before);
+}
 
-    undoCmd();
-    EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), frame);
-    EXPECT_EQ(slotOf('O', 1)->mfC_GetRect(), slotBefore);
-    expectProgram(before);
-    redoCmd();
-    EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), grown);
-    expectProgram(after);
+// The same on a user function's sheet, for a copy of a block lying right
+// of the frame: Undo gives back the width and the function's output slot
+// where they were.
+TEST_F(UndoPlayback, APasteThatWidenedAFunctionSheetGivesTheRoomBack)
+{
+    useGrid(false);
+    workOnUserFunctionSheet({300, 200});
+    ASSERT_FALSE(HasFatalFailure());
+    const DocRect frame = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    auto* gate = addBlock<CZNTFuncAnd>({frame.right + 20, frame.top + 60}, mi_Sheet);
+    view()->mfi_SelectObj(gate, false);
+    command(cmd::EditCopy);
+    const DocRect slotBefore = slotOf('O', 1)->mfC_GetRect();
+    const auto before = kal::testfakes::DumpProgram(*fbd());
+
+    command(cmd::EditPaste);
+    const DocRect grown = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    ASSERT_GT(grown.right, frame.right);
+    ASSERT_NE(slotOf('O', 1)->mfC_GetRect(), slotBefore);
+    expectUndoGivesTheRoomBack(frame, slotBefore, before);
 }
 
 // On the grid the first step of a drag only puts an off-grid object on the

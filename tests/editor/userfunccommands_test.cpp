@@ -48,7 +48,7 @@ protected:
         EditorShell::SetUp();
         saved = shell.mfr_Services().mp_UserFuncLib;
         shell.mfr_Services().mp_UserFuncLib = &library;
-        CZNTGrid::mb_GridChecked = 0;
+        programGrid().mb_GridChecked = 0;
         sheet()->mf_EnlargeBaseRect(1400, 900);
         view()->viewport()->resize(1400, 1000);
     }

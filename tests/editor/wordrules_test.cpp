@@ -25,7 +25,7 @@ protected:
     {
         EditorShell::SetUp();
         sheet()->mf_EnlargeBaseRect(1800, 1200);
-        CZNTGrid::mb_GridChecked = 0;
+        programGrid().mb_GridChecked = 0;
     }
     // Drags a wire from the word output of `from` to the word input of `to`
     // (or the other way round) with the wire tool.

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(WordWire, RemovingAndDrawingAgainKeepsTheChosenValueKind)
 {
-    CZNTGrid::mb_GridChecked = 0;
+    programGrid().mb_GridChecked = 0;
     sheet()->mf_EnlargeBaseRect(1400, 900);
     // A delay timer offers several values: the one chosen must come back.
     auto* delay = addBlock<CZNTFuncDelay>({100, 300});

@@ -117,34 +117,32 @@ TEST(ZNTView, GridCommandsAskForTheSpacingWhenTurningTheGridOn)
     doc.mf_SetServices(&services);
     ScriptedViewDialogs dialogs(services);
     CountingView view(&doc);
-    CZNTGrid::mb_GridChecked = 1;
-    CZNTGrid::mb_ShowGrid = 1;
+    doc.mfr_Grid().mb_GridChecked = 1;
+    doc.mfr_Grid().mb_ShowGrid = 1;
     view.mfb_OnCommand(kal::app::cmd::OptGrid);
-    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
-    EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 1); // the dots setting stays
+    EXPECT_EQ(doc.mfr_Grid().mb_GridChecked, 0);
+    EXPECT_EQ(doc.mfr_Grid().mb_ShowGrid, 1); // the dots setting stays
     bool checked = true;
     EXPECT_FALSE(view.mfb_IsCommandEnabled(kal::app::cmd::OptShowGrid, checked));
     EXPECT_FALSE(checked);
 
     dialogs.grid = [](int&, int&) { return false; };
     view.mfb_OnCommand(kal::app::cmd::OptGrid);
-    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
-    EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 0); // a cancelled question switches the dots off too
+    EXPECT_EQ(doc.mfr_Grid().mb_GridChecked, 0);
+    EXPECT_EQ(doc.mfr_Grid().mb_ShowGrid, 0); // a cancelled question switches the dots off too
 
     dialogs.grid = [](int& h, int& v) { h = 16; v = 12; return true; };
     view.mfb_OnCommand(kal::app::cmd::OptGrid);
-    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 1);
-    EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 1);
-    EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), 16);
-    EXPECT_EQ(CZNTGrid::mi_VertSpace.load(), 12);
+    EXPECT_EQ(doc.mfr_Grid().mb_GridChecked, 1);
+    EXPECT_EQ(doc.mfr_Grid().mb_ShowGrid, 1);
+    EXPECT_EQ(doc.mfr_Grid().mi_HorzSpace, 16);
+    EXPECT_EQ(doc.mfr_Grid().mi_VertSpace, 12);
     EXPECT_TRUE(view.mfb_IsCommandEnabled(kal::app::cmd::OptShowGrid, checked));
     EXPECT_TRUE(checked);
     view.mfb_OnCommand(kal::app::cmd::OptShowGrid);
     view.mfb_IsCommandEnabled(kal::app::cmd::OptShowGrid, checked);
     EXPECT_FALSE(checked);
     view.mfb_OnCommand(kal::app::cmd::OptShowGrid);
-    CZNTGrid::mi_HorzSpace = 8;
-    CZNTGrid::mi_VertSpace = 8;
 }
 
 TEST(ZNTView, HelpContextsOfObjectKinds)

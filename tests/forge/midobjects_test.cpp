@@ -3,6 +3,7 @@
 #include "kinds/typecodes.h"
 #include "decodetest.h"
 
+#include "forge/decode.h"
 #include "forge/decoderecords.h"
 #include "forge/devicerefs.h"
 
@@ -87,12 +88,17 @@ TEST(MidObjects, PinsWiresAndOutputs)
     EXPECT_EQ(plain.mui_DevNumber, 1000u);
     EXPECT_EQ(plain.mfi_GetNoOfPins(), 2);
     EXPECT_EQ(plain.mfpC_GetOutputPinObj(), nullptr);
+    // A decoded time switch has the pins of the image's controller type,
+    // whatever program the application holds.
+    const int decoded = CDecode::mfi_GetPLCType();
     for (int type : {0, 2, 3, 9}) {
-        app.Use(type);
+        app.Use(type <= 2 ? 9 : 0);
+        CDecode::mf_SetPLCType(type);
         const CMidFuncRTC rtc(1, 1);
         EXPECT_EQ(rtc.mfi_GetNoOfPins(), type <= 2 ? 1 : 2);
         EXPECT_EQ(rtc.mfi_GetWordOutputPinNumber(), 1);
     }
+    CDecode::mf_SetPLCType(decoded);
     for (unsigned code : {10312u, 10339u, 10907u}) {
         const CMidFuncGate object(1, 1, *FindMidKind(code));
         EXPECT_EQ(object.mfpC_GetOutputPinObj(), nullptr) << code;

@@ -496,15 +496,17 @@ TEST_F(Verify, UnwiredOutputsTakeNoPartButWiredOnesMust)
 
 TEST_F(Verify, BlocksReadBackTakeTheControllersValues)
 {
-    // The blocks read back belong to a program whose services read them.
+    // The blocks read back belong to a program of the controller's type
+    // whose services read them.
     kal::app::MidSourceReader reader;
     CZNTServices services;
     reader.mf_Serve(services);
-    CZNTDoc readBack;
+    CFBDDoc readBack;
     readBack.mf_SetServices(&services);
     for (int type : {1, 6}) {
         SCOPED_TRACE(type);
         Build(type);
+        readBack.mf_SetTargetPLC(unsigned(type));
         CZNTProgram fresh = CZNTProgramFile::mfC_NewProgram();
         CFBDDoc& doc = *fresh.mp_Fbd;
         Place<CZNTFuncDelay>(doc, 1);

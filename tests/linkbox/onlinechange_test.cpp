@@ -10,15 +10,17 @@
 #include "blocks/logic/delay.h"
 #include "blocks/logic/funcbool.h"
 #include "linkbox/linkencoder.h"
+#include "model/fbddoc.h"
 
 using namespace kal::link;
 
 namespace {
 
-// A real block of a kind with a record, at the given number.
-template <class T> std::unique_ptr<T> Block(int id, int window = 0)
+// A real block of a kind with a record, at the given number, in `program`.
+template <class T> std::unique_ptr<T> Block(int id, CZNTDoc* program = nullptr, int window = 0)
 {
     auto block = std::make_unique<T>();
+    block->mf_SetDocument(program);
     block->mf_SetId(id);
     block->mf_SetDeviceInfo('B', unsigned(id));
     block->mf_SetWndId(window);
@@ -32,7 +34,10 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        theApp().mi_TargetPLCType = 6;
+        // The application last held another type: the record follows the
+        // block's own program.
+        theApp().mi_TargetPLCType = 0;
+        program.mf_SetTargetPLC(6);
         theApp().mi_PLCWriteProtect = 0;
         ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     }
@@ -42,6 +47,7 @@ protected:
         theApp().mi_PLCWriteProtect = 0;
         LinkTest::TearDown();
     }
+    CFBDDoc program;
     // Frames other than the run-state read.
     std::vector<QByteArray> sent() const
     {
@@ -81,14 +87,14 @@ TEST_F(OnlineChangeTest, ParametersWhileRunning)
 
 TEST_F(OnlineChangeTest, ParameterRecordFrame)
 {
-    const auto block = Block<CZNTFuncDelay>(120);
+    const auto block = Block<CZNTFuncDelay>(120, &program);
     ASSERT_EQ(link.ChangeParameter(block.get()), 0);
     ASSERT_EQ(sent().size(), 1u);
     const QByteArray frame = sent()[0];
     EXPECT_EQ(frame.left(4), QByteArray("\x22\xA4\x01\x13", 4)); // block 120 as 420 on type 6
     EXPECT_EQ(frame.size(), 4 + 19);
     EXPECT_EQ(frame.mid(4, 7), QByteArray("\xA4\x01\x13\x03\x43\x78\x00", 7));
-    EXPECT_EQ(CEncode::mfi_GetPLCType(), 6); // the connected controller's type
+    EXPECT_EQ(CEncode::mfi_GetPLCType(), 6); // the type of the block's program
 
     // Nothing encodable: nothing sent.
     controller->clearLog();

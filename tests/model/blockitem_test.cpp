@@ -269,7 +269,7 @@ TEST(BlockItem, EndOfMoveRefusesSlotsAndTheOutside)
     auto* slot = new CZNTFbdIoRect(DocRect(30, 60, 54, 84), &doc, 'I', 1);
     doc.slots.push_back(slot);
     FakeView view(&doc);
-    CZNTGrid::mb_GridChecked = 0;
+    doc.mfr_Grid().mb_GridChecked = 0;
 
     CZNTBlockItem* block = makeBlock(doc, 1, QPoint(200, 200));
     block->OnLButtonDown(&view, 0, QPoint(210, 210));
@@ -286,10 +286,14 @@ TEST(BlockItem, EndOfMoveRefusesSlotsAndTheOutside)
     EXPECT_EQ(messages.shown, std::vector<unsigned>{13068});
     EXPECT_EQ(block->mfC_GetIconPos(), QPoint(200, 200));
 
-    // A freshly dropped block outside the sheet is deleted.
+    // A block lying outside the sheet, pressed and let go, stays; one being
+    // put down there is deleted.
     CZNTBlockItem* dropped = makeBlock(doc, 2, QPoint(980, 100));
     dropped->OnLButtonDown(&view, 0, QPoint(990, 110));
     dropped->OnLButtonUp(&view, 0, QPoint(990, 110));
+    EXPECT_EQ(doc.mfpC_GetBlockItem(2), dropped);
+    EXPECT_EQ(view.deselected, 0);
+    dropped->mf_EndPlacing(&view, 0, QPoint(990, 110));
     EXPECT_EQ(doc.mfpC_GetBlockItem(2), nullptr);
     EXPECT_EQ(view.deselected, 1);
 }

@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         GridOffTest::SetUp();
+        mf_GridOff(fbd);
         sheet = fbd.mainSheet(0); // frame (42, 42, 442, 288)
     }
     void TearDown() override
@@ -155,9 +156,7 @@ TEST_F(CommentFixture, DroppingOutsideTheFrameShowsTheMessageOnce)
 
 TEST_F(CommentFixture, MovingSnapsToTheSheetGrid)
 {
-    CZNTGrid::mb_GridChecked = 1;
-    CZNTGrid::mi_HorzSpace = 8;
-    CZNTGrid::mi_VertSpace = 8;
+    fbd.mfr_Grid().mb_GridChecked = 1;
     CZNTComment* c = comment(DocRect(101, 103, 201, 153));
     c->OnLButtonDown(&view, 0, QPoint(150, 120));
     c->OnMouseMove(&view, 0, QPoint(170, 120));

@@ -1,18 +1,7 @@
 #include "kinds/typecodes.h"
-#include "appstate/zntapp.h"
 #include "model/comninput.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-struct SeriesGuard {
-    explicit SeriesGuard(int series) : old(theApp().mi_ControllerSeries.load()) { theApp().mi_ControllerSeries = series; }
-    ~SeriesGuard() { theApp().mi_ControllerSeries = old; }
-    int old;
-};
-
-} // namespace
 
 TEST(ComnInput, DefaultKindOfASourceBlock)
 {
@@ -31,40 +20,37 @@ TEST(ComnInput, ValueAtAListIndex)
 {
     CZNTComnInput helper;
     int kind = -1;
-    helper.mf_LoadValue(kind, TypeCode::Delay, 3);
+    helper.mf_LoadValue(kind, TypeCode::Delay, 3, 0);
     EXPECT_EQ(kind, 1);
-    helper.mf_LoadValue(kind, TypeCode::Sig, 5);
+    helper.mf_LoadValue(kind, TypeCode::Sig, 5, 0);
     EXPECT_EQ(kind, 8);
-    helper.mf_LoadValue(kind, TypeCode::Gain, 2);
+    helper.mf_LoadValue(kind, TypeCode::Gain, 2, 0);
     EXPECT_EQ(kind, 7);
     kind = 99;
-    helper.mf_LoadValue(kind, TypeCode::Delay, 9); // no such index: unchanged
+    helper.mf_LoadValue(kind, TypeCode::Delay, 9, 0); // no such index: unchanged
     EXPECT_EQ(kind, 99);
 }
 
 TEST(ComnInput, NamesFollowTimeModeAndSeries)
 {
-    SeriesGuard second(1);
     CZNTComnInput helper;
-    EXPECT_EQ(helper.mfC_GetKindName(16), QStringLiteral("CurHour"));
+    EXPECT_EQ(helper.mfC_GetKindName(16, 1), QStringLiteral("CurHour"));
     helper.mi_TimeDispMode = 1;
-    EXPECT_EQ(helper.mfC_GetKindName(16), QStringLiteral("CurMinute"));
-    EXPECT_EQ(helper.mfC_GetKindName(17), QStringLiteral("CurSecond"));
-    EXPECT_EQ(helper.mf_GetComboNames(TypeCode::RTC), QStringList {QStringLiteral("Реле времени")});
-    EXPECT_EQ(helper.mf_GetComboNames(TypeCode::Delay), (QStringList {"OnDelay", "CurOnDelay", "OffDelay", "CurOffDelay"}));
-    {
-        SeriesGuard first(0);
-        EXPECT_TRUE(helper.mf_GetComboNames(TypeCode::RTC).isEmpty());
-        EXPECT_EQ(helper.mfC_GetKindName(16), QStringLiteral("CurHour"));
-    }
+    EXPECT_EQ(helper.mfC_GetKindName(16, 1), QStringLiteral("CurMinute"));
+    EXPECT_EQ(helper.mfC_GetKindName(17, 1), QStringLiteral("CurSecond"));
+    EXPECT_EQ(helper.mf_GetComboNames(TypeCode::RTC, 1), QStringList {QStringLiteral("Реле времени")});
+    EXPECT_EQ(helper.mf_GetComboNames(TypeCode::Delay, 1), (QStringList {"OnDelay", "CurOnDelay", "OffDelay", "CurOffDelay"}));
+    // The first series has no time-switch value and names hours and minutes.
+    EXPECT_TRUE(helper.mf_GetComboNames(TypeCode::RTC, 0).isEmpty());
+    EXPECT_EQ(helper.mfC_GetKindName(16, 0), QStringLiteral("CurHour"));
 }
 
 TEST(ComnInput, MonitorTextOfAWordInput)
 {
     CZNTComnInput helper;
-    EXPECT_EQ(helper.mfC_GetMntrStr(_compareInput{0, 0, 25}), QStringLiteral("25"));
-    EXPECT_EQ(helper.mfC_GetMntrStr(_compareInput{'B', 3, 36}), QString());
-    EXPECT_EQ(helper.mfC_GetMntrStr(_compareInput{'B', 3, 35}), QStringLiteral("Sum"));
+    EXPECT_EQ(helper.mfC_GetMntrStr(_compareInput{0, 0, 25}, 0), QStringLiteral("25"));
+    EXPECT_EQ(helper.mfC_GetMntrStr(_compareInput{'B', 3, 36}, 0), QString());
+    EXPECT_EQ(helper.mfC_GetMntrStr(_compareInput{'B', 3, 35}, 0), QStringLiteral("Sum"));
     EXPECT_EQ(CZNTComnInput::mfC_RemoveAmpersand(QStringLiteral("&Sum&x")), QStringLiteral("Sum&x"));
 }
 
@@ -83,10 +69,9 @@ TEST(ComnInput, DisplayFormatsPerSeries)
         {1, 36, 10, 0, ""},         {0, 46, 10, 0, ""},
     };
     for (const Case& c : cases) {
-        SeriesGuard guard(c.series);
         CZNTComnInput helper;
         helper.mb_FourDigits = c.fourDigits;
-        EXPECT_EQ(helper.mfC_GetDispFormatStr(c.kind, c.scale, 1), QString::fromLatin1(c.format))
+        EXPECT_EQ(helper.mfC_GetDispFormatStr(c.kind, c.scale, c.series, 1), QString::fromLatin1(c.format))
             << "series " << c.series << " kind " << c.kind << " scale " << c.scale;
     }
 }

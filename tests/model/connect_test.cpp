@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         GridOffTest::SetUp();
+        mf_GridOff(fbd);
         a = fbd.block(1, {100, 100}, 40, 40, {20}, 20); // in (100,120), out (140,120)
         b = fbd.block(2, {300, 200}, 40, 40, {20}, 20); // in (300,220)
         c = fbd.block(3, {300, 280}, 40, 40, {20}, 20); // in (300,300)

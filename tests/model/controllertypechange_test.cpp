@@ -55,7 +55,8 @@ protected:
         ASSERT_TRUE(program.mp_Fbd && program.mp_Hmi);
         fbd().mf_SetTargetPLC(unsigned(type));
         main = fbd().mfpC_GetFBDWindow(0);
-        CZNTGrid::mb_GridChecked = 0;
+        fbd().mfr_Grid().mb_GridChecked = 0;
+        program.mp_Hmi->mfr_Grid().mb_GridChecked = 0;
         services.emplace(std::initializer_list<CZNTDoc*>{program.mp_Fbd.get(), program.mp_Hmi.get()});
         services->services.mp_FbdDoc = &fbdServices;
         services->services.mp_CodeSize = &codeSize;

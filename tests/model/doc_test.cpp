@@ -1,6 +1,7 @@
 #include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "fakes.h"
+#include "sheetfakes.h"
 #include "model/services.h"
 #include "model/register.h"
 #include "platform/strings.h"
@@ -144,11 +145,13 @@ TEST(DocIds, FirstSeriesBlocksRunOutAt64AndThenReuseGaps)
 TEST(DocIds, SecondSeriesAllows200Blocks)
 {
     AppGuard guard;
-    theApp().mi_ControllerSeries = 1;
-    FakeProgram program;
+    // The program's own series counts, whatever the application last held.
+    theApp().mi_ControllerSeries = 0;
+    FakeFbd fbd;
+    fbd.target = 3;
     CZNTDoc::mi_NextBlockId = 200;
-    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('B', 0), 200);
-    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('B', 0), 1); // searched: 1 is free
+    EXPECT_EQ(fbd.mfi_CreateBlockItemsId('B', 0), 200);
+    EXPECT_EQ(fbd.mfi_CreateBlockItemsId('B', 0), 1); // searched: 1 is free
 }
 
 TEST(DocIds, UserFunctionsAndOtherObjects)

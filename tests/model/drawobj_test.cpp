@@ -1,6 +1,5 @@
 #include "appstate/zntapp.h"
 #include "fakes.h"
-#include "gridofffixture.h"
 #include "model/grid.h"
 #include "model/pin.h"
 #include "model/register.h"
@@ -29,8 +28,8 @@ TEST(DrawObj, HandlesAndCursors)
 
 TEST(DrawObj, HitTestPicksTheLowerHandleOfOverlappingSquares)
 {
-    FakeDoc doc(102); // reads the grid settings: the guard comes after
-    SnapGuard snap(0);
+    FakeDoc doc(102);
+    doc.mfr_Grid().mb_GridChecked = 0;
     FakeView view(&doc);
     CZNTRect tiny(DocRect(100, 100, 104, 104), &doc);
     EXPECT_EQ(tiny.mfi_HitTest(QPoint(102, 101), &view), 1);
@@ -79,9 +78,6 @@ TEST(DrawObj, AlignedRectanglesKeepTheDirection)
 TEST(DrawObj, ShapeDraggingSnapsFirstAndReturnsFromOutside)
 {
     FakeDoc doc(102);
-    SnapGuard snap(1);
-    CZNTGrid::mi_HorzSpace = 8;
-    CZNTGrid::mi_VertSpace = 8;
     doc.base = DocRect(0, 0, 400, 300);
     FakeView view(&doc);
     view.selected = 2; // moves as a whole, no handle
@@ -192,9 +188,6 @@ TEST(DrawObj, ADraggedBlockShowsOnlyADottedOutline)
 TEST(DrawObj, FbdBlockSnapsItsIconOriginOnTheFirstMove)
 {
     FakeDoc doc(101);
-    SnapGuard snap(1);
-    CZNTGrid::mi_HorzSpace = 8;
-    CZNTGrid::mi_VertSpace = 8;
     FakeView view(&doc);
     auto* block = new CZNTBlockItem(QPoint(100, 80), 36, "AND", 36, &doc);
     doc.mf_AddBlockItem(1, block);

@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         GridOffTest::SetUp();
+        mf_GridOff(fbd);
         view.client = DocRect(0, 0, 2000, 2000);
     }
     void TearDown() override

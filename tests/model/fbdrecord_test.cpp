@@ -27,7 +27,8 @@ protected:
         program = NewProgramOfType(type);
         ASSERT_TRUE(program.mp_Fbd && program.mp_Hmi);
         fbd().mf_SetTargetPLC(unsigned(type));
-        CZNTGrid::mb_GridChecked = 0;
+        fbd().mfr_Grid().mb_GridChecked = 0;
+        program.mp_Hmi->mfr_Grid().mb_GridChecked = 0;
     }
     CFBDDoc& fbd() { return *program.mp_Fbd; }
     void fill()

@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         GridOffTest::SetUp();
+        mf_GridOff(program.fbd);
+        mf_GridOff(program.hmi);
         theApp().mi_ControllerSeries = 0;
     }
     void TearDown() override

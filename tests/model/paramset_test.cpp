@@ -111,10 +111,10 @@ TEST(ParamSet, SourceValueListAndConstantControls)
 {
     CZNTComnInput helper;
     QComboBox combo;
-    CZNTComnInputUi::mf_LoadComboBox(helper, TypeCode::Flicker, &combo);
+    CZNTComnInputUi::mf_LoadComboBox(helper, TypeCode::Flicker, 0, &combo);
     ASSERT_EQ(combo.count(), 6);
     EXPECT_EQ(combo.itemText(5), QStringLiteral("CurCycle or Time"));
-    CZNTComnInputUi::mf_LoadComboBox(helper, TypeCode::And, &combo);
+    CZNTComnInputUi::mf_LoadComboBox(helper, TypeCode::And, 0, &combo);
     EXPECT_EQ(combo.count(), 0);
 
     QWidget host;

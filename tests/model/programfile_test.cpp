@@ -247,6 +247,27 @@ TEST_F(ProgramFile, SecondSeriesSavedAsVersion200BecomesTypeZero)
     EXPECT_EQ(theApp().mi_ControllerSeries.load(), 0);
 }
 
+// A file is read in the series of the type it holds, whatever program the
+// application last had; a damaged type above 9 counts as the second series,
+// as the program's save then writes it.
+TEST_F(ProgramFile, ReadingFollowsTheSeriesOfTheTypeItReads)
+{
+    for (const unsigned stored : {0u, 3u, 12u}) {
+        CZNTProgram program = buildProgram(stored > 9 ? 3 : int(stored));
+        ASSERT_TRUE(program);
+        program.mp_Fbd->mf_SetTargetPLC(stored);
+        const QByteArray saved = contentsOf(program);
+        for (int before : {0, 5}) {
+            SCOPED_TRACE(QStringLiteral("stored %1, application type %2").arg(stored).arg(before).toStdString());
+            useController(before);
+            CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(saved);
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(opened.mp_Fbd->mfui_GetTargetPLC(), stored);
+            EXPECT_EQ(differingObjects(opened, program), "");
+        }
+    }
+}
+
 TEST_F(ProgramFile, ContentsOfAMinimalProgramByteForByte)
 {
     CZNTProgram program = buildProgram(0);

@@ -1,5 +1,6 @@
 #include "appstate/zntapp.h"
 #include "fakes.h"
+#include "sheetfakes.h"
 #include "gridofffixture.h"
 #include "kinds/typecodes.h"
 #include "model/grid.h"
@@ -19,6 +20,8 @@ protected:
     void SetUp() override
     {
         GridOffTest::SetUp();
+        mf_GridOff(program.fbd);
+        mf_GridOff(program.hmi);
         for (unsigned n = 1; n <= 12; ++n)
             program.fbd.addSlot('I', n, 30, slotY(n));
         for (unsigned n = 1; n <= 6; ++n)
@@ -30,7 +33,6 @@ protected:
         GridOffTest::TearDown();
         theApp().mb_SimulationRunning = 0;
         theApp().mb_MonitoringRunning = 0;
-        theApp().mi_ControllerSeries = 0;
         theApp().mi_FileVersion = 350;
     }
 
@@ -73,7 +75,7 @@ protected:
     QPoint slotPos(unsigned letter, unsigned number) { return program.fbd.mfpC_GetIoRect(letter, number, 0)->mfC_GetRect().TopLeft(); }
 
     FakeMessages messages;
-    FakeProgram program;
+    FakeFbdProgram program;
     FakeView view{&program.fbd};
 };
 
@@ -198,13 +200,13 @@ TEST_F(SignalFixture, ForcingAnAnalogValueAndFromTheSchematic)
 
     theApp().mb_SimulationRunning = 0;
     theApp().mb_MonitoringRunning = 1;
-    theApp().mi_ControllerSeries = 1;
+    program.fbd.target = 3;
     online.asked = false;
     analog->mf_TestDevice(); // second series while monitoring: not forced
     EXPECT_FALSE(online.asked);
 
     // A schematic item writes through its FBD counterpart.
-    theApp().mi_ControllerSeries = 0;
+    program.fbd.target = 0;
     auto* shown = new CZNTSig(QPoint(0, 0), "INPUT S", 'I', 4, 0, 0, &program.hmi);
     shown->mf_SetId(10004);
     program.hmi.mf_AddBlockItem(10004, shown);
@@ -345,13 +347,18 @@ TEST_F(SignalFixture, RefusedPlacementsAndTheirEndOfMoveActions)
     EXPECT_EQ(messages.shown, std::vector<unsigned>{13138});
     EXPECT_EQ(analog->mfC_GetIconRect().TopLeft(), slotPos('I', 2));
 
-    // 1 for a special signal; one that never moved (a fresh drop) is deleted.
+    // 1 for a special signal: one pressed there stays, one being put down
+    // there is deleted.
     messages.shown.clear();
     CZNTSig* special = freeSignal('M', 8, 30, slotY(10));
     const int specialId = special->mfi_GetId();
     const QPoint at = special->mfC_GetIconPos() + QPoint(3, 3);
     special->OnLButtonDown(&view, 0, at);
     special->OnLButtonUp(&view, 0, at);
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13176});
+    EXPECT_EQ(program.fbd.mfpC_GetBlockItem(specialId), special);
+    messages.shown.clear();
+    special->mf_EndPlacing(&view, 0, at);
     EXPECT_EQ(messages.shown, std::vector<unsigned>{13176});
     EXPECT_EQ(program.fbd.mfpC_GetBlockItem(specialId), nullptr);
     EXPECT_GT(view.undoCleared, 0);

@@ -17,7 +17,8 @@ protected:
 struct SlotProgram {
     SlotProgram()
     {
-        CZNTGrid::mb_GridChecked = 0; // the documents read the settings when made
+        program.fbd.mfr_Grid().mb_GridChecked = 0;
+        program.hmi.mfr_Grid().mb_GridChecked = 0;
         for (unsigned n = 1; n <= 10; ++n)
             program.fbd.addSlot('I', n, 20, 40 * int(n));
     }

@@ -15,6 +15,7 @@ protected:
     void SetUp() override
     {
         GridOffTest::SetUp();
+        mf_GridOff(fbd);
         fbd.base = DocRect(42, 42, 442, 288);
         out = fbd.block(1, {100, 100}, 36, 48, {}, 24);
         right = fbd.block(2, {300, 60}, 36, 48, {24}, -1);

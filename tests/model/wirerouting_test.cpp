@@ -13,17 +13,9 @@ protected:
     void SetUp() override
     {
         GridOffTest::SetUp();
-        oldH = CZNTGrid::mi_HorzSpace.load();
-        oldV = CZNTGrid::mi_VertSpace.load();
+        mf_GridOff(fbd);
         a = fbd.block(1, {100, 100}, 40, 40, {20}, 20); // out (140,120)
     }
-    void TearDown() override
-    {
-        GridOffTest::TearDown();
-        CZNTGrid::mi_HorzSpace = oldH;
-        CZNTGrid::mi_VertSpace = oldV;
-    }
-
     // A block with one input pin 20 below its icon top at `icon`.
     CZNTBlockItem* target(int id, QPoint icon) { return fbd.block(id, icon, 40, 40, {20}, 20); }
 
@@ -31,7 +23,6 @@ protected:
     FakeFbd fbd;
     FakeView view{&fbd};
     CZNTBlockItem* a = nullptr;
-    int oldH = 8, oldV = 8;
 };
 
 TEST_F(RoutingFixture, SixNewWiresTakeTheColumnsInTurn)
@@ -120,9 +111,7 @@ TEST_F(RoutingFixture, ABranchStartsOnABranchThatPassesItsHeight)
 
 TEST_F(RoutingFixture, SnappingUsesTheSheetGridOrigin)
 {
-    CZNTGrid::mb_GridChecked = 1;
-    CZNTGrid::mi_HorzSpace = 8;
-    CZNTGrid::mi_VertSpace = 8;
+    fbd.mfr_Grid().mb_GridChecked = 1;
     CZNTConnect* w = fbd.wire(a, 1, target(2, {300, 200}), 0);
     // Column 180 snaps to 54 + 16 x 8 = 182, not to 184.
     EXPECT_EQ(w->mfp_GetPoints(), QPoints({{140, 120}, {182, 120}, {182, 220}, {300, 220}}));
@@ -276,9 +265,7 @@ TEST_F(RoutingFixture, RestoringALoadedLayoutKeepsTheStoredPoints)
 
 TEST_F(RoutingFixture, ABranchDetourSnapsItsInnerPointsAndKeepsItsMargins)
 {
-    CZNTGrid::mb_GridChecked = 1;
-    CZNTGrid::mi_HorzSpace = 8;
-    CZNTGrid::mi_VertSpace = 8;
+    fbd.mfr_Grid().mb_GridChecked = 1;
     fbd.wire(a, 1, target(2, {300, 200}), 0); // column snapped to 182
     CZNTConnect* branch = fbd.wire(a, 1, target(3, {100, 300}), 0);
     // Unsnapped it would be (182,220) (182,285) (85,285) (85,320) (100,320).

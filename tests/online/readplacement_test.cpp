@@ -30,13 +30,9 @@ protected:
     {
         program = CZNTProgramFile::mfC_NewProgram();
         ASSERT_TRUE(program);
-        CZNTGrid::mb_GridChecked = 0;
+        fbd().mfr_Grid().mb_GridChecked = 0;
     }
-    void TearDown() override
-    {
-        CZNTGrid::mb_GridChecked = grid;
-        program.mf_Close();
-    }
+    void TearDown() override { program.mf_Close(); }
     CFBDDoc& fbd() { return *program.mp_Fbd; }
     template <class T> T* place(int number)
     {
@@ -46,13 +42,12 @@ protected:
     // A new empty program, placed with the grid on (`snap` 1) or off.
     void freshProgram(int snap)
     {
-        CZNTGrid::mb_GridChecked = snap;
         program.mf_Close();
         program = CZNTProgramFile::mfC_NewProgram();
         ASSERT_TRUE(program);
+        fbd().mfr_Grid().mb_GridChecked = snap;
     }
 
-    const int grid = CZNTGrid::mb_GridChecked.load();
     CZNTProgram program;
 };
 

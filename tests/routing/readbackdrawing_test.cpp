@@ -32,19 +32,18 @@ protected:
         RegisterAnalogClasses();
         RegisterDisplayClasses();
     }
-    void TearDown() override { CZNTGrid::mb_GridChecked = grid; }
 
     // The program of `blocks` blocks made from `seed` on the controller
     // type, read back and checked; skipped where code generation refuses it.
     void readBackAndCheck(int type, int blocks, int seed)
     {
         SCOPED_TRACE(testing::Message() << "type " << type << ", " << blocks << " blocks, seed " << seed);
-        CZNTGrid::mb_GridChecked = seed % 2;
+        const CZNTGrid grid{.mb_GridChecked = seed % 2};
         CodeImage image;
-        if (!WriteImage(type, blocks, unsigned(seed), image))
+        if (!WriteImage(type, blocks, unsigned(seed), image, grid))
             return;
         CZNTPLCReader reader;
-        CZNTProgram program = ReadBack(reader, image);
+        CZNTProgram program = ReadBack(reader, image, grid);
         ASSERT_TRUE(program);
         CFBDDoc& doc = *program.mp_Fbd;
         for (const auto& e : doc.mf_GetConnectItemsMap())
@@ -53,8 +52,6 @@ protected:
         EXPECT_TRUE(SameAsImage(doc, image));
         program.mf_Close();
     }
-
-    const int grid = CZNTGrid::mb_GridChecked.load();
 };
 
 // Controller types 0-2 are the first series, 3-9 the second: only the

@@ -215,7 +215,7 @@ TEST_F(WizItems, FootprintsHoldIconNameAndCaption)
 TEST_F(WizItems, ASixtyFifthBlockNumberEndsTheWizardSilently)
 {
     kal::testfakes::ScriptedMessages messages;
-    theApp().mi_ControllerSeries = 1; // the document would hand out up to 200
+    fbd().mf_SetTargetPLC(3); // a second-series program would hand out up to 200
     for (int taken = 0; taken < 64; ++taken)
         block<CZNTFuncDelay>(fbd().mfi_CreateBlockItemsId('B', 0, nullptr));
     CWizDelay* delay = newItem<CWizDelay>();

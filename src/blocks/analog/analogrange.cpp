@@ -28,7 +28,7 @@ ZNTAnalogRange AnalogValueRange(const CZNTBlockItem& item)
     const bool tc = icon == "ANALOG INPUT TC";
     const int caption = pt100 ? 33024 : tc ? 33025 : 33007;
     const bool sensor = pt100 || tc;
-    if (theApp().mi_ControllerSeries.load() != 1)
+    if (item.mfi_Series() != 1)
         return {0, 255, true, sensor, caption};
     if (!sensor)
         return {0, 550, true, false, caption};

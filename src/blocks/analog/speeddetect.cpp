@@ -179,7 +179,7 @@ QString CZNTFuncUDCounter::mfC_ParamText() const
         const bool sensor = shown == LoadString(33024) || shown == LoadString(33025);
         CZNTComnInput hoursAndMinutes = m_Inputs.mC_ComnInput;
         hoursAndMinutes.mi_TimeDispMode = 0;
-        set = mfC_DevicePrefix(1) + (sensor ? shown : hoursAndMinutes.mfC_GetMntrStr(record));
+        set = mfC_DevicePrefix(1) + (sensor ? shown : hoursAndMinutes.mfC_GetMntrStr(record, mfi_Series()));
     }
     QString direction;
     if (mfb_IsFbdDoc()) {

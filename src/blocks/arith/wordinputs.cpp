@@ -215,7 +215,7 @@ void CZNTWordInputs::mf_FetchByKind(const CZNTBlockItem* source, int n, int kind
         return;
     input.mi_Value = value;
     const QString special = analogSignalName(source);
-    input.mC_ValueName = special.isEmpty() ? mC_ComnInput.mfC_GetKindName(kind) : special;
+    input.mC_ValueName = special.isEmpty() ? mC_ComnInput.mfC_GetKindName(kind, source->mfi_Series()) : special;
 }
 
 void CZNTWordInputs::mf_ComboStrings(const CZNTBlockItem* source, int n)
@@ -243,11 +243,12 @@ int CZNTWordInputs::mfi_KindOfName(const CZNTBlockItem* source, int n) const
     if (!special.isEmpty())
         return name == special ? 8 : -1;
     const int type = int(source->IsA());
-    const int index = int(mC_ComnInput.mf_GetComboNames(type).indexOf(name));
+    const int series = source->mfi_Series();
+    const int index = int(mC_ComnInput.mf_GetComboNames(type, series).indexOf(name));
     if (index < 0)
         return -1;
     int kind = -1;
-    mC_ComnInput.mf_LoadValue(kind, type, index);
+    mC_ComnInput.mf_LoadValue(kind, type, index, series);
     return kind;
 }
 
@@ -406,14 +407,14 @@ QString CZNTWordInputs::mfC_SourceValueName(const CZNTBlockItem* owner, const _c
                                             const CZNTComnInput& names) const
 {
     const QString special = analogSignalName(mfpC_FindSource(owner, record));
-    return special.isEmpty() ? names.mfC_GetMntrStr(record) : special;
+    return special.isEmpty() ? names.mfC_GetMntrStr(record, owner ? owner->mfi_Series() : 0) : special;
 }
 
 QString CZNTWordInputs::mfC_GetMonitorLine(const CZNTBlockItem* owner, int n) const
 {
     const _compareInput& record = mfC_Input(n).mC_Record;
     if (record.mi_SourceType == 0)
-        return mC_ComnInput.mfC_GetMntrStr(record);
+        return mC_ComnInput.mfC_GetMntrStr(record, owner ? owner->mfi_Series() : 0);
     return QString::asprintf("%c%02d", char(record.mi_SourceType), int(record.mi_SourceNo)) + QLatin1Char(':')
         + mfC_SourceValueName(owner, record, mC_ComnInput);
 }

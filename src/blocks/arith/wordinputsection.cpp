@@ -78,10 +78,11 @@ void CZNTWordInputSection::mf_Load()
         mp_Combo->setCurrentIndex(0);
         return;
     }
-    CZNTComnInputUi::mf_LoadComboBox(mC_ComnInput, int(mui_SourceType), mp_Combo);
+    const int series = mp_Block->mfi_Series();
+    CZNTComnInputUi::mf_LoadComboBox(mC_ComnInput, int(mui_SourceType), series, mp_Combo);
     QString name;
     int index = 0;
-    if (mC_ComnInput.mf_PrepareComboStrs(int(mui_SourceType), m_Record.mi_Value, name, index))
+    if (mC_ComnInput.mf_PrepareComboStrs(int(mui_SourceType), m_Record.mi_Value, series, name, index))
         mp_Combo->setCurrentIndex(index);
 }
 
@@ -117,7 +118,7 @@ _compareInput CZNTWordInputSection::mfC_Record() const
     const unsigned type = mb_GivenSource ? mui_SourceType
                                          : mp_Block->mfui_GetConnectDevIsA(mp_Block->mfC_GetInputs().mfi_PinOfInput(mi_Input));
     if (type != 0)
-        mC_ComnInput.mf_LoadValue(record.mi_Value, int(type), mp_Combo->currentIndex());
+        mC_ComnInput.mf_LoadValue(record.mi_Value, int(type), mp_Combo->currentIndex(), mp_Block->mfi_Series());
     return record;
 }
 

@@ -458,7 +458,7 @@ QByteArray CZNTFuncDisplay::mfC_PlaceholderFor(const CZNTBlockItem* source, unsi
     // the temperature display mode.
     CZNTComnInput patterns = m_Inputs.mC_ComnInput;
     patterns.mb_FourDigits = isTemperatureInput(source) ? 1 : 0;
-    return kal::platform::toCp1251(patterns.mfC_GetDispFormatStr(mC_WordInput.mi_Value, int(ratio)));
+    return kal::platform::toCp1251(patterns.mfC_GetDispFormatStr(mC_WordInput.mi_Value, int(ratio), mfi_Series()));
 }
 
 void CZNTFuncDisplay::mf_ResetLayoutForSource()
@@ -691,7 +691,7 @@ void CZNTFuncDisplay::mf_LeaveSecondSeries()
         } else if (source->IsA() != TypeCode::Gain) {
             mui_SavedRatio = mui_Ratio;
             mui_Ratio = 0;
-            mC_Text = kal::platform::toCp1251(m_Inputs.mC_ComnInput.mfC_GetDispFormatStr(mC_WordInput.mi_Value, 0, 1));
+            mC_Text = kal::platform::toCp1251(m_Inputs.mC_ComnInput.mfC_GetDispFormatStr(mC_WordInput.mi_Value, 0, mfi_Series(), 1));
         }
     }
     mf_PrepareMonitorStr(0);
@@ -712,7 +712,7 @@ void CZNTFuncDisplay::mf_EnterSecondSeries()
     }
     if (mui_SavedRatio < kNoSavedRatio)
         mui_Ratio = mui_SavedRatio;
-    mC_Text = kal::platform::toCp1251(m_Inputs.mC_ComnInput.mfC_GetDispFormatStr(mC_WordInput.mi_Value, int(mui_Ratio), 1));
+    mC_Text = kal::platform::toCp1251(m_Inputs.mC_ComnInput.mfC_GetDispFormatStr(mC_WordInput.mi_Value, int(mui_Ratio), mfi_Series(), 1));
     mf_PrepareMonitorStr(0);
 }
 
@@ -853,7 +853,7 @@ QByteArray CZNTFuncDisplay::mfC_GetParamString() const
         else if (icon == "ANALOG INPUT TC")
             text += kal::platform::toCp1251(LoadString(33025));
         else
-            text += kal::platform::toCp1251(m_Inputs.mC_ComnInput.mfC_GetMntrStr(mC_WordInput));
+            text += kal::platform::toCp1251(m_Inputs.mC_ComnInput.mfC_GetMntrStr(mC_WordInput, mfi_Series()));
         // An expansion input is named by its place after the base unit's inputs.
         int inputs = 0, outputs = 0;
         if (mp_Doc) {

@@ -222,7 +222,7 @@ void CZNTFuncDisplayDlg::mf_LoadTab(int index, bool opening)
     // A flicker timer's value shows the pattern of its value, whatever text the block kept.
     if (tab.sourceType == TypeCode::Flicker)
         c.mfC_SetText(kal::platform::toCp1251(
-            CZNTComnInput().mfC_GetDispFormatStr(c.mfs_GetWordInput()->mi_Value, int(c.mfui_GetRatio()))));
+            CZNTComnInput().mfC_GetDispFormatStr(c.mfs_GetWordInput()->mi_Value, int(c.mfui_GetRatio()), c.mfi_Series())));
     mp_X->setText(QString::number(c.mfui_GetPositionX()));
     mp_Y->setText(QString::number(c.mfui_GetPositionY()));
     mp_SpecialKey->setChecked(c.mfb_GetOption());
@@ -233,10 +233,10 @@ void CZNTFuncDisplayDlg::mf_LoadTab(int index, bool opening)
     mp_Combo->clear();
     if (tab.sourceKind != 0) {
         CZNTComnInput names;
-        mp_Combo->addItems(names.mf_GetComboNames(tab.sourceType));
+        mp_Combo->addItems(names.mf_GetComboNames(tab.sourceType, c.mfi_Series()));
         QString text;
         int comboIndex = 0;
-        if (names.mf_PrepareComboStrs(tab.sourceType, c.mfs_GetWordInput()->mi_Value, text, comboIndex))
+        if (names.mf_PrepareComboStrs(tab.sourceType, c.mfs_GetWordInput()->mi_Value, c.mfi_Series(), text, comboIndex))
             mp_Combo->setCurrentIndex(comboIndex);
     }
     kal::model::SetWholeText(mp_CommentEdit, kal::platform::fromCp1251(c.mfC_GetComment()));
@@ -402,10 +402,10 @@ void CZNTFuncDisplayDlg::mf_ValueChosen()
     CZNTFuncDisplay& c = *tab.copy;
     CZNTComnInput names;
     int kind = c.mfs_GetWordInput()->mi_Value;
-    names.mf_LoadValue(kind, tab.sourceType, std::max(0, mp_Combo->currentIndex()));
+    names.mf_LoadValue(kind, tab.sourceType, std::max(0, mp_Combo->currentIndex()), c.mfi_Series());
     c.mfps_GetWordInput()->mi_Value = kind;
     const unsigned ratio = CZNTFuncDisplay::kRatios[std::max(0, mp_Ratios->checkedId())];
-    c.mfC_SetText(kal::platform::toCp1251(names.mfC_GetDispFormatStr(kind, int(ratio))));
+    c.mfC_SetText(kal::platform::toCp1251(names.mfC_GetDispFormatStr(kind, int(ratio), c.mfi_Series())));
     const int length = int(c.mfC_GetText().size());
     // An emptied column edit counts as the column the block has.
     int x = int(mfui_EnteredPosition(mp_X, unsigned(kal::display::LcdWidth(0)), c.mfui_GetPositionX()));

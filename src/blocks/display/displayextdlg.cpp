@@ -720,10 +720,11 @@ void CZNTFuncDisplayExtDlg::mf_LoadCombo()
         return;
     }
     const CZNTComnInput names = mfC_ValueNamesOf(tab);
-    mp_Combo->addItems(names.mf_GetComboNames(tab.sourceType));
+    const int series = tab.copy->mfi_Series();
+    mp_Combo->addItems(names.mf_GetComboNames(tab.sourceType, series));
     QString text;
     int index = 0;
-    if (names.mf_PrepareComboStrs(tab.sourceType, tab.copy->mfs_GetWordInput()->mi_Value, text, index))
+    if (names.mf_PrepareComboStrs(tab.sourceType, tab.copy->mfs_GetWordInput()->mi_Value, series, text, index))
         mp_Combo->setCurrentIndex(index);
 }
 
@@ -1013,7 +1014,8 @@ QByteArray CZNTFuncDisplayExtDlg::mfC_ValuePattern() const
 {
     const Tab& tab = mC_Tabs.mfC_Current();
     const CZNTComnInput names = mfC_ValueNamesOf(tab);
-    return kal::platform::toCp1251(names.mfC_GetDispFormatStr(tab.copy->mfs_GetWordInput()->mi_Value, int(CZNTFuncDisplay::kRatios[mi_Ratio])));
+    return kal::platform::toCp1251(names.mfC_GetDispFormatStr(tab.copy->mfs_GetWordInput()->mi_Value,
+                                                              int(CZNTFuncDisplay::kRatios[mi_Ratio]), tab.copy->mfi_Series()));
 }
 
 // A value that runs past the row's end starts further left.
@@ -1031,7 +1033,7 @@ void CZNTFuncDisplayExtDlg::OnValueChosen()
         return;
     int kind = tab.copy->mfs_GetWordInput()->mi_Value;
     const CZNTComnInput names = mfC_ValueNamesOf(tab);
-    names.mf_LoadValue(kind, tab.sourceType, std::max(0, mp_Combo->currentIndex()));
+    names.mf_LoadValue(kind, tab.sourceType, std::max(0, mp_Combo->currentIndex()), tab.copy->mfi_Series());
     tab.copy->mfps_GetWordInput()->mi_Value = kind;
     tab.copy->mf_SetSourceValueName(kal::platform::toCp1251(mp_Combo->currentText()));
     mC_DisplayText = mfC_ValuePattern();

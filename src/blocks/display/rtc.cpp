@@ -1,6 +1,5 @@
 #include "blocks/display/rtc.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/display/decodedmessages.h"
 #include "blocks/display/display.h"
 #include "blocks/display/rtctexts.h"
@@ -29,7 +28,6 @@ constexpr int kRowValues = 19;
 constexpr int kDialogId = 2031;
 constexpr int kMaxUserFuncDepth = 32;
 
-bool secondSeries() { return theApp().mi_ControllerSeries.load() != 0; }
 
 QByteArray rowValueName(int row) { return QByteArray("SetValue") + QByteArray::number(row); }
 
@@ -290,17 +288,17 @@ void CZNTFuncRTC::mf_CreatePins()
         mf_SetNoOfPins(0);
         return;
     }
-    mf_SetNoOfPins(secondSeries() ? 2 : 1);
+    mf_SetNoOfPins(mfi_Series() != 0 ? 2 : 1);
     auto* pin = new CZNTPin(mp_Doc);
     pin->mf_SetPinInfo(0, 48, 18, 1, PIN_BIT_OUT);
     mf_SetPinObj(0, pin);
-    if (secondSeries())
+    if (mfi_Series() != 0)
         mf_AddWordPin();
 }
 
 void CZNTFuncRTC::mf_AddWordOutputPin()
 {
-    if (!secondSeries())
+    if (mfi_Series() == 0)
         return;
     if (!mfb_IsFbdDoc()) {
         mf_SetNoOfPins(0);
@@ -505,7 +503,7 @@ void CZNTFuncRTC::mf_ApplyDeletions(const std::vector<int>& deleted, int rowsLef
 {
     for (int index : deleted)
         mf_RemoveRowValue(index);
-    if (!secondSeries() || !mfb_IsFbdDoc())
+    if (mfi_Series() == 0 || !mfb_IsFbdDoc())
         return;
     if (rowsLeft == 0) {
         mf_UnwireDisplays();

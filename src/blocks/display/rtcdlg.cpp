@@ -1,6 +1,5 @@
 #include "blocks/display/rtcdlg.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/display/rtccsv.h"
 #include "blocks/display/rtcrowdlgs.h"
 #include "blocks/display/summertimedlgs.h"
@@ -36,8 +35,6 @@ namespace {
 constexpr int kColumns = 5;
 constexpr int kBytesPerRow = 4;
 
-bool isSecondSeries() { return theApp().mi_ControllerSeries.load() != 0; }
-
 QString chooseFile(QWidget* parent, bool import)
 {
     CZNTImpExpSelectDlg dialog(import, parent);
@@ -71,6 +68,7 @@ CZNTImpExpSelectDlg::CZNTImpExpSelectDlg(bool open, QWidget* parent) : QFileDial
 
 CZNTFuncRTCDlg::CZNTFuncRTCDlg(CZNTFuncRTC* block, QWidget* parent) : CZNTParamSet(block, 2031, parent)
 {
+    mi_Series = block->mfi_Series();
     mi_DateFormat = block->mfi_DateFormat();
     CZNTFuncRTC::mf_CopyRowArray(block->mfpC_GetRowArray(), m_RowArray);
     m_bMainte = block->mfi_GetMainte();
@@ -78,9 +76,9 @@ CZNTFuncRTCDlg::CZNTFuncRTCDlg(CZNTFuncRTC* block, QWidget* parent) : CZNTParamS
     mf_Build();
 }
 
-CZNTFuncRTCDlg::CZNTFuncRTCDlg(const ZNTRtcRows& rows, const QByteArray& comment, int showComment, int showSigNum,
-                               int showMonitor, QWidget* parent)
-    : CZNTParamSet(comment, showComment, showSigNum, showMonitor, 2031, parent)
+CZNTFuncRTCDlg::CZNTFuncRTCDlg(const ZNTRtcRows& rows, int series, const QByteArray& comment, int showComment,
+                               int showSigNum, int showMonitor, QWidget* parent)
+    : CZNTParamSet(comment, showComment, showSigNum, showMonitor, 2031, parent), mi_Series(series)
 {
     CZNTFuncRTC::mf_CopyRowArray(rows, m_RowArray);
     mi_RowsAtOpen = int(m_RowArray.size());
@@ -146,7 +144,7 @@ void CZNTFuncRTCDlg::mf_Build()
     for (QWidget* w : std::initializer_list<QWidget*>{openNew, remove, summer, mp_Mainte, exportButton, importButton})
         w->setEnabled(editMode);
     clock->setEnabled(!editMode && mfp_WindowCommands() != nullptr);
-    if (!isSecondSeries())
+    if (mi_Series == 0)
         mp_Mainte->hide();
     mf_DisplayRowInfoList(0);
 }
@@ -336,7 +334,7 @@ void CZNTFuncRTCDlg::OnButton_OK()
     if (kal::logic::RefusedForWriteProtection())
         return;
     CZNTDoc* doc = mfpC_GetBlock() ? mfpC_GetBlock()->mfpC_GetDocument() : nullptr;
-    if (isSecondSeries() && mfb_IsBlockDialog() && doc && doc->IsA() == TypeCode::FbdDoc) {
+    if (mi_Series != 0 && mfb_IsBlockDialog() && doc && doc->IsA() == TypeCode::FbdDoc) {
         int capacity = 0, used = 0;
         const int added = int(m_RowArray.size()) - mi_RowsAtOpen + int(m_Deleted.size());
         if (added > 0 && doc->mfb_CodeCapacity(capacity, used) && used + kBytesPerRow * added > capacity) {

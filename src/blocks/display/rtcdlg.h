@@ -40,8 +40,9 @@ public:
     };
 
     explicit CZNTFuncRTCDlg(CZNTFuncRTC* block, QWidget* parent = nullptr);
-    // The wizard's dialog: rows, no block.
-    CZNTFuncRTCDlg(const ZNTRtcRows& rows, const QByteArray& comment, int showComment, int showSigNum,
+    // The wizard's dialog: rows, no block; `series` is the controller series
+    // of the program the wizard works for.
+    CZNTFuncRTCDlg(const ZNTRtcRows& rows, int series, const QByteArray& comment, int showComment, int showSigNum,
                    int showMonitor, QWidget* parent = nullptr);
 
     ZNTRtcRows& mfpC_GetRowArray() { return m_RowArray; }
@@ -96,6 +97,9 @@ private:
     void mf_FollowHighlight(QObject* watched, QEvent* event);
     bool mfb_IsBlockDialog() const { return mfpC_GetBlock() != nullptr; }
 
+    // The program's controller series: the second has the maintenance check
+    // and a capacity to keep.
+    int mi_Series = 0;
     ZNTRtcRows m_RowArray;
     std::vector<int> m_Deleted;
     int m_bMainte = 0;

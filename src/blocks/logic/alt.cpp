@@ -2,6 +2,7 @@
 
 #include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
 #include "blocks/logic/pintable.h"
 #include "model/pin.h"
@@ -34,7 +35,7 @@ void CZNTFuncAlt::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
     ZNTSourceValues v;
-    if (IsSecondSeriesType() && ReadMid(*this, item, v, 1))
+    if (IsSecondSeries(this) && ReadMid(*this, item, v, 1))
         mi_Retain = int(v.values[0]);
 }
 

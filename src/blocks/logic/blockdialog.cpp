@@ -88,7 +88,7 @@ void CZNTBlockParamDlg::mf_BuildCounts()
         mp_Retain = new QCheckBox(QStringLiteral("Запомнить выходной сигнал после прекращения подачи питания"), this);
         mp_Retain->setObjectName(ControlName(m_Desc.retainId));
         mp_Retain->setChecked(m_Params.values[size_t(m_Desc.retainParam)] != 0);
-        mp_Retain->setVisible(!m_Desc.retainSecondSeriesOnly || IsSecondSeries());
+        mp_Retain->setVisible(!m_Desc.retainSecondSeriesOnly || IsSecondSeries(mfpC_GetBlock()));
         mp_Retain->setEnabled(editMode);
         mfp_GetBodyLayout()->addWidget(mp_Retain);
     }

@@ -337,7 +337,8 @@ bool CZNTFuncBoolDlg::mfb_IsWiringModified() const
 
 void CZNTFuncBoolDlg::mf_OnBtnSimulation()
 {
-    CZNTBoolSimDlg simulation(mfC_GetFormula(), mC_Formula, m_Pins);
+    const CZNTDoc* program = mp_Bool ? mp_Bool->mfpC_GetDocument() : nullptr;
+    CZNTBoolSimDlg simulation(mfC_GetFormula(), mC_Formula, m_Pins, program ? program->mfi_TargetPLC() : 0);
     if (simulation.mfb_Open() && CZNTLogicParamDialogs::ms_Exec(simulation) == QDialog::Accepted)
         mp_Row->setFocus();
 }

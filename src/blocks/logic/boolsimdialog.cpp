@@ -1,6 +1,5 @@
 #include "blocks/logic/boolsimdialog.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/logic/timerkit.h"
 #include "platform/strings.h"
 
@@ -29,8 +28,8 @@ QString TwoDigits(unsigned number)
 } // namespace
 
 CZNTBoolSimDlg::CZNTBoolSimDlg(const QString& displayFormula, const QByteArray& formula,
-                               const kal::logic::ZNTBoolPins& pins, QWidget* parent)
-    : QDialog(parent), mC_Display(displayFormula), mC_Formula(formula), m_Pins(pins)
+                               const kal::logic::ZNTBoolPins& pins, int controllerType, QWidget* parent)
+    : QDialog(parent), mC_Display(displayFormula), mC_Formula(formula), m_Pins(pins), mi_ControllerType(controllerType)
 {
     setObjectName(QStringLiteral("IDD_2009"));
     setWindowTitle(QStringLiteral("Моделирование булево выражения"));
@@ -95,10 +94,9 @@ QString CZNTBoolSimDlg::mfC_InputLabel(int i, unsigned letter, unsigned number, 
 
 bool CZNTBoolSimDlg::mfb_Open()
 {
-    const int type = theApp().mi_TargetPLCType.load();
     for (int i = 0; i < 4; ++i) {
         const kal::logic::ZNTBoolPin& pin = m_Pins[size_t(i)];
-        mp_Labels[i]->setText(pin.connected ? mfC_InputLabel(i, pin.letter, pin.number, type) : QString());
+        mp_Labels[i]->setText(pin.connected ? mfC_InputLabel(i, pin.letter, pin.number, mi_ControllerType) : QString());
         mp_Labels[i]->setEnabled(pin.connected);
         for (QAbstractButton* radio : mp_Groups[i]->buttons())
             radio->setEnabled(pin.connected);

@@ -14,8 +14,10 @@ class QLineEdit;
 class CZNTBoolSimDlg : public QDialog {
     Q_OBJECT
 public:
+    // `controllerType`: the controller of the block's program, which numbers
+    // the expansion inputs.
     CZNTBoolSimDlg(const QString& displayFormula, const QByteArray& formula, const kal::logic::ZNTBoolPins& pins,
-                   QWidget* parent = nullptr);
+                   int controllerType, QWidget* parent = nullptr);
     // Labels the inputs and evaluates; FALSE (after its message) when the
     // expression cannot be evaluated: the dialog must not be shown then.
     bool mfb_Open();
@@ -29,6 +31,7 @@ private:
     QString mC_Display;
     QByteArray mC_Formula;
     kal::logic::ZNTBoolPins m_Pins;
+    int mi_ControllerType;
     int mi_States[4] = {};
     CZNTBoolExprParser mC_Parser;
     QButtonGroup* mp_Groups[4] = {};

@@ -83,7 +83,7 @@ void CZNTFuncDelay::mf_UpdateIconName()
 
 void CZNTFuncDelay::mf_PrepareMonitorStr(int printing)
 {
-    const char* unit = TimerUnitLabel(mui_TimeUnit);
+    const char* unit = TimerUnitLabel(this, mui_TimeUnit);
     QByteArray on, off;
     if (mui_OnDelay != 0 || mui_CurOnDelay != 0)
         on = printing == 1 ? Format("%s(%s):\n###/%u\n", Utf8(61879).constData(), unit, mui_OnDelay)
@@ -173,5 +173,5 @@ void CZNTFuncDelay::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncDelay::OnLButtonDblClk(unsigned)
 {
-    RunOwnParamEdit(this, SeriesTimerEditRules(2021, 2083, 3));
+    RunOwnParamEdit(this, SeriesTimerEditRules(this, 2021, 2083, 3));
 }

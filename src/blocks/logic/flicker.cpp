@@ -70,7 +70,7 @@ void CZNTFuncFlicker::Serialize(Archive& ar)
 
 void CZNTFuncFlicker::mf_PrepareMonitorStr(int printing)
 {
-    const char* u = TimerUnitLabel(mui_TimeUnit);
+    const char* u = TimerUnitLabel(this, mui_TimeUnit);
     const QByteArray a = Utf8(61853), b = Utf8(61854);
     const bool counted = mui_OptionMode == CycleCount || mui_OptionMode == TimeCount;
     if (printing == 0) {
@@ -179,5 +179,5 @@ void CZNTFuncFlicker::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncFlicker::OnLButtonDblClk(unsigned)
 {
-    RunOwnParamEdit(this, SeriesTimerEditRules(2014, 1423, 5));
+    RunOwnParamEdit(this, SeriesTimerEditRules(this, 2014, 1423, 5));
 }

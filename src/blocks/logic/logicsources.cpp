@@ -1,6 +1,5 @@
 #include "blocks/logic/logicsources.h"
 
-#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/services.h"
@@ -27,10 +26,5 @@ bool ReadWiz(const CZNTBlockItem& block, const CWizBlockItem* item, ZNTSourceVal
     return item && reader && reader->mfb_ReadWiz(item, out) && out.values.size() >= count;
 }
 
-bool IsSecondSeriesType()
-{
-    const int type = theApp().mi_TargetPLCType.load();
-    return type >= 3 && type <= 9;
-}
 
 } // namespace kal::logic

@@ -37,7 +37,4 @@ namespace kal::logic {
 bool ReadMid(const CZNTBlockItem& block, const CMidBlockItem* item, ZNTSourceValues& out, size_t count);
 bool ReadWiz(const CZNTBlockItem& block, const CWizBlockItem* item, ZNTSourceValues& out, size_t count);
 
-// The application's controller type is of the second series (3..9).
-bool IsSecondSeriesType();
-
 } // namespace kal::logic

@@ -1,6 +1,6 @@
 #include "blocks/logic/logictext.h"
 
-#include "appstate/zntapp.h"
+#include "model/blockitem.h"
 #include "platform/archive.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
@@ -44,14 +44,14 @@ const char* UnitLabelOf012(int code)
     }
 }
 
-const char* TimerUnitLabel(unsigned code)
+const char* TimerUnitLabel(const CZNTBlockItem* block, unsigned code)
 {
-    return IsSecondSeries() ? UnitLabelOf123(code) : "100ms";
+    return IsSecondSeries(block) ? UnitLabelOf123(code) : "100ms";
 }
 
-bool IsSecondSeries()
+bool IsSecondSeries(const CZNTBlockItem* block)
 {
-    return theApp().mi_ControllerSeries.load() == 1;
+    return block && block->mfi_Series() == 1;
 }
 
 bool RecordHoldsSecondSeriesFields(const kal::platform::Archive& ar) { return ar.version() >= 300; }

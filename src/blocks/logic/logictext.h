@@ -4,6 +4,8 @@
 // of the two time-unit codings.
 #include <QByteArray>
 
+class CZNTBlockItem;
+
 namespace kal::platform {
 class Archive;
 }
@@ -25,10 +27,11 @@ const char* UnitLabelOf012(int code);
 
 // Unit label of a timer of the first coding in its monitor text: the first
 // series knows only 100 ms.
-const char* TimerUnitLabel(unsigned code);
+const char* TimerUnitLabel(const CZNTBlockItem* block, unsigned code);
 
-// The application's controller series: 0 first, 1 second.
-bool IsSecondSeries();
+// The controller series of the block's program is the second; a block
+// outside a program takes the first series' form.
+bool IsSecondSeries(const CZNTBlockItem* block);
 
 // Streams from version 300 on hold the second-series fields of a block's
 // record (time unit, display mode, retentive output).

@@ -62,7 +62,7 @@ void CZNTFuncOneShot::Serialize(Archive& ar)
 void CZNTFuncOneShot::mf_PrepareMonitorStr(int printing)
 {
     const QByteArray title = Utf8(61851);
-    const char* unit = TimerUnitLabel(unsigned(mi_TimeUnit));
+    const char* unit = TimerUnitLabel(this, unsigned(mi_TimeUnit));
     mC_MonitorText = printing == 0 ? Format("%s(%s):\n%u/%u", title.constData(), unit, unsigned(mi_Current.load()), mui_OneShot)
                                    : Format("%s(%s):\n###/%u", title.constData(), unit, mui_OneShot);
 }
@@ -123,5 +123,5 @@ void CZNTFuncOneShot::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncOneShot::OnLButtonDblClk(unsigned)
 {
-    RunOwnParamEdit(this, SeriesTimerEditRules(2015, 1422, 3));
+    RunOwnParamEdit(this, SeriesTimerEditRules(this, 2015, 1422, 3));
 }

@@ -123,9 +123,10 @@ bool ChangeCurrentValueCommand(CZNTBlockItem* block, bool fbdView)
     return true;
 }
 
-ZNTParamEditRules SeriesTimerEditRules(int firstSeriesDialog, int secondSeriesDialog, int valueCount)
+ZNTParamEditRules SeriesTimerEditRules(const CZNTBlockItem* block, int firstSeriesDialog, int secondSeriesDialog,
+                                        int valueCount)
 {
-    const bool series2 = IsSecondSeries();
+    const bool series2 = IsSecondSeries(block);
     ZNTParamEditRules rules;
     rules.dialogId = series2 ? secondSeriesDialog : firstSeriesDialog;
     rules.skipUnchanged = !series2;

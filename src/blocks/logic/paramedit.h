@@ -54,8 +54,9 @@ void RunOwnParamEdit(Block* block, ZNTParamEditRules rules)
 // Rules of the timers with a dialog per series whose last parameter is the
 // time unit (delay, one-shot, flicker): online, the first series' dialog
 // sends only changed entries and leaves the unit as it is; the second
-// series' dialog sends every entry.
-ZNTParamEditRules SeriesTimerEditRules(int firstSeriesDialog, int secondSeriesDialog, int valueCount);
+// series' dialog sends every entry. The series is that of `block`'s program.
+ZNTParamEditRules SeriesTimerEditRules(const CZNTBlockItem* block, int firstSeriesDialog, int secondSeriesDialog,
+                                        int valueCount);
 
 // The views' change-current-value command: the block types it serves build
 // their plain parameter dialog and run its change-current-value handler.

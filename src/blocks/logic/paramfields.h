@@ -6,6 +6,7 @@
 // description, so that the blocks cannot drift apart in what they copy or
 // in which order they take their values.
 #include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
 #include "blocks/logic/paramdialogs.h"
 
 #include <atomic>
@@ -137,7 +138,7 @@ bool ReadDecodedFields(Block& block, const CMidBlockItem* item, ZNTParamFields<B
     ZNTSourceValues v;
     if (!ReadMid(block, item, v, detail::CountFields(fields, FromDecoded)))
         return false;
-    detail::TakeValues(block, fields, FromDecoded, v.values, IsSecondSeriesType());
+    detail::TakeValues(block, fields, FromDecoded, v.values, IsSecondSeries(&block));
     return true;
 }
 

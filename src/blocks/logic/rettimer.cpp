@@ -77,7 +77,7 @@ void CZNTFuncRetTimer::mf_PrepareMonitorStr(int printing)
 {
     // The first series always runs the hours:minutes pair, whatever the mode
     // says, so that pair is the one shown there.
-    const bool minSec = mi_Mode == 1 && IsSecondSeries();
+    const bool minSec = mi_Mode == 1 && IsSecondSeries(this);
     const unsigned first = minSec ? mui_Minute2 : mui_Hour;
     const unsigned second = minSec ? mui_Second : mui_Minute;
     if (printing) {
@@ -152,7 +152,7 @@ void CZNTFuncRetTimer::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncRetTimer::OnLButtonDblClk(unsigned)
 {
-    const bool series2 = IsSecondSeries();
+    const bool series2 = IsSecondSeries(this);
     ZNTParamEditRules rules;
     rules.dialogId = series2 ? 2081 : 1300;
     RunOwnParamEdit(this, rules);

@@ -49,7 +49,7 @@ void RegisterLogicWordSources()
             const auto* b = dynamic_cast<const CZNTFuncRetTimer*>(&source);
             if (!b)
                 return false;
-            const bool minSec = b->mfb_WhichRadio() == 1 && kal::logic::IsSecondSeries();
+            const bool minSec = b->mfb_WhichRadio() == 1 && kal::logic::IsSecondSeries(b);
             unsigned first = 0, second = 0;
             b->mf_GetCurrentValues(first, second);
             switch (kind) {

@@ -56,7 +56,8 @@ bool WizRtcRowTexts(const CZNTrtcRowInfo& row, int dateFormat, kal::display::ZNT
 } // namespace kal::wizard
 
 CWizRTCDlg::CWizRTCDlg(CWizRTC* item, QWidget* parent)
-    : CZNTFuncRTCDlg(RowsOf(item), item ? item->GetComment() : QByteArray(), item ? item->GetCmntDspFlag() : 1,
+    : CZNTFuncRTCDlg(RowsOf(item), item && item->GetDocument() ? item->GetDocument()->mfi_Series() : 0,
+                     item ? item->GetComment() : QByteArray(), item ? item->GetCmntDspFlag() : 1,
                      item ? item->GetSigNumDspFlag() : 1, item ? item->GetMntrInfoDspFlag() : 1, parent)
 {
     if (const CZNTDoc* program = item ? item->GetDocument() : nullptr)

@@ -84,7 +84,7 @@ TEST_F(AnalogValueRanges, SignalsTakeTheRangeOfTheirSensorSeriesAndScale)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.icon << " series " << c.series << " scale " << c.scale);
-        theApp().mi_ControllerSeries = c.series;
+        fbd->mf_SetTargetPLC(c.series ? 3 : 0);
         fbd->mi_TempScale = c.scale;
         CZNTSig sig(QPoint(40, 40), c.icon, 'I', 1, 1, 0, fbd);
         const kal::analog::ZNTAnalogRange range = kal::analog::AnalogValueRange(sig);
@@ -96,7 +96,7 @@ TEST_F(AnalogValueRanges, SignalsTakeTheRangeOfTheirSensorSeriesAndScale)
     }
     // An unknown scale gives the sensors no range test.
     fbd->mi_TempScale = 2;
-    theApp().mi_ControllerSeries = 1;
+    fbd->mf_SetTargetPLC(3);
     CZNTSig tc(QPoint(40, 40), "ANALOG INPUT TC", 'I', 1, 1, 0, fbd);
     EXPECT_FALSE(kal::analog::AnalogValueRange(tc).tested);
 

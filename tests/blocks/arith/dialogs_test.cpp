@@ -51,6 +51,7 @@ struct ArithDialogs : ::testing::Test {
         program.mp_WordEdit = &services;
         program.mp_ParamDialogs = &logicDialogs;
         doc.mf_SetServices(&program);
+        doc.controllerType = 3;
         theApp().mi_ControllerSeries = 1;
         theApp().mi_PLCWriteProtect = 0;
     }

@@ -61,6 +61,10 @@ public:
     }
 
     unsigned IsA() const override { return 101; }
+    // The program's controller: the type the test sets (the first series'
+    // type 0 unless it says otherwise).
+    int mfi_TargetPLC() const override { return controllerType; }
+    int controllerType = 0;
 
     // Takes the item; `sheet` 0 is the main sheet, else a user function's.
     template <class T>

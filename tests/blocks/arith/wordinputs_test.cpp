@@ -286,7 +286,7 @@ TEST_F(WordSources, MinusWordRangeOverMinusOneSaturatesOnTheWiringPaths)
 
 TEST_F(WordSources, ARetentiveTimerInMinutesAndSecondsNamesTheKinds)
 {
-    theApp().mi_ControllerSeries = 1;
+    doc.controllerType = 3;
     auto* ret = doc.source(TypeCode::RetTimer, 9, 9);
     ret->displayMode = 1;
     ret->values = {{18, 12}};

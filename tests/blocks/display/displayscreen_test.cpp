@@ -276,7 +276,7 @@ TEST(DisplayScreenDialog, ChosenValueOfTheSourceIsStored)
     CZNTComnInput names;
     QString text;
     int index = 0;
-    ASSERT_TRUE(names.mf_PrepareComboStrs(TypeCode::Delay, d->mfs_GetWordInput()->mi_Value, text, index));
+    ASSERT_TRUE(names.mf_PrepareComboStrs(TypeCode::Delay, d->mfs_GetWordInput()->mi_Value, 1, text, index));
     EXPECT_EQ(text, QStringLiteral("CurOffDelay"));
 }
 

@@ -94,7 +94,7 @@ protected:
     static void ok(QDialog& d) { d.findChild<QAbstractButton*>(QStringLiteral("IDOK"))->click(); }
     static void cancel(QDialog& d) { d.findChild<QAbstractButton*>(QStringLiteral("IDCANCEL"))->click(); }
     static QTabBar* tabs(QDialog& d) { return d.findChild<QTabBar*>(QStringLiteral("IDC_8249")); }
-    static QString pattern(int kind, unsigned ratio) { return CZNTComnInput().mfC_GetDispFormatStr(kind, int(ratio)); }
+    static QString pattern(int kind, unsigned ratio) { return CZNTComnInput().mfC_GetDispFormatStr(kind, int(ratio), 0); }
 };
 
 // ------------------------------------------------------------ opening
@@ -199,10 +199,10 @@ TEST_F(FirstSeriesScreen, ControlsFollowTheSourceAndTheMode)
                 EXPECT_EQ(picture->pixmap().size(), QSize(32, 32));
             } else {
                 const int type = int(source->IsA());
-                EXPECT_EQ(combo->count(), CZNTComnInput().mf_GetComboNames(type).size());
+                EXPECT_EQ(combo->count(), CZNTComnInput().mf_GetComboNames(type, 0).size());
                 QString name;
                 int index = -1;
-                CZNTComnInput().mf_PrepareComboStrs(type, d->mfps_GetWordInput()->mi_Value, name, index);
+                CZNTComnInput().mf_PrepareComboStrs(type, d->mfps_GetWordInput()->mi_Value, 0, name, index);
                 EXPECT_EQ(combo->currentText(), name);
                 EXPECT_FALSE(picture->pixmap().isNull());
             }
@@ -335,7 +335,7 @@ TEST_F(FirstSeriesScreen, RatioAndValueChoicesSetThePatternAndFitX)
         chosen = combo->currentIndex();
         ok(dlg);
     });
-    CZNTComnInput().mf_LoadValue(kind, 304, chosen);
+    CZNTComnInput().mf_LoadValue(kind, 304, chosen, 0);
     EXPECT_EQ(v->mfps_GetWordInput()->mi_Value, kind);
     EXPECT_EQ(v->mfC_GetText(), pattern(kind, 1).toLatin1());
 }
@@ -357,7 +357,7 @@ TEST_F(FirstSeriesScreen, AValueChosenWithAnEmptiedColumnStartsFromTheBlocksColu
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
         chosen = combo->currentIndex();
-        CZNTComnInput().mf_LoadValue(kind, 304, chosen);
+        CZNTComnInput().mf_LoadValue(kind, 304, chosen, 0);
         const int x = std::min(9, 11 - int(pattern(kind, 1).size()));
         EXPECT_EQ(line(dlg, 8190)->text(), QString::number(x));
         ok(dlg);

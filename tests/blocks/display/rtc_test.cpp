@@ -3,7 +3,6 @@
 // texts it shows.
 #include "timeswitchrows.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/register.h"
 #include "blocks/display/rtc.h"
@@ -60,11 +59,7 @@ protected:
     {
         RegisterModelClasses();
         RegisterDisplayClasses();
-        theApp().mi_ControllerSeries = 1;
-    }
-    void TearDown() override
-    {
-        theApp().mi_ControllerSeries = 0;
+        doc.mf_SetTargetPLC(3);
     }
 
     CZNTFuncRTC* place(int number)
@@ -151,9 +146,9 @@ TEST_F(TimeSwitch, AFileWithMoreThanFiftyRowsIsDamaged)
 
 TEST_F(TimeSwitch, PinsFollowTheDocumentAndTheSeries)
 {
-    theApp().mi_ControllerSeries = 0;
+    doc.mf_SetTargetPLC(0);
     EXPECT_EQ(place(1)->mfi_GetNoOfPins(), 1);
-    theApp().mi_ControllerSeries = 1;
+    doc.mf_SetTargetPLC(3);
     CZNTFuncRTC* second = place(2);
     ASSERT_EQ(second->mfi_GetNoOfPins(), 2);
     EXPECT_EQ(second->mfpC_GetPinObj(1)->mfi_GetPinType(), PIN_WORD_OUT);
@@ -169,12 +164,12 @@ TEST_F(TimeSwitch, MovingToTheFirstSeriesRemovesTheWordPinAndUnwiresItsDisplay)
     block->mf_SetRows(OwnedRows({weekly(7, 5, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1})}));
     CZNTFuncDisplay* display = displayOn(block, 2, 1);
     ASSERT_EQ(doc.mf_GetConnectObjs().size(), 1u);
-    theApp().mi_ControllerSeries = 0;
+    doc.mf_SetTargetPLC(0);
     block->mf_ChangeSeries(1, 0);
     EXPECT_EQ(block->mfi_GetNoOfPins(), 1);
     EXPECT_TRUE(doc.mf_GetConnectObjs().empty());
     EXPECT_EQ(display->mfps_GetWordInput()->mi_SourceType, 0);
-    theApp().mi_ControllerSeries = 1;
+    doc.mf_SetTargetPLC(3);
     block->mf_ChangeSeries(0, 1);
     EXPECT_EQ(block->mfi_GetNoOfPins(), 2);
 }

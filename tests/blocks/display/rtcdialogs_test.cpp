@@ -327,12 +327,12 @@ TEST_F(TimeSwitchDialogs, ARunningOrProtectedProgramOnlyShowsItsRowsAndTheFirstS
         EXPECT_TRUE(dialog.isVisible());
     }
     theApp().mi_PLCWriteProtect = 0;
-    theApp().mi_ControllerSeries = 0;
+    fbd()->mf_SetTargetPLC(0);
     {
         D dialog(block);
         EXPECT_TRUE(named(dialog, D::IDC_MAINTE)->isHidden());
     }
-    theApp().mi_ControllerSeries = 1;
+    fbd()->mf_SetTargetPLC(3);
 }
 
 TEST_F(TimeSwitchDialogs, RowDialogChecks)

@@ -59,7 +59,7 @@ protected:
     }
     std::unique_ptr<CZNTFuncRTCDlg> dialog(const std::vector<CZNTrtcRowInfo>& rows = {})
     {
-        return std::make_unique<CZNTFuncRTCDlg>(OwnedRows(rows), QByteArray(), 0, 0, 0);
+        return std::make_unique<CZNTFuncRTCDlg>(OwnedRows(rows), 0, QByteArray(), 0, 0, 0);
     }
 
     QTemporaryDir m_dir;

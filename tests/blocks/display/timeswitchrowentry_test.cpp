@@ -90,7 +90,7 @@ class TimeSwitchRowEntry : public ::testing::Test {
 protected:
     std::unique_ptr<CZNTFuncRTCDlg> dialog(const std::vector<CZNTrtcRowInfo>& rows = {})
     {
-        auto dlg = std::make_unique<CZNTFuncRTCDlg>(OwnedRows(rows), QByteArray(), 0, 0, 0);
+        auto dlg = std::make_unique<CZNTFuncRTCDlg>(OwnedRows(rows), 0, QByteArray(), 0, 0, 0);
         dlg->show();
         return dlg;
     }

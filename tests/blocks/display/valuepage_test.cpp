@@ -96,7 +96,7 @@ protected:
     }
     static QByteArray pattern(int kind, int ratio)
     {
-        return CZNTComnInput().mfC_GetDispFormatStr(kind, ratio).toLatin1();
+        return CZNTComnInput().mfC_GetDispFormatStr(kind, ratio, 1).toLatin1();
     }
     static bool radiosEnabled(QDialog* d)
     {
@@ -193,9 +193,9 @@ TEST_F(ValuePage, BlockSourcesOfferTheirValuesWithTheStoredOneChosen)
     CZNTFuncDisplay* display = displayFedBy(gain);
     QString current;
     int index = -1;
-    ASSERT_TRUE(CZNTComnInput().mf_PrepareComboStrs(TypeCode::Gain, display->mfps_GetWordInput()->mi_Value, current, index));
+    ASSERT_TRUE(CZNTComnInput().mf_PrepareComboStrs(TypeCode::Gain, display->mfps_GetWordInput()->mi_Value, 1, current, index));
     openDialog(display, [&](QDialog* d) {
-        EXPECT_EQ(entries(d), CZNTComnInput().mf_GetComboNames(TypeCode::Gain));
+        EXPECT_EQ(entries(d), CZNTComnInput().mf_GetComboNames(TypeCode::Gain, 1));
         EXPECT_EQ(ControlOfId<QComboBox>(*d, 8193)->currentText(), current);
         EXPECT_FALSE(ControlOfId<QLabel>(*d, 8198)->pixmap().isNull());
     });
@@ -227,7 +227,7 @@ TEST_F(ValuePage, ChoosingAValueNamesItInTheStoredRecord)
 {
     auto* timer = addBlock<CZNTFuncDelay>(QPoint(100, 300));
     CZNTFuncDisplay* display = displayFedBy(timer);
-    const QStringList list = CZNTComnInput().mf_GetComboNames(TypeCode::Delay);
+    const QStringList list = CZNTComnInput().mf_GetComboNames(TypeCode::Delay, 1);
     ASSERT_TRUE(list.contains("OffDelay"));
     EXPECT_FALSE(kal::test::store(*display).contains(kal::test::str("OffDelay")));
     openDialog(display, [&](QDialog* d) {

@@ -75,7 +75,7 @@ struct DialogFixture : ::testing::Test {
         theApp().mb_SimulationRunning = 0;
         theApp().mb_MonitoringRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
-        theApp().mi_ControllerSeries = 1;
+        program.fbd.mf_UseSeries(1);
         program.services.mp_OnlineLink = &link;
     }
 
@@ -290,7 +290,7 @@ TEST_F(DialogFixture, EachBlockOpensItsDialogAndTakesTheEntry)
          radio(8027), paramsOf((CZNTFuncSetReset*)nullptr), {0, 0}},
     };
     for (const Case& c : cases) {
-        theApp().mi_ControllerSeries = c.series;
+        program.fbd.mf_UseSeries(c.series);
         CZNTBlockItem* block = c.make(*this);
         script([&c](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), c.caption);
@@ -384,7 +384,7 @@ TEST_F(DialogFixture, RefusedOnlineChangeLeavesTheBlock)
     EXPECT_EQ(delay->mfui_GetOnDelay(), 1u);
 
     // The first series sends nothing when nothing changed.
-    theApp().mi_ControllerSeries = 0;
+    program.fbd.mf_UseSeries(0);
     messages.clear();
     link.sent.clear();
     script([](QDialog& d) {
@@ -398,7 +398,7 @@ TEST_F(DialogFixture, RefusedOnlineChangeLeavesTheBlock)
 
 TEST_F(DialogFixture, OptionDialogsChangeTheOptions)
 {
-    theApp().mi_ControllerSeries = 0;
+    program.fbd.mf_UseSeries(0);
     auto* flicker = place<CZNTFuncFlicker>(1);
     script([](QDialog& d) {
         Click(Button(d, 1070));
@@ -743,7 +743,7 @@ TEST_F(BoolDialog, DeleteIsGreyedWhileTheRowHasNoFocus)
 // checked once the options are chosen.
 TEST_F(DialogFixture, FlickerOptionsOpenBeforeTheTimesAreChecked)
 {
-    theApp().mi_ControllerSeries = 0;
+    program.fbd.mf_UseSeries(0);
     auto* flicker = place<CZNTFuncFlicker>(1);
     script([this](QDialog& d) {
         TypeInto(d, 1069, "");

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(HourMeterDialog, FirstSeriesDialogShowsTheTimeSettingGroupAndItsOwnButtonCaption)
 {
-    theApp().mi_ControllerSeries = 0;
+    fbd()->mf_SetTargetPLC(0);
     dialogs.next([](QDialog& d) {
         QGroupBox* group = nullptr;
         for (auto* g : d.findChildren<QGroupBox*>())

@@ -36,7 +36,12 @@ public:
     bool mfb_IsGeneratingCode() const override { return generating; }
     void mf_UpdateUserFuncComments(CZNTBlockItem*) override { ++commentsRefreshed; }
     void mf_DisplayUsedMemory() override { ++memoryShown; }
+    // The program's controller: the type the test sets, else type 0.
+    int mfi_TargetPLC() const override { return controllerType; }
+    // Type 3 for the second series, type 0 for the first.
+    void mf_UseSeries(int series) { controllerType = series ? 3 : 0; }
 
+    int controllerType = 0;
     int boolOperator = 0;
     bool generating = false;
     int mapsPrepared = 0, mapsRestored = 0, commentsRefreshed = 0, memoryShown = 0;

@@ -32,7 +32,7 @@ struct EditFixture : ::testing::Test {
         theApp().mb_SimulationRunning = 0;
         theApp().mb_MonitoringRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
-        theApp().mi_ControllerSeries = 1;
+        program.fbd.mf_UseSeries(1);
         program.services.mp_ParamDialogs = &dialogs;
         program.services.mp_OnlineLink = &link;
     }
@@ -175,7 +175,7 @@ TEST_F(EditFixture, UnchangedEntriesSendNothingWhereTheBlockSaysSo)
     dialogs.onOk = [](CZNTBlockItem*, ZNTParamDialogData& data) { data.comment.mC_Comment = "Taken"; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        theApp().mi_ControllerSeries = c.series;
+        program.fbd.mf_UseSeries(c.series);
         link.sent.clear();
         CZNTBlockItem* block = c.make();
         block->OnLButtonDblClk(0);
@@ -205,7 +205,7 @@ TEST_F(EditFixture, OnlineTheFirstSeriesTimersKeepTheirUnit)
     for (const Case& c : cases) {
         for (int series : {0, 1}) {
             SCOPED_TRACE(std::string(c.name) + (series ? ", second series" : ", first series"));
-            theApp().mi_ControllerSeries = series;
+            program.fbd.mf_UseSeries(series);
             CZNTBlockItem* block = c.make(id++);
             dialogs.onOk = [&c](CZNTBlockItem*, ZNTParamDialogData& data) { data.params = c.entered; };
             link.sent.clear();
@@ -243,7 +243,7 @@ TEST_F(EditFixture, DialogVariantBySeries)
     for (const Case& c : cases) {
         CZNTBlockItem* block = c.make();
         for (int series : {0, 1}) {
-            theApp().mi_ControllerSeries = series;
+            program.fbd.mf_UseSeries(series);
             dialogs.opened.clear();
             block->OnLButtonDblClk(0);
             ASSERT_EQ(dialogs.opened.size(), 1u);
@@ -416,7 +416,7 @@ TEST_F(EditFixture, ChangeCurrentValueCommandOfTheViews)
     auto [delay, delayCopy] = pair<CZNTFuncDelay>(1);
     auto [alt, altCopy] = pair<CZNTFuncDelayAlt>(2);
     auto [gate, gateCopy] = pair<CZNTFuncAnd>(3);
-    theApp().mi_ControllerSeries = 1;
+    program.fbd.mf_UseSeries(1);
     EXPECT_TRUE(kal::logic::ChangeCurrentValueCommand(delay, true));
     EXPECT_TRUE(kal::logic::ChangeCurrentValueCommand(delayCopy, false));
     EXPECT_TRUE(kal::logic::ChangeCurrentValueCommand(alt, true));

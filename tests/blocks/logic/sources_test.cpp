@@ -38,6 +38,8 @@ public:
         doc.mf_SetServices(&services);
     }
     template <class Block> void serve(Block& block) { block.mf_SetDocument(&doc); }
+    // The controller type of the program the served blocks belong to.
+    void setControllerType(int type) { doc.controllerType = type; }
     bool mfb_ReadMid(const CMidBlockItem*, ZNTSourceValues& out) override
     {
         out = values;
@@ -54,7 +56,7 @@ public:
 
 private:
     CZNTServices services;
-    CZNTDoc doc;
+    FakeFbdDoc doc;
 };
 
 } // namespace
@@ -69,7 +71,7 @@ TEST(LogicSources, TimeUnitsOfADecodedProgramFollowTheControllerType)
     };
     for (const Case& c : {Case{1, 2, 2, 2}, Case{5, 3, 1, 3}}) {
         SCOPED_TRACE(c.type);
-        theApp().mi_TargetPLCType = c.type;
+        reader.setControllerType(c.type);
         reader.values.values = {0, 40, 3};
         CZNTFuncDelay delay;
         reader.serve(delay);
@@ -228,7 +230,6 @@ TEST(LogicCopies, WhatAPartnerCopyCarries)
         EXPECT_FALSE(b.mfb_IsEqual(&a, 0));
     }
     {
-        theApp().mi_ControllerSeries = 1;
         CZNTFuncRetTimer a, b;
         a.mf_SetParams({{3, 4, 5, 6, 1}, {}});
         a.mf_SetCurrentValues(7, 8);
@@ -278,7 +279,7 @@ TEST(LogicCopies, ParameterListsTakenWholeOrNotAtAll)
         fromMid.mf_CopyFromMid(kMid, 0);
         EXPECT_EQ(fromMid.mf_GetParams().values, decoded);
     };
-    theApp().mi_TargetPLCType = 3; // second series: the decoded unit is taken too
+    reader.setControllerType(3); // second series: the decoded unit is taken too
     check(CZNTFuncCounter(), {7}, {8});
     check(CZNTFuncDelay(), {5, 6, 3}, {7, 8, 1});
     check(CZNTFuncOneShot(), {5, 1, 3}, {6, 0, 1});

@@ -73,8 +73,11 @@ protected:
         return static_cast<Block*>(hmi().mfpC_GetBlockItem(block->mfi_GetId()));
     }
     static void online(bool on) { theApp().mb_SimulationRunning = on ? 1 : 0; }
-    static void series(int s)
+    // The program moved to type 3 of the second series or type 1 of the
+    // first, as the controller-type command leaves program and application.
+    void series(int s)
     {
+        fbd().mf_SetTargetPLC(s ? 3 : 1);
         theApp().mi_ControllerSeries = s;
         theApp().mi_TargetPLCType = s ? 3 : 1;
     }

@@ -17,25 +17,28 @@
 
 namespace {
 
-QString monitor(CZNTBlockItem& block, int printing = 0)
-{
-    block.mf_PrepareMonitorStr(printing);
-    return kal::platform::fromCp1251(block.mfC_GetMonitorText());
-}
-
 QString params(const CZNTBlockItem& block)
 {
     return kal::platform::fromCp1251(block.mfC_GetParamString());
 }
 
-void setSeries(int series)
-{
-    theApp().mi_ControllerSeries = series;
-}
+// The blocks' texts as a program of the series the test sets shows them.
+class TimerTexts : public ::testing::Test {
+protected:
+    void setSeries(int series) { program.mf_UseSeries(series); }
+    QString monitor(CZNTBlockItem& block, int printing = 0)
+    {
+        block.mf_SetDocument(&program);
+        block.mf_PrepareMonitorStr(printing);
+        return kal::platform::fromCp1251(block.mfC_GetMonitorText());
+    }
+
+    FakeFbdDoc program;
+};
 
 } // namespace
 
-TEST(TimerTexts, DelayByUnitAndSeries)
+TEST_F(TimerTexts, DelayByUnitAndSeries)
 {
     AppStateGuard guard;
     struct Case {
@@ -64,7 +67,7 @@ TEST(TimerTexts, DelayByUnitAndSeries)
     EXPECT_EQ(params(delay), QStringLiteral("ON_Delay:\n###/1\nOFF_Delay:\n###/1"));
 }
 
-TEST(TimerTexts, DelayPartsAndIcon)
+TEST_F(TimerTexts, DelayPartsAndIcon)
 {
     AppStateGuard guard;
     setSeries(1);
@@ -93,7 +96,7 @@ TEST(TimerTexts, DelayPartsAndIcon)
     }
 }
 
-TEST(TimerTexts, SecondSeriesOnlyTimers)
+TEST_F(TimerTexts, SecondSeriesOnlyTimers)
 {
     AppStateGuard guard;
     // The series flag does not force 100 ms for these: they exist only in
@@ -129,7 +132,7 @@ TEST(TimerTexts, SecondSeriesOnlyTimers)
     EXPECT_TRUE(monitor(random, 1).contains(QStringLiteral("(1s) :\n 7/20 ")));
 }
 
-TEST(TimerTexts, OneShotCounterPulse)
+TEST_F(TimerTexts, OneShotCounterPulse)
 {
     AppStateGuard guard;
     setSeries(1);
@@ -180,7 +183,7 @@ TEST(TimerTexts, OneShotCounterPulse)
     EXPECT_EQ(params(pulse), QStringLiteral("От ON к OFF\nОт OFF к ON"));
 }
 
-TEST(TimerTexts, FlickerByOptionAndSeries)
+TEST_F(TimerTexts, FlickerByOptionAndSeries)
 {
     AppStateGuard guard;
     struct Case {
@@ -210,7 +213,7 @@ TEST(TimerTexts, FlickerByOptionAndSeries)
     EXPECT_EQ(params(flicker), QStringLiteral("Время включения :\n###/3\nВремя выключения :\n###/4\nОпция: Время\n###/9"));
 }
 
-TEST(TimerTexts, RetentiveTimerAndSetReset)
+TEST_F(TimerTexts, RetentiveTimerAndSetReset)
 {
     AppStateGuard guard;
     setSeries(1);

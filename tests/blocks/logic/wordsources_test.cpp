@@ -35,7 +35,8 @@ TEST(LogicWordSources, ValuesByKind)
 {
     AppStateGuard guard;
     RegisterLogicWordSources();
-    theApp().mi_ControllerSeries = 1;
+    FakeFbdDoc program;
+    program.mf_UseSeries(1);
 
     CZNTFuncDelay delay;
     delay.mf_SetParams({{30, 40, 2}, {}});
@@ -73,10 +74,11 @@ TEST(LogicWordSources, ValuesByKind)
     EXPECT_EQ(valuesOf(random, {26, 27}), (Values{{26, 17}, {27, 4}}));
 
     CZNTFuncRetTimer timer;
+    timer.mf_SetDocument(&program);
     timer.mf_SetParams({{5, 30, 2, 15, 1}, {}});
     timer.mf_SetCurrentValues(1, 2);
     EXPECT_EQ(valuesOf(timer, {18, 16, 19, 17}), (Values{{18, 2}, {16, 1}, {19, 15}, {17, 2}}));
     EXPECT_EQ(kal::arith::ReadDisplayMode(&timer), 1);
-    theApp().mi_ControllerSeries = 0;
+    program.mf_UseSeries(0);
     EXPECT_EQ(valuesOf(timer, {18, 19}), (Values{{18, 5}, {19, 30}}));
 }
