@@ -270,10 +270,8 @@ void CZNTView::mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old)
         makePlannedWires(fbd, mfi_GetCurWndId(), block, wires, plan);
     }
     delete old;
-    // The detached wires were kept for undo, which a change does not offer;
-    // the next Undo update also finds the recorded action invalid.
+    // The detached wires were kept for undo, which a change does not offer.
     mf_ClearUndoBuffer();
-    mb_UndoValid = 0;
     mp_Doc->UpdateAllViews();
     if (CZNTDoc* partner = mp_Doc->mfpC_GetPartnerDoc())
         partner->UpdateAllViews();

@@ -129,12 +129,6 @@ bool CZNTView::mfb_CanEditUndo() const
 {
     if (!mfb_IsEditMode() || !mp_Doc)
         return false;
-    if (!mb_UndoValid) {
-        // A change of function replaced a block the action refers to.
-        mpC_UndoBuffer->mf_DisableUndo();
-        mb_UndoValid = 1;
-        return false;
-    }
     return mpC_UndoBuffer->mfb_CanUndo() && mpC_UndoBuffer->mfi_GetDocKind() == int(mp_Doc->IsA());
 }
 

@@ -90,10 +90,6 @@ int CFBDView::mfi_CountCopiedBlocks(int& userFuncs) const
 QByteArray CFBDView::mfC_CopyData()
 {
     mb_PasteAtOffset = 1;
-    if (!mb_UndoValid) {
-        mpC_UndoBuffer->mf_DisableUndo();
-        mb_UndoValid = 1;
-    }
     int userFuncs = 0;
     ZNTClipHeader header;
     header.mui_DocKind = mp_Doc->IsA();

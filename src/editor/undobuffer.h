@@ -62,13 +62,6 @@ public:
     void mf_KeepPicture(CZNTDrawObj* picture) { mC_KeptPictures.push_back(picture); }
     // Frees every kept object and forgets the action; returns -1.
     int mf_Clear(CZNTDoc* doc);
-    // The open action can no longer be undone; later records of its kind
-    // go into it.
-    void mf_DisableUndo()
-    {
-        mi_State = -1;
-        ++mu_Revision;
-    }
     // Starts an addition again from `records` of an earlier one, keeping
     // only those whose objects are still in `doc`.
     void mf_RecordStillPresent(CZNTDoc* doc, const std::vector<CZNTUndoRecord>& records, int sheet);

@@ -248,9 +248,6 @@ public:
     void OnRenumber();
     void OnSetIconSet(int set);
     void OnReplaceSignals();
-    // 0 after a change of function replaced a block: the recorded action
-    // no longer matches the diagram and is disabled at the next update.
-    mutable int mb_UndoValid = 1;
 
     // ---- the gesture in flight: a wire following the pointer, a drag, a
     // rubber band, a placing press, a shape or comment being drawn. Every

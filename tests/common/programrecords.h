@@ -32,7 +32,9 @@ using ProgramRecords = std::map<std::string, QByteArray>;
 inline QByteArray FbdDocumentRecord(CFBDDoc& doc, const kal::platform::ArchiveFormat& format)
 {
     CFBDWnd& main = *doc.mfpC_GetFBDWindow(0);
-    const bool modified = doc.IsModified();
+    // Reading the program is no change to it: its modified state and
+    // change count stay as they were.
+    const CZNTDoc::ModifiedState modified = doc.mfC_GetModifiedState();
     CZNTBlockMap blocks, ownBlocks;
     CZNTConnectMap wires;
     kal::platform::WordObjectMap<CZNTConnect> ownWires;
@@ -59,7 +61,7 @@ inline QByteArray FbdDocumentRecord(CFBDDoc& doc, const kal::platform::ArchiveFo
     const QByteArray record = kal::test::store(doc, format);
     swapLinks();
     swapAll();
-    doc.SetModifiedFlag(modified);
+    doc.mf_RestoreModifiedState(modified);
     return record;
 }
 

@@ -29,6 +29,9 @@ public:
 
     // The script of the next dialog that opens, after those already queued.
     void next(Script script) { m_queue.push_back(std::move(script)); }
+    // Scripts queued for dialogs that did not open go: they would answer a
+    // dialog a later action opens.
+    void dropQueued() { m_queue.clear(); }
     // The script of every dialog once the queue is empty.
     Script always;
     // The object names ("IDD_2083") of the dialogs opened, in order.

@@ -246,6 +246,7 @@ private:
                 mC_Dialogs.next(typeComment);
                 whenDialog([typeComment](QDialog* d) { typeComment(*d); });
                 command(cmd::OpenParams);
+                mC_Dialogs.dropQueued();
             }
             break;
         case Step::Select:
@@ -384,6 +385,7 @@ private:
         mC_Dialogs.next(refuse);
         whenDialog([refuse](QDialog* d) { refuse(*d); });
         command(cmd::OpenParams);
+        mC_Dialogs.dropQueued();
     }
     // An item of the context menu at a block or anywhere on the sheet, as
     // a right click offers it; every dialog it opens is cancelled.
@@ -503,6 +505,8 @@ TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterEveryKindOfStep)
 // icon dragged onto a like output's slot, a step that leaves the program
 // comparing equal (154); commands mid-gesture that touched nothing, once
 // taken as the end of what Undo must give, left too few Undos checked (35);
-// a click on a block lying outside the frame deleted it (305).
+// a click on a block lying outside the frame deleted it (305); a mix of
+// every kind of step that emptied the store so often that it checked too few
+// Undos in four times its steps (173).
 INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence,
-                         ::testing::ValuesIn(kal::testfakes::EditSeeds({35, 154, 283, 305, 1044, 1094})));
+                         ::testing::ValuesIn(kal::testfakes::EditSeeds({35, 154, 173, 283, 305, 1044, 1094})));

@@ -216,6 +216,20 @@ TEST_F(MenuPlace, AChangedGateKeepsItsWiresAndNumber)
     EXPECT_EQ(links(), before);
 }
 
+// A change of function cannot be undone, but the edit after it can: a
+// block moved next comes back at Undo.
+TEST_F(MenuPlace, TheEditAfterAChangeOfFunctionCanBeUndone)
+{
+    const auto [a, b, old, target] = gateChain();
+    fromContextMenu(centre(old), 13038);
+    ASSERT_EQ(fbd()->mfpC_GetBlockItem(old->mfi_GetId())->IsA(), unsigned(TypeCode::Or));
+    const DocRect was = target->mfC_GetRect();
+    drag(centre(target), centre(target) + QPoint(0, 80));
+    ASSERT_NE(target->mfC_GetRect(), was);
+    shell.mfpC_MainFrame()->mf_OnCommand(kal::app::cmd::EditUndo);
+    EXPECT_EQ(target->mfC_GetRect(), was);
+}
+
 // A delay whose current on-delay feeds an addition becomes a counter: the
 // counter offers no such value, so the input takes the counter's own first
 // value instead of naming one the counter does not have.

@@ -78,16 +78,24 @@ inline void GiveMidGestureCommand(int pick, const std::function<void(int)>& comm
 }
 inline constexpr int kMidGestureChoices = 7;
 
-// Draws `steps` steps by `weights` and runs each, and more (up to four
-// times as many) while `enough` says the steps checked too little; stops at
-// the first failure, whose trace names the seed and the steps so far.
+// Many steps of a mix that takes every kind of step empty the undo store
+// (a refused placing from the context menu, a dialog's OK, the frame's
+// handle): such a mix meets an empty store at most of its Undos and needs
+// more steps to check as many.
+inline constexpr int kMostStepsPerStep = 8;
+
+// Draws `steps` steps by `weights` and runs each, and more (up to
+// `kMostStepsPerStep` times as many) while `enough` says the steps checked
+// too little; stops at the first failure, whose trace names the seed and the
+// steps so far. A sequence that checks enough in time stops where it did
+// with a lower limit: only the short of checks run longer.
 template <class Step, size_t N>
 void RunEditSteps(std::mt19937& random, int seed, int steps, const int (&weights)[N], const char* const (&names)[N],
                   const std::function<void(Step)>& doStep, const std::function<bool()>& enough = [] { return true; })
 {
     std::ostringstream log;
     std::discrete_distribution<int> which(std::begin(weights), std::end(weights));
-    for (int n = 0; n < steps || (n < 4 * steps && !enough()); ++n) {
+    for (int n = 0; n < steps || (n < kMostStepsPerStep * steps && !enough()); ++n) {
         const auto step = Step(which(random));
         log << n << ' ' << names[int(step)] << "; ";
         SCOPED_TRACE("seed " + std::to_string(seed) + ": " + log.str());

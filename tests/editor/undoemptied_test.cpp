@@ -151,6 +151,15 @@ TEST_F(UndoEmptied, WhatChangesNothingLeavesTheLastStepToUndo)
              doubleClick(delay);
              EXPECT_EQ(run.opened.value(run.opened.size() - 1), QStringLiteral("IDD_2083"));
          }},
+        {"a block's dialog whose OK its range refused, then cancelled",
+         [&](CZNTBlockItem* delay) {
+             run.always = [](QDialog& d) {
+                 TypeInto(d, 8457, "99999");
+                 PressOk(d); // refused: left open, so cancelled
+             };
+             doubleClick(delay);
+             EXPECT_EQ(shownIds().back(), 61713u);
+         }},
         {"the schematic window shown and closed",
          [&](CZNTBlockItem*) {
              command(kal::app::cmd::ViewSchematic);
@@ -223,3 +232,4 @@ TEST_F(SchematicUndoEmptied, AnImportEndedWithoutAPictureLeavesTheDrawingToUndo)
     EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
         << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
 }
+

@@ -206,19 +206,6 @@ TEST_F(UndoPlayback, ANewRecordingEndsRedo)
     EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_Action(cmd::EditRedo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
 }
 
-TEST_F(UndoPlayback, AChangeOfFunctionDisablesTheRecordedAction)
-{
-    auto* a = addBlock<CZNTFuncAnd>({150, 110});
-    view()->mfi_SelectObj(a, false);
-    command(cmd::EditDelete);
-    view()->mb_UndoValid = 0;
-    EXPECT_FALSE(enabled(cmd::EditUndo));
-    EXPECT_EQ(view()->mb_UndoValid, 1);
-    EXPECT_FALSE(enabled(cmd::EditUndo));
-    undoCmd();
-    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(a->mfi_GetId()));
-}
-
 TEST_F(UndoPlayback, UndoingTheDeleteOfAnInputBringsBackItsSchematicPicture)
 {
     CZNTBlockItem* sig = placeInSlot(20201, 'I', 3);
