@@ -76,7 +76,7 @@ void BM_MonitorPass(benchmark::State& state)
     CFBDDoc& fbd = *program.mp_Fbd;
     std::vector<int> ids = addDelayChain(fbd, blocks);
     {
-        CZNTPLCAccess access(QStringLiteral("SIM1"), nullptr);
+        CZNTPLCAccess access(QStringLiteral("SIM1"), nullptr, fbd.mfi_ControllerType());
         if (!access.mfb_IsOpened() || !access.mfi_WriteToSimulator(&fbd)) {
             state.SkipWithError("the simulated controller refused the program");
             return;
@@ -130,7 +130,7 @@ void BM_WriteImage(benchmark::State& state)
     double seconds = 0;
     long lineBytes = 0;
     for (auto _ : state) {
-        CZNTPLCAccess access(QStringLiteral("COM1"), nullptr);
+        CZNTPLCAccess access(QStringLiteral("COM1"), nullptr, 3);
         controller.clearLog();
         const auto start = std::chrono::steady_clock::now();
         if (!access.mfb_IsOpened() || access.mfi_WriteInParts() != 0) {

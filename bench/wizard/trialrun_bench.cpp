@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -54,17 +55,18 @@ struct Trial {
                 set.GetCircuitMap()->InsertItem(set.FindItem('I', unsigned(n)));
             }
         set.GetCircuitMap()->Layout(); // as the page shows it
-        run.SetCircuitMap(set.GetCircuitMap());
-        run.CreateThread();
-        run.LoadCircuit();
-        run.MonitorStart();
+        run = std::make_unique<CWizMonitorThread>(program.mp_Fbd->mfi_ControllerType());
+        run->SetCircuitMap(set.GetCircuitMap());
+        run->CreateThread();
+        run->LoadCircuit();
+        run->MonitorStart();
     }
     ~Trial() { set.DeleteAllItems(); }
     int state(unsigned letter, unsigned number) { return set.GetCircuitMap()->GetItemState(set.FindItem(letter, number)); }
 
     CZNTProgram program;
     CWizBlockSet set;
-    CWizMonitorThread run;
+    std::unique_ptr<CWizMonitorThread> run;
 };
 
 void BM_ClickToOutput(benchmark::State& state)
@@ -77,7 +79,7 @@ void BM_ClickToOutput(benchmark::State& state)
     bool on = false;
     for (auto _ : state) {
         on = !on;
-        trial.run.ClickItem(trial.set.FindItem('I', 1));
+        trial.run->ClickItem(trial.set.FindItem('I', 1));
         if (!WaitFor([&] { return trial.state('O', 1) == (on ? 3 : 4); }, 2000)) {
             state.SkipWithError("the output did not follow");
             break;

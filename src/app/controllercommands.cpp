@@ -42,7 +42,7 @@ void CZNTControllerCommands::mf_InstallRunModes()
     run.mfn_CommandStatesChanged = [frame] { frame->mf_UpdateCommandStates(); };
     run.mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
     run.mfn_VerifyForMonitor = [](CFBDDoc* fbd) {
-        CZNTPLCAccess access(fbd->mfs_GetCommPort(), fbd->mfr_Services().mp_OnlineUi);
+        CZNTPLCAccess access(fbd->mfs_GetCommPort(), fbd->mfr_Services().mp_OnlineUi, fbd->mfi_ControllerType());
         return access.mfi_VerifyForMonitor(fbd) == 1;
     };
     run.mfn_ClearSelection = [](CZNTDoc* doc) {
@@ -216,7 +216,7 @@ void CZNTControllerCommands::mf_OnControllerCommand(int id)
 {
     if (!mp_Frame->mfb_ConnectPhoneLine())
         return;
-    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), mr_Services.mp_OnlineUi);
+    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), mr_Services.mp_OnlineUi, mp_Frame->mfi_FrontControllerType());
     switch (id) {
     case cmd::RunController: access.mfb_RunPLC(1); break;
     case cmd::StopController: access.mfb_StopPLCChecked(1); break;

@@ -112,7 +112,8 @@ bool CZNTAppFbdServices::mfb_ConnectPhoneLine()
 
 int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
 {
-    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), doc ? doc->mfr_Services().mp_OnlineUi : nullptr);
+    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), doc ? doc->mfr_Services().mp_OnlineUi : nullptr,
+                         doc ? doc->mfi_ControllerType() : mp_Frame->mfi_FrontControllerType());
     bool monitor = false;
     const int written = access.mfi_WriteToPLC(doc, &monitor);
     if (written && monitor && doc)
@@ -122,13 +123,14 @@ int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
 
 int CZNTAppFbdServices::mfi_VerifyPLCData(CFBDDoc* doc)
 {
-    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), doc ? doc->mfr_Services().mp_OnlineUi : nullptr);
+    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), doc ? doc->mfr_Services().mp_OnlineUi : nullptr,
+                         doc ? doc->mfi_ControllerType() : mp_Frame->mfi_FrontControllerType());
     return access.mfi_VerifyPLCData(doc, 1);
 }
 
-bool CZNTAppFbdServices::mfb_AskPassword(unsigned& password, int& copyProtection)
+bool CZNTAppFbdServices::mfb_AskPassword(int series, unsigned& password, int& copyProtection)
 {
-    CZNTPasswordDlg dlg(mp_Frame);
+    CZNTPasswordDlg dlg(series, mp_Frame);
     dlg.mf_SetMode(0);
     dlg.mf_SetPassword(password);
     dlg.mf_SetCopyProtect(copyProtection);

@@ -19,7 +19,7 @@ public:
     int mfi_GetUsedMemoryRate(CFBDDoc* doc) override;
     void mf_ShowUsedMemory(CFBDDoc* doc) override;
     void mf_SetMemoryPaneText(const QString& text) override;
-    bool mfb_AskPassword(unsigned& password, int& copyProtection) override;
+    bool mfb_AskPassword(int series, unsigned& password, int& copyProtection) override;
     bool mfb_AskWireColors(unsigned& on, unsigned& off, unsigned& edit) override;
     void mf_RunWizard(CFBDDoc* doc) override;
     void mf_OpenSubFbdWnd(CFBDDoc* doc, CFBDWnd* sheet) override;

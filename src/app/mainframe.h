@@ -168,6 +168,9 @@ public:
     // The controller series the palettes show: that of the palette
     // document's program, or without a program the series chosen last.
     int mfi_PaletteSeries() const;
+    // The controller type of the program in front, or without a program the
+    // type chosen last: what a controller command without a program speaks to.
+    int mfi_FrontControllerType() const;
     // The tool and the gestures the open program's views share (its
     // services hold them); null while no program is open.
     CZNTEditState* mfp_EditState() const;

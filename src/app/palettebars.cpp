@@ -240,6 +240,12 @@ int CMainFrame::mfi_PaletteSeries() const
     return fbd ? fbd->mfi_Series() : theApp().mi_ControllerSeries.load();
 }
 
+int CMainFrame::mfi_FrontControllerType() const
+{
+    const CZNTDoc* fbd = mp_PaletteDoc ? mp_PaletteDoc->mfpC_GetFbdDoc() : nullptr;
+    return fbd ? fbd->mfi_ControllerType() : theApp().mi_TargetPLCType.load();
+}
+
 void CMainFrame::mf_CreateSignalPalettes()
 {
     ZNTPaletteColumn& c = mfr_Palette();

@@ -20,7 +20,7 @@ void CZNTReadCommand::mf_Run()
     if (!mp_Frame->mfb_ConnectPhoneLine() || !mfn_CloseProgram())
         return;
     CZNTPLCReader reader;
-    if (!reader.mfi_ReadFromPLC(mp_Frame->mfs_GetCommPort(), mr_Services.mp_OnlineUi))
+    if (!reader.mfi_ReadFromPLC(mp_Frame->mfs_GetCommPort(), mr_Services.mp_OnlineUi, mp_Frame->mfi_FrontControllerType()))
         return;
     const QString copy = kal::platform::relDir() + QLatin1Char('/') + reader.mfC_GetRelocationName();
     if (QFile::exists(copy) && mfb_TakeStoredProgram(reader, copy, true))

@@ -185,7 +185,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     if (!(mp_Doc && mp_Doc->mfb_IsMonitoring()) || mp_Doc->mfi_Series() != 1)
         theApp().mi_PLCWriteProtect = 0;
     else if (CZNTOnlineServices* online = mp_Doc ? mp_Doc->mfr_Services().mp_Online : nullptr)
-        online->mf_ReadWriteProtection();
+        online->mf_ReadWriteProtection(mp_Doc->mfi_ControllerType());
     if (mfb_OpenDisplayManagerAt(doc))
         return;
     CZNTDrawObj* obj = mfpC_HitTest(doc);

@@ -1,6 +1,5 @@
 #include "forge/devicerefs.h"
 
-#include "appstate/zntapp.h"
 #include "model/compareinput.h"
 
 namespace kal::forge {
@@ -46,11 +45,6 @@ void SetBinaryDevice(int letter, int number, std::uint8_t out[3], int targetType
     out[0] = ref[0];
     out[1] = ref[1];
     out[2] = ref[2];
-}
-
-void SetBinaryDevice(int letter, int number, std::uint8_t out[3])
-{
-    SetBinaryDevice(letter, number, out, theApp().mi_TargetPLCType.load());
 }
 
 DevRef DeviceRef(int letter, int number, int targetType)

@@ -16,10 +16,8 @@ inline constexpr int kAnalogLetter = 0x4149;
 
 // Device code and number of a device letter (0x4149 for an input's analog
 // value). Expansion inputs 'J' and outputs 'P' are renumbered from 129 on the
-// controller types that have them; `targetType` is the open program's type.
+// controller types that have them; `targetType` is the program's type.
 void SetBinaryDevice(int letter, int number, std::uint8_t out[3], int targetType);
-// The same for the open program's controller type.
-void SetBinaryDevice(int letter, int number, std::uint8_t out[3]);
 DevRef DeviceRef(int letter, int number, int targetType);
 
 // Constant codes: plain number, 100 ms, s, min, h, 10 ms.

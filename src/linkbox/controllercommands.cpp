@@ -4,7 +4,6 @@
 
 #include "forge/devicerefs.h"
 
-#include "appstate/zntapp.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/linksimulator.h"
 
@@ -22,33 +21,33 @@ constexpr int READ_BATCH = 82;      // 2 + 3 x 82 = 248
 constexpr int BIT_WRITE_BATCH = 60; // 2 + 4 x 60 = 242
 constexpr int WORD_WRITE_BATCH = 40; // 2 + 5 x 40 = 202
 
-void appendDeviceReference(QByteArray& payload, const tagPLCDev& device)
+void appendDeviceReference(QByteArray& payload, const tagPLCDev& device, int controllerType)
 {
     std::uint8_t reference[3];
-    kal::forge::SetBinaryDevice(device.letter, device.number, reference);
+    kal::forge::SetBinaryDevice(device.letter, device.number, reference, controllerType);
     payload.append(reinterpret_cast<const char*>(reference), 3);
 }
 
-QByteArray readPayload(const tagPLCDev* devices, int n)
+QByteArray readPayload(const tagPLCDev* devices, int n, int controllerType)
 {
     QByteArray payload;
     payload.append(char(0x30));
     payload.append(char(n));
     for (int i = 0; i < n; ++i)
-        appendDeviceReference(payload, devices[i]);
+        appendDeviceReference(payload, devices[i], controllerType);
     return payload;
 }
 
 // A write of devices [0, n): each reference is followed by the value bytes
 // appendValue(payload, i) adds for it.
 template <typename AppendValue>
-QByteArray writePayload(const tagPLCDev* devices, int n, AppendValue appendValue)
+QByteArray writePayload(const tagPLCDev* devices, int n, int controllerType, AppendValue appendValue)
 {
     QByteArray payload;
     payload.append(char(0x31));
     payload.append(char(n));
     for (int i = 0; i < n; ++i) {
-        appendDeviceReference(payload, devices[i]);
+        appendDeviceReference(payload, devices[i], controllerType);
         appendValue(payload, i);
     }
     return payload;
@@ -84,7 +83,7 @@ int CLinkbox::GetRunStop(int* state)
         return mfi_SimResult(LinkSimulator()->SimGetRunStop(mi_Port, state));
     const tagPLCDev r8{'R', 8};
     std::uint8_t value[2] = {};
-    if (mfi_SendDataRequest(readPayload(&r8, 1), 9, value, 2) != 0)
+    if (mfi_SendDataRequest(readPayload(&r8, 1, mi_ControllerType), 9, value, 2) != 0)
         return -1;
     *state = std::uint16_t(value[0] | (value[1] << 8));
     return 0;
@@ -125,7 +124,7 @@ int CLinkbox::GetBitDevices(const tagPLCDev* devices, std::uint8_t* values, int 
     if (mb_Simulator)
         return mfi_SimResult(LinkSimulator()->SimGetBitDevices(mi_Port, devices, values, count));
     return inBatches(count, READ_BATCH, [&](int done, int n) {
-        return mfi_SendDataRequest(readPayload(devices + done, n), n + 7, values + done, n);
+        return mfi_SendDataRequest(readPayload(devices + done, n, mi_ControllerType), n + 7, values + done, n);
     });
 }
 
@@ -137,7 +136,7 @@ int CLinkbox::GetWordDevices(const tagPLCDev* devices, int* values, int count)
         return mfi_SimResult(LinkSimulator()->SimGetWordDevices(mi_Port, devices, values, count));
     std::uint8_t words[2 * READ_BATCH];
     return inBatches(count, READ_BATCH, [&](int done, int n) {
-        if (mfi_SendDataRequest(readPayload(devices + done, n), 2 * n + 7, words, 2 * n) != 0)
+        if (mfi_SendDataRequest(readPayload(devices + done, n, mi_ControllerType), 2 * n + 7, words, 2 * n) != 0)
             return -1;
         for (int i = 0; i < n; ++i)
             values[done + i] = Get2byteData(words + 2 * i);
@@ -152,7 +151,7 @@ int CLinkbox::SetBitDevices(const tagPLCDev* devices, const std::uint8_t* values
     if (mb_Simulator)
         return mfi_SimResult(LinkSimulator()->SimSetBitDevices(mi_Port, devices, values, count));
     return inBatches(count, BIT_WRITE_BATCH, [&](int done, int n) {
-        return mfi_SendCommand(writePayload(devices + done, n, [&](QByteArray& payload, int i) {
+        return mfi_SendCommand(writePayload(devices + done, n, mi_ControllerType, [&](QByteArray& payload, int i) {
             payload.append(char(values[done + i] ? 1 : 0));
         }));
     });
@@ -165,7 +164,7 @@ int CLinkbox::SetWordDevices(const tagPLCDev* devices, const int* values, int co
     if (mb_Simulator)
         return mfi_SimResult(LinkSimulator()->SimSetWordDevices(mi_Port, devices, values, count));
     return inBatches(count, WORD_WRITE_BATCH, [&](int done, int n) {
-        return mfi_SendCommand(writePayload(devices + done, n, [&](QByteArray& payload, int i) {
+        return mfi_SendCommand(writePayload(devices + done, n, mi_ControllerType, [&](QByteArray& payload, int i) {
             std::uint8_t word[2];
             SetUSHORTValue(std::uint16_t(values[done + i] & 0xFFFF), word);
             payload.append(reinterpret_cast<const char*>(word), 2);
@@ -275,7 +274,7 @@ int CLinkbox::mfi_ReadLCDInto(std::uint8_t* buffer)
         // of the buffer stays blank.
         return kLcdBufferMax;
     }
-    const bool firstSeries = theApp().mi_TargetPLCType.load() <= 2;
+    const bool firstSeries = !mfb_SecondSeries();
     const int size = mfi_ControllerLcdSize();
     if (mfi_SendDataRequest(QByteArray(1, char(0x32)), size + 6, buffer, size) != 0)
         return -1;
@@ -293,9 +292,9 @@ int CLinkbox::mfi_ReadLCDInto(std::uint8_t* buffer)
     return size;
 }
 
-int CLinkbox::mfi_ControllerLcdSize()
+int CLinkbox::mfi_ControllerLcdSize() const
 {
-    return theApp().mi_TargetPLCType.load() <= 2 ? 40 : 48;
+    return mfb_SecondSeries() ? 48 : 40;
 }
 
 int CLinkbox::GetFwVersion()

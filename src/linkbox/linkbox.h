@@ -41,6 +41,14 @@ public:
     bool mfb_IsOpen() const { return mi_Port != -1; }
     bool mfb_IsSimulator() const { return mb_Simulator != 0; }
 
+    // The controller type (0..9) the link speaks to: the program's, handed in
+    // by whoever opens the link for it, until a program read finds the
+    // controller's own. It decides device numbering, the LCD size, the
+    // monitor replies' layout and the password range.
+    void mf_SetControllerType(int type) { mi_ControllerType = type; }
+    int mfi_ControllerType() const { return mi_ControllerType; }
+    bool mfb_SecondSeries() const { return mi_ControllerType > 2; }
+
     // Run state (R8: 0 stopped, 1 being edited on the controller's keys, 2 running).
     int GetRunStop(int* state);
     int SetRunStop(int run);
@@ -143,7 +151,7 @@ private:
     // Passes a simulator result on; its -1 (no turn) leaves the error 768.
     int mfi_SimResult(int result);
     int mfi_ReadLCDInto(std::uint8_t* buffer);
-    static int mfi_ControllerLcdSize();
+    int mfi_ControllerLcdSize() const;
     // A command on a closed link: 774 and -1.
     bool mfb_Closed();
     // The service commands speak only to a controller on a port: -1 on a
@@ -203,6 +211,7 @@ private:
     int mi_ReadLinkMemory = 0;
     CMonInfoMap m_MonInfoMap;
 
+    int mi_ControllerType = 0;
     int mi_Port = -1;
     int mi_CommError = 0;
     int mb_Simulator = 0;

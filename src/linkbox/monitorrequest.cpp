@@ -27,13 +27,13 @@ void appendCodedReference(QByteArray& payload, int code, int number)
     payload.append(char((number >> 8) & 0xFF));
 }
 
-void appendItemReferences(QByteArray& payload, const MonitorItem& item)
+void appendItemReferences(QByteArray& payload, const MonitorItem& item, int controllerType)
 {
     std::uint8_t device[3];
     switch (MonitorReferenceOf(item.kind)) {
     case MonitorReference::Device:
     case MonitorReference::Analog:
-        kal::forge::SetBinaryDevice(item.letter, item.number, device);
+        kal::forge::SetBinaryDevice(item.letter, item.number, device, controllerType);
         if (MonitorReferenceOf(item.kind) == MonitorReference::Analog)
             device[0] = 0x61;
         payload.append(reinterpret_cast<const char*>(device), 3);
@@ -48,14 +48,14 @@ void appendItemReferences(QByteArray& payload, const MonitorItem& item)
     }
 }
 
-MonitorRequest startRequest(int first)
+MonitorRequest startRequest(int first, int controllerType)
 {
     MonitorRequest request;
     request.payload.append(char(0x30));
     request.payload.append(char(0)); // count, set when full
     std::uint8_t reference[3];
     for (int word : {17, 8}) {
-        kal::forge::SetBinaryDevice('R', word, reference);
+        kal::forge::SetBinaryDevice('R', word, reference, controllerType);
         request.payload.append(reinterpret_cast<const char*>(reference), 3);
     }
     request.replyBytes = MonitorKind::ReplyHeadBytes;
@@ -76,10 +76,11 @@ int LinkMonitorBlockNumber(int key)
     return key >= 101 && key <= 200 ? key + 300 : key;
 }
 
-std::vector<MonitorRequest> LinkPackMonitorRequests(const std::vector<MonitorItem>& items, bool secondSeries)
+std::vector<MonitorRequest> LinkPackMonitorRequests(const std::vector<MonitorItem>& items, int controllerType)
 {
+    const bool secondSeries = CZNTApp::seriesOfType(controllerType) == 1;
     std::vector<MonitorRequest> requests;
-    MonitorRequest request = startRequest(0);
+    MonitorRequest request = startRequest(0, controllerType);
     int references = 2; // R17 and R8
     for (int i = 0; i < int(items.size()); ++i) {
         const int bytes = MonitorKind::ReplyBytes(items[size_t(i)].kind, secondSeries);
@@ -88,10 +89,10 @@ std::vector<MonitorRequest> LinkPackMonitorRequests(const std::vector<MonitorIte
             (request.replyBytes + bytes > MONITOR_MAX_REPLY_BYTES || references + refs > MONITOR_MAX_REFERENCES)) {
             finishRequest(request, references);
             requests.push_back(request);
-            request = startRequest(i);
+            request = startRequest(i, controllerType);
             references = 2;
         }
-        appendItemReferences(request.payload, items[size_t(i)]);
+        appendItemReferences(request.payload, items[size_t(i)], controllerType);
         request.replyBytes += bytes;
         references += refs;
         ++request.count;
@@ -104,12 +105,6 @@ std::vector<MonitorRequest> LinkPackMonitorRequests(const std::vector<MonitorIte
 }
 
 } // namespace kal::link
-
-namespace {
-
-bool secondSeries() { return theApp().mi_ControllerSeries.load() == 1; }
-
-} // namespace
 
 void CLinkbox::mf_AddMonitorRecord(int key, int kind, int letter, int number)
 {
@@ -179,7 +174,7 @@ bool CLinkbox::SetCollectData(const std::uint8_t* data, CMonSignal* const* recor
     }
     *running = Get2byteData(data + MonitorKind::ReplyRunAt) == 2 ? 1 : 0;
     int at = MonitorKind::ReplyHeadBytes;
-    const bool second = secondSeries();
+    const bool second = mfb_SecondSeries();
     for (int i = first; i < first + count; ++i) {
         MonitorParseReply(*records[i], data + at, second);
         at += MonitorKind::ReplyBytes(records[i]->mi_Kind, second);
@@ -191,7 +186,7 @@ int CLinkbox::mfi_SimMonitor(int* keyChanged, int* running)
 {
     std::vector<kal::sim::SimMonitorRef> refs;
     std::vector<CMonSignal*> records;
-    const bool second = secondSeries();
+    const bool second = mfb_SecondSeries();
     int replyBytes = MonitorKind::ReplyHeadBytes;
     for (const auto& entry : m_MonInfoMap) {
         const CMonSignal* r = entry.value;
@@ -248,7 +243,7 @@ int CLinkbox::ExecuteMonitor(int* keyChanged, int* running)
         items.push_back({entry.key, r->mi_Kind, r->mi_DeviceLetter, r->mi_DeviceNo});
         records.push_back(entry.value);
     }
-    for (const MonitorRequest& request : LinkPackMonitorRequests(items, secondSeries())) {
+    for (const MonitorRequest& request : LinkPackMonitorRequests(items, mi_ControllerType)) {
         std::vector<std::uint8_t> data(size_t(request.replyBytes));
         if (mfi_SendDataRequest(request.payload, request.expectedLength, data.data(), request.replyBytes) != 0)
             return -1;

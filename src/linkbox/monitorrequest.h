@@ -32,7 +32,10 @@ struct MonitorRequest {
 // series' blocks 401..500.
 int LinkMonitorBlockNumber(int key);
 
-// The requests of one monitoring pass, in the records' order.
-std::vector<MonitorRequest> LinkPackMonitorRequests(const std::vector<MonitorItem>& items, bool secondSeries);
+// The requests of one monitoring pass to a controller of `controllerType`,
+// in the records' order.
+std::vector<MonitorRequest> LinkPackMonitorRequests(const std::vector<MonitorItem>& items, int controllerType);
+// A series is no controller type.
+std::vector<MonitorRequest> LinkPackMonitorRequests(const std::vector<MonitorItem>& items, bool) = delete;
 
 } // namespace kal::link

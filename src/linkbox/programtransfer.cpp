@@ -230,28 +230,21 @@ std::uint16_t CLinkbox::ReadPLCPassword()
     const std::uint16_t stored = std::uint16_t(bytes[0] | (bytes[1] << 8));
     if (stored == NO_PASSWORD)
         return NO_PASSWORD;
-    switch (theApp().mi_ControllerSeries.load()) {
-    case 0:
+    if (!mfb_SecondSeries()) {
         if (stored == mui_PLCPassword || stored > kal::HighestPassword(false))
             return NO_PASSWORD;
         return stored;
-    case 1:
-        if (stored > kal::HighestPassword(true))
-            return NO_PASSWORD;
-        if (stored >= kal::kReadProtectingPassword)
-            mb_ReadProtected = 1;
-        return stored == mui_PLCPassword ? NO_PASSWORD : stored;
-    default:
-        return NO_PASSWORD;
     }
+    if (stored > kal::HighestPassword(true))
+        return NO_PASSWORD;
+    if (stored >= kal::kReadProtectingPassword)
+        mb_ReadProtected = 1;
+    return stored == mui_PLCPassword ? NO_PASSWORD : stored;
 }
 
 void CLinkbox::SetPLCPassword(std::uint16_t password)
 {
-    const int series = theApp().mi_ControllerSeries.load();
-    if (series != 0 && series != 1)
-        return;
-    if (password <= kal::HighestPassword(series == 1) || password == NO_PASSWORD)
+    if (password <= kal::HighestPassword(mfb_SecondSeries()) || password == NO_PASSWORD)
         mui_PLCPassword = password;
 }
 
@@ -427,6 +420,7 @@ int CLinkbox::mfi_PrepareReadImage()
         return -6;
     if (type == PLC_TYPE_UNKNOWN)
         return -2;
+    mi_ControllerType = type;
     theApp().mi_TargetPLCType.store(type);
     theApp().mi_ControllerSeries.store(type <= 2 ? 0 : 1);
     CEncode::mf_SetPLCType(type);

@@ -79,7 +79,7 @@ void CFBDDoc::mf_SetPassword()
         return;
     unsigned password = mui_UserPassword;
     int protection = mb_CopyToMemProt;
-    if (!services->mfb_AskPassword(password, protection))
+    if (!services->mfb_AskPassword(mfi_Series(), password, protection))
         return;
     mui_UserPassword = quint16(password);
     mb_CopyToMemProt = mfi_Series() == 1 ? protection : 0;

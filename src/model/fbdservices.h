@@ -22,8 +22,9 @@ public:
     virtual int mfi_GetUsedMemoryRate(CFBDDoc* doc) = 0;
     virtual void mf_ShowUsedMemory(CFBDDoc* doc) = 0;
     virtual void mf_SetMemoryPaneText(const QString& text) = 0;
-    // The password dialog (mode 0); TRUE on OK with the new values.
-    virtual bool mfb_AskPassword(unsigned& password, int& copyProtection) = 0;
+    // The password dialog (mode 0) for a program of `series`; TRUE on OK
+    // with the new values.
+    virtual bool mfb_AskPassword(int series, unsigned& password, int& copyProtection) = 0;
     // The wire colour dialog (2024); TRUE on OK with the new colours.
     virtual bool mfb_AskWireColors(unsigned& on, unsigned& off, unsigned& edit) = 0;
     // The wizard on this document.

@@ -1,6 +1,5 @@
 #include "online/controllerdiagdlg.h"
 
-#include "appstate/zntapp.h"
 #include "linkbox/plcdiagnosis.h"
 #include "model/helpbutton.h"
 #include "platform/codepage.h"
@@ -93,7 +92,8 @@ QString usage(int used, int capacity)
 
 } // namespace
 
-CZNTControllerDiagDlg::CZNTControllerDiagDlg(const CPLCDiagnosis& diagnosis, int gsmStatus, QWidget* parent)
+CZNTControllerDiagDlg::CZNTControllerDiagDlg(const CPLCDiagnosis& diagnosis, int gsmStatus, int series,
+                                             QWidget* parent)
     : QDialog(parent), mi_GSMStatus(gsmStatus)
 {
     setObjectName(QStringLiteral("IDD_1278"));
@@ -115,7 +115,7 @@ CZNTControllerDiagDlg::CZNTControllerDiagDlg(const CPLCDiagnosis& diagnosis, int
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addWidget(buttons);
-    mf_ApplySeriesLayout(theApp().mi_ControllerSeries.load());
+    mf_ApplySeriesLayout(series);
 }
 
 void CZNTControllerDiagDlg::mf_BuildTexts(const CPLCDiagnosis& d)

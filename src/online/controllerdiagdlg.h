@@ -15,7 +15,8 @@ class QLabel;
 class CZNTControllerDiagDlg : public QDialog {
     Q_OBJECT
 public:
-    CZNTControllerDiagDlg(const CPLCDiagnosis& diagnosis, int gsmStatus, QWidget* parent = nullptr);
+    // Laid out for a controller of `series`.
+    CZNTControllerDiagDlg(const CPLCDiagnosis& diagnosis, int gsmStatus, int series, QWidget* parent = nullptr);
 
     // Whether lamp `lamp` (0..10) is lit for a GSM status word: the first
     // lamp says the modem answers (its bit clear), the others show set bits.

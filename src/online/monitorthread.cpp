@@ -58,6 +58,7 @@ ZNTMonitorRecords CZNTMonitorThread::mfC_TakeRecords()
 
 bool CZNTMonitorThread::mfb_Open()
 {
+    mC_Link.mf_SetControllerType(mr_Doc.mfi_ControllerType());
     const int result = OpenControllerLink(mC_Link, mb_Online ? mC_PortName : QStringLiteral("SIM1"));
     if (result != 0) {
         if (mp_Ui) {

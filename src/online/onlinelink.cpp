@@ -32,11 +32,11 @@ bool CZNTOnlineLink::mfb_MonitoringRealController() const
     return mr_RunState.mfb_IsMonitoring();
 }
 
-void CZNTOnlineLink::mf_ReadWriteProtection()
+void CZNTOnlineLink::mf_ReadWriteProtection(int controllerType)
 {
     // Opening the link reads the controller's diagnosis, which carries the
     // write protection; the link closes at once.
-    CZNTPLCAccess access(mr_Host.mfs_GetCommPort(), nullptr);
+    CZNTPLCAccess access(mr_Host.mfs_GetCommPort(), nullptr, controllerType);
 }
 
 int CZNTOnlineLink::mfi_WriteOwnDevice(CZNTBlockItem* block, int value)
@@ -61,9 +61,16 @@ int CZNTOnlineLink::mfi_WriteOwnDevice(CZNTBlockItem* block, int value)
     return result;
 }
 
-bool CZNTOnlineLink::mfb_Open(CZNTBlockItem*)
+bool CZNTOnlineLink::mfb_Open(CZNTBlockItem* block)
+{
+    const CZNTDoc* program = block ? block->mfpC_GetDocument() : nullptr;
+    return program ? mfb_OpenFor(program->mfi_ControllerType()) : mfb_OpenFor(mC_Link.mfi_ControllerType());
+}
+
+bool CZNTOnlineLink::mfb_OpenFor(int controllerType)
 {
     mf_Close();
+    mC_Link.mf_SetControllerType(controllerType);
     const QString port = mfs_PortName();
     const int result = OpenControllerLink(mC_Link, port);
     if (result == 0)
@@ -100,7 +107,7 @@ bool CZNTOnlineLink::mfb_OpenForDocument(const CZNTDoc& program)
 {
     if (!mr_RunState.mfb_IsSimulating() && mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
         return false;
-    return mfb_Open(nullptr) && mfb_CheckModel(program.mfi_Series());
+    return mfb_OpenFor(program.mfi_ControllerType()) && mfb_CheckModel(program.mfi_Series());
 }
 
 bool CZNTOnlineLink::mfb_CheckModel(int series)

@@ -18,9 +18,9 @@ int CZNTOnlineUiImpl::mfi_Exec(QDialog& dialog)
     return dialog.exec();
 }
 
-bool CZNTOnlineUiImpl::mfb_AskPassword(int mode, unsigned& password)
+bool CZNTOnlineUiImpl::mfb_AskPassword(int mode, int series, unsigned& password)
 {
-    CZNTPasswordDlg dlg(mp_Parent);
+    CZNTPasswordDlg dlg(series, mp_Parent);
     dlg.mf_SetMode(mode);
     dlg.mf_SetPassword(password);
     if (ms_Exec(dlg) != QDialog::Accepted)
@@ -39,9 +39,9 @@ bool CZNTOnlineUiImpl::mfb_AskWriteOptions(int& relocation, int& start)
     return true;
 }
 
-void CZNTOnlineUiImpl::mf_ShowDiagnosis(const CPLCDiagnosis& diagnosis, int gsmStatus)
+void CZNTOnlineUiImpl::mf_ShowDiagnosis(const CPLCDiagnosis& diagnosis, int gsmStatus, int series)
 {
-    CZNTControllerDiagDlg dlg(diagnosis, gsmStatus, mp_Parent);
+    CZNTControllerDiagDlg dlg(diagnosis, gsmStatus, series, mp_Parent);
     ms_Exec(dlg);
 }
 

@@ -16,10 +16,10 @@ public:
     explicit CZNTOnlineUiImpl(QWidget* parent);
     ~CZNTOnlineUiImpl() override;
 
-    bool mfb_AskPassword(int mode, unsigned& password) override;
+    bool mfb_AskPassword(int mode, int series, unsigned& password) override;
     bool mfb_AskWriteOptions(int& relocation, int& start) override;
     void mf_Progress(int done, int total) override;
-    void mf_ShowDiagnosis(const CPLCDiagnosis& diagnosis, int gsmStatus) override;
+    void mf_ShowDiagnosis(const CPLCDiagnosis& diagnosis, int gsmStatus, int series) override;
 
     static int mfi_Exec(QDialog& dialog);
     static inline std::function<int(QDialog&)> ms_Exec = &CZNTOnlineUiImpl::mfi_Exec;

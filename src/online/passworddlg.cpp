@@ -1,6 +1,5 @@
 #include "online/passworddlg.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/programheader.h"
 #include "model/helpbutton.h"
 #include "model/typinglimit.h"
@@ -14,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CZNTPasswordDlg::CZNTPasswordDlg(QWidget* parent) : QDialog(parent)
+CZNTPasswordDlg::CZNTPasswordDlg(int series, QWidget* parent) : QDialog(parent), mi_Series(series)
 {
     setObjectName(QStringLiteral("IDD_1299"));
     setWindowTitle(QStringLiteral("Пароль"));
@@ -50,7 +49,7 @@ void CZNTPasswordDlg::showEvent(QShowEvent* event)
     if (mb_Started)
         return;
     mb_Started = true;
-    const int series = theApp().mi_ControllerSeries.load();
+    const int series = mi_Series;
     mp_CopyProtect->setVisible(series != 0);
     mp_CopyProtect->setChecked(mi_CopyProtect != 0);
     mp_Edit->clear();
@@ -104,7 +103,7 @@ unsigned CZNTPasswordDlg::mfui_CheckEntry(const QString& text, int series, bool&
 
 void CZNTPasswordDlg::accept()
 {
-    const int series = theApp().mi_ControllerSeries.load();
+    const int series = mi_Series;
     const QString text = mp_Edit->text();
     bool notice = false;
     if (const unsigned refusal = mfui_CheckEntry(text, series, notice)) {

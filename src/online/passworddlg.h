@@ -13,7 +13,8 @@ class QPushButton;
 class CZNTPasswordDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CZNTPasswordDlg(QWidget* parent = nullptr);
+    // `series` is the controller's the password is for.
+    explicit CZNTPasswordDlg(int series, QWidget* parent = nullptr);
 
     void mf_SetMode(int mode) { mi_Mode = mode; }
     void mf_SetPassword(unsigned value) { mui_Password = value & 0xFFFF; }
@@ -32,6 +33,7 @@ public:
 private:
     void OnDelete();
 
+    int mi_Series = 0;
     int mi_Mode = 0;
     unsigned mui_Password = 0xFFFF;
     int mi_CopyProtect = 0;

@@ -35,9 +35,10 @@ bool askYes(unsigned id)
 
 CZNTPLCAccess::CZNTPLCAccess() = default;
 
-CZNTPLCAccess::CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui)
+CZNTPLCAccess::CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui, int controllerType)
     : mp_Link(std::make_unique<CLinkbox>()), mp_Ui(ui)
 {
+    mp_Link->mf_SetControllerType(controllerType);
     // A connected dial-up line carries every link at the speed it was dialled with.
     const int result = OpenControllerLink(*mp_Link, portName);
     if (result != 0) {
@@ -74,7 +75,7 @@ bool CZNTPLCAccess::mfb_CheckModel()
         kal::model::ShowError(13210);
         return false;
     }
-    const QString expected = theApp().mi_ControllerSeries.load() == 1 ? second : first;
+    const QString expected = mp_Link->mfb_SecondSeries() ? second : first;
     if (diagnosis.mC_Model == expected || !theApp().mb_ProgramOpen.load())
         return true;
     ShowMessage(6, MessageIcon::Information, MessageButtons::Ok, expected);
@@ -91,7 +92,7 @@ bool CZNTPLCAccess::mfb_AskPLCPassword(int mode)
     if (held == kNoPassword)
         return true;
     unsigned entered = kNoPassword;
-    const bool ok = mp_Ui && mp_Ui->mfb_AskPassword(mode, entered);
+    const bool ok = mp_Ui && mp_Ui->mfb_AskPassword(mode, mp_Link->mfb_SecondSeries() ? 1 : 0, entered);
     if (!ok)
         return false;
     if (std::uint16_t(entered) != held) {
@@ -233,7 +234,7 @@ bool CZNTPLCAccess::mfb_ShowDiagnosis()
     if (!mfb_ReadDiagnosis(diagnosis))
         return false;
     if (mp_Ui)
-        mp_Ui->mf_ShowDiagnosis(diagnosis, mp_Link->GetGSMStatus());
+        mp_Ui->mf_ShowDiagnosis(diagnosis, mp_Link->GetGSMStatus(), mp_Link->mfb_SecondSeries() ? 1 : 0);
     return true;
 }
 

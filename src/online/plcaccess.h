@@ -25,8 +25,9 @@ public:
     // Opens the link ("SIM1" is the simulated controller and skips the model
     // check). `ui` asks the password and the write options and shows the
     // progress and the diagnosis; without it the user is not asked (a
-    // password or the write options count as cancelled).
-    CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui);
+    // password or the write options count as cancelled). `controllerType` is
+    // the program's the command works for; the model check expects its series.
+    CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui, int controllerType);
     ~CZNTPLCAccess();
     CZNTPLCAccess(const CZNTPLCAccess&) = delete;
     CZNTPLCAccess& operator=(const CZNTPLCAccess&) = delete;

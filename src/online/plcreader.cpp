@@ -94,17 +94,23 @@ int CZNTPLCReader::mfi_Decode()
     return mC_Decode.mfi_DecodeToMiddle(m_Info, mC_MidBlocks, mC_MidWires);
 }
 
-int CZNTPLCReader::mfi_ReadFromPLC(const QString& portName, CZNTOnlineUi* ui)
+int CZNTPLCReader::mfi_ReadFromPLC(const QString& portName, CZNTOnlineUi* ui, int controllerType)
 {
     // Opening checks the controller's model; a read takes over its series.
-    CZNTPLCAccess access(portName, ui);
+    CZNTPLCAccess access(portName, ui, controllerType);
     if (!access.mfb_IsOpened())
         return 0;
     CLinkbox& link = *access.mfpC_GetLink();
-    if (portName != QLatin1String("SIM1"))
-        theApp().mi_ControllerSeries = access.mfC_GetModel() == LoadString(32535) ? 1 : 0;
+    if (portName != QLatin1String("SIM1")) {
+        const int series = access.mfC_GetModel() == LoadString(32535) ? 1 : 0;
+        theApp().mi_ControllerSeries = series;
+        // The password's range is the controller's series' until the read
+        // finds its type.
+        if (CZNTApp::seriesOfType(link.mfi_ControllerType()) != series)
+            link.mf_SetControllerType(series == 1 ? 3 : 0);
+    }
     link.mb_ReadProtected = 0;
-    if (theApp().mi_ControllerSeries.load() == 1) {
+    if (link.mfb_SecondSeries()) {
         link.ReadPLCPassword();
         if (link.mb_ReadProtected) {
             access.mf_ShowReadError(-7);

@@ -25,8 +25,9 @@ public:
     CZNTPLCReader& operator=(const CZNTPLCReader&) = delete;
 
     // 1 when the program was read and decoded; 0 after the message. `ui`
-    // asks the controller's password.
-    int mfi_ReadFromPLC(const QString& portName, CZNTOnlineUi* ui);
+    // asks the controller's password; `controllerType` is the one chosen
+    // last, which the link speaks to until the controller's model is known.
+    int mfi_ReadFromPLC(const QString& portName, CZNTOnlineUi* ui, int controllerType);
     // Decodes what the last program read left in the decode buffers; 0 or
     // the decoder's code.
     int mfi_Decode();

@@ -50,7 +50,7 @@ namespace {
 
 class QuietOnlineUi : public CZNTOnlineUi {
 public:
-    bool mfb_AskPassword(int, unsigned&) override { return false; }
+    bool mfb_AskPassword(int, int, unsigned&) override { return false; }
     bool mfb_AskWriteOptions(int& relocation, int& start) override
     {
         relocation = 0;

@@ -428,12 +428,12 @@ TEST_F(OnlineTest, AStoredProgramLaidOutForTheOtherExpansionDirectionDoesNotFit)
         auto* delay = kal::testfakes::AddBlock(fbd, new CZNTFuncDelay(QPoint(300, 200), 1, &fbd), 1);
         kal::testfakes::AddWire(fbd, expansion, 0, delay, 0);
         kal::testfakes::AddWire(fbd, delay, delay->mfi_GetNoOfPins() - 1, fbd.mfpC_GetBlockItem('O', 1), 0);
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, fbd.mfi_ControllerType());
         ASSERT_EQ(access.mfi_WriteToPLC(&fbd), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
         written.mf_Close();
     }
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, theApp().mi_TargetPLCType.load()), 1);
     int inputs = 0, outputs = 0;
     reader.mf_GetExpansionIO(inputs, outputs);
     EXPECT_EQ(inputs, 1);

@@ -121,7 +121,7 @@ protected:
         for (const auto& e : fbd()->mf_GetConnectItemsMap())
             expectJoinsItsPins(*fbd(), *e.value);
         expectNoFalseConnection(*fbd());
-        CZNTPLCAccess access("COM1", &ui);
+        CZNTPLCAccess access("COM1", &ui, fbd()->mfi_ControllerType());
         EXPECT_EQ(access.mfi_VerifyForMonitor(fbd()), 1);
     }
     // The program of `seed`, of `fewest` to `most` blocks, written to a
@@ -279,7 +279,7 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
             EXPECT_EQ(wire->mfi_GetWireThickness(), bit ? 2 : 4);
         }
         EXPECT_EQ(branches, 2);
-        CZNTPLCAccess access("COM1", &ui);
+        CZNTPLCAccess access("COM1", &ui, read.mfi_ControllerType());
         EXPECT_EQ(access.mfi_VerifyForMonitor(&read), 1);
     }
     programGrid().mb_GridChecked = gridBefore;
@@ -482,7 +482,7 @@ TEST_F(ReadOutBuild, WhatTheEditorCannotTakeIsLeftOut)
     writeOpenProgram();
 
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui, theApp().mi_TargetPLCType.load()), 1);
     CMidConnect* toB2 = nullptr;
     for (const auto& entry : reader.mfr_GetMidWires())
         if (entry.value->mi_ToBlockId == 2)

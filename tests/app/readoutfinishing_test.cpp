@@ -224,7 +224,7 @@ TEST_F(ReadOutFinishing, AWordInputWithoutItsWireForgetsItsSource)
     ASSERT_TRUE(write(0));
 
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui, theApp().mi_TargetPLCType.load()), 1);
     CMidConnect* toLost = nullptr;
     for (const auto& entry : reader.mfr_GetMidWires())
         if (entry.value->mi_ToBlockId == 3)
@@ -356,7 +356,7 @@ TEST_F(ReadOutFinishing, AStoredCopyIsTakenOnlyWithEveryBlockOfTheController)
     ASSERT_TRUE(QFile::copy(program, copy));
     QFile::remove(program);
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui, theApp().mi_TargetPLCType.load()), 1);
     reader.mp_Doc = fbd();
     EXPECT_EQ(reader.mfi_CopyMidToDoc(), 0);
     auto* kept = dynamic_cast<CZNTFuncDelay*>(fbd()->mfpC_GetBlockItem(1));

@@ -27,10 +27,10 @@ using kal::platform::MessageIcon;
 class ReadOutUi : public ScriptedOnlineUi {
 public:
     int lastMode = -1;
-    bool mfb_AskPassword(int mode, unsigned& password) override
+    bool mfb_AskPassword(int mode, int series, unsigned& password) override
     {
         lastMode = mode;
-        return ScriptedOnlineUi::mfb_AskPassword(mode, password);
+        return ScriptedOnlineUi::mfb_AskPassword(mode, series, password);
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(ReadOutVerify, ReadOutAsksTheControllersPasswordForReading)
         readUi.passwords = c.entered;
         readUi.passwordAsks = 0;
         CZNTPLCReader reader;
-        EXPECT_EQ(reader.mfi_ReadFromPLC("COM1", &readUi), c.result);
+        EXPECT_EQ(reader.mfi_ReadFromPLC("COM1", &readUi, theApp().mi_TargetPLCType.load()), c.result);
         EXPECT_EQ(messages.ids(), c.shown);
         EXPECT_EQ(readUi.passwordAsks, 1);
         EXPECT_EQ(readUi.lastMode, 1);
@@ -133,16 +133,16 @@ TEST_F(ReadOutVerify, VerifyForMonitoringComparesOnlyTheDiagram)
     CZNTDoc::mfpC_GetSummerTime()->mi_Enabled = !CZNTDoc::mfpC_GetSummerTime()->mi_Enabled;
     fbd()->mf_SetUserCopyToMemProt(1);
     {
-        CZNTPLCAccess access("COM1", &ui);
+        CZNTPLCAccess access("COM1", &ui, fbd()->mfi_ControllerType());
         EXPECT_EQ(access.mfi_VerifyForMonitor(fbd()), 1);
         EXPECT_TRUE(messages.ids().isEmpty());
-        CZNTPLCAccess full("COM1", &ui);
+        CZNTPLCAccess full("COM1", &ui, fbd()->mfi_ControllerType());
         EXPECT_EQ(full.mfi_VerifyPLCData(fbd(), 1), 0);
         EXPECT_EQ(messages.ids(), QList<unsigned>{13182});
     }
     delay->mf_SetParams({{13, 0, 3}, {}});
     messages.clear();
-    CZNTPLCAccess access("COM1", &ui);
+    CZNTPLCAccess access("COM1", &ui, fbd()->mfi_ControllerType());
     EXPECT_EQ(access.mfi_VerifyForMonitor(fbd()), 0);
     EXPECT_EQ(messages.ids(), QList<unsigned>{13182});
 }
@@ -157,12 +157,12 @@ TEST_F(ReadOutVerify, ReadProtectedSecondSeriesProgramIsNeitherReadNorVerified)
     CLinkbox::mui_PLCPassword = 12345;
     {
         CZNTPLCReader reader;
-        EXPECT_EQ(reader.mfi_ReadFromPLC("COM1", &readUi), 0);
+        EXPECT_EQ(reader.mfi_ReadFromPLC("COM1", &readUi, theApp().mi_TargetPLCType.load()), 0);
         EXPECT_EQ(messages.ids(), QList<unsigned>{61981});
         EXPECT_EQ(messages.last().icon, MessageIcon::Information);
         EXPECT_EQ(readUi.passwordAsks, 0);
     }
-    CZNTPLCAccess access("COM1", &ui);
+    CZNTPLCAccess access("COM1", &ui, fbd()->mfi_ControllerType());
     ASSERT_TRUE(access.mfb_IsOpened());
     messages.clear();
     EXPECT_EQ(access.mfi_VerifyPLCData(fbd(), 1), 0);

@@ -99,11 +99,13 @@ TEST_F(ViewCommands, ADoubleClickReadsTheWriteProtectionOfAMonitoredSecondSeries
 {
     struct Controller : CZNTOnlineServices {
         int reads = 0;
+        int readType = -1;
         int mfi_WriteOwnDevice(CZNTBlockItem*, int) override { return -1; }
         bool mfb_MonitoringRealController() const override { return true; }
-        void mf_ReadWriteProtection() override
+        void mf_ReadWriteProtection(int controllerType) override
         {
             ++reads;
+            readType = controllerType;
             theApp().mi_PLCWriteProtect = 1;
         }
     } controller;
@@ -118,6 +120,7 @@ TEST_F(ViewCommands, ADoubleClickReadsTheWriteProtectionOfAMonitoredSecondSeries
     RunStateOf(shell).mf_SetMonitoring(0);
     QTest::mouseDClick(port(), Qt::LeftButton, {}, ground);
     EXPECT_EQ(reads, 1);
+    EXPECT_EQ(controller.readType, fbd()->mfi_ControllerType()) << "the monitored program's controller is asked";
     EXPECT_EQ(afterMonitored, 1);
     EXPECT_EQ(controller.reads, 1);
     EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 0);

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        theApp().mi_TargetPLCType = 3;
+        link.mf_SetControllerType(3);
         ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     }
     void TearDown() override
@@ -123,7 +123,7 @@ TEST_F(LinkboxTest, DeviceReadsAndWritesGoOutInBatches)
 
 TEST_F(LinkboxTest, ExpansionDevicesAreRenumberedForTheControllerType)
 {
-    theApp().mi_TargetPLCType = 4;
+    link.mf_SetControllerType(4);
     const tagPLCDev j9{'J', 9};
     const std::uint8_t on = 1;
     ASSERT_EQ(link.SetBitDevices(&j9, &on, 1), 0);
@@ -189,7 +189,7 @@ TEST_F(LinkboxTest, LcdTextIsReadAndCleanedByTheControllerSeries)
     EXPECT_EQ(buffer[6], 0xC0); // a letter of the controller's character set
     EXPECT_EQ(buffer[47], 'x');
 
-    theApp().mi_TargetPLCType = 0;
+    link.mf_SetControllerType(0);
     controller->setLcd(text.left(40));
     ASSERT_EQ(link.ReadLCDbuffer(buffer, sizeof buffer), 0);
     EXPECT_EQ(buffer[1], ' ');

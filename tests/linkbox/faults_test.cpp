@@ -13,12 +13,12 @@ using namespace kal::link;
 
 TEST_F(LinkTest, NoisyLineNeverHangsAndNeverGivesWrongData)
 {
-    theApp().mi_TargetPLCType = 3;
     for (int i = 0; i < 20; ++i)
         controller->setWord(40 + i, 3000 + 7 * i);
     controller->setByteErrorRate(0.01, 7);
 
     CLinkbox link;
+    link.mf_SetControllerType(3);
     ASSERT_EQ(link.Open(QStringLiteral("com1")), 0);
     const std::set<int> linkErrors = {LinkNoResponse, LinkSendFailed, LinkParityError, LinkOverrunError,
                                       LinkFramingError, LinkBadReply, LinkReplyBroken, LinkRefused,
@@ -60,10 +60,10 @@ TEST_F(LinkTest, NoisyLineNeverHangsAndNeverGivesWrongData)
 
 TEST_F(LinkTest, AReplyAfterTheTimeOutIsNeverTakenForTheNextRequest)
 {
-    theApp().mi_TargetPLCType = 3;
     controller->setWord(33, 1111);
     controller->setWord(34, 2222);
     CLinkbox link;
+    link.mf_SetControllerType(3);
     ASSERT_EQ(link.Open(QStringLiteral("com1")), 0);
     const int ackTimeout = shortLinkTimings().ackTimeout;
     // The controller holds its answer; the link's clock passes the limit by

@@ -135,6 +135,7 @@ TEST_F(GeneratedProgram, WritesAndReadsBackIdentically)
     EXPECT_EQ(CEncode::m_ExecuteParameter.mB_Bytes[4], 25) << "24 blocks and the wired output; inputs have none";
 
     CLinkbox link;
+    link.mf_SetControllerType(program.mp_Fbd->mfi_ControllerType());
     ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     ASSERT_EQ(link.WriteProgram(0), 0) << "the controller's sum and program checks pass";
     ASSERT_EQ(link.ReadProgram(0), 0);
@@ -161,6 +162,7 @@ TEST_F(GeneratedProgram, RunsInTheSimulatedController)
 
     static std::atomic<std::uint64_t> clock{1'000'000};
     CLinkbox link;
+    link.mf_SetControllerType(program.mp_Fbd->mfi_ControllerType());
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
     int slot = -1;
     ASSERT_EQ(SimOpen(slot), 1);

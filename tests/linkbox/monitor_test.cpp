@@ -236,7 +236,7 @@ TEST(MonitorRecords, TimeSwitchClock)
 
 TEST(MonitorPacking, OneDelayBlock)
 {
-    const auto requests = LinkPackMonitorRequests({{5, 6, 'B', 5}}, true);
+    const auto requests = LinkPackMonitorRequests({{5, 6, 'B', 5}}, 3);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].payload, QByteArray("\x30\x03\x60\x11\x00\x60\x08\x00\x00\x05\x00", 11));
     EXPECT_EQ(requests[0].expectedLength, 22);
@@ -245,7 +245,7 @@ TEST(MonitorPacking, OneDelayBlock)
 TEST(MonitorPacking, BlockNumbersAndReferences)
 {
     const auto requests = LinkPackMonitorRequests(
-        {{150, 6, 'B', 150}, {100, 6, 'B', 100}, {7, 5, 'B', 7}, {30, 0, 'I', 3}, {31, 12, 'A', 2}}, true);
+        {{150, 6, 'B', 150}, {100, 6, 'B', 100}, {7, 5, 'B', 7}, {30, 0, 'I', 3}, {31, 12, 'A', 2}}, 3);
     ASSERT_EQ(requests.size(), 1u);
     const QByteArray& p = requests[0].payload;
     EXPECT_EQ(std::uint8_t(p[1]), 2 + 1 + 1 + 2 + 1 + 1);
@@ -269,20 +269,20 @@ TEST(MonitorPacking, LimitsSplitTheRequests)
     std::vector<MonitorItem> bits;
     for (int i = 0; i < 80; ++i)
         bits.push_back({i + 1, 0, 'M', i + 1});
-    EXPECT_EQ(count(LinkPackMonitorRequests(bits, true)), (std::vector<int>{78, 2}));
+    EXPECT_EQ(count(LinkPackMonitorRequests(bits, 3)), (std::vector<int>{78, 2}));
 
     // 77 blocks and R17/R8 make 79 references: a clock pair no longer fits.
     std::vector<MonitorItem> withClock(bits.begin(), bits.begin() + 77);
     withClock.push_back({90, 5, 'B', 90});
-    EXPECT_EQ(count(LinkPackMonitorRequests(withClock, true)), (std::vector<int>{77, 1}));
+    EXPECT_EQ(count(LinkPackMonitorRequests(withClock, 3)), (std::vector<int>{77, 1}));
 
     std::vector<MonitorItem> pids;
     for (int i = 0; i < 8; ++i)
         pids.push_back({i + 1, 38, 'B', i + 1});
-    const auto pidRequests = LinkPackMonitorRequests(pids, true);
+    const auto pidRequests = LinkPackMonitorRequests(pids, 3);
     EXPECT_EQ(count(pidRequests), (std::vector<int>{7, 1}));
     EXPECT_EQ(pidRequests[0].replyBytes, 228);
-    EXPECT_TRUE(LinkPackMonitorRequests({}, true).empty());
+    EXPECT_TRUE(LinkPackMonitorRequests({}, 3).empty());
 }
 
 TEST(MonitorPacking, RandomSetsStayWithinOneFrame)
@@ -293,7 +293,7 @@ TEST(MonitorPacking, RandomSetsStayWithinOneFrame)
         for (size_t i = 0; i < items.size(); ++i)
             items[i] = {int(i % 200) + 1, int(random() % MONITOR_KINDS), 'M', int(i)};
         int covered = 0;
-        for (const MonitorRequest& r : LinkPackMonitorRequests(items, random() % 2 == 0)) {
+        for (const MonitorRequest& r : LinkPackMonitorRequests(items, random() % 2 == 0 ? 3 : 0)) {
             EXPECT_EQ(r.first, covered);
             covered += r.count;
             EXPECT_LE(std::uint8_t(r.payload[1]), MONITOR_MAX_REFERENCES);
@@ -311,6 +311,7 @@ protected:
     {
         LinkTest::SetUp();
         UseSecondSeriesController();
+        link.mf_SetControllerType(3);
         ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     }
     void TearDown() override
@@ -435,11 +436,12 @@ public:
             for (int& value : values[i].values)
                 value += besideOffset;
             if (writesReply)
-                SimAppendMonitorReply(refs[i].kind, inReply, theApp().mi_ControllerSeries.load() == 1, reply);
+                SimAppendMonitorReply(refs[i].kind, inReply, secondSeries, reply);
         }
         return 0;
     }
     bool writesReply = true;
+    bool secondSeries = false; // the series of the program it runs
     int besideOffset = 0;
     std::vector<int> seen;
 };
@@ -486,11 +488,12 @@ TEST(MonitorSimulator, TheReplyGivesEveryValueItCarriesAndTheSimulatorTheRest)
     using namespace MonitorKind;
     for (int series : {0, 1}) {
         SCOPED_TRACE(series);
-        theApp().mi_ControllerSeries = series;
         MonitoringSimulator sim;
+        sim.secondSeries = series == 1;
         sim.besideOffset = 1000;
         InstalledSimulator installed(sim);
         CLinkbox link;
+        link.mf_SetControllerType(series == 1 ? 3 : 0);
         ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
         BlockSet set;
         for (const KindRow& row : kKinds)

@@ -34,9 +34,9 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        // The application last held another type: the record follows the
-        // block's own program.
-        theApp().mi_TargetPLCType = 0;
+        // The link speaks to another type: the record follows the block's
+        // own program.
+        link.mf_SetControllerType(0);
         program.mf_SetTargetPLC(6);
         theApp().mi_PLCWriteProtect = 0;
         ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);

@@ -94,6 +94,7 @@ protected:
         CLinkbox::mui_PLCPassword = 0xFFFF;
         controller->setType(3);
         controller->setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
+        link.mf_SetControllerType(3);
         ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     }
     void TearDown() override
@@ -132,9 +133,11 @@ TEST_F(TransferTest, WrittenImageReadsBackIdentically)
     ASSERT_EQ(controller->word(19), 856);
     theApp().mi_TargetPLCType = 0;
     theApp().mi_ControllerSeries = 0;
+    link.mf_SetControllerType(0);
     ASSERT_EQ(link.ReadProgram(0), 0);
     EXPECT_EQ(DecodedImage(600), imageBytes(600));
     EXPECT_EQ(CDecode::mfi_GetPLCType(), 3);
+    EXPECT_EQ(link.mfi_ControllerType(), 3) << "the link speaks to the type it read";
     EXPECT_EQ(theApp().mi_TargetPLCType.load(), 3);
     EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
 }
@@ -306,11 +309,10 @@ TEST_F(TransferTest, PasswordsBySeries)
         {0, 0xFFFF, 0xFFFF, 0xFFFF, 0}, {0, 1234, 0xFFFF, 1234, 0},  {0, 1234, 1234, 0xFFFF, 0},
         {0, 15000, 0xFFFF, 0xFFFF, 0},  {0, 15000, 15000, 0xFFFF, 0}, {1, 15000, 15000, 0xFFFF, 1},
         {1, 15000, 0xFFFF, 15000, 1},   {1, 1234, 0xFFFF, 1234, 0},  {1, 20000, 0xFFFF, 0xFFFF, 0},
-        {2, 1234, 0xFFFF, 0xFFFF, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.series << " " << c.stored << " " << c.remembered);
-        theApp().mi_ControllerSeries = c.series;
+        link.mf_SetControllerType(c.series == 1 ? 3 : 0);
         CLinkbox::mui_PLCPassword = c.remembered;
         link.mb_ReadProtected = 0;
         controller->setMemory(HEADER_PASSWORD, QByteArray(1, char(c.stored & 0xFF)) + char(c.stored >> 8));
@@ -323,7 +325,7 @@ TEST_F(TransferTest, PasswordsBySeries)
 
 TEST_F(TransferTest, RememberedPasswordBySeries)
 {
-    theApp().mi_ControllerSeries = 0;
+    link.mf_SetControllerType(0);
     CLinkbox::mui_PLCPassword = 42;
     link.SetPLCPassword(12000);
     EXPECT_EQ(CLinkbox::mui_PLCPassword, 42);
@@ -331,13 +333,10 @@ TEST_F(TransferTest, RememberedPasswordBySeries)
     EXPECT_EQ(CLinkbox::mui_PLCPassword, 9999);
     link.SetPLCPassword(0xFFFF);
     EXPECT_EQ(CLinkbox::mui_PLCPassword, 0xFFFF);
-    theApp().mi_ControllerSeries = 1;
+    link.mf_SetControllerType(3);
     link.SetPLCPassword(12000);
     EXPECT_EQ(CLinkbox::mui_PLCPassword, 12000);
     link.SetPLCPassword(0xFFFF);
-    EXPECT_EQ(CLinkbox::mui_PLCPassword, 0xFFFF);
-    theApp().mi_ControllerSeries = 2;
-    link.SetPLCPassword(12);
     EXPECT_EQ(CLinkbox::mui_PLCPassword, 0xFFFF);
 }
 

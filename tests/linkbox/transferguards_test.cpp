@@ -19,7 +19,7 @@ protected:
         savedPassword = CLinkbox::mui_PLCPassword;
         CLinkbox::mui_PLCPassword = 0xFFFF;
         theApp().mi_PLCWriteProtect = 0;
-        theApp().mi_ControllerSeries = 1;
+        link.mf_SetControllerType(3);
         controller->setType(3);
         controller->setMemory(50, QByteArray("\xff\xff", 2));
         ASSERT_EQ(link.Open("com1"), 0);

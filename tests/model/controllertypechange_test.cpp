@@ -29,7 +29,7 @@ public:
     int mfi_GetUsedMemoryRate(CFBDDoc*) override { ++rateAsked; return 10; }
     void mf_ShowUsedMemory(CFBDDoc*) override {}
     void mf_SetMemoryPaneText(const QString& text) override { pane << text; }
-    bool mfb_AskPassword(unsigned&, int&) override { return false; }
+    bool mfb_AskPassword(int, unsigned&, int&) override { return false; }
     bool mfb_AskWireColors(unsigned&, unsigned&, unsigned&) override { return false; }
     void mf_RunWizard(CFBDDoc*) override {}
     void mf_ReloadUserFuncPalette(int series) override { palettes << series; }

@@ -339,7 +339,7 @@ public:
     int mfi_GetUsedMemoryRate(CFBDDoc*) override { return rate; }
     void mf_ShowUsedMemory(CFBDDoc*) override { ++memoryShown; }
     void mf_SetMemoryPaneText(const QString& text) override { pane = text; }
-    bool mfb_AskPassword(unsigned& password, int& protection) override
+    bool mfb_AskPassword(int, unsigned& password, int& protection) override
     {
         password = 4321;
         protection = 1;

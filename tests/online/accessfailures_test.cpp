@@ -15,11 +15,11 @@ namespace {
 class AccessFailuresUi : public ScriptedOnlineUi {
 public:
     std::function<void()> whilePasswordAsked;
-    bool mfb_AskPassword(int mode, unsigned& password) override
+    bool mfb_AskPassword(int mode, int series, unsigned& password) override
     {
         if (whilePasswordAsked)
             whilePasswordAsked();
-        return ScriptedOnlineUi::mfb_AskPassword(mode, password);
+        return ScriptedOnlineUi::mfb_AskPassword(mode, series, password);
     }
 };
 
@@ -60,7 +60,7 @@ TEST_F(AccessFailures, ClearRefusedKeepsTheReference)
     // The controller goes into edit mode while the user types the password.
     askingUi.whilePasswordAsked = [this] { setState(1); };
     askingUi.passwords = {1234};
-    CZNTPLCAccess access("COM1", &askingUi);
+    CZNTPLCAccess access("COM1", &askingUi, 0);
     ASSERT_TRUE(access.mfb_IsOpened());
     EXPECT_FALSE(access.mfb_ClearPLC());
     EXPECT_EQ(messages.ids(), QList<unsigned>{13186});
@@ -96,7 +96,7 @@ TEST_F(AccessFailures, LinkFailuresInTheMiddleTable)
         } else {
             askingUi.whilePasswordAsked = nullptr;
         }
-        CZNTPLCAccess access("COM1", &askingUi);
+        CZNTPLCAccess access("COM1", &askingUi, 0);
         ASSERT_TRUE(access.mfb_IsOpened());
         if (!c.password)
             controller->queueFault(FakeController::Fault::Drop, 20);
@@ -112,7 +112,7 @@ TEST_F(AccessFailures, ClearStopsWhenTheStoredNameCannotBeRead)
 {
     StoredProgramRef ref(*controller);
     controller->setMemory(100, QByteArray("\x55\x66", 2));
-    CZNTPLCAccess access("COM1", &askingUi);
+    CZNTPLCAccess access("COM1", &askingUi, 0);
     ASSERT_TRUE(access.mfb_IsOpened());
     controller->queueFault(FakeController::Fault::Held); // the run state is answered
     controller->queueFault(FakeController::Fault::Drop, 20);

@@ -32,13 +32,13 @@ protected:
     }
     int write()
     {
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, fbd().mfi_ControllerType());
         return access.mfi_WriteToPLC(&fbd());
     }
     int verify(int parameters)
     {
         messages.clear();
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, fbd().mfi_ControllerType());
         return access.mfi_VerifyPLCData(&fbd(), parameters);
     }
 

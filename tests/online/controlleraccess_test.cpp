@@ -47,7 +47,7 @@ TEST_F(ControllerAccessTest, WriteAndClearRefuseARunningController)
         setRunState(c.state);
         if (c.answer)
             messages.answer(c.answer);
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, 0);
         EXPECT_EQ(access.mfb_CheckRunState(c.forWrite), c.result) << c.forWrite << "/" << c.state;
         EXPECT_EQ(runStopSent(), c.sent) << c.forWrite << "/" << c.state;
         if (c.message) {

@@ -58,8 +58,7 @@ TEST(ControllerDiagDlg, RowsFollowTheSeries)
 {
     const CPLCDiagnosis d = sampleDiagnosis();
     {
-        theApp().mi_ControllerSeries = 1;
-        CZNTControllerDiagDlg dlg(d, 0x0000, nullptr);
+        CZNTControllerDiagDlg dlg(d, 0x0000, 1, nullptr);
         EXPECT_EQ(value(dlg, 8191)->text(), QStringLiteral(" 2.30"));
         EXPECT_EQ(value(dlg, 8267)->text(), QStringLiteral(" 120/5000"));
         EXPECT_EQ(value(dlg, 8268)->text(), QStringLiteral(" 0/200"));
@@ -73,10 +72,9 @@ TEST(ControllerDiagDlg, RowsFollowTheSeries)
         EXPECT_TRUE(value(dlg, 8513)->pixmap().isNull());
     }
     {
-        theApp().mi_ControllerSeries = 0;
         CPLCDiagnosis first = d;
         first.mi_UsedBlocks = -1;
-        CZNTControllerDiagDlg dlg(first, 0x0000, nullptr);
+        CZNTControllerDiagDlg dlg(first, 0x0000, 0, nullptr);
         EXPECT_TRUE(value(dlg, 8268)->isHidden()) << "no block count: the row goes";
         EXPECT_TRUE(value(dlg, 8374)->isHidden());
         for (int control : {8269, 8197}) {
@@ -94,16 +92,19 @@ TEST_F(OnlineTest, DiagnosisIsReadFromTheControllerAndShown)
 {
     controller->setWord(2, 0x0087);
     {
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        // Without an open program any model is taken; the dialog is laid
+        // out for the series the command was given, not the one chosen last.
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, 3);
         ASSERT_TRUE(access.mfb_ShowDiagnosis());
     }
     EXPECT_EQ(ui.diagnosisShown, 1);
+    EXPECT_EQ(ui.diagnosisSeries, 1);
     EXPECT_EQ(ui.diagnosis.mC_Version, QStringLiteral("1.35"));
     EXPECT_EQ(ui.diagnosis.mC_Inputs, QStringLiteral("4"));
     EXPECT_TRUE(messages.ids().isEmpty());
 
     controller->queueFault(FakeController::Fault::Drop, 40); // the line goes dead
-    CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+    CZNTPLCAccess access(QStringLiteral("COM1"), &ui, 0);
     EXPECT_FALSE(access.mfb_ShowDiagnosis());
     EXPECT_EQ(ui.diagnosisShown, 1) << "nothing to show after a failed read";
     EXPECT_FALSE(messages.ids().isEmpty()) << "the link error";

@@ -54,7 +54,6 @@ struct DiagView {
 
 DiagView OpenDiagnosisDialog(int series, const CPLCDiagnosis& d, int gsmStatus)
 {
-    theApp().mi_ControllerSeries = series;
     DiagView v;
     auto saved = CZNTOnlineUiImpl::ms_Exec;
     CZNTOnlineUiImpl::ms_Exec = [&v](QDialog& dlg) {
@@ -84,7 +83,7 @@ DiagView OpenDiagnosisDialog(int series, const CPLCDiagnosis& d, int gsmStatus)
         return dlg.result();
     };
     CZNTOnlineUiImpl ui(nullptr);
-    ui.mf_ShowDiagnosis(d, gsmStatus);
+    ui.mf_ShowDiagnosis(d, gsmStatus, series);
     CZNTOnlineUiImpl::ms_Exec = saved;
     return v;
 }

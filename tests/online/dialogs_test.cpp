@@ -56,9 +56,8 @@ using onlinedialogs::ShowStored;
 TEST(PasswordDlg, OkChecksAndDeleteClearsThePassword)
 {
     kal::testfakes::ScriptedMessages messages;
-    theApp().mi_ControllerSeries = 1;
     {
-        CZNTPasswordDlg dlg;
+        CZNTPasswordDlg dlg(1);
         auto* edit = ShowStored(dlg, 1234);
         EXPECT_EQ(edit->text(), QStringLiteral("1234"));
         EXPECT_TRUE(DeleteButton(dlg)->isEnabled());
@@ -69,17 +68,16 @@ TEST(PasswordDlg, OkChecksAndDeleteClearsThePassword)
         EXPECT_EQ(dlg.mfui_GetPassword(), 15000u);
     }
     {
-        CZNTPasswordDlg dlg;
+        CZNTPasswordDlg dlg(1);
         dlg.mf_SetPassword(1234);
         dlg.show();
         DeleteButton(dlg)->click();
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(dlg.mfui_GetPassword(), 0xFFFFu);
     }
-    theApp().mi_ControllerSeries = 0;
     {
         messages.clear();
-        CZNTPasswordDlg dlg;
+        CZNTPasswordDlg dlg(0);
         dlg.show();
         auto* edit = Entry(dlg);
         EXPECT_TRUE(edit->text().isEmpty());
@@ -98,8 +96,7 @@ TEST(PasswordDlg, OkChecksAndDeleteClearsThePassword)
 TEST(PasswordDlg, AStoredPasswordLongerThanTheLimitIsShownWholeAndRefused)
 {
     kal::testfakes::ScriptedMessages messages;
-    theApp().mi_ControllerSeries = 0;
-    CZNTPasswordDlg dlg;
+    CZNTPasswordDlg dlg(0);
     auto* edit = ShowStored(dlg, 15000);
     EXPECT_EQ(edit->text(), QStringLiteral("15000"));
     QTest::keyClick(dlg.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::Key_Space);
@@ -129,7 +126,7 @@ TEST(WriteOptDlg, StartsWithACopyAndWithoutStart)
 // dialog of the program does; the write options carry their own caption.
 TEST(WriteOptDlg, BothDialogsHaveTheirHelpButtonAndCaption)
 {
-    CZNTPasswordDlg password;
+    CZNTPasswordDlg password(0);
     CZNTWriteOptDlg options;
     struct Case {
         QDialog* dialog;

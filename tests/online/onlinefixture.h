@@ -30,12 +30,15 @@ public:
     bool optionsOk = true;
     int relocation = 1, start = 0;
     int optionAsks = 0;
+    int passwordSeries = -1;  // the series the last password was asked for
+    int diagnosisSeries = -1; // the series the diagnosis was laid out for
     int lastProgress = -1;
     bool writeFlagSeen = false; // the word inputs' write flag, as the sending found it
 
-    bool mfb_AskPassword(int, unsigned& password) override
+    bool mfb_AskPassword(int, int series, unsigned& password) override
     {
         ++passwordAsks;
+        passwordSeries = series;
         if (passwords.empty())
             return false;
         password = passwords.front();
@@ -54,9 +57,10 @@ public:
         lastProgress = done * 100 / total;
         writeFlagSeen = theApp().mb_ProgramWritten.load() != 0;
     }
-    void mf_ShowDiagnosis(const CPLCDiagnosis& d, int gsmStatus) override
+    void mf_ShowDiagnosis(const CPLCDiagnosis& d, int gsmStatus, int series) override
     {
         ++diagnosisShown;
+        diagnosisSeries = series;
         diagnosis = d;
         diagnosisGsmStatus = gsmStatus;
     }

@@ -28,9 +28,8 @@ TEST_F(OnlineTest, OpeningChecksTheControllerModel)
         SCOPED_TRACE(c.what);
         messages.clear();
         controller->setWord(1, c.modelWord);
-        theApp().mi_ControllerSeries = c.series;
         theApp().mb_ProgramOpen = c.programOpen;
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, c.series == 1 ? 3 : 0);
         EXPECT_EQ(access.mfb_IsOpened(), c.opened);
         if (c.message == 0) {
             EXPECT_TRUE(messages.ids().isEmpty());
@@ -44,14 +43,14 @@ TEST_F(OnlineTest, OpeningChecksTheControllerModel)
 TEST_F(OnlineTest, SimulatorNameIsExactAndSkipsTheModelCheck)
 {
     {
-        CZNTPLCAccess access(QStringLiteral("SIM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("SIM1"), &ui, 0);
         EXPECT_TRUE(access.mfb_IsOpened());
         EXPECT_TRUE(messages.ids().isEmpty());
     }
     {
         // Another spelling reaches the simulated controller too, but is
         // checked as a real one, and the simulated one names no model.
-        CZNTPLCAccess access(QStringLiteral("sim1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("sim1"), &ui, 0);
         EXPECT_FALSE(access.mfb_IsOpened());
         EXPECT_EQ(messages.ids(), QList<unsigned>{13210});
     }
@@ -77,7 +76,7 @@ TEST_F(OnlineTest, PasswordPromptCases)
         setPassword(1234);
         controller->setWord(8, 0);
         ui.passwords = c.entries;
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, 0);
         ASSERT_TRUE(access.mfb_IsOpened());
         EXPECT_EQ(access.mfb_RunPLC(1), c.ran);
         EXPECT_EQ(controller->word(8), c.ran ? 2 : 0);
@@ -85,7 +84,7 @@ TEST_F(OnlineTest, PasswordPromptCases)
     }
     // The password entered last serves the next commands without a prompt.
     ui.passwordAsks = 0;
-    CZNTPLCAccess again(QStringLiteral("COM1"), &ui);
+    CZNTPLCAccess again(QStringLiteral("COM1"), &ui, 0);
     controller->setWord(8, 0);
     ui.passwords = {1234};
     EXPECT_TRUE(again.mfb_RunPLC(1));
@@ -123,7 +122,7 @@ TEST_F(OnlineTest, RunAndStopFollowTheRunState)
         for (int a : c.answers)
             messages.answer(a);
         controller->setWord(8, c.state);
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, 0);
         controller->clearLog();
         EXPECT_EQ(c.run ? access.mfb_RunPLC(1) : access.mfb_StopPLCChecked(1), c.result);
         EXPECT_EQ(controller->word(8), c.endState);
@@ -147,7 +146,7 @@ TEST_F(OnlineTest, ReadResultsShowTheirMessages)
 {
     const std::pair<int, unsigned> cases[] = {{0, 0},      {-2, 13229}, {-3, 0},     {-4, 13230},
                                               {-5, 13228}, {-6, 13346}, {-7, 61981}, {-8, 0}};
-    CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+    CZNTPLCAccess access(QStringLiteral("COM1"), &ui, 0);
     for (const auto& [code, id] : cases) {
         messages.clear();
         access.mf_ShowReadError(code);

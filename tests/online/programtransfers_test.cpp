@@ -61,7 +61,7 @@ protected:
     }
     int write()
     {
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, doc().mfi_ControllerType());
         return access.mfi_WriteToPLC(&doc());
     }
     int framesOf(char command) const

@@ -375,11 +375,11 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         holdProgram(c.type, c.records, c.header);
         CZNTPLCReader reader;
         if (!c.read) {
-            EXPECT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui), 0);
+            EXPECT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, theApp().mi_TargetPLCType.load()), 0);
             EXPECT_EQ(messages.ids(), QList<unsigned>{13206});
             continue;
         }
-        ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui), 1) << messages.ids().value(0);
+        ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, theApp().mi_TargetPLCType.load()), 1) << messages.ids().value(0);
         messages.clear();
         CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);
         ASSERT_TRUE(program);
@@ -408,7 +408,7 @@ TEST_F(ReadBackFit, AnSmsCentreWithTheFlagBitKeepsItsNumber)
     };
     holdProgram(3, {}, {{kSmsCentre, flagged("0171")}, {kGateway, flagged("0180")}, {Destination(1), flagged("123")}});
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui), 1) << messages.ids().value(0);
+    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, theApp().mi_TargetPLCType.load()), 1) << messages.ids().value(0);
     CZNTServices services;
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);
     ASSERT_TRUE(program);

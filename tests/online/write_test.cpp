@@ -40,7 +40,7 @@ protected:
 
     int write()
     {
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, program.mp_Fbd->mfi_ControllerType());
         return access.mfi_WriteToPLC(program.mp_Fbd.get());
     }
     QString relName() const
@@ -83,7 +83,7 @@ TEST_F(WriteTest, WriteKeepsOneCopyAndClearGivesItBack)
     EXPECT_EQ(relName(), name) << "a matching copy keeps its stamp";
     EXPECT_EQ(count(name), 1) << "one reference added before, one taken from the replaced program";
 
-    CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+    CZNTPLCAccess access(QStringLiteral("COM1"), &ui, program.mp_Fbd->mfi_ControllerType());
     ASSERT_TRUE(access.mfb_ClearPLC());
     EXPECT_EQ(count(name), 0);
     EXPECT_FALSE(QFile::exists(kal::platform::relDir() + QLatin1Char('/') + name));
@@ -183,7 +183,7 @@ TEST_F(WriteTest, VerifyComparesTheControllersProgramWithTheDiagram)
     const int asked = ui.passwordAsks;
     auto verify = [&] {
         messages.clear();
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, fbd.mfi_ControllerType());
         return access.mfi_VerifyPLCData(&fbd, 1);
     };
     EXPECT_EQ(verify(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
@@ -205,7 +205,6 @@ TEST_F(WriteTest, VerifyComparesTheControllersProgramWithTheDiagram)
 TEST_F(WriteTest, RussianTextNeedsFirmware230OnTheSecondSeries)
 {
     controller->setWord(1, 3); // a second-series controller
-    theApp().mi_ControllerSeries = 1;
     program.mp_Fbd->mf_SetTargetPLC(3);
     auto* display = kal::testfakes::AddBlock(*program.mp_Fbd, new CZNTFuncDisplay(QPoint(200, 120), 1, program.mp_Fbd.get()), 1);
     display->mfC_SetText("\x80\x81\x82"); // Russian letters in the controller's own code
@@ -228,9 +227,6 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
 {
     // A second-series controller of type 3 and a program for it.
     controller->setType(3);
-    theApp().mi_ControllerSeries = 1;
-    const int typeBefore = theApp().mi_TargetPLCType.load();
-    theApp().mi_TargetPLCType = 3;
     CFBDDoc& fbd = *program.mp_Fbd;
     fbd.mui_TargetPLC = 3;
     fbd.mf_SetSelection(2); // a GSM modem on the controller's port
@@ -243,7 +239,7 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
     ASSERT_EQ(write(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
     auto verify = [&] {
         messages.clear();
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, fbd.mfi_ControllerType());
         return access.mfi_VerifyPLCData(&fbd, 1);
     };
     EXPECT_EQ(verify(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
@@ -270,7 +266,6 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
         c.undo();
     }
     EXPECT_EQ(verify(), 1);
-    theApp().mi_TargetPLCType = typeBefore;
 }
 
 TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
@@ -336,7 +331,7 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
     sourceReader.mf_Serve(reading.services);
     reading.services.mp_CodeSize = &codeSize;
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, theApp().mi_TargetPLCType.load()), 1);
     reader.mp_Doc = read.mp_Fbd.get();
     EXPECT_EQ(reader.mfi_BuildDocument(), 1);
     const CFBDDoc& got = *read.mp_Fbd;
@@ -541,9 +536,6 @@ TEST(ProgramInfo, UsedMemoryIsTheLargerShare)
 TEST_F(WriteTest, AnUnwiredSpecialOrLinkOutputVerifiesAfterWriting)
 {
     controller->setType(3);
-    theApp().mi_ControllerSeries = 1;
-    const int typeBefore = theApp().mi_TargetPLCType.load();
-    theApp().mi_TargetPLCType = 3;
     CFBDDoc& fbd = *program.mp_Fbd;
     fbd.mui_TargetPLC = 3;
     auto* delay = kal::testfakes::AddBlock(fbd, new CZNTFuncDelay(QPoint(200, 120), 1, &fbd), 1);
@@ -561,9 +553,8 @@ TEST_F(WriteTest, AnUnwiredSpecialOrLinkOutputVerifiesAfterWriting)
         messages.clear();
         ASSERT_EQ(write(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
         messages.clear();
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, fbd.mfi_ControllerType());
         EXPECT_EQ(access.mfi_VerifyPLCData(&fbd, 0), 1);
         EXPECT_EQ(messages.ids(), QList<unsigned>{});
     }
-    theApp().mi_TargetPLCType = typeBefore;
 }

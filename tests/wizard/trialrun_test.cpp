@@ -79,7 +79,7 @@ protected:
 
 TEST_F(TrialRun, ClickSwitchesTheInputAndTheDelayTimesTheOutput)
 {
-    CWizMonitorThread run;
+    CWizMonitorThread run(program.mp_Fbd->mfi_ControllerType());
     start(run);
     ASSERT_TRUE(WaitFor([&] { return state('I', 1) == 4 && state('O', 1) == 4; })) << "first poll shows both off";
 
@@ -106,7 +106,7 @@ TEST_F(TrialRun, ClickSwitchesTheInputAndTheDelayTimesTheOutput)
 TEST_F(TrialRun, SpecialSignalsIgnoreClicks)
 {
     set.SetAlwaysActive(0);
-    CWizMonitorThread run;
+    CWizMonitorThread run(program.mp_Fbd->mfi_ControllerType());
     start(run);
     CWizBlockItem* always = set.FindSpecialSig(1);
     ASSERT_NE(always, nullptr);
@@ -129,7 +129,7 @@ TEST_F(TrialRun, AClickSwitchesAFrontKey)
     ASSERT_TRUE(key->SetSpecialSig(GetSpecialSigType('K', 1), program.mp_Fbd.get()));
     set.AddItem(key);
     ASSERT_TRUE(set.AddDriveSignal(key, 0));
-    CWizMonitorThread run;
+    CWizMonitorThread run(program.mp_Fbd->mfi_ControllerType());
     start(run);
     ASSERT_TRUE(WaitFor([&] { return state('K', 1) == 4; }));
     run.ClickItem(key);
@@ -150,7 +150,7 @@ TEST_F(TrialRun, ACircuitTheSimulatorCannotTakeIsReportedAndStandsStill)
     clock->SetValues(rows);
     set.GetCircuitMap()->InsertItem(clock);
     kal::testfakes::ScriptedMessages messages;
-    CWizMonitorThread run;
+    CWizMonitorThread run(program.mp_Fbd->mfi_ControllerType());
     start(run);
     ASSERT_TRUE(WaitFor([&] { return !messages.ids().isEmpty(); }));
     EXPECT_EQ(messages.ids(), QList<unsigned>{24696});
@@ -164,7 +164,7 @@ TEST_F(TrialRun, ACircuitTheSimulatorCannotTakeIsReportedAndStandsStill)
 TEST_F(TrialRun, RepeatedRunsLeaveNothingBehind)
 {
     for (int cycle = 0; cycle < 20; ++cycle) {
-        auto run = std::make_unique<CWizMonitorThread>();
+        auto run = std::make_unique<CWizMonitorThread>(program.mp_Fbd->mfi_ControllerType());
         start(*run);
         if (cycle % 5 == 0) {
             ASSERT_TRUE(WaitFor([&] { return state('O', 1) == 4; })) << cycle;

@@ -6,8 +6,9 @@
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/trial/wizmonitor.h"
 
-CWizMonitorThread::CWizMonitorThread()
+CWizMonitorThread::CWizMonitorThread(int controllerType) : mi_ControllerType(controllerType)
 {
+    mC_Mirror.mf_SetControllerType(controllerType);
     qRegisterMetaType<WizItemCopies>();
     qRegisterMetaType<QVector<WizMonitorState>>();
     mp_Thread.setObjectName(QStringLiteral("WizMonitorThread"));
@@ -39,7 +40,7 @@ void CWizMonitorThread::CreateThread()
 {
     if (mp_Worker)
         return;
-    mp_Worker = new CWizMonitorWorker;
+    mp_Worker = new CWizMonitorWorker(mi_ControllerType);
     mp_Worker->moveToThread(&mp_Thread);
     connect(&mp_Thread, &QThread::finished, mp_Worker, &QObject::deleteLater);
     connect(mp_Worker, &CWizMonitorWorker::statesPolled, this, &CWizMonitorThread::ShowStates, Qt::QueuedConnection);

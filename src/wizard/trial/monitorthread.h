@@ -18,7 +18,9 @@ class CWizCircuitView;
 class CWizMonitorThread : public QObject {
     Q_OBJECT
 public:
-    CWizMonitorThread();
+    // `controllerType` is the wizard's program's: the simulated controller
+    // runs the trial for it.
+    explicit CWizMonitorThread(int controllerType);
     ~CWizMonitorThread() override;
 
     // Each is stored once and only when given.
@@ -49,6 +51,7 @@ private:
     CWizCircuitMap* mp_Map = nullptr;
     CWizCircuitView* mp_View = nullptr;
     QThread mp_Thread;
+    int mi_ControllerType;
     CWizMonitorWorker* mp_Worker = nullptr;
     // Records of the same kinds as the worker's, to hand the polled values
     // to the items on this thread.

@@ -11,7 +11,7 @@
 
 #include <QTimer>
 
-CWizMonitorWorker::CWizMonitorWorker() = default;
+CWizMonitorWorker::CWizMonitorWorker(int controllerType) : mi_ControllerType(controllerType) {}
 
 CWizMonitorWorker::~CWizMonitorWorker()
 {
@@ -23,6 +23,7 @@ void CWizMonitorWorker::Open()
     if (mp_Link)
         return;
     mp_Link = std::make_unique<CLinkbox>();
+    mp_Link->mf_SetControllerType(mi_ControllerType);
     mp_Link->Open(QStringLiteral("SIM1"));
     mp_Poll = new QTimer(this);
     mp_Poll->setInterval(kPollMs);

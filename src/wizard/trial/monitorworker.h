@@ -31,7 +31,7 @@ class CWizMonitorWorker : public QObject {
 public:
     static constexpr int kPollMs = 100;
 
-    CWizMonitorWorker();
+    explicit CWizMonitorWorker(int controllerType);
     ~CWizMonitorWorker() override;
 
     bool IsLoaded() const { return mb_Loaded; }
@@ -55,6 +55,7 @@ Q_SIGNALS:
     void loadFailed();
 
 private:
+    int mi_ControllerType;
     std::unique_ptr<CLinkbox> mp_Link;
     CMonInfoMap* mp_Records = nullptr;
     WizItemCopies mp_Items;

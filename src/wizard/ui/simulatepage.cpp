@@ -1,5 +1,6 @@
 #include "wizard/ui/simulatepage.h"
 
+#include "model/fbddoc.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/trial/monitorthread.h"
 
@@ -10,7 +11,7 @@ CSimulateSettingsPage::~CSimulateSettingsPage() = default;
 
 bool CSimulateSettingsPage::CreateControls()
 {
-    mp_Thread = std::make_unique<CWizMonitorThread>();
+    mp_Thread = std::make_unique<CWizMonitorThread>(GetDocument()->mfi_ControllerType());
     mp_Thread->SetCircuitMap(Circuit());
     mp_Thread->SetNotifyWindow(this);
     mp_Thread->CreateThread();

@@ -72,7 +72,10 @@ public:
     int mfi_GetUsedMemoryRate(CFBDDoc*) override { return 37; }
     void mf_ShowUsedMemory(CFBDDoc* doc) override { mp_Inner->mf_ShowUsedMemory(doc); }
     void mf_SetMemoryPaneText(const QString& text) override { m_Panes << text; }
-    bool mfb_AskPassword(unsigned& password, int& copy) override { return mp_Inner->mfb_AskPassword(password, copy); }
+    bool mfb_AskPassword(int series, unsigned& password, int& copy) override
+    {
+        return mp_Inner->mfb_AskPassword(series, password, copy);
+    }
     bool mfb_AskWireColors(unsigned& on, unsigned& off, unsigned& edit) override
     {
         return mp_Inner->mfb_AskWireColors(on, off, edit);
