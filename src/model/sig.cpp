@@ -387,8 +387,12 @@ int CZNTSig::mfi_Place(CZNTFbdIoRect* slot, CZNTViewServices* view, bool paste)
 
     const int oldId = mi_ObjectId;
     const unsigned oldLetter = mui_DeviceLetter, oldNumber = mui_DeviceNo;
+    // A pasted copy is not in the program yet: its id and slot are still
+    // those of the signal it was copied from, which keeps them.
+    const bool inProgram = doc->mfpC_GetBlockItem(oldId) == this;
     const int newId = doc->mfi_CreateBlockItemsId(slot->mfui_GetLetter(), slot->mfui_GetNumber());
-    doc->mf_RemoveBlockItem(oldId);
+    if (inProgram)
+        doc->mf_RemoveBlockItem(oldId);
     mi_ObjectId = newId;
     mf_SetDeviceInfo(slot->mfui_GetLetter(), slot->mfui_GetNumber());
     // The signal only changes its key: the memory is not asked again.
@@ -396,7 +400,8 @@ int CZNTSig::mfi_Place(CZNTFbdIoRect* slot, CZNTViewServices* view, bool paste)
         // Another item holds the slot's id: everything stays as it was.
         mi_ObjectId = oldId;
         mf_SetDeviceInfo(oldLetter, oldNumber);
-        doc->mfb_PutBackBlockItem(oldId, this);
+        if (inProgram)
+            doc->mfb_PutBackBlockItem(oldId, this);
         if (vacant)
             doc->mfb_PutBackBlockItem(vacant->mfi_GetId(), vacant);
         return PLACE_REFUSED;
@@ -425,7 +430,8 @@ int CZNTSig::mfi_Place(CZNTFbdIoRect* slot, CZNTViewServices* view, bool paste)
             }
         }
     }
-    mf_ReplacePartnerItem(oldId);
+    if (inProgram)
+        mf_ReplacePartnerItem(oldId);
     // A selection that held the vacant signal (select all takes it) lets go
     // of it before it goes.
     if (vacant)
@@ -438,7 +444,7 @@ int CZNTSig::mfi_Place(CZNTFbdIoRect* slot, CZNTViewServices* view, bool paste)
             pin->mf_RedrawWiring();
             pin->mf_ChangeInIORect();
         }
-    if (isSlotLetter(oldLetter)) {
+    if (inProgram && isSlotLetter(oldLetter)) {
         if (CZNTFbdIoRect* oldSlot = doc->mfpC_GetIoRect(oldLetter, oldNumber, mi_WndId)) {
             oldSlot->mf_SetIconPresent(false);
             doc->mfpC_CreateVacantSignal(oldSlot);

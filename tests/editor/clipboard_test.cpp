@@ -392,6 +392,29 @@ TEST_F(Clipboard, PastingOntoAnInputSlotKeepsTheInputsSpacing)
     EXPECT_EQ(pasted().size(), 2u);
 }
 
+// A copy pasted into another slot leaves the signal it was copied from in
+// its own slot and in the program.
+TEST_F(Clipboard, ASlotSignalPastedIntoAnotherSlotLeavesTheOriginalInItsSlot)
+{
+    for (const auto& [letter, kind] : {std::pair{'O', 20100}, std::pair{'I', 20201}}) {
+        SCOPED_TRACE(letter);
+        CZNTBlockItem* original = placeInSlot(kind, letter, 1);
+        ASSERT_TRUE(original && !original->mfb_IsVacantSig());
+        const int id = original->mfi_GetId();
+        copyOf({original});
+        // Just up and left of the slot, off it: the copy's icon starts at
+        // the point and covers the slot.
+        const DocRect three = slotOf(letter, 3)->mfC_GetRect();
+        pasteAt({three.left - 4, three.top - 4});
+        EXPECT_EQ(fbd()->mfpC_GetBlockItem(id), original);
+        EXPECT_EQ(slotOf(letter, 1)->mfpC_GetItem(), original);
+        CZNTBlockItem* copy = slotOf(letter, 3)->mfpC_GetItem();
+        ASSERT_TRUE(copy);
+        EXPECT_FALSE(copy->mfb_IsVacantSig());
+        EXPECT_NE(copy, original);
+    }
+}
+
 // Ctrl+V after a click on a free input slot puts the copied input into that
 // slot, as the paste of the context menu there does.
 TEST_F(Clipboard, CtrlVAfterAClickOnASlotPastesIntoIt)
