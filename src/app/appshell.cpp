@@ -926,9 +926,7 @@ void CZNTAppShell::OnFileClose()
 
 int CZNTAppShell::mfi_FrontControllerType() const
 {
-    if (const CZNTDoc* fbd = mp_Program ? mp_Program->mfpC_FbdDoc() : nullptr)
-        return fbd->mfi_ControllerType();
-    return theApp().mi_TargetPLCType.load();
+    return mp_Frame->mfi_FrontControllerType();
 }
 
 void CZNTAppShell::mf_RememberControllerType(int type)
