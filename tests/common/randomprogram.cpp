@@ -2,7 +2,6 @@
 
 #include "common/fbdwiring.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/factory/blockfactory.h"
@@ -49,7 +48,7 @@ public:
     {
         placeSignals();
         placeMarkers();
-        const QList<int> kinds = blockKinds(doc);
+        const QList<int> kinds = blockKinds(mr_Doc);
         for (int n = 1; n <= count; ++n)
             placeBlock(kinds[between(0, int(kinds.size()) - 1)], unsigned(n));
         for (CZNTBlockItem* block : mC_Blocks)
