@@ -2,7 +2,6 @@
 // controller type, the next 256 are the image header and the rest the code.
 // The decoder gives one of its documented results and reads nothing outside
 // its buffers.
-#include "appstate/zntapp.h"
 #include "forge/decode.h"
 #include "fuzzsupport.h"
 
@@ -17,8 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 + CDecode::kHeaderSize)
         return 0;
     const int type = data[0] % 10;
-    theApp().mi_TargetPLCType = type;
-    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
     CDecode::mf_WriteHeader(data + 1, CDecode::kHeaderSize);
     const std::size_t code = std::min<std::size_t>(size - 1 - CDecode::kHeaderSize, CDecode::kCodeSize);
     CDecode::mf_WriteExeCode(data + 1 + CDecode::kHeaderSize, int(code));

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     kal::fuzz::Start();
-    kal::fuzz::UseController(5);
+    kal::fuzz::UseNewestFormat();
     CZNTProgram program = CZNTProgramFile::mfC_OpenContents(kal::fuzz::bytesOf(data, size));
     if (!program)
         return 0;

@@ -44,10 +44,8 @@ void Start()
     RegisterStoredClasses();
 }
 
-void UseController(int type)
+void UseNewestFormat()
 {
-    theApp().mi_TargetPLCType = type;
-    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
     theApp().mi_FileVersion = 350;
     theApp().mi_AppVersion = 350;
 }

@@ -1,5 +1,4 @@
 // A whole program file: the compound file around the "Contents" stream.
-#include "appstate/zntapp.h"
 #include "fuzzsupport.h"
 #include "model/programfile.h"
 
@@ -17,8 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     file.write(reinterpret_cast<const char*>(data), qint64(size));
     file.close();
-    theApp().mi_TargetPLCType = 5;
-    theApp().mi_ControllerSeries = 1;
     CZNTProgram program = CZNTProgramFile::mfC_Open(path);
     return 0;
 }

@@ -77,8 +77,8 @@ bool placeFunction(CFBDDoc& fbd, const QByteArray& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     kal::fuzz::Start();
-    kal::fuzz::UseController(5);
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    kal::fuzz::UseNewestFormat();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 5);
     if (!program)
         return 0;
     if (placeFunction(*program.mp_Fbd, kal::fuzz::bytesOf(data, size)))

@@ -62,8 +62,8 @@ void newProgramSeeds()
         for (int format : {0, 3, 2}) {
             if (format == 2 && type != 1)
                 continue;
-            kal::fuzz::UseController(type);
-            CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+            kal::fuzz::UseNewestFormat();
+            CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, type);
             if (!program)
                 continue;
             program.mp_Fbd->mi_SaveFormat = format;
@@ -139,8 +139,8 @@ void codeImageSeed(const QString& name, int type, CFBDDoc& fbd)
 void everyKindSeeds()
 {
     for (int type : {1, 5}) {
-        kal::fuzz::UseController(type);
-        CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+        kal::fuzz::UseNewestFormat();
+        CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, type);
         if (!program)
             continue;
         codeImageSeed(QStringLiteral("signals-type%1").arg(type), type, *program.mp_Fbd);
@@ -190,8 +190,8 @@ void pictureSeeds()
 // input and its output.
 void rufSeed()
 {
-    kal::fuzz::UseController(5);
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    kal::fuzz::UseNewestFormat();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 5);
     if (!program)
         return;
     CFBDDoc& fbd = *program.mp_Fbd;

@@ -10,9 +10,7 @@
 inline CZNTProgram newSecondSeriesProgram()
 {
     RegisterModelClasses();
-    theApp().mi_TargetPLCType = 3;
-    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(3);
     theApp().mi_FileVersion = 350;
     theApp().mi_AppVersion = 350;
-    return CZNTProgramFile::mfC_NewProgram();
+    return CZNTProgramFile::mfC_NewProgram(nullptr, 3);
 }

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/register.h"
 #include "editor/fbdview.h"
@@ -23,8 +22,7 @@ namespace {
 
 void BM_PaintHundredDisplayBlocks(benchmark::State& state)
 {
-    theApp().mi_ControllerSeries = 1;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
     CFBDDoc* doc = program.mp_Fbd.get();
     doc->mfr_Grid().mb_GridChecked = 0;
     doc->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 1400, 1400));
@@ -48,7 +46,6 @@ void BM_PaintHundredDisplayBlocks(benchmark::State& state)
         QPainter painter(&image);
         view.mf_Render(painter, image.rect());
     }
-    theApp().mi_ControllerSeries = 0;
 }
 BENCHMARK(BM_PaintHundredDisplayBlocks)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 
-#include "appstate/zntapp.h"
 #include "common/gatesheet.h"
 #include "blocks/logic/logicclasses.h"
 #include "editor/fbdview.h"
@@ -24,9 +23,7 @@ namespace {
 // A second-series program whose main sheet holds 200 gates and 300 wires.
 CZNTProgram bigProgram()
 {
-    theApp().mi_TargetPLCType = 3;
-    theApp().mi_ControllerSeries = 1;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
     CFBDDoc* doc = program.mp_Fbd.get();
     doc->mfr_Grid().mb_GridChecked = 0;
     doc->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 4200, 3400));

@@ -1,7 +1,6 @@
 // The code-size estimate runs after every edit; the generation pass with
 // simulator objects runs at every write to the simulated controller.
 #include "common/fbdwiring.h"
-#include "appstate/zntapp.h"
 #include "blocks/arith/register.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/funcbool.h"
@@ -45,9 +44,7 @@ CZNTProgram makeProgram()
     RegisterModelClasses();
     RegisterLogicClasses();
     RegisterArithClasses();
-    theApp().mi_TargetPLCType = 3;
-    theApp().mi_ControllerSeries = 1;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
     CFBDDoc& fbd = *program.mp_Fbd;
     fbd.mb_RegisterDevices = 0; // built whole, not checked block by block
     CZNTBlockItem* previous = fbd.mfpC_GetBlockItem(10001);

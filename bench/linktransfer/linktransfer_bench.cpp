@@ -5,7 +5,6 @@
 #include "fakecontroller.h"
 #include "fakeimage.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/programheader.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
@@ -32,11 +31,10 @@ void BM_FullWrite(benchmark::State& state)
     for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}})
         controller.setWord(word, value);
     controller.setMemory(kal::header::kPassword.at, QByteArray("\xFF\xFF", 2));
-    theApp().mi_ControllerSeries = 1;
-    theApp().mi_TargetPLCType = 3;
     FillFakeImage(records, linkMemory);
 
     CLinkbox link;
+    link.mf_SetControllerType(3);
     if (link.Open(QStringLiteral("COM1")) != 0) {
         state.SkipWithError("cannot open the fake controller's line");
         return;

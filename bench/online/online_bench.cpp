@@ -63,8 +63,6 @@ std::vector<int> addDelayChain(CFBDDoc& fbd, int count)
 void BM_MonitorPass(benchmark::State& state)
 {
     const int blocks = int(state.range(0));
-    theApp().mi_ControllerSeries = 1;
-    theApp().mi_TargetPLCType = 3;
     // Every edit checks that the program still fits, as in the program.
     kal::forge::CodeSizeEstimate codeSize;
     CZNTServices services;
@@ -72,7 +70,7 @@ void BM_MonitorPass(benchmark::State& state)
     // The program simulates: the monitoring worker runs until it stops.
     CZNTRunState runState;
     services.mp_RunState = &runState;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services, 3);
     CFBDDoc& fbd = *program.mp_Fbd;
     std::vector<int> ids = addDelayChain(fbd, blocks);
     {
@@ -123,8 +121,6 @@ void BM_WriteImage(benchmark::State& state)
     for (const auto& [word, value] : {std::pair{1, 3}, {2, 0x00E6}, {3, 8}, {5, 6}})
         controller.setWord(word, value);
     controller.setMemory(kal::header::kPassword.at, QByteArray("\xFF\xFF", 2));
-    theApp().mi_ControllerSeries = 1;
-    theApp().mi_TargetPLCType = 3;
     theApp().mb_ProgramOpen = 0;
     FillFakeImage(codeBytes, 0);
     double seconds = 0;

@@ -2,7 +2,6 @@
 // its time-unit check. A program of 200 blocks: 50 delay timers feeding 150
 // analog blocks (compare, zone compare, Schmitt trigger, PWM, counter,
 // speed detection), each wired to two timers. Target: 2 ms or less.
-#include "appstate/zntapp.h"
 #include "blocks/analog/compare.h"
 #include "blocks/analog/pwm.h"
 #include "blocks/analog/register.h"
@@ -76,9 +75,7 @@ void BM_SetTimeUnitOfEveryBlock(benchmark::State& state)
     RegisterLogicClasses();
     RegisterArithClasses();
     RegisterAnalogClasses();
-    theApp().mi_TargetPLCType = 3;
-    theApp().mi_ControllerSeries = 1;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
     CFBDDoc* fbd = program.mp_Fbd.get();
     std::vector<CZNTFuncDelay*> timers;
     for (int t = 0; t < 50; ++t) {

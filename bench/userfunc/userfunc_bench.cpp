@@ -61,8 +61,8 @@ void BM_LoadUserFuncPalette(benchmark::State& state)
 {
     QTemporaryDir base;
     writeLibrary(base.path());
-    theApp().mi_ControllerSeries = 1;
     CMainFrame frame;
+    frame.mf_HoldControllerType(3, 1);
     for (auto _ : state) {
         frame.mf_LoadUserFuncButtons();
         benchmark::DoNotOptimize(frame.mfC_UserFuncItems().size());

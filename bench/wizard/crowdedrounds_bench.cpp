@@ -15,7 +15,6 @@
 #include "common/testservices.h"
 
 #include "app/midreaders.h"
-#include "appstate/zntapp.h"
 #include "blocks/logic/logicclasses.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
@@ -77,16 +76,13 @@ void BM_WizardCrowdedRounds(benchmark::State& state)
     services.mp_WizardApplier = &applier;
     services.mp_CodeSize = &codeSize;
     sourceReader.mf_Serve(services);
-    const int typeWas = theApp().mi_TargetPLCType, seriesWas = theApp().mi_ControllerSeries;
     for (auto _ : state) {
         applier.seconds.clear();
         applier.widths = applier.heights = 0;
         kal::wizard::ClearWizardAborted();
         for (int seed = first; seed < first + seeds; ++seed) {
             std::mt19937 random{unsigned(seed)};
-            theApp().mi_TargetPLCType = seed % 10;
-            theApp().mi_ControllerSeries = seed % 10 > 2 ? 1 : 0;
-            CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);
+            CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services, seed % 10);
             const int runs = 2 + seed / 6 % 2;
             for (int run = 0; run < runs; ++run)
                 for (unsigned out = 1; out <= outputSlots(*program.mp_Fbd); ++out) {
@@ -98,8 +94,6 @@ void BM_WizardCrowdedRounds(benchmark::State& state)
             program.mf_Close();
         }
     }
-    theApp().mi_TargetPLCType = typeWas;
-    theApp().mi_ControllerSeries = seriesWas;
     const std::vector<double>& s = applier.seconds;
     const double applies = double(std::max<size_t>(s.size(), 1));
     state.counters["applies"] = double(s.size());

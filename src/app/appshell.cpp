@@ -163,10 +163,6 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
 void CZNTAppShell::mf_InitApplication()
 {
     QCoreApplication::setApplicationName(LoadString(33028));
-    // Until a program opens, the application holds the type last used.
-    int lastType = 0;
-    CZNTRegistry().mfb_ReadInt(QStringLiteral("LastOrlanControllerType"), &lastType);
-    theApp().mi_TargetPLCType = (lastType >= 0 && lastType <= 9) ? lastType : 0;
     QCoreApplication::setApplicationVersion(QStringLiteral(KAL_VERSION));
     mf_InstallQtTranslations();
     mC_Recent.Load();
@@ -182,6 +178,11 @@ void CZNTAppShell::mf_InitApplication()
 void CZNTAppShell::mf_CreateMainFrame(const Options& options)
 {
     mp_Frame = std::make_unique<CMainFrame>();
+    // Until a program opens, the type last used holds (with the first
+    // series' palettes until a program or File New says otherwise).
+    int lastType = 0;
+    CZNTRegistry().mfb_ReadInt(QStringLiteral("LastOrlanControllerType"), &lastType);
+    mp_Frame->mf_HoldControllerType((lastType >= 0 && lastType <= 9) ? lastType : 0, 0);
     // The services every program reaches, made before any program is.
     mp_Services = std::make_unique<CZNTAppServices>(this, mp_Frame.get(), options.noticeMilliseconds);
     mp_ModelFactory = mfp_MakeModelProgramFactory(mp_Services->mfr_Services());
@@ -721,8 +722,7 @@ void CZNTAppShell::OnFileNew()
     reg.mfb_ReadInt(QStringLiteral("LastControllerSeriesType"), &series);
     int type = series == 1 ? 3 : 0;
     reg.mfb_ReadInt(QStringLiteral("LastOrlanControllerType"), &type);
-    app.mi_TargetPLCType = type;
-    app.mi_ControllerSeries = series;
+    mp_Frame->mf_HoldControllerType(type, series);
     if (app.mb_AskControllerType.load()) {
         ZNTControllerChoice choice;
         if (!mfn_AskControllerType(type, choice))
@@ -730,16 +730,17 @@ void CZNTAppShell::OnFileNew()
         const int chosen = mfi_ControllerTypeOf(choice);
         if (chosen < 0)
             return;
-        app.mi_ControllerSeries = choice.series;
         if (choice.series != series)
             reg.mfb_WriteInt(QStringLiteral("SecondLastOrlanControllerType"), type);
-        app.mi_TargetPLCType = chosen;
+        type = chosen;
+        series = choice.series;
+        mp_Frame->mf_HoldControllerType(type, series);
     }
-    reg.mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), app.mi_TargetPLCType.load());
+    reg.mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), type);
     if (app.mi_FileVersion.load() >= 300)
-        reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), app.mi_ControllerSeries.load());
+        reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), series);
     mp_Frame->mf_UpdateSeriesPane();
-    mf_CreateNewProgram();
+    mf_CreateNewProgram(type);
     // The controller password entered for the program before does not
     // serve the new one.
     if (mp_Program)
@@ -750,9 +751,9 @@ bool CZNTAppShell::mf_NewProgramOfType(int type)
 {
     if (!mf_CloseProgram(true))
         return false;
-    theApp().mi_TargetPLCType = type;
+    mp_Frame->mf_HoldControllerType(type, CZNTApp::seriesOfType(type));
     mp_Frame->mf_UpdateSeriesPane();
-    mf_CreateNewProgram();
+    mf_CreateNewProgram(type);
     return mp_Program != nullptr;
 }
 
@@ -775,11 +776,11 @@ bool CZNTAppShell::mf_OpenRelocationCopy(const QString& path)
     return true;
 }
 
-void CZNTAppShell::mf_CreateNewProgram()
+void CZNTAppShell::mf_CreateNewProgram(int controllerType)
 {
     CZNTApp& app = theApp();
     ZNTProgramFactory* factory = mp_ProgramFactory;
-    std::unique_ptr<ZNTProgram> program = factory ? factory->mfp_CreateNew(app.mi_TargetPLCType.load()) : nullptr;
+    std::unique_ptr<ZNTProgram> program = factory ? factory->mfp_CreateNew(controllerType) : nullptr;
     if (!program) {
         showCommandFailed();
         return;
@@ -936,20 +937,17 @@ void CZNTAppShell::mf_RememberControllerType(int type)
     reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), CZNTApp::seriesOfType(type));
 }
 
-// A verify may have put the type of the controller it read in use; the
-// program's own type comes back.
+// The program going out of view leaves its controller as the one chosen last.
 void CZNTAppShell::mf_UseProgramsType()
 {
-    if (auto* fbd = mp_Program ? dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc()) : nullptr)
-        theApp().mi_TargetPLCType = int(fbd->mfui_GetTargetPLC());
+    if (const CZNTDoc* fbd = mp_Program ? mp_Program->mfpC_FbdDoc() : nullptr)
+        mp_Frame->mf_HoldControllerType(fbd->mfi_ControllerType(), fbd->mfi_Series());
 }
 
 bool CZNTAppShell::mf_SaveTo(const QString& path)
 {
     if (!mp_Program || path.isEmpty())
         return false;
-    // The program is written as of its own controller type.
-    mf_UseProgramsType();
     if (!mp_Program->mfb_Write(path))
         return false;
     mC_Path = QFileInfo(path).absoluteFilePath();

@@ -125,8 +125,8 @@ private:
     // A program file with nothing in it: a new program of the stored type,
     // asked nothing, that takes the file's name.
     bool mf_OpenEmptyProgramFile(const QString& path);
-    // The new program's documents and windows for the current type.
-    void mf_CreateNewProgram();
+    // A new program's documents and windows, for a controller type.
+    void mf_CreateNewProgram(int controllerType);
     void mf_ShowProgramPalettes();
     void mf_ShowProgram();
     // The program's windows take the states it was saved with.

@@ -171,6 +171,9 @@ public:
     // The controller type of the program in front, or without a program the
     // type chosen last: what a controller command without a program speaks to.
     int mfi_FrontControllerType() const;
+    // The controller chosen last (at start-up, File New, or the program that
+    // was in front when it closed), which holds while no program is open.
+    void mf_HoldControllerType(int type, int series);
     // The tool and the gestures the open program's views share (its
     // services hold them); null while no program is open.
     CZNTEditState* mfp_EditState() const;
@@ -352,6 +355,9 @@ private:
     std::vector<QToolButton*> mC_LogicButtons;
     std::map<int, CZNTPaletteEntry> mC_InputItems, mC_OutputItems, mC_UserFuncItems;
     CZNTDoc* mp_PaletteDoc = nullptr;
+    // The controller chosen last: see mf_HoldControllerType.
+    int mi_TargetPLCType = 0;
+    int mi_ControllerSeries = 0;
 
     QByteArray mC_PortName = "COM1";
     int mi_DateFormat = 1;

@@ -157,9 +157,9 @@ private:
 class ModelProgramFactory : public ZNTProgramFactory {
 public:
     explicit ModelProgramFactory(const CZNTServices& services) : mr_Services(services) {}
-    std::unique_ptr<ZNTProgram> mfp_CreateNew(int) override
+    std::unique_ptr<ZNTProgram> mfp_CreateNew(int controllerType) override
     {
-        CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&mr_Services);
+        CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&mr_Services, controllerType);
         if (!program)
             return nullptr;
         return std::make_unique<ModelProgram>(std::move(program));

@@ -237,13 +237,19 @@ std::vector<QToolButton*> CMainFrame::mfC_PageButtons(ZNTPaletteBar bar) const
 int CMainFrame::mfi_PaletteSeries() const
 {
     const CZNTDoc* fbd = mp_PaletteDoc ? mp_PaletteDoc->mfpC_GetFbdDoc() : nullptr;
-    return fbd ? fbd->mfi_Series() : theApp().mi_ControllerSeries.load();
+    return fbd ? fbd->mfi_Series() : mi_ControllerSeries;
 }
 
 int CMainFrame::mfi_FrontControllerType() const
 {
     const CZNTDoc* fbd = mp_PaletteDoc ? mp_PaletteDoc->mfpC_GetFbdDoc() : nullptr;
-    return fbd ? fbd->mfi_ControllerType() : theApp().mi_TargetPLCType.load();
+    return fbd ? fbd->mfi_ControllerType() : mi_TargetPLCType;
+}
+
+void CMainFrame::mf_HoldControllerType(int type, int series)
+{
+    mi_TargetPLCType = type;
+    mi_ControllerSeries = series;
 }
 
 void CMainFrame::mf_CreateSignalPalettes()

@@ -22,10 +22,8 @@ public:
     std::atomic<int> mb_StartingUp{1};
     std::atomic<int> mb_ClosingProgram{0};
 
-    // Controller of the open program.
-    std::atomic<int> mi_ControllerSeries{0}; // 0: types 0..2, 1: types 3..9
-    std::atomic<int> mi_TargetPLCType{0};    // 0..9
-    std::atomic<int> mi_TempScale{0};        // 0 Celsius, 1 Fahrenheit
+    // Temperature scale of the open program.
+    std::atomic<int> mi_TempScale{0}; // 0 Celsius, 1 Fahrenheit
 
     // Versions of the program's file as it was read or last written (the
     // version of its writer and its format version); the records of a

@@ -89,14 +89,11 @@ void CDecode::mf_FreeAllMiddleCode()
     m_MidConnectMap.deleteAll();
 }
 
-// Expansion devices make the program's type the variant that has them, here
-// and in the application.
+// Expansion devices make the program's type the variant that has them.
 void CDecode::mf_RaiseType(int fromLow, int to)
 {
-    if (mi_PLCType >= fromLow && mi_PLCType <= fromLow + 2) {
+    if (mi_PLCType >= fromLow && mi_PLCType <= fromLow + 2)
         mi_PLCType = to;
-        theApp().mi_TargetPLCType = to;
-    }
 }
 
 // An expansion input or output makes the program's type the variant that

@@ -438,7 +438,7 @@ int TextCheck(const DisplayValues& v, bool value)
 int FirstRefused(const DisplayValues& v) { return TextCheck(v, FirstShowsValue(v)); }
 int SecondRefused(const DisplayValues& v) { return TextCheck(v, SecondShowsValue(v)); }
 
-// A record read back compares by the series of the application's controller.
+// A record read back compares by the series of the image's controller.
 int DisplayCompare(const DisplayValues& mid, const DisplayValues& block, int plcType)
 {
     return IsSecondSeries(plcType) ? SecondCompare(mid, block) : FirstCompare(mid, block);

@@ -155,7 +155,7 @@ int InputParameterOf(unsigned typeCode, int code);
 
 // A decoded kind's values against a diagram block's, in the order the
 // controller keeps them: 0 when equal, else the code of the first
-// difference. `plcType` is the application's controller type.
+// difference. `plcType` is the controller type of the image read back.
 template <Described V> int CompareMid(const V& mid, const V& block, unsigned typeCode, int plcType)
 {
     return CompareRecord(mid, block, typeCode, plcType);

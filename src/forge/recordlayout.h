@@ -539,7 +539,7 @@ int EncodeRecordOfType(std::span<const RecordLayout<V>> layouts, unsigned typeCo
 }
 
 // A decoded kind's values against a diagram block's (`typeCode` is the
-// decoded object's, `plcType` the application's controller type): the
+// decoded object's, `plcType` the controller type of the image): the
 // lowest comparison code of a field that differs, 0 when none does.
 template <class V> int CompareRecord(const V& mid, const V& block, unsigned typeCode, int plcType)
 {

@@ -421,8 +421,6 @@ int CLinkbox::mfi_PrepareReadImage()
     if (type == PLC_TYPE_UNKNOWN)
         return -2;
     mi_ControllerType = type;
-    theApp().mi_TargetPLCType.store(type);
-    theApp().mi_ControllerSeries.store(type <= 2 ? 0 : 1);
     CEncode::mf_SetPLCType(type);
     CDecode::mf_SetPLCType(type);
 

@@ -104,8 +104,7 @@ public:
     virtual void mf_ResetBlkParams() {}
     // The program moved to the other controller series (0 first, 1 second);
     // blocks whose pins or texts differ between the series adapt here. The
-    // document calls it for every block once it has taken the new type (the
-    // application's series flag already tells the new series), and with
+    // document calls it for every block once it has taken the new type, and with
     // (old, 0) when a program is saved in a format without the second series.
     virtual void mf_ChangeSeries(int oldSeries, int newSeries) { (void)oldSeries; (void)newSeries; }
     // Texts for the controller's screen or from short messages: TRUE when

@@ -111,7 +111,7 @@ CFBDDoc::~CFBDDoc()
 bool CFBDDoc::OnNewDocument()
 {
     SetTitle(kal::platform::LoadString(13132));
-    mui_TargetPLC = unsigned(theApp().mi_TargetPLCType.load());
+    // The controller type is the one its maker set (type 0 unless set).
     mf_SetSeriesComFormat();
     CFBDWnd* main = mfpC_NewFbdWnd(0, 0, 0, 0, 0);
     if (!main)

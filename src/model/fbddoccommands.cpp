@@ -33,7 +33,6 @@ CZNTFbdDocServices* requiredServices(const CFBDDoc& doc)
 
 bool CFBDDoc::OnSaveDocument(const QString& path)
 {
-    theApp().mi_TargetPLCType = int(mui_TargetPLC);
     auto* hmi = dynamic_cast<CHMIDoc*>(mfpC_GetPartnerDoc());
     return hmi && hmi->OnSaveDocument(path);
 }

@@ -63,12 +63,6 @@ Map refilled(const Map& map)
     return copy;
 }
 
-void setSeriesFromType(unsigned type)
-{
-    if (type <= 9)
-        theApp().mi_ControllerSeries = CZNTApp::seriesOfType(int(type));
-}
-
 // The document that opened the file reads this one's part and becomes its
 // partner; blocks enter the link-device table only once all is read.
 void beginReading(CFBDDoc& doc, Archive& ar)
@@ -123,8 +117,6 @@ void CFBDDoc::Serialize(Archive& ar)
     quint32 type = 0;
     ar >> type;
     mui_TargetPLC = type;
-    theApp().mi_TargetPLCType = int(type);
-    setSeriesFromType(type);
     const bool second = mfi_Series() == 1;
     ar.ReadRaw(reinterpret_cast<char*>(m_TimeStamp.data()), 6);
     qint32 modemDelay = 0;
@@ -289,7 +281,6 @@ void CFBDDoc::Serialize101(Archive& ar)
     if (ar.IsStoring()) {
         if (!main)
             throw ArchiveError(ArchiveError::Generic);
-        theApp().mi_ControllerSeries = 0;
         mb_RegisterDevices = 1;
         CZNTDoc::Serialize101(ar);
         ar << quint32(mui_TargetPLC);
@@ -352,8 +343,6 @@ void CFBDDoc::Serialize101(Archive& ar)
     if (type > 2)
         throw ArchiveError(ArchiveError::BadIndex);
     mui_TargetPLC = type;
-    theApp().mi_TargetPLCType = int(type);
-    theApp().mi_ControllerSeries = 0;
     auto readMap = [&ar](auto& target, auto* dummy) {
         using T = std::remove_pointer_t<decltype(dummy)>;
         mf_ReadClaimedObjects<T>(ar, [&](quint16 key, T* obj) {

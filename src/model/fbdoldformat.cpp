@@ -179,7 +179,6 @@ void CFBDDoc::mf_RemoveUserFuncBlocks()
 void CFBDDoc::mf_RemoveSeries2Items()
 {
     const int oldSeries = mfi_Series();
-    theApp().mi_ControllerSeries = 0;
     mf_DeleteRK1Blocks();
     // Blocks that stay but change between the series (the time switch's
     // word output) adapt; the schematic's copies go with their kind.
@@ -254,7 +253,6 @@ void CFBDDoc::mf_ConvertIoToType0()
     // The program is now one for the smallest controller, for the file
     // being written and for everything that reads the type afterwards.
     mf_SetTargetPLC(0);
-    theApp().mi_TargetPLCType = 0;
     SetModifiedFlag();
     clearUndoAndRedraw(this);
     clearUndoAndRedraw(mfpC_GetPartnerDoc());

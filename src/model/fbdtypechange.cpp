@@ -206,8 +206,6 @@ bool CFBDDoc::mf_ChangeTargetPLC(int newType)
         scrollToFrameBottom(sheet);
 
         mui_TargetPLC = unsigned(newType);
-        app.mi_TargetPLCType = newType;
-        app.mi_ControllerSeries = seriesOf(newType);
         const int oldSeries = seriesOf(oldType), newSeries = seriesOf(newType);
         if (oldSeries != newSeries) {
             mb_MenuRefresh = 1;

@@ -244,7 +244,6 @@ void CHMIDoc::mf_NoteFrame()
 
 void CHMIDoc::mf_Store(Archive& ar)
 {
-    CZNTApp& app = theApp();
     setWriterVersion(ar, kCurrentVersion);
     CFBDDoc* fbd = mfpC_GetFbd();
     if (!fbd)
@@ -262,12 +261,9 @@ void CHMIDoc::mf_Store(Archive& ar)
     setFileVersion(ar, version);
     ar << qint32(version);
     // The older formats know only the first series.
-    // The application's copy follows the program it was saved as.
     auto toFirstSeries = [&]() {
         if (fbd->mfui_GetTargetPLC() > 2)
             fbd->mf_SetTargetPLC(0);
-        app.mi_TargetPLCType = fbd->mfui_GetTargetPLC();
-        app.mi_ControllerSeries = 0;
     };
     if (version >= 300) {
         ar << qint32(ar.writerVersion());

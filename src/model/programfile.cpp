@@ -34,8 +34,6 @@ public:
     explicit ProgramWideState(CZNTDoc& any)
     {
         CZNTApp& app = theApp();
-        m_series = app.mi_ControllerSeries;
-        m_type = app.mi_TargetPLCType;
         m_appVersion = app.mi_AppVersion;
         m_fileVersion = app.mi_FileVersion;
         m_programOpen = app.mb_ProgramOpen;
@@ -64,8 +62,6 @@ public:
     void restoreCounters() const
     {
         CZNTApp& app = theApp();
-        app.mi_ControllerSeries = m_series;
-        app.mi_TargetPLCType = m_type;
         app.mi_AppVersion = m_appVersion;
         app.mi_FileVersion = m_fileVersion;
         app.mb_ProgramOpen = m_programOpen;
@@ -81,7 +77,7 @@ private:
     static kal::platform::ArchiveFormat sharedFormat() { return {CHMIDoc::kCurrentVersion, theApp().mi_AppVersion.load(), false}; }
 
     QByteArray m_shared;
-    int m_series, m_type, m_appVersion, m_fileVersion, m_programOpen;
+    int m_appVersion, m_fileVersion, m_programOpen;
     int m_nextBlock, m_nextUserFunc, m_nextObject, m_searchBlocks, m_searchObjects;
 };
 
@@ -156,10 +152,11 @@ void CZNTProgram::mf_Close()
 
 CZNTProgram::~CZNTProgram() { mf_Close(); }
 
-CZNTProgram CZNTProgramFile::mfC_NewProgram(const CZNTServices* services)
+CZNTProgram CZNTProgramFile::mfC_NewProgram(const CZNTServices* services, int controllerType)
 {
     CZNTProgram program = makeLinkedPair(services);
     program.mp_Hmi->OnNewDocument();
+    program.mp_Fbd->mf_SetTargetPLC(unsigned(controllerType));
     if (!program.mp_Fbd->OnNewDocument())
         return {};
     program.mp_Fbd->mf_LayOutNewMainSheet();

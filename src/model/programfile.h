@@ -27,9 +27,9 @@ struct CZNTProgram {
 class CZNTProgramFile {
 public:
     // File New: the schematic document first, then the FBD document with its
-    // main sheet laid out for the application's controller type. The
-    // documents reach `services` (none: they act headless).
-    static CZNTProgram mfC_NewProgram(const CZNTServices* services = nullptr);
+    // main sheet laid out for `controllerType` (0..9). The documents reach
+    // `services` (none: they act headless).
+    static CZNTProgram mfC_NewProgram(const CZNTServices* services = nullptr, int controllerType = 0);
 
     // Reads a program file. On any failure the reason is shown, nothing is
     // returned and the program-wide state (shared program data, id counters,

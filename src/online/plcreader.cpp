@@ -103,7 +103,6 @@ int CZNTPLCReader::mfi_ReadFromPLC(const QString& portName, CZNTOnlineUi* ui, in
     CLinkbox& link = *access.mfpC_GetLink();
     if (portName != QLatin1String("SIM1")) {
         const int series = access.mfC_GetModel() == LoadString(32535) ? 1 : 0;
-        theApp().mi_ControllerSeries = series;
         // The password's range is the controller's series' until the read
         // finds its type.
         if (CZNTApp::seriesOfType(link.mfi_ControllerType()) != series)

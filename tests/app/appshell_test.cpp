@@ -228,7 +228,8 @@ TEST_F(Shell, FileNewOpensBothWindowsAndRemembersTheType)
     shell.OnFileNew();
     ASSERT_TRUE(shell.mfb_IsProgramOpen());
     EXPECT_EQ(static_cast<StandInProgram*>(shell.mfpC_Program())->type, 8);
-    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 8);
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfi_FrontControllerType(), 8);
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfi_PaletteSeries(), 1);
     kal::platform::SettingsStore store;
     int last = -1, secondLast = -1, series = -1;
     store.ReadInt("LastOrlanControllerType", last);
@@ -388,7 +389,9 @@ TEST_F(Shell, TheOptionsMenuFollowsTheSheetAndTheToolsMenuTheSeries)
     EXPECT_TRUE(frame->mfpC_Action(cmd::OptSubSheetPins)->isVisible());
     EXPECT_FALSE(frame->mfpC_Action(cmd::OptControllerType)->isVisible());
     frame->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
-    theApp().mi_ControllerSeries = 0;
+    // The stand-in's documents hold no controller type: the main window
+    // answers with the one it holds.
+    frame->mf_HoldControllerType(0, 0);
     frame->mf_UpdateCommandStates();
     EXPECT_TRUE(frame->mfpC_Action(cmd::OptControllerType)->isVisible());
     EXPECT_TRUE(frame->mfpC_Action(cmd::FbdWizard)->isVisible());

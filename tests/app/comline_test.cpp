@@ -8,7 +8,6 @@
 #include "appstate/commandids.h"
 #include "app/controllertype.h"
 #include "app/mainframe.h"
-#include "appstate/zntapp.h"
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/userinput.h"
@@ -71,7 +70,6 @@ protected:
         modem.setBridge(controller.devicePath());
         controller.setStoppedFirstSeries();
         CLinkbox::mui_PLCPassword = 0xFFFF;
-        theApp().mi_ControllerSeries = 0;
         AnswerControllerType(shell, 0);
         ASSERT_TRUE(mfb_StartTestShell(shell));
         shell.mfr_Services().mp_OnlineUi = &onlineUi;

@@ -102,7 +102,7 @@ TEST_F(ControllerClockWrite, YearOutOfRangeIsRefusedAndNothingStored)
 
 TEST_F(ControllerClockWrite, ControllerOfTheOtherSeriesIsRefused)
 {
-    fbd()->mf_SetTargetPLC(3); // a second-series program; the application's copy stays first
+    fbd()->mf_SetTargetPLC(3); // a second-series program on the first-series controller
     CZNTDoc::mf_SetCurrentTime(2020, 5, 6, 7, 8, 9);
     controller->clearLog();
     int result = runClockCommand([&](QDialog* d) {

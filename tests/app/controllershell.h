@@ -66,8 +66,9 @@ protected:
         for (CZNTDoc* doc : {shell.mfpC_Program()->mfpC_FbdDoc(), shell.mfpC_Program()->mfpC_SchematicDoc()})
             doc->SetModifiedFlag(false);
         shell.OnFileNew();
-        ASSERT_EQ(theApp().mi_ControllerSeries.load(), 1);
-        ASSERT_EQ(theApp().mi_TargetPLCType.load(), 3);
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 3);
+        ASSERT_EQ(fbd()->mfi_Series(), 1);
     }
     QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }

@@ -1,7 +1,6 @@
 // Controller types 0..9 and the radios of the controller-type dialog.
 #include "app/controllertype.h"
 #include "app/controllertypedlg.h"
-#include "appstate/zntapp.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +40,6 @@ protected:
 
 TEST_F(Dialog, StartTypeSevenShowsTheSecondSeriesAndTheFirstSeriesKeepsItsDefault)
 {
-    theApp().mi_ControllerSeries = 1;
     dlg.mf_SetControllerType(7);
     dlg.OnInitDialog();
     EXPECT_TRUE(checked(1001));

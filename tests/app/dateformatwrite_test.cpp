@@ -58,7 +58,7 @@ TEST_F(DateFormatWrite, OkKeepsItAndOkAndWriteAlsoSendsIt)
 
     // A controller of the other series: refused, and the format stays.
     messages.clear();
-    fbd()->mf_SetTargetPLC(3); // a second-series program; the application's copy stays first
+    fbd()->mf_SetTargetPLC(3); // a second-series program on the first-series controller
     WhenDialogs({{"IDD_1015", [](QDialog* d) {
                       Control<QRadioButton>(d, "IDC_8188")->click();
                       Control<QPushButton>(d, "IDC_8420")->click();

@@ -83,10 +83,10 @@ TEST_F(EmptyProgramFile, OpensAsANewProgramOfTheStoredTypeUnderItsName)
 
     ASSERT_TRUE(shell.mfb_IsProgramOpen()) << (messages.shown().empty() ? 0u : messages.last().stringId);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 5);
-    EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
-    EXPECT_EQ(theApp().mb_AskControllerType.load(), 1);
     ZNTProgram* program = shell.mfpC_Program();
+    EXPECT_EQ(program->mfpC_FbdDoc()->mfi_ControllerType(), 5);
+    EXPECT_EQ(program->mfpC_FbdDoc()->mfi_Series(), 1);
+    EXPECT_EQ(theApp().mb_AskControllerType.load(), 1);
     EXPECT_EQ(QFileInfo(program->mfpC_SchematicDoc()->GetPathName()).fileName(), QString("blank.kal"));
     EXPECT_EQ(QFileInfo(program->mfpC_FbdDoc()->GetPathName()).fileName(), QString("blank.kal"));
     EXPECT_EQ(shell.mfpC_MainFrame()->windowTitle(), QStringLiteral("MORVIK KALDOR - Software - blank.kal"));
@@ -105,8 +105,8 @@ TEST_F(EmptyProgramFile, OpensAsANewProgramOfTheStoredTypeUnderItsName)
     EXPECT_EQ(askedPath, 0);
     EXPECT_GT(QFileInfo(path).size(), 0);
     CloseTestProgram(shell);
-    EXPECT_TRUE(shell.OpenDocumentFile(path));
-    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 5);
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    EXPECT_EQ(shell.mfpC_Program()->mfpC_FbdDoc()->mfi_ControllerType(), 5);
 }
 
 // ---- Controller > Read with the stored copy damaged

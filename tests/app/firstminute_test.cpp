@@ -63,8 +63,6 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mi_ControllerSeries = 0;
-        theApp().mi_TargetPLCType = 0;
         programGrid() = savedGrid; // the settings keep what the closing program leaves
     }
     QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
@@ -350,8 +348,8 @@ TEST_F(FirstMinute, EachOpenFailureNamesTheFileAndLeavesTheOpenProgramAsItWas)
             EXPECT_FALSE(messages.last().text.contains(kal::platform::LoadString(61728)));
             if (programOpen) {
                 EXPECT_TRUE(fbd()->IsModified());
-                EXPECT_EQ(theApp().mi_TargetPLCType.load(), 3);
-                EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
+                EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 3);
+                EXPECT_EQ(fbd()->mfi_Series(), 1);
             }
         }
     }

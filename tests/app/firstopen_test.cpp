@@ -5,8 +5,6 @@
 #include "app/appshell.h"
 #include "appstate/commandids.h"
 #include "app/mainframe.h"
-#include "appstate/zntapp.h"
-#include "common/controllerseries.h"
 #include "common/schematicdrawings.h"
 #include "common/scriptedmessages.h"
 #include "model/controldisplay.h"
@@ -34,9 +32,8 @@ namespace {
 // Made and saved through the documents alone: no window exists.
 QString writeProgram(const QTemporaryDir& dir)
 {
-    UseSecondSeriesController();
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
-    if (!program)
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
+    if (!program || program.mp_Fbd->mfi_Series() != 1)
         return {};
     CHMIDoc& hmi = *program.mp_Hmi;
     using namespace kal::testfakes;

@@ -55,8 +55,10 @@ class Frame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theApp().mi_ControllerSeries = 1;
         frame = std::make_unique<CMainFrame>();
+        // No program: the palettes are those of the controller the window
+        // holds, a second-series one.
+        frame->mf_HoldControllerType(3, 1);
         frame->show();
     }
     void openPalettes()
@@ -361,6 +363,7 @@ TEST_F(Frame, TheProgramMenusTakeTheirPlacesHoweverTheyAreFirstNeeded)
 
     // A run mode greys menus by their places before any program showed them.
     frame = std::make_unique<CMainFrame>();
+    frame->mf_HoldControllerType(3, 1); // the series the first window held
     frame->show();
     ASSERT_EQ(titles(), atStart);
     frame->mf_EnableMenuEntry(3, false);
@@ -402,7 +405,7 @@ TEST_F(Frame, StatusPanesShowTheSeries)
     ASSERT_TRUE(series);
     frame->mf_UpdateSeriesPane();
     EXPECT_EQ(series->text(), QStringLiteral("Kaldor2 Серии"));
-    theApp().mi_ControllerSeries = 0;
+    frame->mf_HoldControllerType(0, 0);
     frame->mf_UpdateSeriesPane();
     EXPECT_EQ(series->text(), QStringLiteral("Kaldor Серии"));
     frame->mf_SetMemoryPaneText("42%  использовано");
@@ -624,7 +627,7 @@ TEST_F(Frame, FunctionButtonsTakeIdsAboveTheUserSignalsAndShowTheirFittedPicture
 
 TEST_F(Frame, TheFirstSeriesHasTwentySevenInputEntries)
 {
-    theApp().mi_ControllerSeries = 0;
+    frame->mf_HoldControllerType(0, 0);
     openPalettes();
     EXPECT_EQ(frame->mfC_InputItems().size(), 27u);
     EXPECT_EQ(frame->mfC_OutputItems().size(), 13u);

@@ -89,7 +89,6 @@ protected:
     {
         RunStateOf(shell).mf_SetSimulating(0);
         RunStateOf(shell).mf_SetMonitoring(0);
-        theApp().mi_ControllerSeries = 0;
         theApp().mi_PLCWriteProtect = 0;
         if (mfn_LineBefore)
             link().mfn_ConnectPhoneLine = *mfn_LineBefore;
@@ -223,8 +222,9 @@ TEST_F(OnlineWriteEdges, SimulationTakesClockFormatAndWordsWithoutLineOrModelChe
     InstalledSimulator installed(sim);
     int lineAsked = 0;
     replaceLine([&] { return ++lineAsked, false; });
+    // A second-series program: a model check would refuse the first-series controller.
+    fbd()->mf_SetTargetPLC(3);
     RunStateOf(shell).mf_SetSimulating(1);
-    theApp().mi_ControllerSeries = 1; // a model check would refuse the first-series controller
 
     QStringList notices;
     CollectedNotices collect(shell.mfr_Services(), notices);
@@ -262,8 +262,9 @@ TEST_F(OnlineWriteEdges, RefusedDateFormatIsToldAndTheOldFormatStays)
 
 TEST_F(OnlineWriteEdges, MonitoredControllerTakesTheClockWithoutModelCheck)
 {
+    // A second-series program: a model check would refuse the first-series controller.
+    fbd()->mf_SetTargetPLC(3);
     RunStateOf(shell).mf_SetMonitoring(1);
-    theApp().mi_ControllerSeries = 1; // a model check would refuse the first-series controller
     QStringList notices;
     CollectedNotices collect(shell.mfr_Services(), notices);
     EXPECT_EQ(clockByEnter(), int(QDialog::Accepted));

@@ -6,7 +6,6 @@
 #include "appstate/commandids.h"
 #include "app/mainframe.h"
 #include "app/printcommands.h"
-#include "appstate/zntapp.h"
 #include "common/pdftext.h"
 #include "common/savereopen.h"
 #include "common/scriptedmessages.h"
@@ -136,13 +135,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mfb_StartTestShell(shell));
-        series = theApp().mi_ControllerSeries.load();
     }
-    void TearDown() override
-    {
-        shell.ExitInstance();
-        theApp().mi_ControllerSeries = series;
-    }
+    void TearDown() override { shell.ExitInstance(); }
 
     // A new program of the first (0) or second (1) series, saved to a file.
     QString newProgram(int chosenSeries)
@@ -187,7 +181,6 @@ protected:
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
     QTemporaryDir dir;
-    int series = 0;
 };
 
 TEST_F(PrintShell, PrintVerbWritesTheSectionsInTheirOrder)

@@ -6,7 +6,6 @@
 #include "app/appshell.h"
 #include "app/childframe.h"
 #include "app/mainframe.h"
-#include "appstate/zntapp.h"
 #include "editor/zntview.h"
 #include "model/fbddoc.h"
 #include "platform/settings.h"
@@ -24,10 +23,9 @@
 TEST(ProgramLifeStart, TheApplicationStartsOnTheLastControllerType)
 {
     kal::platform::SettingsStore().WriteInt(kal::platform::settings::LastOrlanControllerType, 7);
-    theApp().mi_TargetPLCType = 0;
     CZNTAppShell shell;
     ASSERT_TRUE(mfb_StartTestShell(shell));
-    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 7);
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfi_FrontControllerType(), 7);
     EXPECT_FALSE(shell.mfb_IsProgramOpen());
     shell.ExitInstance();
 }

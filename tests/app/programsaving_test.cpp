@@ -329,13 +329,13 @@ TEST_F(ProgramSavingTest, DroppingThe12x8SpecialSignalsMakesTheProgramOneForTheS
             EXPECT_EQ(messages.ids(), (QList<unsigned>{61534, 33052}));
             EXPECT_FALSE(fbd()->mfpC_GetBlockItem('M', 6));
             EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0) << "the document";
-            EXPECT_EQ(theApp().mi_TargetPLCType.load(), 0) << "the application";
-            EXPECT_EQ(theApp().mi_ControllerSeries.load(), 0);
+            EXPECT_EQ(frame()->mfi_FrontControllerType(), 0) << "the main window";
+            EXPECT_EQ(frame()->mfi_PaletteSeries(), 0);
             shell.OnFileClose();
             ASSERT_TRUE(shell.OpenDocumentFile(path));
             EXPECT_EQ(theApp().mi_FileVersion.load(), 200);
             EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0) << "the file";
-            EXPECT_EQ(theApp().mi_TargetPLCType.load(), 0);
+            EXPECT_EQ(frame()->mfi_FrontControllerType(), 0) << "the main window";
             shell.OnFileClose();
         }
     }

@@ -136,8 +136,11 @@ protected:
         SCOPED_TRACE(std::string("after ") + wayName(a.way) + " of type " + std::to_string(a.type));
         if (a.way == Way::Close) {
             // Nothing of the program stays: no palettes, no code-size figure;
-            // the series is the one the next File New starts from.
+            // its controller stays the one a command without a program
+            // speaks to, and the series the next File New starts from.
             EXPECT_FALSE(shell.mfb_IsProgramOpen());
+            EXPECT_EQ(frame()->mfi_FrontControllerType(), a.type);
+            EXPECT_EQ(frame()->mfi_PaletteSeries(), a.type >= 3 ? 1 : 0);
             EXPECT_FALSE(frame()->mfpC_SelectorButton(cmd::SelectIn)->isVisible());
             auto* memory = frame()->findChild<QLabel*>(QStringLiteral("IDC_%1").arg(cmd::PaneMemory));
             ASSERT_TRUE(memory);

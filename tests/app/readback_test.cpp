@@ -414,10 +414,9 @@ TEST_F(OnlineTest, AStoredProgramLaidOutForTheOtherExpansionDirectionDoesNotFit)
     // A controller with expansion inputs holding a program that uses one.
     controller->setType(3);
     controller->setWord(28, 4);
-    theApp().mi_ControllerSeries = 1;
-    theApp().mi_TargetPLCType = 4;
+    const int writtenType = 4;
     {
-        CZNTProgram written = CZNTProgramFile::mfC_NewProgram();
+        CZNTProgram written = CZNTProgramFile::mfC_NewProgram(nullptr, writtenType);
         ASSERT_TRUE(written);
         CFBDDoc& fbd = *written.mp_Fbd;
         CZNTBlockItem* expansion = nullptr;
@@ -433,15 +432,14 @@ TEST_F(OnlineTest, AStoredProgramLaidOutForTheOtherExpansionDirectionDoesNotFit)
         written.mf_Close();
     }
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, theApp().mi_TargetPLCType.load()), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, writtenType), 1);
     int inputs = 0, outputs = 0;
     reader.mf_GetExpansionIO(inputs, outputs);
     EXPECT_EQ(inputs, 1);
     EXPECT_EQ(outputs, 0);
     const std::pair<int, bool> stored[] = {{4, true}, {3, true}, {5, false}}; // type, fits
     for (const auto& [type, fits] : stored) {
-        theApp().mi_TargetPLCType = type;
-        CZNTProgram copy = CZNTProgramFile::mfC_NewProgram();
+        CZNTProgram copy = CZNTProgramFile::mfC_NewProgram(nullptr, type);
         ASSERT_TRUE(copy);
         EXPECT_EQ(CZNTReadCommand::mfb_ExpansionFits(reader, *copy.mp_Fbd), fits) << "stored type " << type;
         copy.mf_Close();

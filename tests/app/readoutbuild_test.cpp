@@ -140,9 +140,9 @@ protected:
             controller->setWord(3, inputs);
             controller->setWord(5, outputs);
         }
-        theApp().mi_ControllerSeries = series;
         CloseTestProgram(shell);
         ASSERT_TRUE(NewTestProgram(shell, type));
+        ASSERT_EQ(fbd()->mfi_Series(), series);
         std::mt19937 random{unsigned(seed)};
         BuildRandomProgram(*fbd(), random, fewest + int(random() % unsigned(most - fewest + 1)));
         ASSERT_NO_FATAL_FAILURE(writeOpenProgram());
@@ -244,7 +244,6 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
         programGrid().mb_GridChecked = c.grid;
         if (c.series == 1) {
             controller->setType(3);
-            theApp().mi_ControllerSeries = 1;
             CloseTestProgram(shell);
             ASSERT_TRUE(NewTestProgram(shell, 3));
         }
@@ -316,7 +315,6 @@ TEST_F(ReadOutBuild, LargeRandomProgramsShowOnlyTheirOwnConnections)
 TEST_F(ReadOutBuild, TheLargestProgramShowsOnlyItsOwnConnections)
 {
     controller->setType(3);
-    theApp().mi_ControllerSeries = 1;
     ASSERT_TRUE(NewTestProgram(shell, 3));
     std::mt19937 random{1};
     BuildRandomProgram(*fbd(), random, 200);
@@ -337,7 +335,6 @@ TEST_F(ReadOutBuild, TheLargestProgramShowsOnlyItsOwnConnections)
 TEST_F(ReadOutBuild, ALongLayoutShowsItsProgressAndTheWindowPaints)
 {
     controller->setType(3);
-    theApp().mi_ControllerSeries = 1;
     ASSERT_TRUE(NewTestProgram(shell, 3));
     std::mt19937 random{11};
     BuildRandomProgram(*fbd(), random, 30);
@@ -381,7 +378,6 @@ TEST_F(ReadOutBuild, ALongLayoutShowsItsProgressAndTheWindowPaints)
 TEST_F(ReadOutBuild, HeaderFieldsDecideKindAndNumbers)
 {
     controller->setType(3);
-    theApp().mi_ControllerSeries = 1;
     ASSERT_TRUE(NewTestProgram(shell, 3));
     fbd()->mfC_GetSmsSettings().mC_MobileNo = "12345";
     fbd()->mfC_GetSmsSettings().mC_Gateway = "678  ";
@@ -482,7 +478,7 @@ TEST_F(ReadOutBuild, WhatTheEditorCannotTakeIsLeftOut)
     writeOpenProgram();
 
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui, theApp().mi_TargetPLCType.load()), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui, fbd()->mfi_ControllerType()), 1);
     CMidConnect* toB2 = nullptr;
     for (const auto& entry : reader.mfr_GetMidWires())
         if (entry.value->mi_ToBlockId == 2)

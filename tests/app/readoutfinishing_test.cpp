@@ -155,7 +155,6 @@ private:
 TEST_F(ReadOutFinishing, DisplaysShowTheirPatternsAndScreensKnowTheirBlocks)
 {
     controller->setType(3);
-    theApp().mi_ControllerSeries = 1;
     ASSERT_TRUE(freshProgram(3));
     CFBDDoc& doc = *fbd();
     auto* sum = finBlock<CZNTFuncAddition>(doc, 2, QPoint(0, 0));
@@ -224,7 +223,7 @@ TEST_F(ReadOutFinishing, AWordInputWithoutItsWireForgetsItsSource)
     ASSERT_TRUE(write(0));
 
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui, theApp().mi_TargetPLCType.load()), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui, fbd()->mfi_ControllerType()), 1);
     CMidConnect* toLost = nullptr;
     for (const auto& entry : reader.mfr_GetMidWires())
         if (entry.value->mi_ToBlockId == 3)
@@ -356,7 +355,7 @@ TEST_F(ReadOutFinishing, AStoredCopyIsTakenOnlyWithEveryBlockOfTheController)
     ASSERT_TRUE(QFile::copy(program, copy));
     QFile::remove(program);
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui, theApp().mi_TargetPLCType.load()), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC("COM1", &ui, fbd()->mfi_ControllerType()), 1);
     reader.mp_Doc = fbd();
     EXPECT_EQ(reader.mfi_CopyMidToDoc(), 0);
     auto* kept = dynamic_cast<CZNTFuncDelay*>(fbd()->mfpC_GetBlockItem(1));

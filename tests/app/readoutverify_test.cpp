@@ -5,7 +5,6 @@
 #include "appstate/commandids.h"
 #include "app/readcommand.h"
 #include "blocks/logic/delay.h"
-#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "model/summertime.h"
 #include "online/plcaccess.h"
@@ -83,7 +82,7 @@ TEST_F(ReadOutVerify, ReadOutAsksTheControllersPasswordForReading)
         readUi.passwords = c.entered;
         readUi.passwordAsks = 0;
         CZNTPLCReader reader;
-        EXPECT_EQ(reader.mfi_ReadFromPLC("COM1", &readUi, theApp().mi_TargetPLCType.load()), c.result);
+        EXPECT_EQ(reader.mfi_ReadFromPLC("COM1", &readUi, fbd()->mfi_ControllerType()), c.result);
         EXPECT_EQ(messages.ids(), c.shown);
         EXPECT_EQ(readUi.passwordAsks, 1);
         EXPECT_EQ(readUi.lastMode, 1);
@@ -149,15 +148,15 @@ TEST_F(ReadOutVerify, VerifyForMonitoringComparesOnlyTheDiagram)
 
 TEST_F(ReadOutVerify, ReadProtectedSecondSeriesProgramIsNeitherReadNorVerified)
 {
-    UseSecondSeriesController();
     fbd()->mf_SetTargetPLC(3);
+    ASSERT_EQ(fbd()->mfi_Series(), 1);
     controller->setType(3);
     setPassword(12345);
     fbd()->mf_SetUserPassword(12345);
     CLinkbox::mui_PLCPassword = 12345;
     {
         CZNTPLCReader reader;
-        EXPECT_EQ(reader.mfi_ReadFromPLC("COM1", &readUi, theApp().mi_TargetPLCType.load()), 0);
+        EXPECT_EQ(reader.mfi_ReadFromPLC("COM1", &readUi, fbd()->mfi_ControllerType()), 0);
         EXPECT_EQ(messages.ids(), QList<unsigned>{61981});
         EXPECT_EQ(messages.last().icon, MessageIcon::Information);
         EXPECT_EQ(readUi.passwordAsks, 0);
@@ -249,7 +248,6 @@ TEST_F(ReadOutVerify, VerifyComparesTheLinkAndSecondSeriesSettings)
         SCOPED_TRACE(c.what);
         summer = summerStart;
         summer.mi_Enabled = 1;
-        theApp().mi_ControllerSeries = c.series;
         doc.mf_SetTargetPLC(c.series == 1 ? 3 : 0);
         // Kind codes of the format word's bits 4-5: 0x10 other device, 0x20 modem, 0x30 GSM.
         static const quint16 kindBits[4] = {0x00, 0x20, 0x30, 0x10};
@@ -287,9 +285,9 @@ TEST_F(ReadOutVerify, VerifyComparesTheLinkAndSecondSeriesSettings)
 
 // ---- the program's own type
 
-// A verify reads the controller's type into the application; the program
-// keeps its own. Saving and closing the program leave the program's type
-// as the one in use and the one the next program starts from.
+// A verify against a controller of another type leaves the program its
+// own type. Saving and closing the program leave the program's type as the
+// one the main window speaks to and the one the next program starts from.
 TEST_F(ReadOutVerify, SavingOrClosingAfterAVerifyAgainstAnotherTypeKeepsTheProgramsType)
 {
     writeDelayProgram();
@@ -304,10 +302,12 @@ TEST_F(ReadOutVerify, SavingOrClosingAfterAVerifyAgainstAnotherTypeKeepsTheProgr
         SCOPED_TRACE(what);
         controller->setWord(3, 6); // a controller of type 1 (6 inputs, 4 outputs)
         controller->setWord(5, 4);
+        controller->clearLog();
         action(cmd::VerifyController)->trigger();
-        ASSERT_EQ(theApp().mi_TargetPLCType.load(), 1) << "the verify took the controller's type";
+        ASSERT_FALSE(controller->frames().empty()) << "the verify read the controller";
+        ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 0) << "the verify leaves the program its type";
         step();
-        EXPECT_EQ(theApp().mi_TargetPLCType.load(), 0);
+        EXPECT_EQ(shell.mfpC_MainFrame()->mfi_FrontControllerType(), 0);
         int stored = -1;
         kal::platform::SettingsStore().ReadInt(QStringLiteral("LastOrlanControllerType"), stored);
         EXPECT_EQ(stored, 0);

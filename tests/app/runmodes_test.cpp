@@ -10,7 +10,6 @@
 #include "app/controllertype.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
-#include "appstate/zntapp.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/onlinechange.h"
 #include "common/blockclicks.h"
@@ -54,8 +53,6 @@ protected:
     {
         shell.OnFileClose();
         CZNTMonitorThread::msi_PassPauseMs = 200;
-        theApp().mi_ControllerSeries = 0;
-        theApp().mi_TargetPLCType = 0;
     }
 
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }

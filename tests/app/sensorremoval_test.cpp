@@ -51,7 +51,7 @@ protected:
         shell.OnFileClose();
         AnswerControllerType(shell, type);
         shell.OnFileNew();
-        ASSERT_EQ(theApp().mi_TargetPLCType.load(), type);
+        ASSERT_EQ(fbd()->mfui_GetTargetPLC(), type);
     }
     CFBDView* view() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }
     CZNTBlockItem* inSlot(int number) const { return fbd()->mfpC_GetIoRect('I', number, 0)->mfpC_GetItem(); }
@@ -99,7 +99,7 @@ protected:
             break;
         }
         }
-        ASSERT_EQ(theApp().mi_ControllerSeries.load(), 0);
+        ASSERT_EQ(fbd()->mfi_Series(), 0);
     }
 
     // What the diagram must show once the sensors are gone.

@@ -91,12 +91,13 @@ inline int InsertFunctionItems(CMainFrame& frame)
     return int(insert->actions().size());
 }
 
-// Everything above shows the series of controller `type`.
+// The main window speaks to controller `type` and everything above shows
+// its series.
 inline void ExpectFrameFollowsType(CMainFrame& frame, int type)
 {
     const int series = type >= 3 ? 1 : 0;
-    EXPECT_EQ(theApp().mi_TargetPLCType.load(), type);
-    EXPECT_EQ(theApp().mi_ControllerSeries.load(), series);
+    EXPECT_EQ(frame.mfi_FrontControllerType(), type);
+    EXPECT_EQ(frame.mfi_PaletteSeries(), series);
     auto* pane = frame.statusBar()->findChild<QLabel*>(QStringLiteral("IDC_%1").arg(kal::app::cmd::PaneSeries));
     ASSERT_TRUE(pane);
     EXPECT_EQ(pane->text(), kal::platform::LoadString(series == 1 ? 61786 : 61785));

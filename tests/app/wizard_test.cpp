@@ -8,7 +8,6 @@
 #include "app/controllertypedlg.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
-#include "appstate/zntapp.h"
 #include "blocks/display/rtc.h"
 #include "blocks/display/rtcdlg.h"
 #include "blocks/display/rtcrowdlgs.h"
@@ -104,8 +103,6 @@ protected:
     {
         ASSERT_TRUE(mfb_StartTestShell(shell));
         shell.mfpC_MainFrame()->resize(1024, 768);
-        theApp().mi_ControllerSeries = 0;
-        theApp().mi_TargetPLCType = 0;
         AnswerControllerType(shell, 0);
         shell.mfr_Services().mp_RuleEditing = &rules;
         // The trial run's controller runs on the test's clock.

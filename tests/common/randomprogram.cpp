@@ -2,7 +2,6 @@
 
 #include "common/fbdwiring.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/factory/blockfactory.h"
@@ -20,12 +19,12 @@ namespace kal::testfakes {
 
 namespace {
 
-// The palette ids of the blocks the open controller type takes (user
+// The palette ids of the blocks the program's controller type takes (user
 // functions aside: they bring sheets of their own).
-QList<int> blockKinds()
+QList<int> blockKinds(const CFBDDoc& doc)
 {
-    const int series = theApp().mi_ControllerSeries.load();
-    const int type = theApp().mi_TargetPLCType.load();
+    const int series = doc.mfi_Series();
+    const int type = doc.mfi_ControllerType();
     QList<int> kinds;
     for (const BlockKind& kind : BlockKinds())
         if (kind.deviceLetter == 'B' && kind.paletteCommand != 0 && kal::factory::mfb_HasCreator(kind.paletteCommand)
@@ -49,7 +48,7 @@ public:
     {
         placeSignals();
         placeMarkers();
-        const QList<int> kinds = blockKinds();
+        const QList<int> kinds = blockKinds(mr_Doc);
         for (int n = 1; n <= count; ++n)
             placeBlock(kinds[between(0, int(kinds.size()) - 1)], unsigned(n));
         for (CZNTBlockItem* block : mC_Blocks)

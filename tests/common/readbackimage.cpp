@@ -4,7 +4,6 @@
 #include "common/testservices.h"
 
 #include "app/midreaders.h"
-#include "appstate/zntapp.h"
 #include "forge/decode.h"
 #include "forge/encode.h"
 #include "forge/fbdmidcomp.h"
@@ -56,10 +55,10 @@ CZNTServices* ReadBackServices()
 
 namespace {
 
-// A new program of the open controller type whose documents snap as `grid`.
-CZNTProgram newProgramOn(const CZNTGrid& grid)
+// A new program of a controller type whose documents snap as `grid`.
+CZNTProgram newProgramOn(int type, const CZNTGrid& grid)
 {
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(ReadBackServices());
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(ReadBackServices(), type);
     program.mp_Fbd->mfr_Grid() = grid;
     program.mp_Hmi->mfr_Grid() = grid;
     return program;
@@ -67,16 +66,9 @@ CZNTProgram newProgramOn(const CZNTGrid& grid)
 
 } // namespace
 
-void OpenControllerType(int type)
-{
-    theApp().mi_TargetPLCType = type;
-    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
-}
-
 bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image, const CZNTGrid& grid)
 {
-    OpenControllerType(type);
-    CZNTProgram program = newProgramOn(grid);
+    CZNTProgram program = newProgramOn(type, grid);
     std::mt19937 random(seed);
     BuildRandomProgram(*program.mp_Fbd, random, blocks);
     CFBDDoc& doc = *program.mp_Fbd;
@@ -96,8 +88,7 @@ bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image, const CZN
 CZNTProgram ReadBack(CZNTPLCReader& reader, const CodeImage& image, const CZNTGrid& grid)
 {
     loadImage(image);
-    OpenControllerType(image.type);
-    CZNTProgram program = newProgramOn(grid);
+    CZNTProgram program = newProgramOn(image.type, grid);
     if (reader.mfi_Decode() != 0)
         return {};
     reader.mp_Doc = program.mp_Fbd.get();

@@ -22,8 +22,6 @@ struct CodeImage {
 // The services a program read back needs: the readers of decoded values,
 // the wizard's apply step, and a code size every program fits.
 CZNTServices* ReadBackServices();
-// Makes the controller type `type` the open one.
-void OpenControllerType(int type);
 // A random program of `blocks` blocks of the controller type, made from
 // `seed` on `grid`, as its code image; FALSE when code generation refused it.
 bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image, const CZNTGrid& grid = {});

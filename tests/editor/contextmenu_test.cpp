@@ -91,10 +91,8 @@ TEST_F(ContextMenu, TheInsertSubmenusFollowWhatIsUnderThePointer)
 TEST_F(ContextMenu, TheFirstSeriesListsItsSixteenFunctionsDirectly)
 {
     const int type = fbd()->mfui_GetTargetPLC();
-    theApp().mi_ControllerSeries = 0;
     fbd()->mf_SetTargetPLC(0);
     std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client({300, 200})));
-    theApp().mi_ControllerSeries = 1;
     fbd()->mf_SetTargetPLC(unsigned(type));
     ASSERT_TRUE(menu);
     auto* f = menu->findChild<QMenu*>("InsertFunction");

@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        ASSERT_EQ(theApp().mi_ControllerSeries.load(), 1);
+        ASSERT_EQ(fbd()->mfi_Series(), 1);
     }
     void TearDown() override
     {

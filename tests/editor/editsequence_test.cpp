@@ -76,8 +76,11 @@ protected:
         // What an earlier test copied would make the same seed paste
         // something else.
         QGuiApplication::clipboard()->clear();
-        const int series = theApp().mi_ControllerSeries.load();
-        const int type = theApp().mi_TargetPLCType.load();
+        // The sequences run on a second-series program and take the block
+        // kinds of its type.
+        const int series = fbd()->mfi_Series();
+        const int type = fbd()->mfi_ControllerType();
+        ASSERT_EQ(series, 1);
         for (const BlockKind& kind : BlockKinds())
             if (kind.deviceLetter == 'B' && kind.paletteCommand != 0 && kal::factory::mfb_HasCreator(kind.paletteCommand)
                 && kal::factory::mfui_SeriesRefusal(kind.paletteCommand, series, type) == 0)

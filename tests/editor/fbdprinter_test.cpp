@@ -7,7 +7,6 @@
 #include "editor/printmapping.h"
 
 #include "common/pdftext.h"
-#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -41,15 +40,12 @@ class PrintedPages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        series = theApp().mi_ControllerSeries.load();
-        theApp().mi_ControllerSeries = 0;
         program = CZNTProgramFile::mfC_NewProgram();
         ASSERT_TRUE(program);
     }
     void TearDown() override
     {
         program.mf_Close();
-        theApp().mi_ControllerSeries = series;
     }
     CFBDDoc* fbd() const { return program.mp_Fbd.get(); }
 
@@ -89,7 +85,6 @@ protected:
 
     CZNTProgram program;
     QTemporaryDir dir;
-    int series = 0;
     int files = 0;
 };
 

@@ -11,7 +11,6 @@
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
 #include "model/sig.h"
-#include "appstate/zntapp.h"
 #include "platform/codepage.h"
 #include "viewimage.h"
 
@@ -84,7 +83,6 @@ class FbdSheet : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theApp().mi_ControllerSeries = 0;
         doc.sheets[0] = new CFBDWnd(&doc, 0, 4, 0, 2, 0, 0, 0);
         sheet = doc.sheets[0];
         base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
@@ -159,12 +157,10 @@ TEST_F(FbdSheet, SlotsWireAndCommentAppearWhereTheModelPutsThemAtBothZooms)
 TEST_F(FbdSheet, TheTitleBlockLeavesRoomForTheDisplayManagerButtonOnTheSecondSeriesMainSheet)
 {
     CFBDView view(&doc, 0);
-    theApp().mi_ControllerSeries = 1;
     doc.target = 3;
     renderView(view, 2, kSheetImage);
     EXPECT_EQ(sheet->mfpC_GetTitleRect()->mfC_GetRect().right, base.right - 80);
     EXPECT_EQ(view.mfC_DispMgrButton().left, base.right - 70);
-    theApp().mi_ControllerSeries = 0;
     doc.target = 0;
     renderView(view, 2, kSheetImage);
     EXPECT_EQ(sheet->mfpC_GetTitleRect()->mfC_GetRect().right, base.right);

@@ -22,7 +22,7 @@ TEST_F(FirstSeriesScreens, ConvertingDropsTheScreensAndResetsTheTable)
     ASSERT_EQ(table.mC_Rows.size(), 2u);
 
     chooseControllerType(0, 6);
-    ASSERT_EQ(theApp().mi_TargetPLCType.load(), 0);
+    ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 0);
 
     EXPECT_FALSE(fbd()->mfpC_GetBlockItem(150));
     EXPECT_FALSE(fbd()->mfpC_GetBlockItem(151));

@@ -59,8 +59,7 @@ TEST_F(HmiLcd, PaintingLeavesTheProgramUnmodifiedAndSavingKeepsTheLcdArea)
 
 TEST_F(HmiLcd, TextPastTheLastCellIsNotShown)
 {
-    const int series = theApp().mi_ControllerSeries.load();
-    theApp().mi_ControllerSeries = 1; // 4 rows of 12
+    ASSERT_EQ(fbd()->mfi_Series(), 1); // 4 rows of 12
     command(cmd::InsertLcdImage);
     CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(lcd);
@@ -74,7 +73,6 @@ TEST_F(HmiLcd, TextPastTheLastCellIsNotShown)
     const QByteArray full(48, 'A');
     EXPECT_EQ(shown(full), shown(full + "WWWW"));
     EXPECT_NE(shown(full), shown(QByteArray(47, 'A') + "W"));
-    theApp().mi_ControllerSeries = series;
 }
 
 // However the picture is moved (dragged, by the arrow keys, back by undo),

@@ -176,14 +176,11 @@ TEST_F(HmiPaste, FromTheContextMenuThePasteLandsOnTheMenuPoint)
 
 TEST_F(HmiPaste, RefusalsShowTheirMessageOnceAndLeaveNothingSelected)
 {
-    const int savedType = theApp().mi_TargetPLCType.load();
-    theApp().mi_TargetPLCType = 0;
     std::vector<CZNTDrawObj*> inputs;
     for (unsigned n = 1; n <= 12; ++n)
         inputs.push_back(expansionInput(n));
     clip(inputs);
     command(cmd::EditPaste);
-    theApp().mi_TargetPLCType = savedType;
     EXPECT_EQ(shownIds(), std::vector<unsigned>{12});
     EXPECT_TRUE(selection().empty());
     EXPECT_EQ(objectCount(), 0);

@@ -24,7 +24,7 @@ protected:
     {
         CZNTMonitorThread::msi_PassPauseMs = 20;
         HmiShell::SetUp();
-        ASSERT_EQ(theApp().mi_ControllerSeries.load(), 1);
+        ASSERT_EQ(fbd()->mfi_Series(), 1);
     }
     void TearDown() override
     {

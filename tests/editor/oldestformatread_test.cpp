@@ -46,10 +46,11 @@ TEST_F(OldestFormatRead, DiagramSlotsAndNewNumbersAfterReading)
     const QString path = home.filePath("oldest.kal");
     ASSERT_TRUE(SaveAsVersion(shell, path, 2));
     shell.OnFileClose();
-    theApp().mi_ControllerSeries = 1; // whatever came before
+    shell.mfpC_MainFrame()->mf_HoldControllerType(3, 1); // whatever came before
     ASSERT_TRUE(shell.OpenDocumentFile(path));
 
-    EXPECT_EQ(theApp().mi_ControllerSeries.load(), 0);
+    EXPECT_EQ(fbd()->mfi_Series(), 0);
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfi_PaletteSeries(), 0);
     EXPECT_EQ(fbd()->mui_TargetPLC, 1u);
     EXPECT_TRUE(fbd()->mfpC_GetBlockItem(delayId));
     EXPECT_EQ(wireIds(), wires);

@@ -126,14 +126,14 @@ TEST_F(TypeChange, FirstSeriesGrowsItsSlotsAndThePaletteListsFirstSeriesFunction
     newProgram(0);
     changeTo(2);
     EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 2);
-    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 2);
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfi_FrontControllerType(), 2);
     EXPECT_EQ(slots(true, 'I'), 12);
     EXPECT_EQ(slots(false, 'O'), 8);
     EXPECT_EQ(userFuncNames(), std::vector<QByteArray>{"PUMP"});
     EXPECT_TRUE(messages.shown().empty());
 
     changeTo(3);
-    EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
+    EXPECT_EQ(fbd()->mfi_Series(), 1);
     EXPECT_EQ(userFuncNames(), (std::vector<QByteArray>{"PUMP", "MIXER"}));
 }
 
@@ -378,7 +378,7 @@ TEST_F(TypeChange, TheSameTypeOnlyRecordsItAndNoKeepsTypeAndPalette)
     changeTo(0);
     EXPECT_EQ(messages.ids(), (QList<unsigned>{32926, 13101}));
     EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 3);
-    EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
+    EXPECT_EQ(fbd()->mfi_Series(), 1);
     EXPECT_EQ(slots(true, 'I'), 8);
     EXPECT_EQ(userFuncNames(), std::vector<QByteArray>{"MIXER"});
 }

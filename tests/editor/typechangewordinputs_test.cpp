@@ -51,7 +51,7 @@ TEST_F(TypeChangeWordInputs, EveryWordInputKindDropsAMissingSource)
     kept->mfps_GetInputA()->mi_SourceNo = int(sum->mfui_GetDeviceNo());
 
     chooseControllerType(4, 6);
-    ASSERT_EQ(theApp().mi_TargetPLCType.load(), 4);
+    ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 4);
     for (Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_EQ(fbd()->mfpC_GetBlockItem(row.block->mfi_GetId()), row.block);

@@ -224,7 +224,7 @@ TEST_F(UserFuncLib, TheRegistrationDialogRefusesSignalNamesOtherSeriesFunctionsA
     const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
     CZNTUserFunc* pump = placePump({base.left + 150, base.top + 100});
     ASSERT_TRUE(pump);
-    ASSERT_EQ(theApp().mi_ControllerSeries.load(), 1);
+    ASSERT_EQ(fbd()->mfi_Series(), 1);
     QDir().mkpath(theApp().userFuncDir());
     QFile inf(libFile("UserFunc.inf"));
     ASSERT_TRUE(inf.open(QIODevice::WriteOnly));

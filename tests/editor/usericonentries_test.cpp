@@ -5,7 +5,6 @@
 
 #include "app/mainframe.h"
 #include "app/paletteentry.h"
-#include "appstate/zntapp.h"
 #include "model/doc.h"
 
 namespace {
@@ -31,7 +30,7 @@ TEST_F(UserIconEntries, FollowTheBuiltInEntriesOfTheChosenSeries)
     for (Case c : {Case{6, 38, 15}, Case{1, 27, 12}, Case{9, 38, 15}}) {
         SCOPED_TRACE(c.type);
         choose(c.type);
-        ASSERT_EQ(theApp().mi_TargetPLCType.load(), c.type);
+        ASSERT_EQ(fbd()->mfui_GetTargetPLC(), c.type);
         const auto& in = shell.mfpC_MainFrame()->mfC_InputItems();
         const auto& out = shell.mfpC_MainFrame()->mfC_OutputItems();
         ASSERT_TRUE(in.count(c.inBase + 1));

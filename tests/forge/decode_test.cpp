@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 using namespace kal::forge;
-using forgetest::AppGuard;
 using forgetest::Decoded;
 using forgetest::Image;
 
@@ -88,7 +87,6 @@ TEST(Decoder, RecordWalkCases)
         {"record 602 on type 3", 3, Image().Raw(Rec(602, 15, {0x43, 1, 0}, {0x42, 129, 0})).Raw(Not(1, {0, 0, 0})), 0,
          [](const Decoded& d) {
              EXPECT_EQ(CDecode::mfi_GetPLCType(), 5);
-             EXPECT_EQ(theApp().mi_TargetPLCType.load(), 5);
              ASSERT_NE(d.At(11008), nullptr);
              EXPECT_EQ(d.At(11008)->mui_DevLetter, unsigned('P'));
              EXPECT_EQ(d.At(11008)->mui_DevNumber, 7u);
@@ -129,8 +127,7 @@ TEST(Decoder, RecordWalkCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppGuard app;
-        Decoded d(c.image, c.type, app);
+        Decoded d(c.image, c.type);
         EXPECT_EQ(d.result, c.result);
         if (c.check && d.result == c.result)
             c.check(d);
@@ -141,7 +138,6 @@ TEST(Decoder, WalkNeverReadsPastTheCodeArea)
 {
     // Records of 255 bytes fill the area; the 33rd starts 32 bytes before
     // its end and claims 255.
-    AppGuard app;
     Image image;
     for (int n = 1; n <= 33; ++n) {
         std::vector<int> record = Not(n, {0, 0, 0});
@@ -149,7 +145,7 @@ TEST(Decoder, WalkNeverReadsPastTheCodeArea)
         image.Raw(record);
     }
     image.code.resize(8192);
-    Decoded d(image, 6, app);
+    Decoded d(image, 6);
     EXPECT_EQ(d.result, 11);
     EXPECT_EQ(d.blocks.GetCount(), 0);
 }
@@ -168,8 +164,6 @@ TEST(Decoder, DevicesAndExpansionNumbers)
         {3, {0x64, 5, 0}, ('C' << 16) | ('d' << 8) | 's', 5, 3},
     };
     for (const Case& c : cases) {
-        AppGuard app;
-        app.Use(c.type);
         CDecode d;
         CDecode::mf_SetPLCType(c.type);
         unsigned letter = 0, number = 0;
@@ -187,10 +181,9 @@ TEST(Decoder, DevicesAndExpansionNumbers)
 
 TEST(Decoder, DecodingTwiceGivesTheSameObjectsAndStaleExpansionIsForgotten)
 {
-    AppGuard app;
     Image expIn;
     expIn.Raw(Not(1, {0x41, 129, 0}));
-    Decoded d(expIn, 3, app);
+    Decoded d(expIn, 3);
     ASSERT_EQ(d.result, 0);
     EXPECT_TRUE(d.decoder.mfb_IsExpInPresent());
     // An image with an expansion output decodes through the same decoder.
@@ -198,7 +191,6 @@ TEST(Decoder, DecodingTwiceGivesTheSameObjectsAndStaleExpansionIsForgotten)
     expOut.Raw(Not(1, {0x42, 129, 0})).Raw(Not(2, {0x40, 2, 0}));
     expOut.Store();
     CDecode::mf_SetPLCType(3);
-    app.Use(3);
     CMidBlockMap blocks;
     CMidConnectMap wires;
     __UserProgramInfo info;
@@ -225,11 +217,10 @@ TEST(Decoder, WirePoolRunsOutWithAnError)
         }
         return image;
     };
-    AppGuard app;
-    Decoded full(program(224), 6, app);
+    Decoded full(program(224), 6);
     EXPECT_EQ(full.result, -1) << "O64 fits no controller, yet the objects are handed over";
     EXPECT_EQ(full.wires.GetCount(), 1024);
-    Decoded over(program(225), 6, app);
+    Decoded over(program(225), 6);
     EXPECT_EQ(over.result, 11);
     EXPECT_EQ(over.wires.GetCount(), 0);
     EXPECT_EQ(over.blocks.GetCount(), 0) << "the caller gets nothing; the decoder frees what it built";
@@ -281,8 +272,6 @@ TEST(DecodedHeader, Fields)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppGuard app;
-        app.Use(c.type);
         Image image;
         for (auto [at, value] : c.bytes)
             image.header[size_t(at)] = std::uint8_t(value);
@@ -297,18 +286,16 @@ TEST(DecodedHeader, Fields)
 
 TEST(DecodedHeader, ProgramNameOf32Bytes)
 {
-    AppGuard app;
     Image image;
     for (int i = 0; i < 32; ++i)
         image.header[size_t(0x0C + i)] = std::uint8_t('A' + i % 26);
     image.header[0x2C] = 0;
-    Decoded d(image, 3, app);
+    Decoded d(image, 3);
     EXPECT_EQ(d.info.mC_ProgramName.size(), 32);
 }
 
 TEST(DecodedHeader, LinkDevicesAndAnalogTypes)
 {
-    AppGuard app;
     Image image;
     image.header[0xDE] = 1;
     image.header[0xDF] = 0x21;
@@ -321,7 +308,7 @@ TEST(DecodedHeader, LinkDevicesAndAnalogTypes)
     image.code.resize(5000);
     std::copy(record.begin(), record.end(), image.code.begin());
     {
-        Decoded d(image, 3, app);
+        Decoded d(image, 3);
         ASSERT_EQ(d.result, 0);
         EXPECT_EQ(d.info.mw_BitLinkDevices[0], 5);
         EXPECT_EQ(d.info.mw_WordLinkDevices[0], 662);
@@ -329,7 +316,7 @@ TEST(DecodedHeader, LinkDevicesAndAnalogTypes)
         EXPECT_EQ(d.At(10001)->mC_IconName, "ANALOG INPUT TC");
     }
     {
-        Decoded d(image, 1, app);
+        Decoded d(image, 1);
         EXPECT_EQ(d.info.mw_BitLinkDevices[0], 0) << "no link devices on the first series";
     }
     const std::uint8_t bytes[5] = {0x21, 0, 0, 0, 0};

@@ -8,7 +8,6 @@
 #include <random>
 
 using namespace kal::forge;
-using forgetest::AppGuard;
 using forgetest::Image;
 
 using forgetest::Wired;
@@ -77,14 +76,11 @@ int DecodeOnce(const Image& image, int type)
 
 TEST(DecoderFuzz, DamagedImagesGiveDocumentedResults)
 {
-    AppGuard app;
-    app.Use(4);
     const Image valid = ValidImage();
     ASSERT_EQ(DecodeOnce(valid, 4), 0);
     std::mt19937 random(22);
     int cases = 0;
     const auto check = [&](const Image& image, int type) {
-        app.Use(type);
         const int result = DecodeOnce(image, type);
         ++cases;
         if (!Documented(result))

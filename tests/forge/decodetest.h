@@ -1,6 +1,6 @@
 #pragma once
 // A program image written straight into the decoder's buffers, record by
-// record, and decoded with the application set to a controller type.
+// record, and decoded on a controller type.
 #include "forgetest.h"
 
 #include "forge/decode.h"
@@ -61,9 +61,8 @@ struct Decoded {
     CMidConnectMap wires;
     int result = 0;
 
-    Decoded(const Image& image, int plcType, AppGuard& app)
+    Decoded(const Image& image, int plcType)
     {
-        app.Use(plcType);
         image.Store();
         CDecode::mf_SetPLCType(plcType);
         info.mi_TargetPLC = plcType;

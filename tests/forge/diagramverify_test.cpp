@@ -25,14 +25,13 @@ struct VerifyDiagram {
     explicit VerifyDiagram(int plcType = 0) : type(plcType) {}
     forgetest::AppGuard app;
     int type;
-    CZNTProgram program = NewProgram(app, type);
+    CZNTProgram program = NewProgram(type);
     CFBDDoc& doc = *program.mp_Fbd;
 
-    static CZNTProgram NewProgram(forgetest::AppGuard& app, int plcType)
+    static CZNTProgram NewProgram(int plcType)
     {
         RegisterModelClasses();
-        app.Use(plcType);
-        return CZNTProgramFile::mfC_NewProgram();
+        return CZNTProgramFile::mfC_NewProgram(nullptr, plcType);
     }
     CZNTFuncDelay* Delay(unsigned number)
     {

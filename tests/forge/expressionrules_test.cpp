@@ -31,8 +31,7 @@ struct ExprRuleBench {
     explicit ExprRuleBench(int plcType)
     {
         RegisterModelClasses();
-        app.Use(plcType);
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, plcType);
         doc = program.mp_Fbd.get();
     }
     template <class T>

@@ -31,21 +31,10 @@ inline QString Record(const std::function<int(kal::forge::EncodeContext&, std::u
 // source block's, or -1 where the record does not carry it.
 inline kal::forge::PinSource Wired(unsigned letter, unsigned number, int id = -1) { return {letter, number, id, true}; }
 
+// The code-size check leaves its verdict on the application object.
 struct AppGuard {
-    int series = theApp().mi_ControllerSeries;
-    int type = theApp().mi_TargetPLCType;
     int fits = theApp().mb_CodeFits;
-    ~AppGuard()
-    {
-        theApp().mi_ControllerSeries = series;
-        theApp().mi_TargetPLCType = type;
-        theApp().mb_CodeFits = fits;
-    }
-    void Use(int plcType)
-    {
-        theApp().mi_TargetPLCType = plcType;
-        theApp().mi_ControllerSeries = plcType >= 3 ? 1 : 0;
-    }
+    ~AppGuard() { theApp().mb_CodeFits = fits; }
 };
 
 } // namespace forgetest

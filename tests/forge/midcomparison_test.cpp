@@ -1,7 +1,6 @@
 // Each decoded block against the diagram block it came from: a program is
 // generated and decoded, the block compares equal with its own image, then
 // one setting of the diagram block is changed and the comparison names it.
-#include "appstate/zntapp.h"
 #include "blocks/analog/pid.h"
 #include "blocks/display/display.h"
 #include "blocks/display/rtc.h"
@@ -58,8 +57,7 @@ public:
     MidCmpBench(int plcType, const MidCmpMake& make)
     {
         RegisterModelClasses();
-        app.Use(plcType);
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, plcType);
         block = make(*program.mp_Fbd);
     }
     // The decoded partner of the block, or null.
@@ -85,8 +83,8 @@ public:
             CEncode::mf_GetExeCodeInfo(code, size, used);
             CDecode::mf_WriteExeCode(code, used);
         }
-        CDecode::mf_SetPLCType(theApp().mi_TargetPLCType);
-        decodedInfo.mi_TargetPLC = theApp().mi_TargetPLCType;
+        CDecode::mf_SetPLCType(doc.mfui_GetTargetPLC());
+        decodedInfo.mi_TargetPLC = doc.mfui_GetTargetPLC();
         const int result = decoder.mfi_DecodeToMiddle(decodedInfo, mids, midWires);
         EXPECT_EQ(result, 0);
         for (const auto& e : mids)

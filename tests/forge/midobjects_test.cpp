@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 using namespace kal::forge;
-using forgetest::AppGuard;
 using forgetest::Decoded;
 using forgetest::Image;
 
@@ -29,12 +28,11 @@ std::vector<int> Cat(std::vector<int> a, const std::vector<int>& b)
 
 // The object of one record decoded on a type.
 template <class T> struct One {
-    AppGuard app;
     std::unique_ptr<Decoded> d;
     T* object = nullptr;
     One(std::vector<int> record, int type = 6)
     {
-        d = std::make_unique<Decoded>(Image().Raw(std::move(record)), type, app);
+        d = std::make_unique<Decoded>(Image().Raw(std::move(record)), type);
         EXPECT_EQ(d->result, 0);
         object = d->As<T>(1);
     }
@@ -80,7 +78,6 @@ TEST(MidObjects, Signals)
 
 TEST(MidObjects, PinsWiresAndOutputs)
 {
-    AppGuard app;
     const CMidFuncDisplay item(1, 1005), plain(2, 1000);
     EXPECT_EQ(item.mui_DevNumber, 5u);
     EXPECT_EQ(item.mfi_GetNoOfPins(), 0);
@@ -88,11 +85,9 @@ TEST(MidObjects, PinsWiresAndOutputs)
     EXPECT_EQ(plain.mui_DevNumber, 1000u);
     EXPECT_EQ(plain.mfi_GetNoOfPins(), 2);
     EXPECT_EQ(plain.mfpC_GetOutputPinObj(), nullptr);
-    // A decoded time switch has the pins of the image's controller type,
-    // whatever program the application holds.
+    // A decoded time switch has the pins of the image's controller type.
     const int decoded = CDecode::mfi_GetPLCType();
     for (int type : {0, 2, 3, 9}) {
-        app.Use(type <= 2 ? 9 : 0);
         CDecode::mf_SetPLCType(type);
         const CMidFuncRTC rtc(1, 1);
         EXPECT_EQ(rtc.mfi_GetNoOfPins(), type <= 2 ? 1 : 2);
@@ -257,7 +252,6 @@ TEST(MidObjects, KindFields)
 TEST(MidObjects, MessagesFields)
 {
     {
-        AppGuard app;
         Image image;
         image.header[0xD9] = 144;
         for (int destination : {2, 3}) { // both numbers "12"
@@ -265,7 +259,7 @@ TEST(MidObjects, MessagesFields)
             image.header[at] = 2, image.header[at + 1] = 0x81, image.header[at + 2] = 0x21;
         }
         image.Raw(MidRec(1, 36, {0, 0, 0, 2, 0}));
-        Decoded d(image, 6, app);
+        Decoded d(image, 6);
         ASSERT_EQ(d.result, 0);
         const auto* sms = d.As<CMidFuncGSMSMS>(1);
         ASSERT_NE(sms, nullptr);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace kal::forge;
-using forgetest::AppGuard;
 using forgetest::Decoded;
 using forgetest::Image;
 
@@ -43,11 +42,9 @@ template <class V>
 void RoundTrip(const char* name, int type, const V& v, const Encoder<V>& encode, const std::function<void(V&)>& change)
 {
     SCOPED_TRACE(testing::Message() << name << " on type " << type);
-    AppGuard app;
-    app.Use(type);
     Image image;
     image.Encoded([&](EncodeContext& c, std::uint8_t* d) { return encode(v, c, d); }, type);
-    Decoded d(image, type, app);
+    Decoded d(image, type);
     ASSERT_EQ(d.result, 0);
     const int id = v.head.objectId;
     auto* mid = d.As<CMidFunc<V>>(id);
@@ -103,12 +100,10 @@ TEST(DecodedKinds, LogicAndTimersRoundTrip)
     {
         // The first series keeps no time unit: a delay whose unit differs
         // from the decoded one still compares equal there.
-        AppGuard app;
-        app.Use(1);
         Image image;
         const DelayValues written{BitHead(3), two, 3, 50, 70};
         image.Encoded([&](EncodeContext& c, std::uint8_t* d) { return EncDELAY(written, c, d); }, 1);
-        Decoded d(image, 1, app);
+        Decoded d(image, 1);
         ASSERT_NE(d.As<CMidFuncDelay>(3), nullptr);
         DelayValues otherUnit = written;
         otherUnit.timeUnit = 1;
@@ -272,8 +267,6 @@ TEST(DecodedKinds, DisplayLayoutsOffTheScreenAreNotUnderstood)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AppGuard app;
-        app.Use(c.type);
         Image image;
         if (c.record == 2)
             image.Encoded([&](EncodeContext& ctx, std::uint8_t* d) { return EncCONTROLDISPLAY(screen, ctx, d); }, c.type);
@@ -281,7 +274,7 @@ TEST(DecodedKinds, DisplayLayoutsOffTheScreenAreNotUnderstood)
             image.Encoded([&](EncodeContext& ctx, std::uint8_t* d) { return EncDISPLAY(c.record ? bar : text, ctx, d); },
                           c.type);
         image.Patch(c.at, c.value);
-        Decoded d(image, c.type, app);
+        Decoded d(image, c.type);
         EXPECT_EQ(d.result, c.result);
     }
 }
@@ -306,11 +299,10 @@ TEST(DecodedKinds, ControlDisplayKeyGroupsOnlyOfferedKeys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AppGuard app;
         Image image;
         image.Encoded([&](EncodeContext& ctx, std::uint8_t* d) { return EncCONTROLDISPLAY(screen, ctx, d); }, 6);
         image.Patch(7, c.code).Patch(8, c.number);
-        Decoded d(image, 6, app);
+        Decoded d(image, 6);
         EXPECT_EQ(d.result, c.result);
         if (c.result == 0) {
             auto* decoded = d.As<CMidFuncControlDisplay>(20);

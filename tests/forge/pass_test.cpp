@@ -92,7 +92,6 @@ int H16(int at) { return H()[at] | H()[at + 1] << 8; }
 TEST(GenerationPass, EmptyProgram)
 {
     forgetest::AppGuard app;
-    app.Use(0);
     Program p;
     ASSERT_EQ(Pass(p, Info(0)), 1);
     EXPECT_EQ(H16(4), 0);
@@ -111,7 +110,6 @@ TEST(GenerationPass, SizeLimitsBySeries)
     };
     for (const Case c : {Case{0, 1500, 1}, Case{0, 1501, 101}, Case{3, 5000, 1}, Case{3, 5001, 101}}) {
         forgetest::AppGuard app;
-        app.Use(c.type);
         Program p;
         p.FillTo(c.bytes);
         EXPECT_EQ(Pass(p, Info(c.type)), c.result) << c.type << " " << c.bytes;
@@ -122,7 +120,6 @@ TEST(GenerationPass, SizeLimitsBySeries)
 TEST(GenerationPass, UserFunctionLeftInTheMapNamesItself)
 {
     forgetest::AppGuard app;
-    app.Use(0);
     Program p;
     p.Add(std::make_unique<CZNTFuncAnd>());
     p.Add(std::make_unique<UserFuncItem>(), 9);
@@ -136,7 +133,6 @@ TEST(GenerationPass, UserFunctionLeftInTheMapNamesItself)
 TEST(GenerationPass, DisplayPasswordsOnlyWithADisplayBlock)
 {
     forgetest::AppGuard app;
-    app.Use(3);
     Program p;
     p.Add(std::make_unique<CZNTFuncAnd>());
     __UserProgramInfo info = Info(3);
@@ -154,7 +150,6 @@ TEST(GenerationPass, DisplayPasswordsOnlyWithADisplayBlock)
 TEST(GenerationPass, LinkTablesAndTheirSum)
 {
     forgetest::AppGuard app;
-    app.Use(3);
     Program p;
     p.FillTo(100);
     auto* valued = p.Add(std::make_unique<CZNTFuncAnd>(), 120);
@@ -181,7 +176,6 @@ TEST(GenerationPass, LinkTablesAndTheirSum)
 TEST(GenerationPass, RecordsMayNotReachTheLinkTables)
 {
     forgetest::AppGuard app;
-    app.Use(3);
     Program p;
     p.FillTo(4702);
     CZNTVirtualDevice table;
@@ -194,7 +188,6 @@ TEST(GenerationPass, RecordsMayNotReachTheLinkTables)
 TEST(GenerationPass, HeaderFields)
 {
     forgetest::AppGuard app;
-    app.Use(1);
     Program p;
     __UserProgramInfo info = Info(1);
     info.mC_ProgramName = QByteArray(32, 'N');
@@ -230,7 +223,6 @@ TEST(GenerationPass, HeaderFields)
 TEST(GenerationPass, TwoPassesGiveTheSameImage)
 {
     forgetest::AppGuard app;
-    app.Use(3);
     Program p;
     p.FillTo(777);
     ASSERT_EQ(Pass(p, Info(3)), 1);
@@ -252,7 +244,6 @@ TEST(CodeSize, FitsByLinkMemory)
     };
     for (const Case& c : cases) {
         forgetest::AppGuard app;
-        app.Use(c.type);
         Program p;
         p.FillTo(c.bytes);
         CZNTVirtualDevice table;
@@ -320,7 +311,6 @@ TEST(CodeSize, DisplaysAndMessagingBlocksCountTheirTexts)
     };
     for (const Case& c : cases) {
         forgetest::AppGuard app;
-        app.Use(c.type);
         Program p;
         p.Add(c.make());
         CZNTVirtualDevice table;
@@ -336,7 +326,6 @@ TEST(CodeSize, DisplaysAndMessagingBlocksCountTheirTexts)
 TEST(CodeSize, EmptyProgram)
 {
     forgetest::AppGuard app;
-    app.Use(5);
     Program p;
     CEncode encode;
     __CodeInfo info{1, 1, 1, 1, 1};

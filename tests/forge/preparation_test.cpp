@@ -90,8 +90,7 @@ protected:
         RegisterModelClasses();
         RegisterLogicClasses();
         RegisterArithClasses();
-        app.Use(3);
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
         ASSERT_TRUE(program);
         CFBDDoc& doc = fbd();
         // I01 -> outer -> O01; inside outer: inner; inside inner: a delay.

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-using forgetest::AppGuard;
 using forgetest::Decoded;
 using forgetest::Image;
 
@@ -72,10 +71,9 @@ TEST(ReadBackDisplays, PictureFollowsTheValueShown)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AppGuard app;
         Image image;
         image.Raw(c.block).Raw(c.display);
-        Decoded d(image, c.type, app);
+        Decoded d(image, c.type);
         ASSERT_EQ(d.result, 0);
         auto* display = d.As<CMidFuncDisplay>(5);
         ASSERT_NE(display, nullptr);
@@ -113,11 +111,10 @@ TEST(ReadBackDisplays, ModeWordOfASecondSeriesValueDisplay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("mode %1").arg(c.mode, 0, 16).toStdString());
-        AppGuard app;
         Image image;
         image.Raw(PictureRec(60, 8).ref(0, 0).ref(0, 0).ref(0x62, 10));
         image.Raw(PictureRec(5, 34).ref(0x41, 1).bytes({1, 1, int(c.mode & 0xFF), int(c.mode >> 8)}).ref(5, 60).bytes(c.tail));
-        Decoded d(image, 4, app);
+        Decoded d(image, 4);
         ASSERT_EQ(d.result, 0);
         auto* display = d.As<CMidFuncDisplay>(5);
         ASSERT_NE(display, nullptr);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-using forgetest::AppGuard;
 using forgetest::Decoded;
 using forgetest::Image;
 
@@ -41,8 +40,7 @@ TEST(ReadBackNumbers, ObjectIdsByBlockNumber)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("type %1 number %2").arg(c.type).arg(c.number).toStdString());
-        AppGuard app;
-        Decoded d(Image().Raw(NumberedNot(c.number)), c.type, app);
+        Decoded d(Image().Raw(NumberedNot(c.number)), c.type);
         if (c.id == 0) {
             EXPECT_EQ(d.result, 11);
             EXPECT_EQ(d.blocks.GetCount(), 0);
@@ -52,7 +50,6 @@ TEST(ReadBackNumbers, ObjectIdsByBlockNumber)
             EXPECT_EQ(d.At(c.id)->IsA(), 10321u);
         }
         EXPECT_EQ(CDecode::mfi_GetPLCType(), c.typeAfter);
-        EXPECT_EQ(theApp().mi_TargetPLCType.load(), c.typeAfter);
     }
 }
 
@@ -78,7 +75,6 @@ TEST(ReadBackNumbers, LinkDeviceTables)
                           {4, 0, 4700, 4850, 0},  {4, 3, 4700, 4850, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("type %1 mode %2").arg(c.type).arg(c.mode).toStdString());
-        AppGuard app;
         Image image;
         image.header[0xDE] = std::uint8_t(c.mode);
         image.code.assign(8192, 0);
@@ -97,7 +93,7 @@ TEST(ReadBackNumbers, LinkDeviceTables)
                 image.code[size_t(c.wordAt + 3 * i + 2)] = std::uint8_t(450 >> 8);
             }
         }
-        Decoded d(image, c.type, app);
+        Decoded d(image, c.type);
         ASSERT_EQ(d.result, 0);
         EXPECT_EQ(d.info.mi_LinkMemory, c.mode);
         if (c.entries) {

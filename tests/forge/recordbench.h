@@ -24,8 +24,7 @@ struct RecordBench {
     explicit RecordBench(int plcType) : type(plcType)
     {
         RegisterModelClasses();
-        app.Use(plcType);
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, plcType);
         doc = program.mp_Fbd.get();
     }
     ~RecordBench() { CEncode::mf_SetPLCType(0); }

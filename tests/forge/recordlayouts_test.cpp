@@ -19,7 +19,6 @@
 #include <tuple>
 
 using namespace kal::forge;
-using forgetest::AppGuard;
 using forgetest::Decoded;
 using forgetest::Image;
 using forgetest::Wired;
@@ -153,10 +152,9 @@ template <class V> void WalkLayout(const RecordLayout<V>& layout, int plcType)
         return;
     SCOPED_TRACE(testing::Message() << "type code " << layout.typeCode << " on controller type " << plcType);
     const V v = Filled(layout);
-    AppGuard app;
     Image image;
     image.Encoded([&](EncodeContext& c, std::uint8_t* d) { return EncodeRecord(layout, v, c, d); }, plcType);
-    Decoded decoded(image, plcType, app);
+    Decoded decoded(image, plcType);
     ASSERT_EQ(decoded.result, 0);
     auto* mid = decoded.As<CMidFunc<V>>(40);
     ASSERT_NE(mid, nullptr);
@@ -239,9 +237,8 @@ TEST(RecordLayouts, RecordKindsOfEachSeries)
     }
     // A toggle that keeps its state.
     const Image toggle = Image().Raw({1, 0, 0, 26, 0, 1, 0, 0, 0, 0, 0, 0, 0});
-    AppGuard app;
-    EXPECT_EQ(Decoded(toggle, kSecondSeries, app).result, 0);
-    EXPECT_EQ(Decoded(toggle, kFirstSeries, app).result, 11);
+    EXPECT_EQ(Decoded(toggle, kSecondSeries).result, 0);
+    EXPECT_EQ(Decoded(toggle, kFirstSeries).result, 11);
 }
 
 // Every block a user can place, in a program of each series: read back from
@@ -283,7 +280,7 @@ TEST(RecordLayouts, EveryPlacedBlockReadsBackAsItself)
         image.header = CEncode::m_ExecuteParameter.mB_Bytes;
         image.code.assign(CEncode::mB_ExecuteCode.begin(), CEncode::mB_ExecuteCode.end());
         image.records = int(CEncode::ExeHeader().word(kal::header::kRecordCount));
-        const Decoded decoded(image, plcType, bench.app);
+        const Decoded decoded(image, plcType);
         ASSERT_EQ(decoded.result, 0) << "on controller type " << plcType;
         for (CZNTBlockItem* block : placed) {
             SCOPED_TRACE(testing::Message() << "type code " << block->IsA() << " on controller type " << plcType);
@@ -326,10 +323,9 @@ TEST(RecordLayouts, EveryDisplayFormReadsBackAsWritten)
         v.x = 1;
         v.y = 2;
         form.set(v);
-        AppGuard app;
         Image image;
         image.Encoded([&](EncodeContext& c, std::uint8_t* d) { return EncDISPLAY(v, c, d); }, form.plcType);
-        Decoded decoded(image, form.plcType, app);
+        Decoded decoded(image, form.plcType);
         ASSERT_EQ(decoded.result, 0);
         auto* mid = decoded.As<CMidFuncDisplay>(40);
         ASSERT_NE(mid, nullptr);
@@ -346,10 +342,9 @@ namespace {
 template <class V, class Check> void EncodedAndRead(V v, int (*encode)(const V&, EncodeContext&, std::uint8_t*), Check check)
 {
     v.head = {40, 'B', 40, 0};
-    AppGuard app;
     Image image;
     image.Encoded([&](EncodeContext& c, std::uint8_t* d) { return encode(v, c, d); }, kFirstSeries);
-    Decoded decoded(image, kFirstSeries, app);
+    Decoded decoded(image, kFirstSeries);
     ASSERT_EQ(decoded.result, 0);
     auto* mid = decoded.As<CMidFunc<V>>(40);
     ASSERT_NE(mid, nullptr);

@@ -99,7 +99,6 @@ TEST(SimulatorBuilders, Signals)
 TEST(SimulatorBuilders, SingleObjectsFollowTheRecordChecks)
 {
     forgetest::AppGuard app;
-    app.Use(3);
     CEncode encode;
     CEncode::mf_SetPLCType(3);
 
@@ -127,7 +126,6 @@ TEST(SimulatorBuilders, SingleObjectsFollowTheRecordChecks)
 TEST(SimulatorStep, SkipsKindsWithoutObjectsAndFillsTheHeader)
 {
     forgetest::AppGuard app;
-    app.Use(3);
     class SmsItem : public CZNTBlockItem {
     public:
         unsigned IsA() const override { return TypeCode::GSMSMS; }

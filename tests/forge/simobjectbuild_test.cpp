@@ -49,9 +49,8 @@ struct SimBench {
     explicit SimBench(int plcType)
     {
         RegisterModelClasses();
-        app.Use(plcType);
         CEncode::mf_SetPLCType(plcType);
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, plcType);
         doc = program.mp_Fbd.get();
     }
     ~SimBench() { CEncode::mf_SetPLCType(0); }

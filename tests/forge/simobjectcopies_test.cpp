@@ -36,9 +36,8 @@ protected:
     void Start(int plcType)
     {
         RegisterModelClasses();
-        app.Use(plcType);
         CEncode::mf_SetPLCType(plcType);
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, plcType);
     }
     CFBDDoc& doc() { return *program.mp_Fbd; }
     template <class T> T* Place(int paletteId, unsigned number)

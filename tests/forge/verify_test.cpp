@@ -203,13 +203,12 @@ class Verify : public testing::Test {
 protected:
     void Build(int type)
     {
-        app.Use(type);
         RegisterModelClasses();
         RegisterLogicClasses();
         RegisterArithClasses();
         RegisterAnalogClasses();
         RegisterDisplayClasses();
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, type);
         CFBDDoc& fbd = *program.mp_Fbd;
         auto* in1 = fbd.mfpC_GetBlockItem(10001);
         auto* in2 = fbd.mfpC_GetBlockItem(10002);
@@ -539,7 +538,7 @@ class RandomProgram {
 public:
     RandomProgram(std::mt19937& random, int type, int blocks) : m_random(random)
     {
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, type);
         CFBDDoc& fbd = *program.mp_Fbd;
         const int inputs = type <= 2 ? 6 : type == 3 ? 8 : 15;
         const int outputs = type <= 2 ? 4 : type == 3 ? 6 : 9;
@@ -654,7 +653,6 @@ TEST_F(Verify, RandomProgramsMatchTheirImagesAndTellAChangedSetting)
         const int type = std::array{1, 3, 6}[size_t(round % 3)];
         const int blocks = 1 + int(random() % (type <= 2 ? 40 : 200));
         SCOPED_TRACE(testing::Message() << "round " << round << ", type " << type << ", " << blocks << " blocks");
-        app.Use(type);
         RandomProgram generated(random, type, blocks);
         program = std::move(generated.program);
         delay = generated.firstDelay;

@@ -5,13 +5,11 @@
 #include "scriptedsimulator.h"
 #include "testblock.h"
 
-#include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/monitorrecords.h"
 #include "linkbox/monitorrequest.h"
 #include "sim/simmonitor.h"
 #include "sim/simport.h"
-#include "common/controllerseries.h"
 
 #include <functional>
 #include <random>
@@ -310,7 +308,6 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        UseSecondSeriesController();
         link.mf_SetControllerType(3);
         ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     }

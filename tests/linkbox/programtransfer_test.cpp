@@ -3,7 +3,6 @@
 #include "linktestsupport.h"
 
 #include "appstate/zntapp.h"
-#include "common/controllerseries.h"
 #include "common/scriptedmessages.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
@@ -89,7 +88,6 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        UseSecondSeriesController();
         theApp().mi_PLCWriteProtect = 0;
         CLinkbox::mui_PLCPassword = 0xFFFF;
         controller->setType(3);
@@ -131,15 +129,11 @@ TEST_F(TransferTest, WrittenImageReadsBackIdentically)
     EXPECT_EQ(CLinkbox::mui_PLCPassword, 1234); // the written program's, so no asking next time
 
     ASSERT_EQ(controller->word(19), 856);
-    theApp().mi_TargetPLCType = 0;
-    theApp().mi_ControllerSeries = 0;
     link.mf_SetControllerType(0);
     ASSERT_EQ(link.ReadProgram(0), 0);
     EXPECT_EQ(DecodedImage(600), imageBytes(600));
     EXPECT_EQ(CDecode::mfi_GetPLCType(), 3);
     EXPECT_EQ(link.mfi_ControllerType(), 3) << "the link speaks to the type it read";
-    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 3);
-    EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
 }
 
 TEST_F(TransferTest, LinkTablesFollowTheRecords)

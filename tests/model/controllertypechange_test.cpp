@@ -100,7 +100,7 @@ TEST_F(ControllerTypeChange, MoveToTheFirstSeriesConvertsAndRenumbers)
     EXPECT_EQ(messages.shown, std::vector<unsigned>({32926, 13095}));
     EXPECT_EQ(messages.last.buttons, kal::platform::Message().buttons);
     EXPECT_EQ(fbd().mfui_GetTargetPLC(), 0);
-    EXPECT_EQ(theApp().mi_ControllerSeries.load(), 0);
+    EXPECT_EQ(fbd().mfi_Series(), 0);
     EXPECT_EQ(ReadRegistry("SecondLastOrlanControllerType"), 3);
     EXPECT_EQ(fbd().mfpC_GetVirtualDevice()->mui_GetDevice(), 0u);
     EXPECT_EQ(fbd().mfpC_GetVirtualDevice()->mui_GetStationNo(), 0);

@@ -18,14 +18,13 @@ using kal::platform::ArchiveError;
 namespace {
 
 struct AppGuard {
-    AppGuard() : series(theApp().mi_ControllerSeries.load()), version(theApp().mi_FileVersion.load()) {}
+    AppGuard() : version(theApp().mi_FileVersion.load()) {}
     ~AppGuard()
     {
-        theApp().mi_ControllerSeries = series;
         theApp().mi_FileVersion = version;
         theApp().mb_ClosingProgram = 0;
     }
-    int series, version;
+    int version;
 };
 
 CZNTBlockItem* addBlock(FakeDoc& doc, int id)
@@ -121,7 +120,6 @@ TEST(DocIds, SignalsTakeIdsFromTheirNumbersWithoutACounter)
 TEST(DocIds, FirstSeriesBlocksRunOutAt64AndThenReuseGaps)
 {
     AppGuard guard;
-    theApp().mi_ControllerSeries = 0;
     FakeMessages messages;
     FakeProgram program;
     for (int i = 1; i <= 64; ++i) {
@@ -144,8 +142,6 @@ TEST(DocIds, FirstSeriesBlocksRunOutAt64AndThenReuseGaps)
 TEST(DocIds, SecondSeriesAllows200Blocks)
 {
     AppGuard guard;
-    // The program's own series counts, whatever the application last held.
-    theApp().mi_ControllerSeries = 0;
     FakeFbd fbd;
     fbd.target = 3;
     CZNTDoc::mi_NextBlockId = 200;
@@ -504,7 +500,6 @@ TEST(DocSharedData, ButtonRegistryOwnsItsEntries)
 TEST(DocPalette, UserSignalButtonsAfterLoading)
 {
     AppGuard guard;
-    theApp().mi_ControllerSeries = 0;
     FakeDoc doc(101);
     FakeHost host{&doc};
     CZNTDoc::mfb_AddAccUSigInfo(20503, 1, 0, "Lamp");

@@ -3,7 +3,6 @@
 #include "appstate/commandids.h"
 #include "kinds/typecodes.h"
 #include "fakes.h"
-#include "common/controllerseries.h"
 #include "common/missingservices.h"
 #include "model/blockitem.h"
 
@@ -54,11 +53,7 @@ QByteArray blockAndLinkTable(CFBDDoc& doc, CZNTBlockItem* block)
 
 class FbdDoc : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegisterModelClasses();
-        UseSecondSeriesController();
-    }
+    void SetUp() override { RegisterModelClasses(); }
     FakeMessages messages;
 };
 
@@ -390,13 +385,11 @@ TEST_F(FbdDoc, CommandsGoThroughTheControllerServices)
     EXPECT_TRUE(services.pane.isEmpty());
 
     // The copy protection exists on the second series only.
-    theApp().mi_ControllerSeries = 0;
     doc.mf_SetTargetPLC(0);
     doc.mf_SetPassword();
     EXPECT_EQ(doc.mfui_GetUserPassword(), 4321u);
     EXPECT_EQ(doc.mf_GetUserCopyToMemProt(), 0);
     EXPECT_TRUE(doc.IsModified());
-    theApp().mi_ControllerSeries = 1;
     doc.mf_SetTargetPLC(3);
     doc.mf_SetPassword();
     EXPECT_EQ(doc.mf_GetUserCopyToMemProt(), 1);

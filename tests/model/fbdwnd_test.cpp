@@ -1,4 +1,3 @@
-#include "appstate/zntapp.h"
 #include "gridofffixture.h"
 #include "model/comment.h"
 #include "model/fbdbaserect.h"
@@ -18,13 +17,6 @@ protected:
         GridOffTest::SetUp();
         mf_GridOff(program.fbd);
         mf_GridOff(program.hmi);
-        theApp().mi_ControllerSeries = 0;
-    }
-    void TearDown() override
-    {
-        GridOffTest::TearDown();
-        theApp().mi_ControllerSeries = 0;
-        theApp().mi_TargetPLCType = 0;
     }
 
     static QList<int> tops(const QList<CZNTFbdIoRect*>& column)
@@ -224,7 +216,6 @@ TEST_F(SheetFixture, ShrinkingAsksOnceAboutUsedSlots)
 TEST_F(SheetFixture, SpecialSignalsGoOnlyWhenTheUserAgrees)
 {
     CFBDWnd* sheet = fbd.mainSheet(5);
-    theApp().mi_TargetPLCType = 5;
     fbd.newTarget = 0;
     auto* link = new CZNTSig(QPoint(600, 600), "LINK", 'E', 1, 0, 0, &fbd);
     link->mf_SetId(10201);
@@ -317,7 +308,6 @@ TEST_F(SheetFixture, EnlargingForAPointMovesTheOutputs)
 
 TEST_F(SheetFixture, SeriesOneTitleIsNarrower)
 {
-    theApp().mi_ControllerSeries = 1;
     fbd.target = 3;
     CFBDWnd* sheet = fbd.addSheet(1, 1, 0, 1, 0);
     EXPECT_EQ(sheet->mfpC_GetTitleRect()->mfC_GetRect(), DocRect(42, 9, 362, 39));

@@ -1,7 +1,6 @@
 // A program converted to the first series loses what that series has not:
 // special signals M8..M24 wherever they are, one N2..N4 per document, the
 // second series' blocks, and the expansion signals of the schematic.
-#include "appstate/zntapp.h"
 #include "common/stateguard.h"
 #include "fakes.h"
 
@@ -19,10 +18,9 @@ class FirstSeriesCleanupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theApp().mi_TargetPLCType = 5;
-        theApp().mi_ControllerSeries = 1;
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, 5);
         ASSERT_TRUE(program.mp_Fbd && program.mp_Hmi);
+        ASSERT_EQ(program.mp_Fbd->mfi_Series(), 1);
     }
     // An item of kind `code` under `id` with device (letter, number).
     void put(CZNTDoc& doc, int id, unsigned letter, unsigned number, unsigned code = 302)

@@ -1,7 +1,5 @@
 // The link-device table of a second-series program: the header bytes it
 // hands to code generation and its stored form, in a file and on its own.
-#include "appstate/zntapp.h"
-#include "common/controllerseries.h"
 #include "common/stateguard.h"
 #include "fakes.h"
 
@@ -20,9 +18,9 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        UseSecondSeriesController();
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
         ASSERT_TRUE(program.mp_Fbd && program.mp_Hmi);
+        ASSERT_EQ(program.mp_Fbd->mfi_Series(), 1);
         table = program.mp_Fbd->mfpC_GetVirtualDevice();
         ASSERT_NE(table, nullptr);
     }

@@ -1,7 +1,6 @@
 // Before a program is written in an earlier file format, which knows block
 // numbers up to 64 only: numbers up to 64 stay as they are; one above 64
 // closes up the numbers of all blocks from 1.
-#include "appstate/zntapp.h"
 #include "common/stateguard.h"
 #include "fakes.h"
 
@@ -19,9 +18,7 @@ TEST(OldFormatIds, ClosedUpOnlyWhenANumberIsAbove64)
     StateGuard guard;
     FakeMessages messages;
     RegisterModelClasses();
-    theApp().mi_TargetPLCType = 0;
-    theApp().mi_ControllerSeries = 0;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 0);
     ASSERT_TRUE(program);
     CFBDDoc& fbd = *program.mp_Fbd;
     auto put = [&](int number) {

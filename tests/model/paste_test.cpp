@@ -29,9 +29,9 @@ public:
 };
 KAL_IMPLEMENT_SERIAL(SecondSeriesBlock, CZNTBlockItem, 0)
 
-// The program copied from, of the controller type in use.
+// The program copied from, of the controller type the paste goes to.
 struct Source {
-    Source() { doc.mf_SetTargetPLC(unsigned(theApp().mi_TargetPLCType.load())); }
+    explicit Source(int type) { doc.mf_SetTargetPLC(unsigned(type)); }
     CFBDDoc doc;
     CFBDWnd* sheet = nullptr;
 };
@@ -100,18 +100,18 @@ protected:
         CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray&, int, int, QPoint, QSize) { return true; };
     }
     void TearDown() override { CZNTDoc::ms_SystemIconPainter = savedPainter; }
-    static void useType(int type)
+    void useType(int controllerType)
     {
-        theApp().mi_TargetPLCType = type;
-        theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
+        type = controllerType;
         theApp().mi_FileVersion = 350;
     }
     CZNTProgram target()
     {
-        CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+        CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, type);
         program.mp_Fbd->mb_RegisterDevices = 0;
         return program;
     }
+    int type = 3;
     FakeMessages messages;
     decltype(CZNTDoc::ms_SystemIconPainter) savedPainter;
 };
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(Paste, ContentsPastedTwiceGetDisjointIds)
 {
-    Source source;
+    Source source(type);
     source.sheet = source.doc.mfpC_NewFbdWnd(0, 0, 0, 0, 0);
     CZNTSig* a = addSignal(source.doc, 0, 'B', 1, 1);
     CZNTSig* b = addSignal(source.doc, 0, 'B', 2, 2);
@@ -166,7 +166,7 @@ TEST_F(Paste, ContentsPastedTwiceGetDisjointIds)
 
 TEST_F(Paste, APastedCommentGetsTheNextId)
 {
-    Source source;
+    Source source(type);
     source.sheet = source.doc.mfpC_NewFbdWnd(0, 0, 0, 0, 0);
     auto* note = new CZNTComment(DocRect(10, 10, 90, 40), &source.doc);
     note->mf_SetId(3);
@@ -204,7 +204,7 @@ TEST_F(Paste, WhatTheControllerCannotTakeIsLeftOutWithItsWires)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         useType(c.type);
-        Source source;
+        Source source(type);
         source.sheet = source.doc.mfpC_NewFbdWnd(0, 0, 0, 0, 0);
         CZNTBlockItem* odd;
         if (c.secondSeriesBlock) {
@@ -239,7 +239,7 @@ TEST_F(Paste, WhatTheControllerCannotTakeIsLeftOutWithItsWires)
 
 TEST_F(Paste, APastedUserFunctionGetsAFreshIdAndSubSheet)
 {
-    Source source;
+    Source source(type);
     source.sheet = source.doc.mfpC_NewFbdWnd(0, 0, 0, 0, 0);
     const int sourceId = source.doc.mfi_CreateBlockItemsId('F', 0);
     const int sourceNumber = sourceId - 9899;

@@ -33,11 +33,10 @@
 
 namespace {
 
-void useController(int type)
+// Programs are made and written in the current file format.
+void useCurrentFormat()
 {
     RegisterModelClasses();
-    theApp().mi_TargetPLCType = type;
-    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
     theApp().mi_FileVersion = 350;
     theApp().mi_AppVersion = 350;
 }
@@ -47,8 +46,8 @@ void useController(int type)
 // link-device settings.
 CZNTProgram buildProgram(int type)
 {
-    useController(type);
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    useCurrentFormat();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, type);
     CFBDDoc& fbd = *program.mp_Fbd;
     CZNTBlockItem* in1 = fbd.mfpC_GetBlockItem(10001);
     CZNTBlockItem* out1 = fbd.mfpC_GetBlockItem(11001);
@@ -151,7 +150,7 @@ std::string differingObjects(CZNTProgram& a, CZNTProgram& b, bool withFunctionBl
 
 class ProgramFile : public ::testing::Test {
 protected:
-    void SetUp() override { useController(3); }
+    void SetUp() override { useCurrentFormat(); }
     FakeMessages messages;
     QTemporaryDir dir;
 };
@@ -243,13 +242,12 @@ TEST_F(ProgramFile, SecondSeriesSavedAsVersion200BecomesTypeZero)
     EXPECT_EQ(dwordAt(saved, 0), 200);
     EXPECT_EQ(dwordAt(saved, 4), 200);
     EXPECT_EQ(program.mp_Fbd->mfui_GetTargetPLC(), 0u);
-    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 0);
-    EXPECT_EQ(theApp().mi_ControllerSeries.load(), 0);
+    EXPECT_EQ(program.mp_Fbd->mfi_Series(), 0);
 }
 
-// A file is read in the series of the type it holds, whatever program the
-// application last had; a damaged type above 9 counts as the second series,
-// as the program's save then writes it.
+// A file is read in the series of the type it holds, whatever program was
+// made before it; a damaged type above 9 counts as the second series, as the
+// program's save then writes it.
 TEST_F(ProgramFile, ReadingFollowsTheSeriesOfTheTypeItReads)
 {
     for (const unsigned stored : {0u, 3u, 12u}) {
@@ -258,8 +256,9 @@ TEST_F(ProgramFile, ReadingFollowsTheSeriesOfTheTypeItReads)
         program.mp_Fbd->mf_SetTargetPLC(stored);
         const QByteArray saved = contentsOf(program);
         for (int before : {0, 5}) {
-            SCOPED_TRACE(QStringLiteral("stored %1, application type %2").arg(stored).arg(before).toStdString());
-            useController(before);
+            SCOPED_TRACE(QStringLiteral("stored %1, type made before %2").arg(stored).arg(before).toStdString());
+            const CZNTProgram last = CZNTProgramFile::mfC_NewProgram(nullptr, before);
+            ASSERT_TRUE(last);
             CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(saved);
             ASSERT_TRUE(opened);
             EXPECT_EQ(opened.mp_Fbd->mfui_GetTargetPLC(), stored);
@@ -523,8 +522,7 @@ TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
     const QByteArray good = contentsOf(other);
     other = CZNTProgram();
     CZNTDoc::mC_FontName = fontBefore;
-    useController(3);
-    theApp().mi_TargetPLCType = 3;
+    useCurrentFormat();
     CZNTDoc::mi_NextBlockId = nextBlock;
     CZNTDoc::mi_NextObjectId = nextObject;
 
@@ -545,10 +543,11 @@ TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
             ++refused;
             EXPECT_EQ(CZNTDoc::mC_FontName, fontBefore);
             EXPECT_EQ(CZNTDoc::mi_NextBlockId, nextBlock);
-            EXPECT_EQ(theApp().mi_TargetPLCType.load(), 3);
+            EXPECT_EQ(open.mp_Fbd->mfui_GetTargetPLC(), 3);
+            EXPECT_EQ(open.mp_Fbd->mfi_Series(), 1);
         }
         read = CZNTProgram();
-        useController(3);
+        useCurrentFormat();
         CZNTDoc::mC_FontName = fontBefore;
         CZNTDoc::mi_NextBlockId = nextBlock;
         CZNTDoc::mi_NextObjectId = nextObject;
@@ -673,10 +672,9 @@ TEST_F(ProgramFile, AnImageHoldsOnlyDrawingsOfTheSchematic)
 TEST_F(ProgramFile, TheDiagramSavesThroughTheSchematicAndHitTestsFindItems)
 {
     CZNTProgram program = buildProgram(3);
-    theApp().mi_TargetPLCType = 0;
     const QString path = dir.filePath(QStringLiteral("through.kal"));
     ASSERT_TRUE(program.mp_Fbd->OnSaveDocument(path));
-    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 3);
+    EXPECT_EQ(program.mp_Fbd->mfui_GetTargetPLC(), 3);
     EXPECT_TRUE(QFile::exists(path));
 
     CHMIDoc& hmi = *program.mp_Hmi;

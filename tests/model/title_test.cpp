@@ -21,11 +21,7 @@ const ZNTCharWidth kTenWide = [](quint8) { return 10; };
 class TitleFixture : public ::testing::Test {
 protected:
     void SetUp() override { RegisterModelClasses(); }
-    void TearDown() override
-    {
-        theApp().mi_FileVersion = 350;
-        theApp().mi_ControllerSeries = 0;
-    }
+    void TearDown() override { theApp().mi_FileVersion = 350; }
     FakeMessages messages;
     FakeFbd fbd;
 };
@@ -53,7 +49,6 @@ TEST_F(TitleFixture, RecordUsesTheStandardRectangleOfTheSeries)
     for (const Case& c : {Case{350, 0, 192, 292, true}, Case{350, 1, 42, 362, true}, Case{101, 0, 192, 292, false}}) {
         SCOPED_TRACE(c.version * 10 + c.series);
         theApp().mi_FileVersion = c.version;
-        theApp().mi_ControllerSeries = c.series;
         fbd.target = c.series ? 3 : 0;
         Bytes expected;
         expected.i32(0).i32(c.left).i32(22).i32(c.right).i32(62);

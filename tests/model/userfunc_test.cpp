@@ -1,7 +1,6 @@
 // User-function blocks: pin layout, changes of pin counts with their wires,
 // and programs with nested user functions saved and opened again.
 #include "fakes.h"
-#include "common/controllerseries.h"
 #include "common/testrunstate.h"
 #include "common/testservices.h"
 
@@ -40,11 +39,19 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        UseSecondSeriesController();
         theApp().mi_FileVersion = 350;
     }
     FakeMessages messages;
 };
+
+// A new program for the first controller of the second series.
+CZNTProgram secondSeriesProgram()
+{
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
+    if (program)
+        EXPECT_EQ(program.mp_Fbd->mfi_Series(), 1);
+    return program;
+}
 
 // A user function on sheet `wnd` with its sub-sheet.
 CZNTUserFunc* addUserFunc(CFBDDoc& doc, int wnd, int bi, int wi, int bo, int wo, QPoint at = QPoint(200, 100))
@@ -197,7 +204,7 @@ TEST_F(UserFunc, RemovingASlotWithAPlacedIconAsksFirst)
 
 TEST_F(UserFunc, NestedUserFunctionsSavedAndOpenedUnchanged)
 {
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = secondSeriesProgram();
     ASSERT_TRUE(program);
     CFBDDoc& fbd = *program.mp_Fbd;
     CZNTUserFunc* outer = addUserFunc(fbd, 0, 2, 1, 1, 0);
@@ -236,7 +243,7 @@ TEST_F(UserFunc, NestedUserFunctionsSavedAndOpenedUnchanged)
 // next program read.
 TEST_F(UserFunc, WiresStoredWithoutAnIdAreDroppedAndAnOutputPinsLossIsToldOnce)
 {
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = secondSeriesProgram();
     ASSERT_TRUE(program);
     CFBDDoc& fbd = *program.mp_Fbd;
     CZNTUserFunc* uf = addUserFunc(fbd, 0, 1, 0, 2, 0);
@@ -291,7 +298,7 @@ QByteArray storeFunction(CFBDDoc& doc, int wnd)
 // A registered function's sheet: an input pin wired to a signal item.
 QByteArray storedFunction(int& itemCount, const QByteArray& linkIcon = QByteArray())
 {
-    CZNTProgram source = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram source = secondSeriesProgram();
     CFBDDoc& doc = *source.mp_Fbd;
     CZNTUserFunc* uf = addUserFunc(doc, 0, 1, 0, 1, 0);
     const int wnd = int(uf->mfui_GetDeviceNo());
@@ -335,7 +342,7 @@ bool readFunction(CFBDDoc& doc, int wnd, const QByteArray& bytes)
 // A registered function's sheet holding one signal, as stored.
 QByteArray functionHolding(const QByteArray& icon, unsigned letter, unsigned number, int kind, int id)
 {
-    CZNTProgram source = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram source = secondSeriesProgram();
     CFBDDoc& from = *source.mp_Fbd;
     const int wnd = int(addUserFunc(from, 0, 1, 0, 1, 0)->mfui_GetDeviceNo());
     auto* sig = new CZNTSig(QPoint(150, 100), icon, letter, number, 0, kind, &from);
@@ -351,7 +358,7 @@ TEST_F(UserFunc, ARegisteredFunctionReadTwiceGetsDisjointIds)
 {
     int items = 0;
     const QByteArray bytes = storedFunction(items);
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = secondSeriesProgram();
     CFBDDoc& doc = *program.mp_Fbd;
     std::vector<int> itemIds;
     for (int round = 0; round < 2; ++round) {
@@ -388,7 +395,7 @@ TEST_F(UserFunc, ASignalNumberPastTheBlockIdsRefusesTheFunction)
 {
     const unsigned number = 0x10000 + 1; // 11000 + number is 11001 in 16 bits
     const QByteArray bytes = functionHolding("OUTPUT S", 'O', number, 0, 12345);
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = secondSeriesProgram();
     CFBDDoc& doc = *program.mp_Fbd;
     CZNTBlockItem* own = doc.mfpC_GetBlockItem(11001);
     ASSERT_TRUE(own);
@@ -402,9 +409,7 @@ TEST_F(UserFunc, AFunctionWhoseIdsRunOutLeavesNothingBehind)
 {
     int items = 0;
     const QByteArray bytes = storedFunction(items);
-    theApp().mi_TargetPLCType = 0;
-    theApp().mi_ControllerSeries = 0;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 0);
     CFBDDoc& doc = *program.mp_Fbd;
     // Every first-series block id is taken.
     for (int id = 1; id <= 64; ++id) {
@@ -531,7 +536,7 @@ TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
 TEST_F(UserFunc, ARelocationCopyHoldsTheSubSheetsAndItsBlockMapLeavesThemOut)
 {
     QTemporaryDir dir;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = secondSeriesProgram();
     CZNTUserFunc* uf = addUserFunc(*program.mp_Fbd, 0, 2, 0, 1, 0);
     CFBDWnd* sheet = program.mp_Fbd->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()));
     ASSERT_TRUE(sheet);
@@ -569,7 +574,7 @@ TEST_F(UserFunc, AStoredFunctionWithASpecialOutputTheProgramHasIsNotInserted)
         ar.setDocument(&doc);
         return CZNTSheetStorage::mfb_CheckInsertConflicts(*doc.mfpC_GetFBDWindow(0), ar);
     };
-    CZNTProgram target = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram target = secondSeriesProgram();
     CFBDDoc& doc = *target.mp_Fbd;
     const int blocks = doc.m_BlockItems.GetCount();
     EXPECT_FALSE(check(doc));
@@ -587,7 +592,7 @@ TEST_F(UserFunc, LinkSignalsOfAStoredFunctionTakeTheNextFreeLinkNumbers)
 {
     int items = 0;
     const QByteArray bytes = storedFunction(items, "ASI OUTPUT");
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = secondSeriesProgram();
     CFBDDoc& doc = *program.mp_Fbd;
     for (int round = 1; round <= 2; ++round) {
         CZNTUserFunc* uf = addUserFunc(doc, 0, 1, 0, 1, 0, QPoint(200, 100 * round));

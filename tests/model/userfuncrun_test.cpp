@@ -7,7 +7,6 @@
 #include "common/testrunstate.h"
 #include "common/wordprogram.h"
 
-#include "appstate/zntapp.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -75,7 +74,6 @@ class UserFuncRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theApp().mi_ControllerSeries = 0;
         // Every picture draws, so the words beside pictures are drawn too.
         CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray&, int, int, QPoint, QSize) { return true; };
     }

@@ -4,7 +4,6 @@
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
 
-#include "appstate/zntapp.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "online/gsmformat.h"
@@ -83,20 +82,14 @@ class GsmDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theApp().mi_ControllerSeries = 1;
         services.mp_SettingsDialogs = &dialogs;
-        program = CZNTProgramFile::mfC_NewProgram(&services);
+        program = CZNTProgramFile::mfC_NewProgram(&services, 3);
         ASSERT_TRUE(program);
         doc = program.mp_Fbd.get();
-        doc->mf_SetTargetPLC(3);
         writeFile(ModelFileKind::Modem, CZNTModelFile::mfC_DefaultContents(ModelFileKind::Modem));
         writeFile(ModelFileKind::GSM, CZNTModelFile::mfC_DefaultContents(ModelFileKind::GSM));
     }
-    void TearDown() override
-    {
-        program.mf_Close();
-        theApp().mi_ControllerSeries = 0;
-    }
+    void TearDown() override { program.mf_Close(); }
     // The program's own serial-port settings dialog.
     struct Dialogs : CZNTSettingsDialogs {
         bool mfb_EditSummerTime(int, CZNTSummerTime&) override { return false; }
@@ -110,7 +103,6 @@ protected:
 
 TEST_F(GsmDialog, FirstSeriesOffersTheModemOnly)
 {
-    theApp().mi_ControllerSeries = 0;
     doc->mf_SetTargetPLC(0);
     doc->mf_SetSelection(2);
     CZNTGSMSerialComDlg dialog(*doc);

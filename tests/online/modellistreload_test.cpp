@@ -39,10 +39,8 @@ TEST(ModelListReload, DropDownReadsTheFileAgain)
         SCOPED_TRACE(c.list);
         AppStateGuard state;
         kal::testfakes::ScriptedMessages messages;
-        theApp().mi_ControllerSeries = 1;
-        CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+        CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
         ASSERT_TRUE(program);
-        program.mp_Fbd->mf_SetTargetPLC(3);
         program.mp_Fbd->mf_SetSelection(c.lineSelection);
         WriteModelFile(c.kind, "1=\"Alpha\",\"ATZ\"\r\n");
         CZNTGSMSerialComDlg dialog(*program.mp_Fbd);

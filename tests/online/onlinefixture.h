@@ -76,8 +76,6 @@ protected:
         kal::link::LinkSetTimings(shortLinkTimings());
         newController();
         CLinkbox::mui_PLCPassword = 0xFFFF;
-        theApp().mi_ControllerSeries = 0;
-        theApp().mi_TargetPLCType = 0;
         theApp().mb_ProgramOpen = 0;
         controller->setStoppedFirstSeries();
     }

@@ -1,7 +1,6 @@
 // The record of program-wide settings that travels with a program to the
 // controller: what a document puts into it, and the memory left for blocks.
 #include "common/appstateguard.h"
-#include "common/controllerseries.h"
 #include "common/testservices.h"
 
 #include "appstate/zntapp.h"
@@ -32,7 +31,6 @@ protected:
 
 TEST_F(ProgramRecordTest, DocumentGivesTypeNameStampSummerTimeAndPassword)
 {
-    theApp().mi_ControllerSeries = 0;
     doc.mf_SetTargetPLC(1);
     const quint8 stamp[6] = {1, 2, 3, 4, 5, 6};
     doc.mf_SetTimeStamp(stamp);
@@ -87,7 +85,6 @@ TEST_F(ProgramRecordTest, SecondSeriesFieldsComeOnlyWithTheSecondSeries)
     doc.mfC_GetSmsSettings().mC_Dest[0].mi_Gateway = 1;
     doc.mfC_GetSmsSettings().mui_ValidVal = 100;
 
-    theApp().mi_ControllerSeries = 0;
     doc.mf_SetTargetPLC(0);
     __UserProgramInfo first;
     CZNTPLCAccess::mf_MakeUserProgramInfo(first, doc);
@@ -99,7 +96,6 @@ TEST_F(ProgramRecordTest, SecondSeriesFieldsComeOnlyWithTheSecondSeries)
     for (const auto& field : first.mB_GsmAddress)
         EXPECT_EQ(field, (std::array<std::uint8_t, 16>{}));
 
-    theApp().mi_ControllerSeries = 1;
     doc.mf_SetTargetPLC(3);
     __UserProgramInfo second;
     CZNTPLCAccess::mf_MakeUserProgramInfo(second, doc);
@@ -115,7 +111,6 @@ TEST_F(ProgramRecordTest, SecondSeriesFieldsComeOnlyWithTheSecondSeries)
 
 TEST_F(ProgramRecordTest, LinkMemoryTakesThreeHundredBytesPerStep)
 {
-    UseSecondSeriesController();
     doc.mf_SetTargetPLC(3);
     ASSERT_NE(doc.mfpC_GetVirtualDevice(), nullptr);
     __CodeInfo info;

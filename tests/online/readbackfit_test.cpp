@@ -375,13 +375,15 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         holdProgram(c.type, c.records, c.header);
         CZNTPLCReader reader;
         if (!c.read) {
-            EXPECT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, theApp().mi_TargetPLCType.load()), 0);
+            EXPECT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, 0), 0);
             EXPECT_EQ(messages.ids(), QList<unsigned>{13206});
             continue;
         }
-        ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, theApp().mi_TargetPLCType.load()), 1) << messages.ids().value(0);
+        ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, 0), 1) << messages.ids().value(0);
         messages.clear();
-        CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);
+        // The program read is made for the type read, as the read command makes it.
+        EXPECT_EQ(reader.mfr_GetInfo().mi_TargetPLC, c.type);
+        CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services, reader.mfr_GetInfo().mi_TargetPLC);
         ASSERT_TRUE(program);
         reader.mp_Doc = program.mp_Fbd.get();
         EXPECT_EQ(reader.mfi_BuildDocument(), 1);
@@ -408,9 +410,9 @@ TEST_F(ReadBackFit, AnSmsCentreWithTheFlagBitKeepsItsNumber)
     };
     holdProgram(3, {}, {{kSmsCentre, flagged("0171")}, {kGateway, flagged("0180")}, {Destination(1), flagged("123")}});
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, theApp().mi_TargetPLCType.load()), 1) << messages.ids().value(0);
+    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, 0), 1) << messages.ids().value(0);
     CZNTServices services;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services, reader.mfr_GetInfo().mi_TargetPLC);
     ASSERT_TRUE(program);
     reader.mp_Doc = program.mp_Fbd.get();
     EXPECT_EQ(reader.mfi_BuildDocument(), 1);

@@ -1,6 +1,5 @@
 // The program-wide settings of a program read back from a controller: what
 // the new program takes over, and which of them a verify compares.
-#include "common/controllerseries.h"
 #include "common/scriptedmessages.h"
 #include "common/stateguard.h"
 #include "common/testservices.h"
@@ -23,14 +22,14 @@ TEST(ReadBackSettings, ControllersSettingsBecomeTheProgramsSettings)
 {
     StateGuard guard;
     kal::testfakes::ScriptedMessages messages;
-    UseSecondSeriesController();
     const CZNTSummerTime savedRule = *CZNTDoc::mfpC_GetSummerTime();
     kal::app::MidSourceReader decoded;
     CZNTServices services;
     decoded.mf_Serve(services);
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services, 3);
     ASSERT_TRUE(program);
     CFBDDoc& doc = *program.mp_Fbd;
+    ASSERT_EQ(doc.mfi_Series(), 1);
     doc.mf_SetGSMInitStr("AT+OLD");
     doc.mi_GSMModel = 4;
     doc.mf_SetModemInitStr("ATZ");
@@ -135,8 +134,6 @@ TEST(ReadBackSettings, VerifyComparesOnlyTheSettingsThatTravel)
     const CZNTSummerTime savedRule = *CZNTDoc::mfpC_GetSummerTime();
     for (const Case& c : cases) {
         StateGuard guard;
-        theApp().mi_ControllerSeries = c.series;
-        theApp().mi_TargetPLCType = c.series ? 3 : 0;
         CFBDDoc doc;
         TestServices services{&doc};
         doc.mf_SetTargetPLC(c.series ? 3 : 0);
@@ -161,8 +158,6 @@ TEST(ReadBackSettings, TheSettingsTheProgramHoldsAsTheyStandGoBothWays)
     for (int series : {0, 1}) {
         SCOPED_TRACE(series);
         StateGuard guard;
-        theApp().mi_ControllerSeries = series;
-        theApp().mi_TargetPLCType = series ? 3 : 1;
         CFBDDoc doc;
         TestServices services{&doc};
         doc.mf_SetTargetPLC(series ? 3 : 1);

@@ -1,7 +1,6 @@
 // Placement of a diagram built from a controller read-out: blocks follow
 // the wires from the inputs in columns, unfed blocks start new groups, and
 // the grid takes its own rounding.
-#include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
@@ -133,7 +132,7 @@ TEST_F(ReadPlacement, NoBlockIsDrawnOverAnother)
     auto drawn = [](const CZNTBlockItem* b) {
         DocRect r = b->mfC_GetRect();
         if (b->IsA() == TypeCode::Display) {
-            const int width = theApp().mi_ControllerSeries.load() == 1 ? 12 : 10;
+            const int width = b->mfi_Series() == 1 ? 12 : 10;
             r.right = std::max(r.right, r.left + 16 * width + 1);
             r.bottom = std::max(r.bottom, r.bottom - 14 + 16 * 4 + 1);
         }

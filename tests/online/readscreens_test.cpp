@@ -122,7 +122,6 @@ TEST_F(ReadScreens, ScreensTheirDisplaysAndTheReadOutTableComeBack)
 // the display stays bound to it.
 TEST_F(ReadScreens, AnAnalogInputOnlyAScreenShowsComesBackInItsSlot)
 {
-    theApp().mi_ControllerSeries = 1;
     TestServices reading{program.mp_Fbd.get()};
     kal::app::MidSourceReader sourceReader; // the decoded values, as the program reads them
     sourceReader.mf_Serve(reading.services);

@@ -125,11 +125,9 @@ TEST(RelocationCopies, UnchangedProgramKeepsItsCopyAndAChangedOneGetsANewStamp)
     StateGuard guard;
     RegisterStoredBlockClasses();
     kal::testfakes::ScriptedMessages messages;
-    theApp().mi_TargetPLCType = 0;
-    theApp().mi_ControllerSeries = 0;
     QTemporaryDir dir;
     CZNTRelFileInfo info(dir.path());
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 0);
     ASSERT_TRUE(program);
     CFBDDoc& doc = *program.mp_Fbd;
 

@@ -52,7 +52,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Home.isValid());
-        theApp().mi_ControllerSeries = 1;
         m_Services.services.mp_SettingsDialogs = &m_Runner;
         ZNTComSettings s = m_Doc.mfs_GetComSettings();
         s.mi_LineSelection = 1;

@@ -6,7 +6,6 @@
 #include "blocks/display/display.h"
 #include "blocks/display/rtc.h"
 #include "blocks/logic/delay.h"
-#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "common/testservices.h"
 #include "forge/encode.h"
@@ -271,7 +270,6 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
 TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
 {
     controller->setType(3);
-    UseSecondSeriesController();
     CFBDDoc& fbd = *program.mp_Fbd;
     fbd.mui_TargetPLC = 3;
     fbd.mf_SetSelection(2);
@@ -322,7 +320,7 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
     ASSERT_EQ(write(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
     program.mf_Close();
 
-    CZNTProgram read = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram read = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
     ASSERT_TRUE(read);
     // As the program's services do: the read blocks take their decoded values.
     TestServices reading({read.mp_Fbd.get(), read.mp_Hmi.get()});
@@ -331,7 +329,7 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
     sourceReader.mf_Serve(reading.services);
     reading.services.mp_CodeSize = &codeSize;
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, theApp().mi_TargetPLCType.load()), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, 3), 1);
     reader.mp_Doc = read.mp_Fbd.get();
     EXPECT_EQ(reader.mfi_BuildDocument(), 1);
     const CFBDDoc& got = *read.mp_Fbd;
@@ -392,7 +390,6 @@ TEST(ProgramInfo, PackedPinUnpacksToItsDigits)
 
 TEST_F(WriteTest, AnalogInputKindsTravelBetweenTheSheetAndTheRecord)
 {
-    theApp().mi_ControllerSeries = 1;
     CFBDDoc& fbd = *program.mp_Fbd;
     fbd.mf_SetTargetPLC(3); // a second-series program
     auto analogInput = [&fbd](unsigned number, const QByteArray& icon) {
@@ -497,7 +494,7 @@ TEST_F(WriteTest, TheRecordTakesTheProgramsNameAndSettings)
     CZNTDoc::mf_SetSummerTime(eu);
     // The first series carries the SMS validity and none of the second
     // series' settings.
-    theApp().mi_ControllerSeries = 0;
+    EXPECT_EQ(fbd.mfi_Series(), 0);
     fbd.mfC_GetSmsSettings().mui_ValidVal = 100;
     fbd.mb_UseDCF77 = 1;
     fbd.mi_RingNumber = 5;

@@ -131,7 +131,6 @@ TEST(SimSignals, CopiesItsSourceAndWatchesTemperatureRanges)
     pt.SetOutputDevice('I', 3);
     pt.mC_Source = CSimDevice('I', 3);
     pt.mb_PT100 = 1;
-    theApp().mi_ControllerSeries = 1;
     theApp().mi_TempScale = 0;
     e.start();
     e.set('B', 2, 1);
@@ -145,5 +144,4 @@ TEST(SimSignals, CopiesItsSourceAndWatchesTemperatureRanges)
         EXPECT_EQ(e.bit('I', 3), 0); // its own bit is never written
         EXPECT_EQ(e.loadedAs<CSimSig>(10003).mfi_GetCurAnalog(), value);
     }
-    theApp().mi_ControllerSeries = 0;
 }

@@ -21,14 +21,9 @@ public:
     using CSimCode::GetInputActualValue;
 };
 
-struct SimBaseSeriesGuard {
-    int series = theApp().mi_ControllerSeries.load();
+struct SimBaseScaleGuard {
     int scale = theApp().mi_TempScale.load();
-    ~SimBaseSeriesGuard()
-    {
-        theApp().mi_ControllerSeries = series;
-        theApp().mi_TempScale = scale;
-    }
+    ~SimBaseScaleGuard() { theApp().mi_TempScale = scale; }
 };
 
 } // namespace
@@ -172,7 +167,7 @@ TEST(SimObjectBase, ConsumerKeepsItsResultWhenAnInputGivesNoValue)
 
 TEST(SimObjectBase, TemperatureInputRaisesItsRangeAlarm)
 {
-    SimBaseSeriesGuard guard;
+    SimBaseScaleGuard guard;
     struct Case {
         int scale; // 0 Celsius, 1 Fahrenheit
         bool pt100;
@@ -187,7 +182,6 @@ TEST(SimObjectBase, TemperatureInputRaisesItsRangeAlarm)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << (c.pt100 ? " PT100 " : " TC ") << c.value);
-        theApp().mi_ControllerSeries = 1;
         theApp().mi_TempScale = c.scale;
         Engine e;
         auto& sig = e.add<CSimSig>(1, 0);
@@ -202,7 +196,6 @@ TEST(SimObjectBase, TemperatureInputRaisesItsRangeAlarm)
     }
 
     // A first-series controller watches no range.
-    theApp().mi_ControllerSeries = 0;
     theApp().mi_TempScale = 0;
     Engine first(2);
     auto& sig = first.add<CSimSig>(1, 0);

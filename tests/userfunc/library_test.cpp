@@ -57,11 +57,7 @@ protected:
         series(1);
     }
     // The program's controller becomes one of the series.
-    void series(int s)
-    {
-        theApp().mi_ControllerSeries = s;
-        p.doc.mf_SetTargetPLC(s ? 3 : 0);
-    }
+    void series(int s) { p.doc.mf_SetTargetPLC(s ? 3 : 0); }
     static QString catalogue() { return QDir(theApp().userFuncDir()).filePath(QStringLiteral("UserFunc.inf")); }
     static QByteArray entry(const char* key, int n = -1)
     {

@@ -9,7 +9,6 @@
 #include "common/seedcount.h"
 #include "wizardprogramtest.h"
 
-#include "appstate/zntapp.h"
 #include "model/iorect.h"
 #include "wizard/model/wizservices.h"
 
@@ -51,9 +50,7 @@ TEST_F(WizardResultDrawing, DesignsShowOnlyTheirOwnConnections)
 {
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        theApp().mi_TargetPLCType = round % 6;
-        theApp().mi_ControllerSeries = round % 6 > 2 ? 1 : 0;
-        program = CZNTProgramFile::mfC_NewProgram(&services);
+        program = CZNTProgramFile::mfC_NewProgram(&services, round % 6);
         for (unsigned out = 1; out <= std::min(4u, slots('O')); ++out) {
             SCOPED_TRACE(testing::Message() << "output " << out);
             designAndApply(out);
@@ -90,9 +87,7 @@ TEST_F(WizardResultDrawing, LaterRunsKeepClearOfEarlierBlocks)
     for (const Case& c : {Case{3, 3, 2, false}, Case{45, 3, 2, false}, Case{107, 5, 3, true}}) {
         SCOPED_TRACE(testing::Message() << "seed " << c.seed);
         random.seed(c.seed);
-        theApp().mi_TargetPLCType = c.controller;
-        theApp().mi_ControllerSeries = c.controller > 2 ? 1 : 0;
-        program = CZNTProgramFile::mfC_NewProgram(&services);
+        program = CZNTProgramFile::mfC_NewProgram(&services, c.controller);
         for (int run = 0; run < c.runs; ++run)
             for (unsigned out = 1; out <= std::min(4u, slots('O')); ++out) {
                 SCOPED_TRACE(testing::Message() << "run " << run << ", output " << out);
@@ -119,9 +114,7 @@ TEST_F(WizardResultDrawing, CrowdedRoundsShowOnlyTheirOwnConnections)
     for (int seed : DrawingSeedList(4, {32, 661})) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         random.seed(unsigned(seed));
-        theApp().mi_TargetPLCType = seed % 10;
-        theApp().mi_ControllerSeries = seed % 10 > 2 ? 1 : 0;
-        program = CZNTProgramFile::mfC_NewProgram(&services);
+        program = CZNTProgramFile::mfC_NewProgram(&services, seed % 10);
         const int runs = 2 + seed / 6 % 2;
         for (int run = 0; run < runs; ++run)
             for (unsigned out = 1; out <= slots('O'); ++out) {

@@ -2,7 +2,6 @@
 // another in a program: each input names the item that drives it, each kind
 // takes its settings, and a run starts clean and keeps what it built when an
 // item is refused.
-#include "appstate/zntapp.h"
 #include "blocks/analog/gain.h"
 #include "common/fbdwiring.h"
 #include "forge/encode.h"
@@ -30,9 +29,7 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        theApp().mi_TargetPLCType = 0;
-        theApp().mi_ControllerSeries = 0;
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, 0);
         CEncode::mui_CGError = 0;
     }
     void TearDown() override

@@ -1,11 +1,9 @@
 #pragma once
 // A new second-series program whose FBD document the analog blocks are
 // added to and wired on, as the editor leaves them.
-#include "appstate/zntapp.h"
 #include "blocks/analog/register.h"
 #include "blocks/arith/register.h"
 #include "blocks/logic/logicclasses.h"
-#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "model/fakes.h"
 #include "model/fbddoc.h"
@@ -18,21 +16,15 @@ class AnalogProgram : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_Series = theApp().mi_ControllerSeries;
-        m_Type = theApp().mi_TargetPLCType;
         RegisterModelClasses();
         RegisterLogicClasses();
         RegisterArithClasses();
         RegisterAnalogClasses();
-        UseSecondSeriesController();
-        program = CZNTProgramFile::mfC_NewProgram();
+        // Type 3, the first controller of the second series.
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
         ASSERT_TRUE(program);
         fbd = program.mp_Fbd.get();
-    }
-    void TearDown() override
-    {
-        theApp().mi_ControllerSeries = m_Series;
-        theApp().mi_TargetPLCType = m_Type;
+        ASSERT_EQ(fbd->mfi_Series(), 1);
     }
 
     // A block under the next 'B' number on the main sheet.
@@ -50,7 +42,4 @@ protected:
     FakeMessages messages;
     CZNTProgram program;
     CFBDDoc* fbd = nullptr;
-
-private:
-    int m_Series = 0, m_Type = 0;
 };

@@ -97,7 +97,7 @@ struct ControlDialogs : ::testing::Test {
         program.mp_Notices = &notices;
         program.mp_RunState = &runState;
         doc.mf_SetServices(&program);
-        theApp().mi_ControllerSeries = 1;
+        doc.mf_SetTargetPLC(3);
         theApp().mi_PLCWriteProtect = 0;
     }
     template <class T>

@@ -3,6 +3,7 @@
 // or the program written would carry other values than the diagram.
 #include "analogprogram.h"
 
+#include "appstate/zntapp.h"
 #include "blocks/analog/speeddetect.h"
 #include "blocks/arith/addition.h"
 

@@ -1,7 +1,6 @@
 // Code generation reads every analog block: a record and a simulator object
 // for each kind, and the values it reads are the block's own.
 #include "kinds/typecodes.h"
-#include "appstate/zntapp.h"
 #include "blocks/analog/analogoutput.h"
 #include "blocks/analog/compare.h"
 #include "blocks/analog/gain.h"
@@ -30,26 +29,8 @@ using namespace kal::forge;
 
 namespace {
 
-class AppType {
-public:
-    AppType() : m_Type(theApp().mi_TargetPLCType), m_Series(theApp().mi_ControllerSeries)
-    {
-        theApp().mi_TargetPLCType = 6;
-        theApp().mi_ControllerSeries = 1;
-    }
-    ~AppType()
-    {
-        theApp().mi_TargetPLCType = m_Type;
-        theApp().mi_ControllerSeries = m_Series;
-    }
-
-private:
-    int m_Type, m_Series;
-};
-
 TEST(AnalogCodeGeneration, EveryKindHasARecordAndASimulatorObject)
 {
-    AppType app;
     std::vector<std::unique_ptr<CZNTBlockItem>> blocks;
     blocks.push_back(std::make_unique<CZNTFuncCompare>(QPoint(), 1, nullptr));
     blocks.push_back(std::make_unique<CZNTFuncZoneCmp>(QPoint(), 2, nullptr));

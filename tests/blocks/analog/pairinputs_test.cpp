@@ -1,7 +1,6 @@
 // The PID and speed detection blocks' word inputs on a real program: the
 // display mode its names take when retentive timers of both modes feed it
 // (that of the timer on the first input).
-#include "appstate/zntapp.h"
 #include "blocks/analog/pid.h"
 #include "blocks/analog/speeddetect.h"
 #include "blocks/arith/register.h"
@@ -24,17 +23,15 @@ class PairInputs : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_Series = theApp().mi_ControllerSeries;
         RegisterModelClasses();
         RegisterArithClasses();
         RegisterLogicClasses();
-        theApp().mi_ControllerSeries = 1;
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
         ASSERT_TRUE(program);
         fbd = program.mp_Fbd.get();
+        ASSERT_EQ(fbd->mfi_Series(), 1);
         pid = AddBlock(*fbd, new CZNTFuncPID(QPoint(300, 100), 1, fbd), 1);
     }
-    void TearDown() override { theApp().mi_ControllerSeries = m_Series; }
     void wire(CZNTBlockItem* from, int toPin)
     {
         int out = PinOfType(from, PIN_WORD_OUT);
@@ -50,9 +47,6 @@ protected:
     CZNTProgram program;
     CFBDDoc* fbd = nullptr;
     CZNTFuncPID* pid = nullptr;
-
-private:
-    int m_Series = 0;
 };
 
 TEST_F(PairInputs, NamesFollowTheTimerOnTheSetValue)

@@ -14,7 +14,6 @@ protected:
 // and a threshold is not locked by that pair; a deleted wire forgets its unit.
 TEST_F(SpeedDetectionBlock, TimeUnitsOfTheTimersThatFeedIt)
 {
-    theApp().mi_ControllerSeries = 0;
     auto* t1 = add(new CZNTFuncDelay(QPoint(10, 10), 1, fbd));
     auto* t2 = add(new CZNTFuncDelay(QPoint(10, 90), 1, fbd));
     t1->mf_SetTimeUnit(1);

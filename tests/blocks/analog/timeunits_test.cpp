@@ -2,7 +2,6 @@
 // locked against a unit change, the wire-delete flag by series, locks freed
 // when a Schmitt trigger loses a wire, and deleted timers left alone.
 #include "analogprogram.h"
-#include "appstate/zntapp.h"
 #include "blocks/analog/compare.h"
 #include "blocks/analog/pwm.h"
 #include "blocks/analog/register.h"
@@ -76,7 +75,6 @@ TEST_F(TimeUnits, OneTimerIsLockedOnTwoWordInputsButNotOnEnableAndAWordInput)
 TEST_F(TimeUnits, TheCountersFlagDependsOnTheSeries)
 {
     for (int series : {0, 1}) {
-        theApp().mi_ControllerSeries = series;
         fbd->mf_SetTargetPLC(series ? 3 : 0);
         CZNTFuncDelay* up = timer(1);
         CZNTFuncDelay* set = timer(3);

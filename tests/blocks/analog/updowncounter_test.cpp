@@ -54,7 +54,6 @@ TEST_F(UpDownCounterBlock, TimeUnitCheckFlagsBySeriesLocksAndForgetsADeletedWire
 {
     for (int series : {1, 0}) {
         SCOPED_TRACE(series);
-        theApp().mi_ControllerSeries = series;
         fbd->mf_SetTargetPLC(series ? 3 : 0);
         auto* t1 = add(new CZNTFuncDelay(QPoint(10, 10), 1, fbd));
         auto* t2 = add(new CZNTFuncDelay(QPoint(10, 90), 1, fbd));

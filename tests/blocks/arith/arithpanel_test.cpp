@@ -13,7 +13,6 @@
 #include "blocks/logic/logicclasses.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/wordsources.h"
-#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
@@ -40,17 +39,16 @@ class ArithPanel : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_Series = theApp().mi_ControllerSeries;
-        m_Type = theApp().mi_TargetPLCType;
         RegisterModelClasses();
         RegisterArithClasses();
         RegisterLogicClasses();
         RegisterLogicWordSources();
-        UseSecondSeriesController();
         theApp().mi_PLCWriteProtect = 0;
-        program = CZNTProgramFile::mfC_NewProgram();
+        // Type 3, the first controller of the second series.
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
         ASSERT_TRUE(program);
         fbd = program.mp_Fbd.get();
+        ASSERT_EQ(fbd->mfi_Series(), 1);
         services = std::make_unique<TestServices>(std::initializer_list<CZNTDoc*>{fbd});
         services->services.mp_WordEdit = &wordEdit;
         services->services.mp_ParamDialogs = &logicDialogs;
@@ -59,8 +57,6 @@ protected:
     void TearDown() override
     {
         services.reset();
-        theApp().mi_ControllerSeries = m_Series;
-        theApp().mi_TargetPLCType = m_Type;
         theApp().mi_PLCWriteProtect = 0;
     }
     template <class T>
@@ -94,10 +90,6 @@ protected:
     ScriptedCodeSize codeSize;
     ScriptedMessages messages;
     ScriptedDialogs run;
-
-private:
-    int m_Series = 0;
-    int m_Type = 0;
 };
 
 TEST_F(ArithPanel, UnwiredInputsShowConstantEditsWithTheirRanges)

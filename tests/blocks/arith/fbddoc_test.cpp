@@ -17,7 +17,6 @@
 #include "model/programfile.h"
 #include "model/register.h"
 #include "model/userfunc.h"
-#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 
 #include <array>
@@ -35,17 +34,16 @@ class FbdDocWordInputs : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_Type = theApp().mi_TargetPLCType;
-        m_Series = theApp().mi_ControllerSeries;
         m_Version = theApp().mi_FileVersion;
         RegisterModelClasses();
         RegisterArithClasses();
         RegisterLogicClasses();
-        UseSecondSeriesController();
         theApp().mi_FileVersion = 350;
-        program = CZNTProgramFile::mfC_NewProgram();
+        // Type 3, the first controller of the second series.
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
         ASSERT_TRUE(program);
         fbd = program.mp_Fbd.get();
+        ASSERT_EQ(fbd->mfi_Series(), 1);
 
         spare = addBlock(new CZNTFuncCounter(QPoint(100, 300), 0, fbd), 0);
         mainCounter = addBlock(new CZNTFuncCounter(QPoint(100, 100), 0, fbd), 0);
@@ -78,8 +76,6 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mi_TargetPLCType = m_Type;
-        theApp().mi_ControllerSeries = m_Series;
         theApp().mi_FileVersion = m_Version;
     }
 
@@ -124,7 +120,7 @@ protected:
     CZNTFuncAddition* subAdder = nullptr;
 
 private:
-    int m_Type = 0, m_Series = 0, m_Version = 0;
+    int m_Version = 0;
 };
 
 } // namespace

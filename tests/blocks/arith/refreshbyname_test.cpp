@@ -2,13 +2,11 @@
 // (as every word block but the adder) fetches by the value name each input
 // holds, so the names a loaded block lacks fetch nothing.
 #include "kinds/typecodes.h"
-#include "appstate/zntapp.h"
 #include "blocks/arith/subtraction.h"
 #include "blocks/arith/refresh.h"
 #include "blocks/arith/register.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/logicclasses.h"
-#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
@@ -24,24 +22,18 @@ class WordRefresh : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_Type = theApp().mi_TargetPLCType;
-        m_Series = theApp().mi_ControllerSeries;
         RegisterModelClasses();
         RegisterArithClasses();
         RegisterLogicClasses();
-        UseSecondSeriesController();
-        program = CZNTProgramFile::mfC_NewProgram();
+        // Type 3, the first controller of the second series.
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
         ASSERT_TRUE(program);
         fbd = program.mp_Fbd.get();
+        ASSERT_EQ(fbd->mfi_Series(), 1);
         counter1 = addBlock(new CZNTFuncCounter(QPoint(100, 100), 0, fbd));
         counter1->mf_SetCount(20);
         counter2 = addBlock(new CZNTFuncCounter(QPoint(100, 200), 0, fbd));
         counter2->mf_SetCount(30);
-    }
-    void TearDown() override
-    {
-        theApp().mi_TargetPLCType = m_Type;
-        theApp().mi_ControllerSeries = m_Series;
     }
 
     template <class T>
@@ -72,8 +64,6 @@ protected:
     CZNTFuncCounter* counter2 = nullptr;
 
 private:
-    int m_Type = 0;
-    int m_Series = 0;
     unsigned mui_Number = 0;
 };
 

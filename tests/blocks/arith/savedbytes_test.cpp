@@ -76,14 +76,14 @@ std::vector<Factory> everyKind()
     return kinds;
 }
 
-// One program of every kind for a controller of the second series, each
-// block in both documents, saved in a format of the save dialog (1 the
-// current version 350, 2 version 101, 3 version 200; the older two take the
-// program to the first series).
-QByteArray savedProgram(int saveFormat)
+// One program of every kind for controller type `type`, each block in both
+// documents, saved in a format of the save dialog (1 the current version
+// 350, 2 version 101, 3 version 200; the older two take the program to the
+// first series).
+QByteArray savedProgram(int saveFormat, int type)
 {
     theApp().mi_FileVersion = 350;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, type);
     EXPECT_TRUE(program);
     if (!program)
         return {};
@@ -99,21 +99,23 @@ TEST(SavedBytes, EveryKindAtEveryFileVersionKeepsItsBytes)
     RegisterModelClasses();
     RegisterLogicClasses();
     RegisterArithClasses();
-    theApp().mi_TargetPLCType = 5;
-    theApp().mi_ControllerSeries = 1;
     kal::testfakes::ScriptedMessages messages;
+    // The version-200 case saves a program of the first series (type 0), the
+    // one its digest was taken from: a second-series program reaches that
+    // format only through the save path's conversion.
     const struct {
         int saveFormat;
+        int type;
         int size;
         const char* digest;
     } cases[] = {
-        {1, 14052, "6b37597c485f3a51cad5f2a29d0ae3d5b787e9309f1d347fa1b24971841b9cee"},
-        {2, 9832, "c8fc37351983028697a15d94eaa650977391f51cfdc93923b73a6c5cba939f1a"},
-        {3, 9437, "fbfa19faae76985713e6a6482f8c64dbbb50c7511c5cf70998570ccdb9d23607"},
+        {1, 5, 14052, "6b37597c485f3a51cad5f2a29d0ae3d5b787e9309f1d347fa1b24971841b9cee"},
+        {2, 5, 9832, "c8fc37351983028697a15d94eaa650977391f51cfdc93923b73a6c5cba939f1a"},
+        {3, 0, 9437, "fbfa19faae76985713e6a6482f8c64dbbb50c7511c5cf70998570ccdb9d23607"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saveFormat);
-        const QByteArray bytes = savedProgram(c.saveFormat);
+        const QByteArray bytes = savedProgram(c.saveFormat, c.type);
         EXPECT_EQ(bytes.size(), c.size);
         EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(), c.digest);
     }

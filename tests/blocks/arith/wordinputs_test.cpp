@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override
     {
-        theApp().mi_ControllerSeries = 0;
         theApp().mb_ProgramWritten = 0;
     }
 

@@ -2,7 +2,6 @@
 // A new program for the display blocks' tests: the block kinds they wire
 // registered, and the controller of the series asked for (type 0 for the
 // first series, 3 for the second).
-#include "appstate/zntapp.h"
 #include "blocks/arith/register.h"
 #include "blocks/display/register.h"
 #include "blocks/logic/logicclasses.h"
@@ -11,20 +10,13 @@
 
 namespace kal::test {
 
-inline void UseDisplaySeries(int series)
-{
-    theApp().mi_ControllerSeries = series;
-    theApp().mi_TargetPLCType = series ? 3 : 0;
-}
-
 inline CZNTProgram NewDisplayProgram(int series)
 {
     RegisterModelClasses();
     RegisterLogicClasses();
     RegisterArithClasses();
     RegisterDisplayClasses();
-    UseDisplaySeries(series);
-    return CZNTProgramFile::mfC_NewProgram();
+    return CZNTProgramFile::mfC_NewProgram(nullptr, series ? 3 : 0);
 }
 
 } // namespace kal::test

@@ -44,8 +44,7 @@ class ScreenProgram {
 public:
     ScreenProgram()
     {
-        theApp().mi_ControllerSeries = 1;
-        theApp().mi_TargetPLCType = 5;
+        doc.mf_SetTargetPLC(5);
         services.services.mp_CodeSize = &codeSize;
     }
 

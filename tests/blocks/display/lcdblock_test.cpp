@@ -78,11 +78,7 @@ protected:
         fbd = program.mp_Fbd.get();
     }
     // The program's controller becomes one of the series.
-    void series(int s)
-    {
-        kal::test::UseDisplaySeries(s);
-        fbd->mf_SetTargetPLC(s ? 3 : 0);
-    }
+    void series(int s) { fbd->mf_SetTargetPLC(s ? 3 : 0); }
     template <class Block>
     Block* place(unsigned number)
     {

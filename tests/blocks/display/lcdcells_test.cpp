@@ -2,7 +2,6 @@
 // sheet's frame colour, and which carry a character, by series, wiring, bar
 // graph and special key; the patterns that stand for a value; the block's
 // parameter text for inputs; what wiring a source leaves in its record.
-#include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/logic/flicker.h"
 #include "blocks/logic/delay.h"
@@ -212,11 +211,8 @@ TEST_F(LcdCells, ParameterTextOfAnInputsValue)
 TEST_F(LcdCells, ParameterTextNamesAnExpansionInputByItsPlace)
 {
     start(1);
-    struct BackToType3 {
-        ~BackToType3() { theApp().mi_TargetPLCType = 3; }
-    } backToType3;
-    theApp().mi_TargetPLCType = 4; // 8 inputs, 4 on the expansion unit (J09..J12)
-    program = CZNTProgramFile::mfC_NewProgram();
+    // Type 4: 8 inputs, 4 on the expansion unit (J09..J12).
+    program = CZNTProgramFile::mfC_NewProgram(nullptr, 4);
     ASSERT_TRUE(program);
     fbd = program.mp_Fbd.get();
     const int id = fbd->mfi_CreateBlockItemsId('J', 9);

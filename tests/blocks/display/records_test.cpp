@@ -59,9 +59,10 @@ protected:
     {
         RegisterModelClasses();
         RegisterDisplayClasses();
-        theApp().mi_ControllerSeries = 1;
+        // Second-series programs (type 3), as are the other documents the
+        // tests read records into.
+        doc.mf_SetTargetPLC(3);
     }
-    void TearDown() override { theApp().mi_ControllerSeries = 0; }
 
     std::unique_ptr<CZNTFuncDisplay> filledDisplay()
     {
@@ -115,6 +116,7 @@ TEST_F(DisplayRecords, LoadingRestoresTheBlockAndThePasswords)
     const std::unique_ptr<CZNTFuncDisplay> block = filledDisplay();
     const QByteArray bytes = storeIn(doc, *block);
     CFBDDoc other;
+    other.mf_SetTargetPLC(3);
     CZNTFuncDisplay loaded;
     loadIn(other, loaded, bytes);
     EXPECT_EQ(storeIn(other, loaded), bytes);
@@ -124,6 +126,7 @@ TEST_F(DisplayRecords, LoadingRestoresTheBlockAndThePasswords)
 
     // A relocation copy read back keeps the open program's passwords.
     CFBDDoc open;
+    open.mf_SetTargetPLC(3);
     open.mf_SetDisplayPassword(2, "0007");
     CFBDDoc::mb_ReadingBlockMap = 1;
     CZNTFuncDisplay relocated;
@@ -186,6 +189,7 @@ TEST_F(DisplayRecords, TheCodeImageHeaderCarriesTheProgramsPasswords)
     EXPECT_EQ(header(doc), (std::array<int, 3>{0xFFFF, 42, 9999}));
     // A new program opened after one with passwords has none.
     CFBDDoc fresh;
+    fresh.mf_SetTargetPLC(3);
     EXPECT_EQ(header(fresh), (std::array<int, 3>{0xFFFF, 0xFFFF, 0xFFFF}));
 }
 
@@ -261,6 +265,7 @@ TEST_F(DisplayRecords, GsmRecordsCarryTheSettingsAndTheLastOneReadDecides)
     const QByteArray bytes = storeIn(doc, sms);
 
     CFBDDoc other;
+    other.mf_SetTargetPLC(3);
     CZNTFuncGSMSMS loaded;
     loadIn(other, loaded, bytes);
     EXPECT_EQ(other.mfC_GetSmsSettings().mC_Dest[2].mC_Phone, "333");
@@ -272,6 +277,7 @@ TEST_F(DisplayRecords, GsmRecordsCarryTheSettingsAndTheLastOneReadDecides)
 
     // A relocation read takes the block's own values only.
     CFBDDoc open;
+    open.mf_SetTargetPLC(3);
     CZNTFuncGSMSMS::mf_ResetSettings(open.mfC_GetSmsSettings());
     CFBDDoc::mb_ReadingBlockMap = 1;
     CZNTFuncGSMSMS relocated;
@@ -319,6 +325,7 @@ TEST_F(DisplayRecords, ADisplaysRecordMayHoldItsSourceBlockItself)
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     CFBDDoc other;
+    other.mf_SetTargetPLC(3);
     std::unique_ptr<CZNTFuncDisplay> loaded;
     CZNTBlockItem* entry = nullptr;
     {

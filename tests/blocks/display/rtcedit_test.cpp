@@ -1,6 +1,6 @@
 // Double-clicking a time switch: what its dialog's result does to the
 // block, in edit mode and while the program runs in a controller.
-#include "appstate/zntapp.h"
+#include "appstate/runstate.h"
 #include "blocks/display/register.h"
 #include "blocks/display/rtc.h"
 #include "blocks/logic/onlinechange.h"
@@ -69,10 +69,10 @@ protected:
     {
         RegisterModelClasses();
         RegisterDisplayClasses();
-        theApp().mi_ControllerSeries = 1;
         services.mp_ParamDialogs = &dialog;
         services.mp_RunState = &runState;
         doc.mf_SetServices(&services);
+        doc.mf_SetTargetPLC(3);
         block = new CZNTFuncRTC(QPoint(100, 100), 1, &doc);
         block->mf_SetId(1);
         doc.mf_AddBlockItem(1, block);
@@ -81,10 +81,6 @@ protected:
             rows.push_back(std::make_unique<CZNTrtcRowInfo>(dateRow(day)));
         block->mf_SetRows(rows);
         block->mf_RegisterRowValues();
-    }
-    void TearDown() override
-    {
-        theApp().mi_ControllerSeries = 0;
     }
 
     kal::testfakes::ScriptedMessages messages;

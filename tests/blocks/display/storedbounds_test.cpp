@@ -40,8 +40,6 @@ protected:
     {
         RegisterModelClasses();
         RegisterDisplayClasses();
-        theApp().mi_TargetPLCType = 4;
-        theApp().mi_ControllerSeries = 1;
         theApp().mi_FileVersion = 350;
         theApp().mi_AppVersion = 350;
     }
@@ -51,8 +49,9 @@ protected:
     // carrying a text that marks where it lies in the file.
     QByteArray savedContents()
     {
-        CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+        CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 4);
         CFBDDoc& fbd = *program.mp_Fbd;
+        EXPECT_EQ(fbd.mfi_Series(), 1);
         auto* display = new CZNTFuncDisplay(QPoint(200, 100), 38, &fbd);
         display->mf_SetId(38);
         display->mfC_SetText("DISPLAYTEXT");

@@ -4,7 +4,6 @@
 // its month does not have.
 #include "timeswitchrows.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/rtc.h"
 #include "blocks/display/rtcdlg.h"
@@ -184,7 +183,6 @@ TEST_F(TimeSwitchData, TheSummerTimeRuleNeverKeepsADayItsMonthHasNot)
     rule.mi_EndMonth = 4;
     rule.mi_EndDay = 31;
     CZNTDoc::mf_SetSummerTime(rule);
-    theApp().mi_ControllerSeries = 0;
     fbd()->mf_SetTargetPLC(0);
     CZNTFuncRTCDlg dlg(addSwitch({}));
     dlg.show();

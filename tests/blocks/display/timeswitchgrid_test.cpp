@@ -1,6 +1,7 @@
 // The time switch's dialog as a person uses it: the grid's texts, a new row
 // appended after the last one, deleting rows in the grid, the commands a
 // running controller leaves, and what Cancel and OK keep.
+#include "appstate/zntapp.h"
 #include "blocks/display/dialogbuttons.h"
 #include "blocks/display/displayprogram.h"
 #include "blocks/display/display.h"
@@ -54,18 +55,11 @@ std::unique_ptr<CZNTrtcRowInfo> TsgDate(int on, int hour, int minute, int year, 
 
 class TimeSwitchGrid : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        seriesBefore = theApp().mi_ControllerSeries;
-        typeBefore = theApp().mi_TargetPLCType;
-        open(1);
-    }
+    void SetUp() override { open(1); }
     void TearDown() override
     {
         dlg.reset();
         program.mf_Close();
-        theApp().mi_ControllerSeries = seriesBefore;
-        theApp().mi_TargetPLCType = typeBefore;
         theApp().mi_PLCWriteProtect = 0;
     }
 
@@ -100,7 +94,6 @@ protected:
         ASSERT_EQ(dialog().mfi_CurrentLine(), line);
     }
 
-    int seriesBefore = 0, typeBefore = 0;
     CZNTProgram program;
     CZNTFuncRTC* block = nullptr;
     std::unique_ptr<CZNTFuncRTCDlg> dlg;

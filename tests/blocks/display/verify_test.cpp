@@ -2,7 +2,6 @@
 // from its own code image: equal as written, and the program-wide display
 // passwords (behind a display's key combination) and SMS settings count as
 // differences.
-#include "appstate/zntapp.h"
 #include "blocks/display/calldetect.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
@@ -37,13 +36,11 @@ class DisplayVerify : public testing::Test {
 protected:
     void SetUp() override
     {
-        theApp().mi_TargetPLCType = 6;
-        theApp().mi_ControllerSeries = 1;
         RegisterModelClasses();
         RegisterDisplayClasses();
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = CZNTProgramFile::mfC_NewProgram(nullptr, 6);
         CFBDDoc& fbd = *program.mp_Fbd;
-        fbd.mui_TargetPLC = 6;
+        ASSERT_EQ(fbd.mfi_Series(), 1);
         auto* display = Place<CZNTFuncDisplay>(fbd, 1);
         display->mfC_SetText("HELLO");
         display->mfui_SetPositionL(5);
@@ -76,11 +73,6 @@ protected:
         read = {};
         read.mi_TargetPLC = 6;
         ASSERT_EQ(decoder.mfi_DecodeToMiddle(read, mids, midWires), 0);
-    }
-    void TearDown() override
-    {
-        theApp().mi_TargetPLCType = 0;
-        theApp().mi_ControllerSeries = 0;
     }
     int Compare()
     {

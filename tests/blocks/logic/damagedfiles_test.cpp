@@ -33,20 +33,20 @@ struct DamagedFiles : ::testing::Test {
     {
         RegisterModelClasses();
         RegisterLogicClasses();
-        useType(5);
+        currentVersion();
     }
-    static void useType(int type)
+    // Programs are written and read at the current file version.
+    static void currentVersion()
     {
-        theApp().mi_TargetPLCType = type;
-        theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
         theApp().mi_FileVersion = 350;
         theApp().mi_AppVersion = 350;
     }
 
-    // A new program with two AND blocks (1, 2) and two Boolean blocks (3, 4).
-    CZNTProgram program()
+    // A new program for controller type `type` with two AND blocks (1, 2)
+    // and two Boolean blocks (3, 4).
+    CZNTProgram program(int type = 5)
     {
-        CZNTProgram p = CZNTProgramFile::mfC_NewProgram();
+        CZNTProgram p = CZNTProgramFile::mfC_NewProgram(nullptr, type);
         CFBDDoc& fbd = *p.mp_Fbd;
         auto add = [&fbd](int id, CZNTBlockItem* block) {
             block->mf_SetId(id);
@@ -76,7 +76,7 @@ struct DamagedFiles : ::testing::Test {
         CZNTProgram read = CZNTProgramFile::mfC_OpenContents(bytes);
         const bool ok = !read && messages.ids() == QList<unsigned>{kUnexpectedFormat};
         read = CZNTProgram();
-        useType(5);
+        currentVersion();
         return ok;
     }
 
@@ -138,8 +138,7 @@ TEST_F(DamagedFiles, CoordinatesNoSheetCanHoldAreRefused)
 
 TEST_F(DamagedFiles, AnOldFileCutAnywhereFreesWhatItRead)
 {
-    useType(1);
-    CZNTProgram p = program();
+    CZNTProgram p = program(1);
     ASSERT_TRUE(p);
     p.mp_Fbd->mi_SaveFormat = 2;
     const QByteArray old = CZNTProgramFile::mfC_WriteContents(*p.mp_Hmi);
@@ -148,7 +147,7 @@ TEST_F(DamagedFiles, AnOldFileCutAnywhereFreesWhatItRead)
     // few hundred bytes; the earlier part is sampled more thinly.
     const qsizetype tail = old.size() - 400;
     for (qsizetype cut = 0; cut < old.size(); cut += cut < tail ? 97 : 5) {
-        useType(1);
+        currentVersion();
         ASSERT_TRUE(refused(old.left(cut))) << cut;
     }
 }
@@ -183,7 +182,7 @@ TEST_F(DamagedFiles, ASlotOfNoPinIsDroppedSoTheProgramSavesIntoAFileThatOpens)
     EXPECT_EQ(opened.mp_Fbd->mfpC_GetFBDWindow(0)->mf_GetIoRectsMap().GetCount(), slots - 1);
     const QByteArray again = CZNTProgramFile::mfC_WriteContents(*opened.mp_Hmi);
     opened = CZNTProgram();
-    useType(5);
+    currentVersion();
     CZNTProgram reopened = CZNTProgramFile::mfC_OpenContents(again);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened.mp_Fbd->mfpC_GetFBDWindow(0)->mf_GetIoRectsMap().GetCount(), slots - 1);

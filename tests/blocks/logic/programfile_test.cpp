@@ -31,8 +31,12 @@ struct LogicProgramFile : ::testing::Test {
     {
         RegisterModelClasses();
         RegisterLogicClasses();
-        theApp().mi_TargetPLCType = 5;
-        theApp().mi_ControllerSeries = 1;
+    }
+    static CZNTProgram newProgram()
+    {
+        CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 5);
+        EXPECT_TRUE(program && program.mp_Fbd->mfi_Series() == 1);
+        return program;
     }
 
     AppStateGuard guard;
@@ -46,7 +50,7 @@ TEST_F(LogicProgramFile, EveryBlockKindSavedAndOpenedUnchanged)
     theApp().mi_FileVersion = 350;
     theApp().mi_AppVersion = 350;
 
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = newProgram();
     ASSERT_TRUE(program);
     const std::vector<int> ids = kal::testfakes::AddToBothDocuments(program, kal::testfakes::EveryLogicKind(placeOf));
     auto* boolBlock = dynamic_cast<CZNTFuncBool*>(program.mp_Fbd->mfpC_GetBlockItem(7));
@@ -85,7 +89,7 @@ TEST_F(LogicProgramFile, EveryBlockKindSavedAndOpenedUnchanged)
 
 TEST_F(LogicProgramFile, BooleanOperatorStyleOfTheFbdDocument)
 {
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = newProgram();
     ASSERT_TRUE(program);
     CFBDDoc& fbd = *program.mp_Fbd;
     auto* block = new CZNTFuncBool(QPoint(100, 100), 1, &fbd);

@@ -4,7 +4,6 @@
 // link and the messages and success notices recorded.
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/logicfakes.h"
-#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
@@ -12,6 +11,7 @@
 #include "common/testservices.h"
 #include "common/userinput.h"
 #include "appstate/runstate.h"
+#include "appstate/zntapp.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/programfile.h"
@@ -39,15 +39,15 @@ class TimerRig : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        UseSecondSeriesController();
         theApp().mi_PLCWriteProtect = 0;
         services.mp_RunState = &runState;
         services.mp_ParamDialogs = &paramDialogs;
         services.mp_OnlineLink = &link;
         services.mp_Notices = &notices;
         services.mp_CodeSize = &codeSize;
-        program = CZNTProgramFile::mfC_NewProgram(&services);
+        program = CZNTProgramFile::mfC_NewProgram(&services, 3);
         ASSERT_TRUE(program);
+        ASSERT_EQ(program.mp_Fbd->mfi_Series(), 1);
     }
     void TearDown() override { program.mf_Close(); }
 
@@ -74,13 +74,8 @@ protected:
     }
     void online(bool on) { runState.mf_SetSimulating(on); }
     // The program moved to type 3 of the second series or type 1 of the
-    // first, as the controller-type command leaves program and application.
-    void series(int s)
-    {
-        fbd().mf_SetTargetPLC(s ? 3 : 1);
-        theApp().mi_ControllerSeries = s;
-        theApp().mi_TargetPLCType = s ? 3 : 1;
-    }
+    // first, as the controller-type command leaves it.
+    void series(int s) { fbd().mf_SetTargetPLC(s ? 3 : 1); }
     std::vector<unsigned> shownIds() const
     {
         std::vector<unsigned> ids;
