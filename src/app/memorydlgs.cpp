@@ -1,6 +1,5 @@
 #include "app/memorydlgs.h"
 
-#include "appstate/zntapp.h"
 #include "model/fbddoc.h"
 #include "model/helpbutton.h"
 #include "platform/controlname.h"
@@ -147,6 +146,5 @@ void CZNTAnalogInputDlg::accept()
         mp_Doc->mi_TempScale = mi_TempScale;
         mp_Doc->SetModifiedFlag();
     }
-    theApp().mi_TempScale = mi_TempScale;
     QDialog::accept();
 }

@@ -22,9 +22,6 @@ public:
     std::atomic<int> mb_StartingUp{1};
     std::atomic<int> mb_ClosingProgram{0};
 
-    // Temperature scale of the open program.
-    std::atomic<int> mi_TempScale{0}; // 0 Celsius, 1 Fahrenheit
-
     // Versions of the program's file as it was read or last written (the
     // version of its writer and its format version); the records of a
     // stream ask the archive instead.

@@ -3,6 +3,7 @@
 #include "forge/blockvalues.h"
 #include "forge/encode.h"
 #include "forge/simbuilders.h"
+#include "kinds/programheader.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
@@ -39,6 +40,7 @@ void CEncode::mf_EncodeSimHeader(const __UserProgramInfo* info)
     h.mC_Summer.ms_EndMonth = std::int16_t(info->mi_SummerEndMonth);
     h.mC_Summer.ms_EndDay = std::int16_t(info->mi_SummerEndDay);
     h.mi_DateFormat = info->mi_DateFormat;
+    h.mi_TempScale = kal::UnpackAnalogInputs(info->mB_AnalogInputType.data()).scale;
 }
 
 void CEncode::mf_RemoveSimCode(CSimCodeMap& objects)

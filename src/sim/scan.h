@@ -137,6 +137,7 @@ public:
     CSimCode* mfpC_FindObject(int objectId) const;
     int mfi_SeriesLimit(int series1, int series2) const;
     bool mfb_SecondSeries() const { return mC_Header.mi_ControllerType > 2; }
+    bool mfb_Fahrenheit() const { return mC_Header.mi_TempScale == 1; }
     // Deletes every loaded object and empties both maps.
     void mf_DeleteObjects();
 

@@ -30,6 +30,7 @@ void CScan::mf_LoadProgram(const CSimCodeHeader& header, const CSimCodeMap& temp
     mC_Header.mC_Name = header.mC_Name;
     mC_Header.mC_Summer = header.mC_Summer;
     mC_Header.mi_DateFormat = header.mi_DateFormat;
+    mC_Header.mi_TempScale = header.mi_TempScale;
     mf_SetDateFormat(header.mi_DateFormat);
     mf_SetSwitchPoints();
     mf_ClearKeyUseFlag();

@@ -95,6 +95,7 @@ public:
         mC_Stamp.fill(0);
         mC_Name.clear();
         mC_Summer.mf_Init();
+        mi_TempScale = 0;
     }
 
     std::int32_t mi_ControllerType = 0;
@@ -102,4 +103,7 @@ public:
     QByteArray mC_Name; // code page 1251, as stored
     CSimSummer mC_Summer;
     std::int32_t mi_DateFormat = 0;
+    // The program's temperature scale of its analog inputs (0 Celsius,
+    // 1 Fahrenheit): the range a temperature input watches.
+    std::int32_t mi_TempScale = 0;
 };

@@ -1,6 +1,5 @@
 #include "sim/simsig.h"
 
-#include "appstate/zntapp.h"
 #include "sim/scan.h"
 
 using namespace kal::sim;
@@ -42,7 +41,7 @@ void CSimSig::mf_Execute()
         const bool sensor = mb_PT100 != 0 || mb_Thermo != 0;
         if (mpC_Scan->mfb_SecondSeries() && sensor) {
             // A temperature input raises its range alarm instead of a bit.
-            const bool fahrenheit = theApp().mi_TempScale.load() == 1;
+            const bool fahrenheit = mpC_Scan->mfb_Fahrenheit();
             int low, high;
             if (mb_PT100) {
                 low = fahrenheit ? -580 : -500;

@@ -106,10 +106,8 @@ TEST_F(OptionDialogs, MemoryUseAndTemperatureScaleBySeries)
             d->findChild<QPushButton*>(c.button)->click();
         });
         EXPECT_EQ(fbd()->mi_TempScale, 1) << c.button << c.chosen;
-        EXPECT_EQ(theApp().mi_TempScale.load(), 1) << c.button << c.chosen;
         EXPECT_EQ(fbd()->IsModified(), c.modified) << c.button << c.chosen;
     }
-    theApp().mi_TempScale = 0;
 
     fbd()->SetModifiedFlag(false);
     fbd()->mfpC_GetPartnerDoc()->SetModifiedFlag(false);

@@ -2,7 +2,10 @@
 // the messages of the write results.
 #include "onlinefixture.h"
 
+#include "model/fbddoc.h"
 #include "online/plcaccess.h"
+#include "sim/scan.h"
+#include "sim/simport.h"
 
 using kal::platform::IdNo;
 using kal::platform::IdYes;
@@ -55,6 +58,25 @@ TEST_F(OnlineTest, SimulatorNameIsExactAndSkipsTheModelCheck)
         EXPECT_EQ(messages.ids(), QList<unsigned>{13210});
     }
     EXPECT_TRUE(controller->frames().empty()) << "the controller on COM1 was never asked";
+}
+
+// A temperature input watches the range of the scale its program was made
+// with, whatever the program written before it or the dialog last chose.
+TEST_F(OnlineTest, TheSimulatorTakesTheTemperatureScaleOfTheProgramWrittenToIt)
+{
+    RegisterStoredBlockClasses();
+    for (int scale : {1, 0, 1}) {
+        SCOPED_TRACE(scale);
+        CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
+        ASSERT_TRUE(program);
+        program.mp_Fbd->mi_TempScale = scale;
+        CZNTPLCAccess access(QStringLiteral("SIM1"), &ui, 3);
+        ASSERT_TRUE(access.mfb_IsOpened());
+        ASSERT_EQ(access.mfi_WriteToSimulator(program.mp_Fbd.get()), 1);
+        EXPECT_EQ(SimEngine().mfb_Fahrenheit(), scale == 1);
+        ASSERT_TRUE(access.mfb_SetRunStop(0)); // the next write finds it stopped
+        program.mf_Close();
+    }
 }
 
 TEST_F(OnlineTest, PasswordPromptCases)

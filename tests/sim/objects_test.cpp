@@ -1,5 +1,4 @@
 #include "kinds/typecodes.h"
-#include "appstate/zntapp.h"
 #include "sim/simcontrol.h"
 #include "sim/simfactory.h"
 #include "sim/simlogic.h"
@@ -131,7 +130,6 @@ TEST(SimSignals, CopiesItsSourceAndWatchesTemperatureRanges)
     pt.SetOutputDevice('I', 3);
     pt.mC_Source = CSimDevice('I', 3);
     pt.mb_PT100 = 1;
-    theApp().mi_TempScale = 0;
     e.start();
     e.set('B', 2, 1);
     e.step();

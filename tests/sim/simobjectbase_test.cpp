@@ -2,7 +2,6 @@
 // temperature input signals.
 #include "simfixture.h"
 
-#include "appstate/zntapp.h"
 #include "sim/simarith.h"
 #include "sim/simcontrol.h"
 #include "sim/simsig.h"
@@ -19,11 +18,6 @@ namespace {
 class SimBaseWordProbe : public CSimCode {
 public:
     using CSimCode::GetInputActualValue;
-};
-
-struct SimBaseScaleGuard {
-    int scale = theApp().mi_TempScale.load();
-    ~SimBaseScaleGuard() { theApp().mi_TempScale = scale; }
 };
 
 } // namespace
@@ -167,7 +161,6 @@ TEST(SimObjectBase, ConsumerKeepsItsResultWhenAnInputGivesNoValue)
 
 TEST(SimObjectBase, TemperatureInputRaisesItsRangeAlarm)
 {
-    SimBaseScaleGuard guard;
     struct Case {
         int scale; // 0 Celsius, 1 Fahrenheit
         bool pt100;
@@ -182,8 +175,8 @@ TEST(SimObjectBase, TemperatureInputRaisesItsRangeAlarm)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << (c.pt100 ? " PT100 " : " TC ") << c.value);
-        theApp().mi_TempScale = c.scale;
         Engine e;
+        e.header.mi_TempScale = c.scale;
         auto& sig = e.add<CSimSig>(1, 0);
         sig.SetOutputDevice('I', 2);
         sig.mC_Source = CSimDevice('I', 2);
@@ -196,7 +189,6 @@ TEST(SimObjectBase, TemperatureInputRaisesItsRangeAlarm)
     }
 
     // A first-series controller watches no range.
-    theApp().mi_TempScale = 0;
     Engine first(2);
     auto& sig = first.add<CSimSig>(1, 0);
     sig.SetOutputDevice('I', 2);

@@ -1,6 +1,5 @@
 #include "blocks/analog/analogrange.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
@@ -14,7 +13,7 @@ int temperatureScale(const CZNTBlockItem& item)
 {
     const CZNTDoc* doc = item.mfpC_GetDocument();
     const auto* fbd = doc ? dynamic_cast<const CFBDDoc*>(doc->mfpC_GetFbdDoc()) : nullptr;
-    return fbd ? fbd->mi_TempScale : theApp().mi_TempScale.load();
+    return fbd ? fbd->mi_TempScale : 0;
 }
 
 } // namespace
