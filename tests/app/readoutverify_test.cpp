@@ -6,6 +6,7 @@
 #include "app/readcommand.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
+#include "forge/decode.h"
 #include "model/summertime.h"
 #include "online/plcaccess.h"
 #include "online/plcreader.h"
@@ -284,6 +285,40 @@ TEST_F(ReadOutVerify, VerifyComparesTheLinkAndSecondSeriesSettings)
 }
 
 // ---- the program's own type
+
+// The controller's type is not part of the comparison: a first-series
+// controller of another size that holds the program's code holds the
+// program, and the code is still compared parameter by parameter there.
+TEST_F(ReadOutVerify, VerifyOnAnotherFirstSeriesTypeComparesTheCodeNotTheType)
+{
+    auto* delay = writeDelayProgram();
+    ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 0);
+    const struct {
+        int type, inputs, outputs;
+    } controllers[] = {{1, 6, 4}, {2, 12, 8}};
+    for (const auto& plc : controllers) {
+        SCOPED_TRACE(plc.type);
+        controller->setWord(3, plc.inputs);
+        controller->setWord(5, plc.outputs);
+        const struct {
+            const char* what;
+            int delay;
+            unsigned shown;
+        } cases[] = {{"the same code", 12, 13181}, {"a changed delay", 13, 13182}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            delay->mf_SetParams({{c.delay, 0, 3}, {}});
+            messages.clear();
+            controller->clearLog();
+            action(cmd::VerifyController)->trigger();
+            ASSERT_FALSE(controller->frames().empty()) << "the verify read the controller";
+            ASSERT_EQ(CDecode::mfi_GetPLCType(), plc.type) << "decoded as the controller's type";
+            EXPECT_EQ(messages.ids(), QList<unsigned>{c.shown});
+            EXPECT_EQ(messages.last().icon, MessageIcon::Information);
+        }
+    }
+    EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0);
+}
 
 // A verify against a controller of another type leaves the program its
 // own type. Saving and closing the program leave the program's type as the
