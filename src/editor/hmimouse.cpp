@@ -350,11 +350,16 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     for (CZNTDrawObj* obj : selection)
         if (backOnPress && obj->mfb_IsDragging())
             obj->mf_CancelMove(this);
-    for (CZNTDrawObj* obj : selection)
-        if (IsSelected(obj))
+    for (CZNTDrawObj* obj : selection) {
+        if (!IsSelected(obj))
+            continue;
+        if (mfb_ReleaseEndsMove(obj))
             obj->OnLButtonUp(this, flags, doc);
+        else
+            obj->mf_SetDragging(false);
+    }
     if (selection.empty())
-        if (CZNTDrawObj* hit = hmi->mfpC_HitTest(doc))
+        if (CZNTDrawObj* hit = hmi->mfpC_HitTest(doc); hit && mfb_ReleaseEndsMove(hit))
             hit->OnLButtonUp(this, flags, doc);
     mf_ReplaceGroupMembers(mfb_SendGroupsBack());
     mf_GrowBaseToSelection();
@@ -370,6 +375,17 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     viewport()->update();
     if (mb_SelectionPressed)
         mf_SaveMoveForUndo();
+}
+
+// A block's release ends its move: over the frame's edge it is refused and
+// the undo store emptied. A block this press did not take (a Shift click,
+// a rubber band let go on it) or that is back where the press took it (a
+// click, a drag brought back) was not moved, and stays where it lies, over
+// the edge or not.
+bool CHMIView::mfb_ReleaseEndsMove(const CZNTDrawObj* obj) const
+{
+    const auto* block = dynamic_cast<const CZNTBlockItem*>(obj);
+    return !block || (mb_SelectionPressed && block->mfb_HasMoved());
 }
 
 void CHMIView::mf_GrowBaseToSelection()

@@ -163,6 +163,8 @@ private:
     bool mfb_InsertForeignSignal(CZNTBlockItem* sig);
     void mf_RunningPress(QPoint doc);
     void mf_RunningRelease(QPoint doc);
+    // FALSE for a block the release found unmoved: its end of move is not run.
+    bool mfb_ReleaseEndsMove(const CZNTDrawObj* obj) const;
     void mf_GrowBaseToSelection();
     void mf_DropNewShape();
     // TRUE when a group member outside the sheet took its groups back.

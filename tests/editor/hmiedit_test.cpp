@@ -5,16 +5,42 @@
 
 #include "appstate/commandids.h"
 #include "kinds/typecodes.h"
+#include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/shape.h"
 #include "model/sig.h"
 
+#include <QMenu>
+
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
 } // namespace
 
-class HmiEdit : public HmiShell {};
+class HmiEdit : public HmiShell {
+protected:
+    // A function block put at `iconAt` by the context menu's insert
+    // command `action` (an action's object name).
+    CZNTBlockItem* insertFromMenu(QPoint iconAt, const char* action)
+    {
+        std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(iconAt)));
+        QAction* insert = menu ? menu->findChild<QAction*>(action) : nullptr;
+        if (!insert)
+            return nullptr;
+        insert->trigger();
+        for (const auto& e : *hmi()->mf_GetBlockItemsMap())
+            if (e.value->mfC_GetIconRect().TopLeft() == iconAt)
+                return e.value;
+        return nullptr;
+    }
+    static QPoint iconCentre(const CZNTBlockItem* block)
+    {
+        const DocRect icon = block->mfC_GetIconRect();
+        return {(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    }
+};
 
 TEST_F(HmiEdit, ToolbarToolsDrawTheirShapeAndReturnToSelect)
 {
@@ -143,7 +169,7 @@ TEST_F(HmiEdit, TheSheetCornerStopsAtItsSmallestSizeAndAboveWhatLiesOnIt)
 // A block hanging over the frame's bottom edge, clicked, or taken and
 // brought back to where the press found it, or moved and refused, stays
 // where it lay (the frame then grows to hold it): only a block being put
-// down is deleted when refused.
+// down is deleted when refused, and only a move is refused.
 TEST_F(HmiEdit, ABlockOverTheFrameEdgeStaysWhereThePressFoundIt)
 {
     auto* sig = new CZNTSig(QPoint(215, 295), "INPUT S", 'I', 1, 0, 0, hmi());
@@ -152,20 +178,77 @@ TEST_F(HmiEdit, ABlockOverTheFrameEdgeStaysWhereThePressFoundIt)
     const DocRect frame = base();
     const DocRect hanging(200, frame.bottom - 20, 260, frame.bottom + 40);
     const QPoint at(230, frame.bottom + 10);
-    const std::vector<QPoint> paths[] = {{}, {{30, -40}, {60, -80}, {0, 0}}, {{20, 10}, {40, 20}}};
-    for (const auto& path : paths) {
-        SCOPED_TRACE(path.size());
+    struct Case {
+        std::vector<QPoint> path; // from the press; the release is at its end
+        std::vector<unsigned> shown;
+    };
+    const Case cases[] = {{{}, {}}, {{{30, -40}, {60, -80}, {0, 0}}, {}}, {{{20, 10}, {40, 20}}, {13082}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.size());
         hmi()->mfpC_GetBaseRect()->mf_SetRect(frame);
         sig->mf_SetRect(hanging);
         ASSERT_TRUE(sig->mfb_IsOutOfBaseRect());
         hclick(QPoint(400, 100));
+        messages.clear();
         hpress(at);
-        for (const QPoint& step : path)
+        for (const QPoint& step : c.path)
             hmove(at + step);
-        hrelease(path.empty() ? at : at + path.back());
+        hrelease(c.path.empty() ? at : at + c.path.back());
         ASSERT_EQ(hmi()->mfpC_GetBlockItem(10001), sig);
         EXPECT_EQ(sig->mfC_GetRect(), hanging);
+        EXPECT_EQ(shownIds(), c.shown);
     }
+}
+
+// A function block whose icon is taller than the room the context menu's
+// insert keeps above the frame's bottom edge lands over that edge. A click
+// on it, a Shift click, or a rubber band let go on it moves nothing: it is
+// not refused, and Undo still takes back the insert.
+TEST_F(HmiEdit, AReleaseThatMovedNothingRefusesNoBlockOverTheFrameEdge)
+{
+    const std::function<void(QPoint)> gestures[] = {
+        [this](QPoint p) { hclick(p); },
+        [this](QPoint p) { hclick(p, Qt::ShiftModifier); },
+        [this](QPoint p) { hdrag(p - QPoint(60, 90), p); },
+    };
+    int x = base().left + 60;
+    for (const auto& gesture : gestures) {
+        SCOPED_TRACE(x);
+        CZNTBlockItem* block = insertFromMenu(QPoint(x, base().bottom - 57), "ID_33153");
+        ASSERT_TRUE(block);
+        ASSERT_TRUE(block->mfb_IsOutOfBaseRect());
+        const int id = block->mfi_GetId();
+        const DocRect lying = block->mfC_GetRect();
+        messages.clear();
+        gesture(iconCentre(block));
+        EXPECT_TRUE(shownIds().empty());
+        ASSERT_EQ(hmi()->mfpC_GetBlockItem(id), block);
+        EXPECT_EQ(block->mfC_GetRect(), lying);
+        command(cmd::EditUndo);
+        EXPECT_FALSE(hmi()->mfpC_GetBlockItem(id)) << "Undo takes back the insert";
+        x += 90;
+    }
+}
+
+// Undo of a move puts the block back over the edge it came from; a rubber
+// band let go on it then leaves it there, and Redo still makes the move.
+TEST_F(HmiEdit, ARubberBandLetGoOnABlockPutBackOverTheEdgeLeavesItForRedo)
+{
+    CZNTBlockItem* block = insertFromMenu(QPoint(base().left + 100, base().bottom - 57), "ID_33153");
+    ASSERT_TRUE(block);
+    const DocRect over = block->mfC_GetRect();
+    const QPoint at = iconCentre(block);
+    hdrag(at, at - QPoint(0, 40));
+    const DocRect moved = block->mfC_GetRect();
+    ASSERT_EQ(moved.top, over.top - 40);
+    command(cmd::EditUndo);
+    ASSERT_EQ(block->mfC_GetRect(), over);
+    messages.clear();
+    hdrag(at + QPoint(80, -120), at);
+    EXPECT_TRUE(shownIds().empty());
+    EXPECT_EQ(block->mfC_GetRect(), over);
+    command(cmd::EditRedo);
+    EXPECT_EQ(block->mfC_GetRect(), moved);
 }
 
 TEST_F(HmiEdit, SnappingLeavesTheSheetsLeftEdgeAlone)
