@@ -214,6 +214,18 @@ TEST_F(MenuPlace, EveryKindPlacedFromTheContextMenuIsOneUndoStep)
             << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
         EXPECT_FALSE(view()->mfb_CanEditUndo());
     }
+
+    // The same menu on a block changes its function; chosen for the block's
+    // own kind it puts an equal block in its place, and the store, whose step
+    // was the old block's placing, is emptied.
+    const int number = nextBlockNumber();
+    fromContextMenu(free, 13035);
+    CZNTBlockItem* timeSwitch = fbd()->mfpC_GetBlockItem('B', unsigned(number));
+    ASSERT_TRUE(timeSwitch);
+    const kal::testfakes::ProgramDump placed = kal::testfakes::DumpProgram(*fbd());
+    fromContextMenu(centre(timeSwitch), 13035);
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == placed);
+    EXPECT_FALSE(view()->mfb_CanEditUndo());
 }
 
 // With nothing or a comment selected the Edit menu arms the place tool; the
