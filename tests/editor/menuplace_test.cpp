@@ -3,6 +3,7 @@
 // block, and put into a wire; the display manager's cells follow.
 #include "kinds/typecodes.h"
 #include "editorshell.h"
+#include "programdump.h"
 
 #include "common/fbdwiring.h"
 
@@ -27,6 +28,7 @@
 
 #include <QMenu>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -167,6 +169,63 @@ TEST_F(MenuPlace, ThePointMustKeepClearOfTheFrame)
         EXPECT_EQ(view()->mb_InsertAtMenuPoint, c.placed ? 0 : 1) << c.what;
         EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select) << c.what;
     }
+}
+
+// Every function and gate the context menu offers, the time switch among
+// them, placed at the menu point is one change of the program and one step
+// of the undo store, whose Undo gives the program back as it was; at a
+// point too near the frame's bottom the placing is refused and the program
+// and its change count stay as they were.
+TEST_F(MenuPlace, EveryKindPlacedFromTheContextMenuIsOneUndoStep)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    const QPoint free{base.left + 300, base.top + 300};
+    const QPoint nearBottom{base.left + 300, base.bottom - 30};
+    programGrid().mb_GridChecked = 0;
+    std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client(free)));
+    ASSERT_TRUE(menu);
+    std::vector<int> kinds;
+    for (const char* list : {"InsertFunction", "InsertLogic"})
+        for (QAction* a : menu->findChild<QMenu*>(QString::fromLatin1(list))->findChildren<QAction*>())
+            if (a->isEnabled() && !a->menu() && a->data().toInt())
+                kinds.push_back(a->data().toInt());
+    menu.reset();
+    ASSERT_GE(kinds.size(), 38u);
+    ASSERT_NE(std::find(kinds.begin(), kinds.end(), 13035), kinds.end());
+
+    for (const int kind : kinds) {
+        SCOPED_TRACE(kind);
+        const kal::testfakes::ProgramDump before = kal::testfakes::DumpProgram(*fbd());
+        const unsigned changes = fbd()->mfu_GetChangeCount();
+        messages.clear();
+        fromContextMenu(nearBottom, kind);
+        EXPECT_EQ(messages.ids(), QList<unsigned>{13068});
+        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before);
+        EXPECT_EQ(fbd()->mfu_GetChangeCount(), changes);
+
+        fromContextMenu(free, kind);
+        const kal::testfakes::ProgramDump placed = kal::testfakes::DumpProgram(*fbd());
+        EXPECT_FALSE(placed == before);
+        EXPECT_EQ(fbd()->mfu_GetChangeCount(), changes + 1);
+        ASSERT_TRUE(view()->mfb_CanEditUndo());
+        EXPECT_EQ(view()->mfpC_GetUndoBuffer()->mfi_GetAction(), CZNTUndoBuffer::Add);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditUndo);
+        EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == before)
+            << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+        EXPECT_FALSE(view()->mfb_CanEditUndo());
+    }
+
+    // The same menu on a block changes its function; chosen for the block's
+    // own kind it puts an equal block in its place, and the store, whose step
+    // was the old block's placing, is emptied.
+    const int number = nextBlockNumber();
+    fromContextMenu(free, 13035);
+    CZNTBlockItem* timeSwitch = fbd()->mfpC_GetBlockItem('B', unsigned(number));
+    ASSERT_TRUE(timeSwitch);
+    const kal::testfakes::ProgramDump placed = kal::testfakes::DumpProgram(*fbd());
+    fromContextMenu(centre(timeSwitch), 13035);
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == placed);
+    EXPECT_FALSE(view()->mfb_CanEditUndo());
 }
 
 // With nothing or a comment selected the Edit menu arms the place tool; the
