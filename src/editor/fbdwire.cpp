@@ -433,8 +433,13 @@ void CFBDView::mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove)
     for (CZNTDrawObj* obj : selection)
         if (IsSelected(obj))
             obj->OnLButtonUp(this, flags, q);
-    if (recordMove && !mb_SigPlacedNoUndo)
-        mf_SaveMoveForUndo();
+    if (recordMove) {
+        // A move whose objects all came back leaves the program as the
+        // press found it, modified state included.
+        mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+        if (!mb_SigPlacedNoUndo)
+            mf_SaveMoveForUndo();
+    }
     mC_SelectionList.clear();
 }
 

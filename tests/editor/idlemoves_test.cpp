@@ -1,8 +1,9 @@
 // Moves that end with nothing moved: a move the sheet refuses (off the
 // frame, onto a slot, a drop nobody takes), a drag back to where it began
 // and an alignment of objects already in line. Each leaves every object
-// and wire as it was; a refusal empties the undo store, and the others leave
-// it holding the edit before, which the next Undo takes back.
+// and wire as it was, and the program unmarked, also when the release lands
+// on a pin; a refusal empties the undo store, and the others leave it holding
+// the edit before, which the next Undo takes back.
 #include "hmishell.h"
 #include "programdump.h"
 
@@ -72,6 +73,7 @@ TEST_F(IdleMoves, NothingMovedLeavesEveryWireAndTheUndoStoreRight)
         std::function<void()> act;
         std::vector<unsigned> shown;
         bool refused; // the store is emptied
+        bool gridOnly = false;
     };
     const std::vector<Case> cases = {
         {"block dragged off the frame", [&] { drag(centre(c), centre(c) + QPoint(300, 0)); }, {13068}, true},
@@ -85,6 +87,10 @@ TEST_F(IdleMoves, NothingMovedLeavesEveryWireAndTheUndoStoreRight)
              drag(centre(c), centre(c) + QPoint(300, 0));
          },
          {13052, 13068}, true},
+        {"block taken by its output pin, dragged off the frame and let go over that pin",
+         [&] { drag(on(c, 4), on(c, 4) + QPoint(300, 0)); }, {13068}, true},
+        {"block taken by its output pin, nudged less than a grid step",
+         [&] { drag(on(c, 4), on(c, 4) + QPoint(-2, 0)); }, {}, false, true},
         {"press and release in place", [&] { drag(centre(c), centre(c)); }, {}, false},
         {"dragged away and back",
          [&] {
@@ -115,6 +121,8 @@ TEST_F(IdleMoves, NothingMovedLeavesEveryWireAndTheUndoStoreRight)
         useGrid(grid);
         drawWiredGates();
         for (const Case& cs : cases) {
+            if (cs.gridOnly && !grid)
+                continue;
             SCOPED_TRACE(std::string(cs.name) + (grid ? ", grid" : ""));
             // The edit before: a block placed, which Undo takes back.
             CZNTBlockItem* last = placeFromPalette(kAndGate, {frame().left + 250, frame().top + 330});
@@ -122,10 +130,12 @@ TEST_F(IdleMoves, NothingMovedLeavesEveryWireAndTheUndoStoreRight)
             const int lastId = last->mfi_GetId();
             messages.clear();
             const auto before = kal::testfakes::DumpProgram(*fbd());
+            const unsigned changes = fbd()->mfu_GetChangeCount();
             cs.act();
             EXPECT_EQ(shownIds(), cs.shown);
             const auto after = kal::testfakes::DumpProgram(*fbd());
             EXPECT_TRUE(before == after) << kal::testfakes::DumpDifference(before, after);
+            EXPECT_EQ(fbd()->mfu_GetChangeCount(), changes) << "the program is marked changed";
             EXPECT_EQ(view()->mfpC_GetUndoBuffer()->mfb_CanUndo(), !cs.refused);
             command(cmd::EditUndo);
             EXPECT_EQ(fbd()->mfpC_GetBlockItem(lastId) == nullptr, !cs.refused);
