@@ -280,8 +280,9 @@ TEST_F(MenuPlace, AChangedGateKeepsItsWiresAndNumber)
 TEST_F(MenuPlace, TheEditAfterAChangeOfFunctionCanBeUndone)
 {
     const auto [a, b, old, target] = gateChain();
+    const int id = old->mfi_GetId(); // the change of function deletes the old block
     fromContextMenu(centre(old), 13038);
-    ASSERT_EQ(fbd()->mfpC_GetBlockItem(old->mfi_GetId())->IsA(), unsigned(TypeCode::Or));
+    ASSERT_EQ(fbd()->mfpC_GetBlockItem(id)->IsA(), unsigned(TypeCode::Or));
     const DocRect was = target->mfC_GetRect();
     drag(centre(target), centre(target) + QPoint(0, 80));
     ASSERT_NE(target->mfC_GetRect(), was);
