@@ -80,8 +80,8 @@ TEST(ZNTView, ObjectRepaintFollowsTheZoomAndTheScrollPosition)
 TEST(ZNTView, ZoomCommandsStoreTheStepAndShowItInTheZoomBox)
 {
     RecordingHost host;
+    CZNTServices services; // the document reaches them until it goes
     CZNTDoc doc;
-    CZNTServices services;
     services.mp_EditorHost = &host;
     doc.mf_SetServices(&services);
     CountingView view(&doc);
@@ -112,8 +112,8 @@ TEST(ZNTView, ScrollBarsAppearOnlyWhereTheExtentExceedsTheClientArea)
 
 TEST(ZNTView, GridCommandsAskForTheSpacingWhenTurningTheGridOn)
 {
+    CZNTServices services; // the document reaches them until it goes
     CZNTDoc doc;
-    CZNTServices services;
     doc.mf_SetServices(&services);
     ScriptedViewDialogs dialogs(services);
     CountingView view(&doc);
