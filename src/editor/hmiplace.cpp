@@ -154,7 +154,7 @@ bool CHMIView::mf_AddPlacedItem(CZNTBlockItem* item, int id)
 
 void CHMIView::mf_EndPlacing()
 {
-    mr_Edit.mf_PutDownTool();
+    mr_Edit.mf_Disarm();
     mf_SetCursor(ZNTCursor::Arrow);
     mf_ReleaseCapture();
 }
