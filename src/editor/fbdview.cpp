@@ -1,7 +1,6 @@
 #include "editor/fbdview.h"
 
 #include "editor/editstate.h"
-#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
