@@ -79,5 +79,5 @@ void CZNTIconPaletteUi::mf_UpdatePaletteBitmaps()
 void CZNTIconPaletteUi::mf_CancelPendingPalette()
 {
     if (CZNTEditState* state = mp_Frame->mfp_EditState())
-        state->mf_PutDownTool();
+        state->mf_Disarm();
 }

@@ -51,12 +51,20 @@ public:
 
     ZNTEditTool mfe_Tool() const { return me_EditMode; }
     void mf_SetTool(ZNTEditTool tool) { me_EditMode = tool; }
-    // Select again, with nothing armed to place and the wire-tool button up.
+    // Select again, with the wire-tool button up. The armed palette item
+    // stays: a palette page shown, a change of controller type or a new
+    // view ends placing, but only a placing that made its object, or one
+    // given up, forgets what it placed.
     void mf_PutDownTool()
     {
         me_EditMode = ZNTEditTool::Select;
-        mi_PaletteId = 0;
         mb_WireToolSticky = false;
+    }
+    // The tool put down and the armed palette item forgotten.
+    void mf_Disarm()
+    {
+        mf_PutDownTool();
+        mi_PaletteId = 0;
     }
     // The palette id the Place tool places: 20100..20405, a user icon's or
     // a user function's command id; 0 for none.

@@ -265,13 +265,15 @@ QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     if (!sheet || !sheet->mfpC_GetBaseRect())
         return nullptr;
+    CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
+    // Even where no menu follows: the running commands answer for this
+    // point now, not for the object under the last menu.
+    mf_NoteRunningMenuObject(mfb_IsEditMode() ? nullptr : hit);
     const DocRect base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
     // The sheet's frame, 12 wider on either side: above, below or further
     // out there is no menu.
     if (doc.x() < base.left - 12 || doc.x() > base.right + 12 || doc.y() < base.top || doc.y() > base.bottom)
         return nullptr;
-    CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
-    mf_NoteRunningMenuObject(mfb_IsEditMode() ? nullptr : hit);
     // "Register" is offered while the program has a user function.
     CFBDDoc* fbd = mfpC_FbdDoc();
     mb_CanRegisterUF = fbd && kal::userfunc::mfb_HasUserFunc(*fbd) ? 1 : 0;

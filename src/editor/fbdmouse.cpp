@@ -615,7 +615,7 @@ void CFBDView::mf_CancelMouseAction()
     mf_ReleaseCapture();
     CZNTEditorHost* host = mfp_EditorHost();
     if (mr_Edit.mfe_Tool() != ZNTEditTool::Select) {
-        mr_Edit.mf_PutDownTool();
+        mr_Edit.mf_Disarm();
         // A new user function's placing goes down with its button.
         if (host)
             host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);

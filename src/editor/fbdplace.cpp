@@ -266,6 +266,7 @@ bool CFBDView::mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter)
         // The document has already said why and taken the object out.
         delete block;
         mf_EndPlacing();
+        mr_Edit.mf_SetPaletteId(0);
         mp_Doc->UpdateAllViews();
         return false;
     }

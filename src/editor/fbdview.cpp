@@ -1,7 +1,6 @@
 #include "editor/fbdview.h"
 
 #include "editor/editstate.h"
-#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -81,21 +80,6 @@ void CFBDView::mf_DetachDocument()
         sheet->mf_SetView(nullptr, nullptr);
     mf_DetachFbdWnd();
     CZNTView::mf_DetachDocument();
-}
-
-int CFBDView::mfi_GetHelpIdAtPoint(QPoint clientPoint) const
-{
-    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
-    if (!sheet)
-        return -1;
-    QPoint doc = clientPoint;
-    mf_ClientToDoc(doc);
-    const CZNTDrawObj* obj = sheet->mfpC_HitTest(doc);
-    if (!obj)
-        return -1;
-    if (obj->IsA() == TypeCode::FbdIoRect && static_cast<const CZNTFbdIoRect*>(obj)->mfb_IsIconPresent())
-        return 78726;
-    return mfi_GetHelpIdOfType(obj->IsA());
 }
 
 void CFBDView::OnInitialUpdate()

@@ -39,7 +39,6 @@ public:
     void mf_DetachDocument() override;
     CFBDWnd* mfpC_GetCurFbdWnd() const { return mb_FbdWndDetached ? nullptr : mpC_CurFbdWnd; }
 
-    int mfi_GetHelpIdAtPoint(QPoint clientPoint) const override;
     ZNTCursor mfe_ToolCursor() const override;
     void OnInitialUpdate() override;
     // A wire begun from a pin and not yet ended is dropped when another

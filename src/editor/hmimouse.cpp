@@ -516,7 +516,7 @@ void CHMIView::mf_CancelMouseAction()
         mr_Edit.mfr_PressRecord().mfb_GiveUp(mfC_DragHeld());
     }
     mf_ReleaseCapture();
-    mr_Edit.mf_PutDownTool();
+    mr_Edit.mf_Disarm();
     mf_SetCursor(ZNTCursor::Arrow);
     viewport()->update();
     if (hmi)

@@ -152,6 +152,8 @@ bool CHMIView::mf_AddPlacedItem(CZNTBlockItem* item, int id)
     return true;
 }
 
+// A refused placing puts the tool down; the item stays armed until one is
+// made.
 void CHMIView::mf_EndPlacing()
 {
     mr_Edit.mf_PutDownTool();

@@ -155,7 +155,7 @@ void CFBDView::mf_RunLibraryOperation(int operation)
     lib.mC_ChoiceList = kal::userfunc::mfC_BuildUserFuncLists(*fbd, catalogue).choice;
     lib.mfn_ClearSelection = [this] { mfi_SelectObj(nullptr, false); };
     lib.mfn_ClearPaletteTool = [this] {
-        mr_Edit.mf_PutDownTool();
+        mr_Edit.mf_Disarm();
     };
     if (operation == CZNTUserFuncLib::Register) {
         int functions = 0;

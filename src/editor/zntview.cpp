@@ -20,6 +20,7 @@
 #include "model/drawobj.h"
 #include "model/fbdhost.h"
 #include "model/grid.h"
+#include "model/iorect.h"
 #include "model/editguard.h"
 #include "model/services.h"
 #include "platform/missingservice.h"
@@ -539,6 +540,19 @@ int CZNTView::mfi_GetHelpIdOfType(unsigned typeCode)
         {TypeCode::Ole, 78727}};
     const auto it = contexts.find(typeCode);
     return it == contexts.end() ? -1 : it->second;
+}
+
+int CZNTView::mfi_GetHelpIdAtPoint(QPoint clientPoint) const
+{
+    QPoint doc = clientPoint;
+    mf_ClientToDoc(doc);
+    const CZNTDrawObj* obj = mfpC_HitTest(doc);
+    if (!obj)
+        return -1;
+    // A slot holding a signal is asked about as that signal.
+    if (obj->IsA() == TypeCode::FbdIoRect && static_cast<const CZNTFbdIoRect*>(obj)->mfb_IsIconPresent())
+        return mfi_GetHelpIdOfType(TypeCode::Sig);
+    return mfi_GetHelpIdOfType(obj->IsA());
 }
 
 void CZNTView::OnPaletteCommand(int id)

@@ -110,7 +110,7 @@ public:
     // it), -1 for kinds without one.
     static int mfi_GetHelpIdOfType(unsigned typeCode);
     // Help context of the object under a client point, -1 for none.
-    virtual int mfi_GetHelpIdAtPoint(QPoint clientPoint) const { return -1; }
+    int mfi_GetHelpIdAtPoint(QPoint clientPoint) const;
 
     // Draws the visible part into `painter` (device pixels of the viewport).
     void mf_Render(QPainter& painter, const QRect& deviceClip);

@@ -105,7 +105,9 @@ public:
     // The conversions that drop it.
     void mf_RemoveComments();
     void mf_RemoveUserFuncBlocks();
-    void mf_RemoveSeries2Items();
+    // `fromSeries` is the series the program had before the save's first
+    // conversion: re-laying the slots has already made it a first-series one.
+    void mf_RemoveSeries2Items(int fromSeries);
     void mf_RemoveNewSpecialSignals();
     // The main sheet re-laid for the smallest controller (type 0): first
     // the sheet's consent (it may ask once), then the change.

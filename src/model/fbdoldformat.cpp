@@ -176,14 +176,13 @@ void CFBDDoc::mf_RemoveUserFuncBlocks()
     clearUndoAndRedraw(this);
 }
 
-void CFBDDoc::mf_RemoveSeries2Items()
+void CFBDDoc::mf_RemoveSeries2Items(int fromSeries)
 {
-    const int oldSeries = mfi_Series();
     mf_DeleteRK1Blocks();
     // Blocks that stay but change between the series (the time switch's
     // word output) adapt; the schematic's copies go with their kind.
     for (CZNTBlockItem* block : valuesOf(m_BlockItems))
-        block->mf_ChangeSeries(oldSeries, 0);
+        block->mf_ChangeSeries(fromSeries, 0);
     removeItems(mfpC_GetPartnerDoc(),
                 [](const CZNTBlockItem* item) { return isSeries2Item(item) || item->IsA() == TypeCode::RTC; });
     mC_DispManager.mf_ClearDisplayManagerTable();

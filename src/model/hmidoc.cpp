@@ -250,7 +250,11 @@ void CHMIDoc::mf_Store(Archive& ar)
         throw ArchiveError(ArchiveError::Generic);
     ar.setDocument(this);
     int version = kCurrentVersion;
-    if (fbd->mi_SaveFormat == 1)
+    // The earlier formats know only the first series. A program moved to
+    // the second series after it was saved in one of them keeps the format
+    // mark, but its blocks and type are the second series': it is written
+    // in the current format.
+    if (fbd->mi_SaveFormat == 1 || fbd->mfi_Series() == 1)
         version = kCurrentVersion;
     else if (fbd->mi_SaveFormat == 2 || mb_LoadedV101)
         version = 101;
@@ -260,21 +264,14 @@ void CHMIDoc::mf_Store(Archive& ar)
         version = ms_WriteVersion;
     setFileVersion(ar, version);
     ar << qint32(version);
-    // The older formats know only the first series.
-    auto toFirstSeries = [&]() {
-        if (fbd->mfui_GetTargetPLC() > 2)
-            fbd->mf_SetTargetPLC(0);
-    };
     if (version >= 300) {
         ar << qint32(ar.writerVersion());
         CZNTDoc::Serialize(ar);
     } else if (version == 101) {
-        toFirstSeries();
         fbd->Serialize101(ar);
     } else {
         setWriterVersion(ar, 200);
         ar << qint32(200);
-        toFirstSeries();
         CZNTDoc::Serialize(ar);
     }
     if (!mp_BaseRect)

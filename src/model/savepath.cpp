@@ -84,6 +84,9 @@ bool consent(CFBDDoc& fbd, const Plan& plan, unsigned* refused = nullptr)
 
 void carryOut(CFBDDoc& fbd, const Plan& plan)
 {
+    // Each step converts from the program as the save found it, whatever
+    // type an earlier step has already given it.
+    const int fromSeries = fbd.mfi_Series();
     // The slots first: they are laid out for the controller type still set.
     for (Conversion c : {RemoveSpecial12x8, ConvertIo, RemoveNewSpecial, RemoveSeries2, RemoveUserFuncs, RemoveComments}) {
         if (std::find(plan.conversions.begin(), plan.conversions.end(), c) == plan.conversions.end())
@@ -95,7 +98,7 @@ void carryOut(CFBDDoc& fbd, const Plan& plan)
             break;
         case ConvertIo: fbd.mf_ConvertIoToType0(); break;
         case RemoveNewSpecial: fbd.mf_RemoveNewSpecialSignals(); break;
-        case RemoveSeries2: fbd.mf_RemoveSeries2Items(); break;
+        case RemoveSeries2: fbd.mf_RemoveSeries2Items(fromSeries); break;
         case RemoveUserFuncs: fbd.mf_RemoveUserFuncBlocks(); break;
         case RemoveComments: fbd.mf_RemoveComments(); break;
         }

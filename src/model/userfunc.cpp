@@ -407,20 +407,19 @@ void CZNTUserFunc::OnLButtonDblClk(unsigned)
             mb_ShowSigNum = p.showSigNum;
             // The functions wired to this one show its new comment on their pins.
             mf_UpdateUserFuncComments();
-            if (doc) {
+            if (doc)
                 doc->UpdateAllViews();
-                doc->SetModifiedFlag(true); // a cancelled dialog changes nothing
-            }
         }
     }
+    // The sub-sheet opens whatever the dialog's answer, and the program is
+    // marked: which sheets are open is part of what it saves.
     if (doc) {
         if (CFBDWnd* sheet = mfpC_SubSheet())
             if (CZNTSheetFrame* frame = sheet->mfpC_GetFrame()) {
                 frame->mf_ShowNormal();
                 frame->mf_Activate();
             }
-        if (!mfb_IsEditMode())
-            doc->SetModifiedFlag(true);
+        doc->SetModifiedFlag(true);
     }
 }
 

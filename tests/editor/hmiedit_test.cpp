@@ -63,6 +63,15 @@ TEST_F(HmiEdit, ToolbarToolsDrawTheirShapeAndReturnToSelect)
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 3);
 }
 
+// Help at a point of the picture names the object there, as on a sheet.
+TEST_F(HmiEdit, HelpAtAPointNamesTheObjectThere)
+{
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, QPoint(40, 40), QPoint(120, 90));
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(hview()->mfi_GetHelpIdAtPoint(hclient(QPoint(80, 65))), 98466);
+    EXPECT_EQ(hview()->mfi_GetHelpIdAtPoint(hclient(QPoint(300, 250))), -1);
+}
+
 TEST_F(HmiEdit, AClickWithoutAMoveMakesNothingAndAPressOffTheSheetIsRefused)
 {
     command(cmd::DrawRect);

@@ -172,6 +172,10 @@ TEST_F(MakeUserFunc, AFramedGroupBecomesAFunctionWithItsBorderPins)
     }
     EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
     EXPECT_TRUE(view()->mfC_Selection().empty());
+    // The new function's sheet opened with its own view; the user function
+    // stays the armed palette item.
+    EXPECT_TRUE(shell.mfpC_FbdFrame(n));
+    EXPECT_EQ(editState().mfi_PaletteId(), int(cmd::UserFuncPalette));
 }
 
 TEST_F(MakeUserFunc, SelectionsAndGroupsThatCannotBeFolded)

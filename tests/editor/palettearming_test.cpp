@@ -4,6 +4,10 @@
 #include "editorshell.h"
 #include "blocks/logic/gates.h"
 
+#include <QToolButton>
+
+#include <functional>
+
 namespace {
 
 using kal::platform::MessageIcon;
@@ -102,6 +106,45 @@ TEST_F(ArmedPalette, TheColumnsControlsAndTheZoomBoxShowTheirTexts)
         EXPECT_EQ(control->toolTip(), QString::fromUtf8(c.text));
         EXPECT_EQ(control->statusTip(), QString::fromUtf8(c.text));
     }
+}
+
+// Showing a palette page or changing the controller type puts the place
+// tool down but keeps the armed item; giving the placing up with Escape
+// forgets it.
+TEST_F(ArmedPalette, PuttingTheToolDownKeepsTheArmedItemAndEscapeForgetsIt)
+{
+    open(3);
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    auto armGate = [&] {
+        QTest::mouseClick(frame->mfpC_SelectorButton(cmd::SelectLogic), Qt::LeftButton);
+        auto* gate = frame->findChild<QToolButton*>(QStringLiteral("IDC_20400"));
+        ASSERT_TRUE(gate && gate->isVisible());
+        QTest::mouseClick(gate, Qt::LeftButton);
+        ASSERT_EQ(editState().mfe_Tool(), ZNTEditTool::Place);
+        ASSERT_EQ(editState().mfi_PaletteId(), 20400);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"another palette page", [&] { QTest::mouseClick(frame->mfpC_SelectorButton(cmd::SelectFunc), Qt::LeftButton); }},
+        {"a type of the same series", [&] { chooseControllerType(6, 0); }},
+        {"a first-series type", [&] { chooseControllerType(0, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        armGate();
+        const int type = fbd()->mfi_ControllerType();
+        c.act();
+        if (c.what != cases[0].what)
+            ASSERT_NE(fbd()->mfi_ControllerType(), type) << "the type changed";
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
+        EXPECT_EQ(editState().mfi_PaletteId(), 20400);
+    }
+    armGate();
+    key(Qt::Key_Escape);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
+    EXPECT_EQ(editState().mfi_PaletteId(), 0);
 }
 
 } // namespace

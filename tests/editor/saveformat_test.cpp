@@ -181,6 +181,30 @@ TEST_F(SaveFormats, SecondSeriesContentGoesOnlyAfterEveryQuestionIsAnsweredYes)
     }
 }
 
+// A second-series time switch has a word output the first series lacks:
+// either earlier format writes it with its one bit output, and it reads
+// back so.
+TEST_F(SaveFormats, AnEarlierFormatWritesTheTimeSwitchWithoutItsWordOutput)
+{
+    for (const int type : {3, 2}) {
+        SCOPED_TRACE(type);
+        QFile::remove(path);
+        newProgram(3);
+        CZNTBlockItem* rtc = placeFromPalette(20310, {250, 280});
+        ASSERT_TRUE(rtc);
+        ASSERT_EQ(rtc->mfi_GetNoOfPins(), 2);
+        const unsigned number = rtc->mfui_GetDeviceNo();
+        messages.answer(kal::platform::IdYes);
+        ASSERT_TRUE(saveAs(type));
+        EXPECT_EQ(rtc->mfi_GetNoOfPins(), 1);
+        reopenedVersion();
+        const CZNTBlockItem* read = fbd()->mfpC_GetBlockItem('B', number);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->IsA(), unsigned(TypeCode::RTC));
+        EXPECT_EQ(read->mfi_GetNoOfPins(), 1);
+    }
+}
+
 TEST_F(SaveFormats, AnEarlierFormatDropsALongPasswordAndClosesUpHighBlockNumbers)
 {
     const struct {
@@ -339,4 +363,26 @@ TEST_F(SaveFormats, SaveAsAnEarlierFormatRebuildsThePalettesForTheFirstSeries)
     EXPECT_EQ(CZNTDoc::mi_FuncBarLast, 15);
     EXPECT_TRUE(frame->mfpC_SelectorButton(kal::app::cmd::SelectFunc)->isChecked());
     EXPECT_FALSE(frame->mfpC_SelectorButton(kal::app::cmd::SelectIn)->isChecked());
+}
+
+// A program saved as "Version V1.50" and then moved back to the second
+// series is a second-series program again: Save writes it in the current
+// format with its type and blocks as they are.
+TEST_F(SaveFormats, AProgramMovedBackToTheSecondSeriesIsSavedInTheCurrentFormat)
+{
+    newProgram(3);
+    ASSERT_TRUE(saveAs(3));
+    ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 0);
+    chooseControllerType(3, 0);
+    ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 3);
+    const unsigned number = placeFromPalette(20310, {250, 280})->mfui_GetDeviceNo();
+    messages.clear();
+    ASSERT_TRUE(shell.OnFileSave());
+    EXPECT_TRUE(shownIds().empty());
+    EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 3);
+    EXPECT_EQ(reopenedVersion(), 350);
+    EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 3);
+    const CZNTBlockItem* rtc = fbd()->mfpC_GetBlockItem('B', number);
+    ASSERT_TRUE(rtc);
+    EXPECT_EQ(rtc->mfi_GetNoOfPins(), 2);
 }

@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSpinBox>
 
 namespace {
@@ -88,6 +89,27 @@ TEST_F(UserFuncPins, AWireAPinCountChangeDeletesLeavesNoReferenceAtItsSource)
     EXPECT_FALSE(fbd()->mfpC_GetConnectObj(wireId));
     EXPECT_EQ(uf->mfpC_GetPinObj(1)->mfi_GetRawWireId(), -1);
     EXPECT_EQ(gate->mfpC_GetPinObj(out)->mfi_GetRawWireId(), -1);
+}
+
+// Cancel in the properties changes nothing of the function, yet its sheet
+// opens and the program is marked, as after OK.
+TEST_F(UserFuncPins, CancelInThePropertiesOpensTheSheetAndMarksTheProgram)
+{
+    CZNTUserFunc* uf = placeFunction(inside(80, 100), 2, 0);
+    ASSERT_TRUE(uf);
+    QMdiSubWindow* inner = shell.mfpC_FbdFrame(int(uf->mfui_GetDeviceNo()));
+    ASSERT_TRUE(inner);
+    inner->showMinimized();
+    fbd()->SetModifiedFlag(false);
+    const bool opened = openBlockDialog(uf, [](QDialog* d) {
+        d->findChild<QSpinBox*>("IDC_8433")->setValue(5);
+        d->reject();
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(uf->mfi_GetBitInputCount(), 2);
+    EXPECT_FALSE(inner->isMinimized());
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_MdiArea()->activeSubWindow(), inner);
+    EXPECT_TRUE(fbd()->IsModified());
 }
 
 } // namespace

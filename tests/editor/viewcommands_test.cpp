@@ -93,6 +93,24 @@ TEST_F(ViewCommands, WhileRunningTheMenuOffersWhatTheObjectHas)
     EXPECT_FALSE(signalParams);
 }
 
+// While running, a right click where no menu opens (beyond the frame) still
+// leaves the value and parameter commands to the point clicked: nothing of
+// the block under the last menu stays lit.
+TEST_F(ViewCommands, WhileRunningAClickBeyondTheFrameForgetsTheLastMenusObject)
+{
+    auto* counter = addBlock<CZNTFuncCounter>({300, 300});
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    RunStateOf(shell).mf_SetSimulating(1);
+    const bool onCounter = offeredAt(centre(counter), cmd::ChangeCurrentValue);
+    std::unique_ptr<QMenu> beyond(view()->mfpC_PrepareContextMenu(client({base.right + 40, base.top + 100})));
+    const bool value = viewEnabled(cmd::ChangeCurrentValue), params = viewEnabled(cmd::OpenParams);
+    RunStateOf(shell).mf_SetSimulating(0);
+    ASSERT_TRUE(onCounter);
+    EXPECT_FALSE(beyond);
+    EXPECT_FALSE(value);
+    EXPECT_FALSE(params);
+}
+
 // A double click asks a monitored second-series controller whether its data
 // are write-protected; otherwise the flag is cleared.
 TEST_F(ViewCommands, ADoubleClickReadsTheWriteProtectionOfAMonitoredSecondSeriesController)

@@ -234,15 +234,22 @@ TEST_F(ProgramFile, OlderVersionsHoldAFirstSeriesProgram)
     }
 }
 
-TEST_F(ProgramFile, SecondSeriesSavedAsVersion200BecomesTypeZero)
+// The earlier formats know only the first series: a second-series program
+// still marked for one (it was moved there after such a save) is written in
+// the current format, type and all, and the open program is left as it is.
+TEST_F(ProgramFile, ASecondSeriesProgramMarkedForAnEarlierFormatIsWrittenInTheCurrentOne)
 {
-    CZNTProgram program = buildProgram(5);
-    program.mp_Fbd->mi_SaveFormat = 3;
-    const QByteArray saved = contentsOf(program);
-    EXPECT_EQ(dwordAt(saved, 0), 200);
-    EXPECT_EQ(dwordAt(saved, 4), 200);
-    EXPECT_EQ(program.mp_Fbd->mfui_GetTargetPLC(), 0u);
-    EXPECT_EQ(program.mp_Fbd->mfi_Series(), 0);
+    for (int format : {3, 2}) {
+        SCOPED_TRACE(format);
+        CZNTProgram program = buildProgram(5);
+        program.mp_Fbd->mi_SaveFormat = format;
+        const QByteArray saved = contentsOf(program);
+        EXPECT_EQ(dwordAt(saved, 0), 350);
+        EXPECT_EQ(program.mp_Fbd->mfui_GetTargetPLC(), 5u);
+        CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(saved);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened.mp_Fbd->mfui_GetTargetPLC(), 5u);
+    }
 }
 
 // A file is read in the series of the type it holds, whatever program was

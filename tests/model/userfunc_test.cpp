@@ -513,11 +513,16 @@ TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
     EXPECT_EQ(uf->mi_DlgBitInputs, 3);
     EXPECT_TRUE(doc.IsModified());
 
-    // A cancelled dialog changes nothing.
+    // A cancelled dialog changes nothing of the block, but the sheet opens
+    // and the document is marked all the same.
     doc.SetModifiedFlag(false);
-    dialog.answer = [](CZNTUserFunc::Properties&) { return false; };
+    dialog.answer = [](CZNTUserFunc::Properties& p) {
+        p.bitInputs = 5;
+        return false;
+    };
     uf->OnLButtonDblClk(0);
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(uf->mfi_GetBitInputCount(), 3);
+    EXPECT_TRUE(doc.IsModified());
 
     // While a program runs no dialog opens, but the document is marked.
     doc.SetModifiedFlag(false);
