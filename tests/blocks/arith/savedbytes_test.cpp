@@ -78,8 +78,8 @@ std::vector<Factory> everyKind()
 
 // One program of every kind for controller type `type`, each block in both
 // documents, saved in a format of the save dialog (1 the current version
-// 350, 2 version 101, 3 version 200; the older two take the program to the
-// first series).
+// 350, 2 version 101, 3 version 200; the older two know only the first
+// series).
 QByteArray savedProgram(int saveFormat, int type)
 {
     theApp().mi_FileVersion = 350;
@@ -100,9 +100,10 @@ TEST(SavedBytes, EveryKindAtEveryFileVersionKeepsItsBytes)
     RegisterLogicClasses();
     RegisterArithClasses();
     kal::testfakes::ScriptedMessages messages;
-    // The version-200 case saves a program of the first series (type 0), the
-    // one its digest was taken from: a second-series program reaches that
-    // format only through the save path's conversion.
+    // The older formats' cases save a program of the first series (type 0):
+    // a second-series program reaches them only through the save path's
+    // conversion, and one still of the second series is written in the
+    // current format.
     const struct {
         int saveFormat;
         int type;
@@ -110,7 +111,7 @@ TEST(SavedBytes, EveryKindAtEveryFileVersionKeepsItsBytes)
         const char* digest;
     } cases[] = {
         {1, 5, 14052, "6b37597c485f3a51cad5f2a29d0ae3d5b787e9309f1d347fa1b24971841b9cee"},
-        {2, 5, 9832, "c8fc37351983028697a15d94eaa650977391f51cfdc93923b73a6c5cba939f1a"},
+        {2, 0, 8548, "2841c2a446140faaf9e9e1e7323c7c0eb18d36d7a7124ed0fcd878ad6e4a2dbd"},
         {3, 0, 9437, "fbfa19faae76985713e6a6482f8c64dbbb50c7511c5cf70998570ccdb9d23607"},
     };
     for (const auto& c : cases) {
