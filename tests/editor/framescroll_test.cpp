@@ -89,6 +89,31 @@ TEST_F(FrameScroll, TheViewFollowsTheRightEdgeDraggedPastTheWindow)
     }
 }
 
+// The same for the bottom edge, at 50 % with the view already scrolled down.
+TEST_F(FrameScroll, TheViewFollowsTheBottomEdgeDraggedPastTheWindow)
+{
+    const int height = port()->height();
+    zoom(kZoom50);
+    frame()->mf_MoveHandleTo(6, {0, 3000}, view());
+    view()->mf_FitScrollToBase();
+    const int neededHeight = kal::editor::mfi_MulDiv(3000 + 42, 50, 100);
+    view()->mf_SetScrollPos({0, neededHeight - 42 / 2 - (height - 100)});
+    const QPoint edge = client({300, 3000});
+    ASSERT_LT(edge.y(), height);
+    pressAt(edge);
+    ASSERT_EQ(frame()->mfi_GetDragHandle(), 6);
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        const QPoint at(edge.x(), height - 10 + 20 * step);
+        const int expectedBottom = kal::editor::mfi_MulDiv(at.y() + scroll().y(), 100, 50);
+        moveAt(at);
+        EXPECT_EQ(frame()->mfC_GetRect().bottom, expectedBottom);
+        EXPECT_EQ(scroll().y(), kal::editor::mfi_MulDiv(expectedBottom + 42, 50, 100) - height);
+    }
+    releaseAt(QPoint(edge.x(), height + 70));
+    EXPECT_TRUE(shownIds().empty());
+}
+
 // The scroll range ends at 30000 pixels of the zoomed picture: at 50 % a
 // frame reaches it at twice the width it takes at 100 %, scrolled or not.
 TEST_F(FrameScroll, AFrameBeyondTheScrollRangeIsReportedAtItsZoom)
