@@ -15,6 +15,9 @@
 #include "online/runcontrol.h"
 #include "online/runstatewnd.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace cmd = kal::app::cmd;
 
 CZNTControllerCommands::CZNTControllerCommands(CMainFrame* frame, CZNTAppServices& services,
@@ -65,11 +68,27 @@ void CZNTControllerCommands::mf_InstallRunModes()
             state == 1 ? mp_RunStateWnd->mf_ShowRunning() : mp_RunStateWnd->mf_ShowStopped();
         }
     };
+    // The run modes come forward in the window of the document's first view.
+    run.mfn_ActivateFrame = [frame](CZNTDoc* doc) {
+        const auto& views = doc->mf_GetViews();
+        auto* view = views.empty() ? nullptr : dynamic_cast<CZNTView*>(views.front());
+        auto* sub = view ? qobject_cast<QMdiSubWindow*>(view->parentWidget()) : nullptr;
+        if (sub && sub->isVisible())
+            frame->mfpC_MdiArea()->setActiveSubWindow(sub);
+    };
     // The toolbar toggles of the documents reach the run modes through the frame.
-    frame->mfn_StartSimulation = [this] { mp_RunControl->OnSimulationStart(mfn_CurrentFbd()); };
-    frame->mfn_StopSimulation = [this] { mp_RunControl->OnSimulationStop(mfn_CurrentFbd()); };
-    frame->mfn_StartMonitoring = [this] { mp_RunControl->mf_StartMonitoring(mfn_CurrentFbd(), 0); };
-    frame->mfn_StopMonitoring = [this] { mp_RunControl->mf_StopMonitoring(mfn_CurrentFbd()); };
+    frame->mfn_StartSimulation = [this](CZNTDoc* doc) { mp_RunControl->OnSimulationStart(doc); };
+    frame->mfn_StopSimulation = [this](CZNTDoc* doc) { mp_RunControl->OnSimulationStop(doc); };
+    frame->mfn_StartMonitoring = [this](CZNTDoc* doc) { mp_RunControl->mf_StartMonitoring(doc, 0); };
+    frame->mfn_StopMonitoring = [this](CZNTDoc* doc) { mp_RunControl->mf_StopMonitoring(doc); };
+}
+
+CZNTDoc* CZNTControllerCommands::mfpC_CommandDoc(CFBDDoc* fbd) const
+{
+    QMdiSubWindow* sub = mp_Frame->mfpC_MdiArea()->activeSubWindow();
+    auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
+    CZNTDoc* doc = view ? view->GetDocument() : nullptr;
+    return doc && (doc == fbd || doc == fbd->mfpC_GetPartnerDoc()) ? doc : fbd;
 }
 
 void CZNTControllerCommands::mf_StopRunningMode()
@@ -80,19 +99,20 @@ void CZNTControllerCommands::mf_StopRunningMode()
 
 bool CZNTControllerCommands::mfb_OnRunModeCommand(int id, CFBDDoc* fbd)
 {
+    CZNTDoc* doc = mfpC_CommandDoc(fbd);
     switch (id) {
-    case cmd::SimulationStart: mp_RunControl->OnSimulationStart(fbd); break;
-    case cmd::SimulationStop: mp_RunControl->OnSimulationStop(fbd); break;
-    case cmd::MonitoringStart: mp_RunControl->mf_StartMonitoring(fbd, 0); break;
-    case cmd::VerifyAndMonitor: mp_RunControl->mf_StartMonitoring(fbd, 1); break;
-    case cmd::MonitoringStop: mp_RunControl->mf_StopMonitoring(fbd); break;
+    case cmd::SimulationStart: mp_RunControl->OnSimulationStart(doc); break;
+    case cmd::SimulationStop: mp_RunControl->OnSimulationStop(doc); break;
+    case cmd::MonitoringStart: mp_RunControl->mf_StartMonitoring(doc, 0); break;
+    case cmd::VerifyAndMonitor: mp_RunControl->mf_StartMonitoring(doc, 1); break;
+    case cmd::MonitoringStop: mp_RunControl->mf_StopMonitoring(doc); break;
     case cmd::Simulation:
         if (fbd->mfb_IsCommandEnabled(id))
-            fbd->OnSimulationToggle();
+            doc->OnSimulationToggle();
         break;
     case cmd::Monitoring:
         if (fbd->mfb_IsCommandEnabled(id))
-            fbd->OnMonitoringToggle();
+            doc->OnMonitoringToggle();
         break;
     default: return false;
     }

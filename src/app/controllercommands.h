@@ -8,6 +8,7 @@
 
 class CFBDDoc;
 class CMainFrame;
+class CZNTDoc;
 class CZNTAppServices;
 class CZNTOnlineLink;
 class CZNTReadCommand;
@@ -37,6 +38,9 @@ private:
     // Run, stop, clear and diagnosis on the configured port.
     void mf_OnControllerCommand(int id);
     bool mfb_OnRunModeCommand(int id, CFBDDoc* fbd);
+    // The program's document whose window is active: the one a run-mode
+    // command came from; the diagram when neither window is.
+    CZNTDoc* mfpC_CommandDoc(CFBDDoc* fbd) const;
     void mf_InstallRunModes();
     // Options: the controller clock and the date format.
     void mf_OnCurrentTime(CFBDDoc* fbd);

@@ -117,7 +117,7 @@ int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
     bool monitor = false;
     const int written = access.mfi_WriteToPLC(doc, &monitor);
     if (written && monitor && doc)
-        mp_Frame->mf_StartMonitoring();
+        mp_Frame->mf_StartMonitoring(doc);
     return written;
 }
 

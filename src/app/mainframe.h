@@ -201,11 +201,11 @@ public:
     void mf_AppendUserSigButton(int kind, quint16 commandId, const QString& name) override;
     // The run modes, carried out by the controller commands the application
     // installs; a change of the running mode changes what may be done.
-    void mf_StartMonitoring() override { mf_RunModeRequest(mfn_StartMonitoring); }
-    void mf_StopMonitoring() override { mf_RunModeRequest(mfn_StopMonitoring); }
-    void mf_StartSimulation() override { mf_RunModeRequest(mfn_StartSimulation); }
-    void mf_StopSimulation() override { mf_RunModeRequest(mfn_StopSimulation); }
-    std::function<void()> mfn_StartMonitoring, mfn_StopMonitoring, mfn_StartSimulation, mfn_StopSimulation;
+    void mf_StartMonitoring(CZNTDoc* doc) override { mf_RunModeRequest(mfn_StartMonitoring, doc); }
+    void mf_StopMonitoring(CZNTDoc* doc) override { mf_RunModeRequest(mfn_StopMonitoring, doc); }
+    void mf_StartSimulation(CZNTDoc* doc) override { mf_RunModeRequest(mfn_StartSimulation, doc); }
+    void mf_StopSimulation(CZNTDoc* doc) override { mf_RunModeRequest(mfn_StopSimulation, doc); }
+    std::function<void(CZNTDoc*)> mfn_StartMonitoring, mfn_StopMonitoring, mfn_StartSimulation, mfn_StopSimulation;
     // Saving writes the whole program through this (installed by the
     // application once the program's documents exist).
     std::function<bool(CZNTDoc*, const QString&)> mfn_WriteProgram;
@@ -229,10 +229,10 @@ public:
     QMenu* createPopupMenu() override;
 
 protected:
-    void mf_RunModeRequest(const std::function<void()>& request)
+    void mf_RunModeRequest(const std::function<void(CZNTDoc*)>& request, CZNTDoc* doc)
     {
         if (request)
-            request();
+            request(doc);
         mf_UpdateCommandStates();
     }
 

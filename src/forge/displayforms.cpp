@@ -241,8 +241,13 @@ int SetTimeEncode(const DisplayValues& v, RecordBuilder& r, int bits)
     r.word(15, ControllerBlockNumber(v.word.mi_SourceNo));
     return 17;
 }
-int SetTimeDecode(const RecordReader& rec, CMidFuncDisplay& m, bool item)
+int SetTimeDecode(const RecordReader& rec, CMidFuncDisplay& m, unsigned mode, bool item)
 {
+    // Any bit above the row's form means the key check, not bit 14 alone:
+    // the level in bits 11..12 may come without it.
+    const bool key = (mode >> 8) != 0;
+    m.mv.keyCombination = key ? 1 : 0;
+    m.mv.level = key ? (mode >> 11) & 3 : 1;
     ReadValue(rec, m, item);
     m.mv.stime = unsigned(rec.byte(14) - 2);
     return SettableValueDisplay(m, rec.header);
@@ -415,7 +420,7 @@ int SecondDecode(const RecordReader& rec, DisplayMid& base)
     if (mode > 0x8000u + unsigned(item))
         return BarGraphDecode(rec, m, mode, item);
     if (low == 0xA0 + item)
-        return SetTimeDecode(rec, m, item);
+        return SetTimeDecode(rec, m, mode, item);
     if (low == 0x80 + item)
         return ValueDecode(rec, m, mode, item);
     return SecondTextDecode(rec, m, mode, low, item);

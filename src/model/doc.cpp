@@ -978,9 +978,9 @@ void CZNTDoc::OnMonitoringToggle()
     if (!host)
         return;
     if (mfb_IsMonitoring())
-        host->mf_StopMonitoring();
+        host->mf_StopMonitoring(this);
     else
-        host->mf_StartMonitoring();
+        host->mf_StartMonitoring(this);
 }
 
 void CZNTDoc::OnSimulationToggle()
@@ -990,9 +990,9 @@ void CZNTDoc::OnSimulationToggle()
     if (!host)
         return;
     if (mfb_IsSimulating())
-        host->mf_StopSimulation();
+        host->mf_StopSimulation(this);
     else
-        host->mf_StartSimulation();
+        host->mf_StartSimulation(this);
 }
 
 void CZNTDoc::mf_ShowTimedMessage(const QString& text) const

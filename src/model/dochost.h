@@ -44,9 +44,10 @@ public:
     // A user signal's button appended to the input (kind 0) or output bar.
     virtual void mf_AppendUserSigButton(int kind, quint16 commandId, const QString& name) = 0;
 
-    // Controller operations: the run-mode toggles.
-    virtual void mf_StartMonitoring() = 0;
-    virtual void mf_StopMonitoring() = 0;
-    virtual void mf_StartSimulation() = 0;
-    virtual void mf_StopSimulation() = 0;
+    // Controller operations: the run-mode toggles of either document of the
+    // program; the document's window decides which window comes forward.
+    virtual void mf_StartMonitoring(CZNTDoc* doc) = 0;
+    virtual void mf_StopMonitoring(CZNTDoc* doc) = 0;
+    virtual void mf_StartSimulation(CZNTDoc* doc) = 0;
+    virtual void mf_StopSimulation(CZNTDoc* doc) = 0;
 };

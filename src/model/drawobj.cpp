@@ -277,10 +277,10 @@ void CZNTDrawObj::mf_ScrollIntoView(CZNTViewServices* view)
         return;
     const bool fbd = mp_Doc->IsA() == TypeCode::FbdDoc;
     const DocRect base = mp_Doc->mfC_GetBaseRect(mi_WndId);
-    const QPoint extentDoc = fbd ? QPoint(base.right + 92, base.bottom + 42) : QPoint(base.right + 15, base.bottom + 15);
-    // A size: the scroll position must not take part in the conversion.
-    const QPoint extent = view->mfC_DocToDevice(extentDoc) - view->mfC_DocToDevice(QPoint(0, 0));
-    view->mf_SetScrollSizes(QSize(extent.x(), extent.y()));
+    const QSize extentDoc = fbd ? QSize(base.right + 92, base.bottom + 42) : QSize(base.right + 15, base.bottom + 15);
+    const QSize size = view->mfC_DocSizeToDevice(extentDoc);
+    const QPoint extent(size.width(), size.height());
+    view->mf_SetScrollSizes(size);
     const QSize client = view->mfC_GetClientDeviceSize();
     const DocRect clientDoc = view->mfC_GetClientDocRect();
     QPoint pos = view->mfC_GetScrollPos();

@@ -169,13 +169,15 @@ void CZNTFbdBaseRect::mf_ScrollToFrame(CZNTViewServices* view, int handle)
 {
     if (!view)
         return;
-    const QPoint need = view->mfC_DocToDevice(QPoint(mC_Rect.right + 92, mC_Rect.bottom + 42));
-    view->mf_SetScrollSizes(QSize(need.x(), need.y()));
+    // The frame and its margin at the view's zoom; the scroll position is
+    // in the same pixels.
+    const QSize need = view->mfC_DocSizeToDevice(QSize(mC_Rect.right + 92, mC_Rect.bottom + 42));
+    view->mf_SetScrollSizes(need);
     const QSize client = view->mfC_GetClientDeviceSize();
-    QPoint scroll = view->mfC_DocToDevice(view->mfC_GetScrollPos());
+    QPoint scroll = view->mfC_GetScrollPos();
     if (handle == 4 || handle == 5) {
-        if (client.width() < need.x()) {
-            const int pos = need.x() - client.width();
+        if (client.width() < need.width()) {
+            const int pos = need.width() - client.width();
             if (pos <= kScrollLimit) {
                 scroll.rx() = pos;
             } else {
@@ -186,15 +188,15 @@ void CZNTFbdBaseRect::mf_ScrollToFrame(CZNTViewServices* view, int handle)
         }
     }
     if (handle == 5 || handle == 6) {
-        if (client.height() < need.y()) {
-            const int pos = need.y() - client.height();
+        if (client.height() < need.height()) {
+            const int pos = need.height() - client.height();
             if (pos <= kScrollLimit)
                 scroll.ry() = pos;
             else
                 kal::model::ShowError(13089);
         }
     }
-    view->mf_SetScrollPos(view->mfC_DeviceToDoc(scroll));
+    view->mf_SetScrollPos(scroll);
 }
 
 int CZNTFbdBaseRect::mfi_GetPackedSlotTop(const CZNTFbdIoRect* previous)

@@ -486,10 +486,8 @@ void CFBDWnd::mf_RaiseFrameBottom(int bottom)
     DocRect r = mp_BaseRect->mfC_GetRect();
     r.bottom = bottom;
     mp_BaseRect->mf_SetRect(r);
-    if (mp_View) {
-        const QPoint need = mp_View->mfC_DocToDevice(QPoint(r.right + 92, r.bottom + 42));
-        mp_View->mf_SetScrollSizes(QSize(need.x(), need.y()));
-    }
+    if (mp_View)
+        mp_View->mf_SetScrollSizes(mp_View->mfC_DocSizeToDevice(QSize(r.right + 92, r.bottom + 42)));
 }
 
 int CFBDWnd::mfi_CreateIoRectsForTarget()
@@ -768,8 +766,11 @@ void CFBDWnd::mf_AdjustIORects(int bitInputs, int wordInputs, int bitOutputs, in
     if (bitInputs > mi_BitInputs || wordInputs > mi_WordInputs || bitOutputs > mi_BitOutputs || wordOutputs > mi_WordOutputs) {
         mf_AddIoRects(bitInputs, bitOutputs, wordInputs, wordOutputs);
         if (mp_View && mp_BaseRect) {
+            // The frame's bottom at the window's lower side, in the scroll
+            // bars' pixels.
             QPoint scroll = mp_View->mfC_GetScrollPos();
-            scroll.ry() = std::max(0, mp_BaseRect->mfC_GetRect().bottom - mp_View->mfC_GetClientDocRect().Height());
+            const int bottom = mp_View->mfC_DocSizeToDevice(QSize(0, mp_BaseRect->mfC_GetRect().bottom)).height();
+            scroll.ry() = std::max(0, bottom - mp_View->mfC_GetClientDeviceSize().height());
             mp_View->mf_SetScrollPos(scroll);
             mp_View->mf_InvalidateAll();
         }

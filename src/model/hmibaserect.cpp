@@ -132,8 +132,9 @@ void CZNTHmiBaseRect::mf_AdjustScrollToBase(CZNTViewServices* view, int handle)
     if (!view || handle < 4 || handle > 6)
         return;
     const DocRect n = mC_Rect.Normalized();
-    const QPoint extent = view->mfC_DocToDevice(QPoint(n.Width() + 15, n.Height() + 15)) - view->mfC_DocToDevice(QPoint(0, 0));
-    view->mf_SetScrollSizes(QSize(extent.x(), extent.y()));
+    const QSize size = view->mfC_DocSizeToDevice(QSize(n.Width() + 15, n.Height() + 15));
+    const QPoint extent(size.width(), size.height());
+    view->mf_SetScrollSizes(size);
     const QSize client = view->mfC_GetClientDeviceSize();
     QPoint scroll = view->mfC_GetScrollPos();
     if (handle != 6 && client.width() < extent.x()) {

@@ -84,9 +84,7 @@ void CZNTOle::mf_OwnerChanged()
     // The first view scrolls over the whole of the grown sheet.
     for (CZNTViewServices* view : hmi->mf_GetViews()) {
         const DocRect base = hmi->mfC_GetBaseRect(mi_WndId);
-        const QPoint extent =
-            view->mfC_DocToDevice(QPoint(base.right + 15, base.bottom + 15)) - view->mfC_DocToDevice(QPoint(0, 0));
-        view->mf_SetScrollSizes(QSize(extent.x(), extent.y()));
+        view->mf_SetScrollSizes(view->mfC_DocSizeToDevice(QSize(base.right + 15, base.bottom + 15)));
         break;
     }
 }

@@ -17,9 +17,16 @@ public:
 
     virtual CZNTDoc* mfpC_GetViewDocument() const = 0;
 
-    // Unit conversion by the view's zoom.
+    // Unit conversion between document points and points of the window:
+    // the view's zoom and its scroll position apply.
     virtual QPoint mfC_DocToDevice(QPoint p) const = 0;
     virtual QPoint mfC_DeviceToDoc(QPoint p) const = 0;
+    // A size at the view's zoom, wherever the view is scrolled.
+    QSize mfC_DocSizeToDevice(QSize doc) const
+    {
+        const QPoint size = mfC_DocToDevice(QPoint(doc.width(), doc.height())) - mfC_DocToDevice(QPoint(0, 0));
+        return {size.x(), size.y()};
+    }
 
     // Repainting.
     virtual void mf_InvalidateDocRect(const DocRect& rect) = 0;
@@ -52,7 +59,8 @@ public:
     // A removed item carried wires (the view drops what it knew of them).
     virtual void mf_WiredItemRemoved(int id) = 0;
 
-    // Scrolling, in document units.
+    // Scrolling: the position is the scroll bars' (pixels of the zoomed
+    // picture), the sizes are those of the zoomed picture.
     virtual QPoint mfC_GetScrollPos() const = 0;
     virtual void mf_SetScrollPos(QPoint pos) = 0;
     virtual void mf_SetScrollSizes(QSize deviceSize) = 0;

@@ -6,8 +6,10 @@
 #include "online/errormessages.h"
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
+#include "forge/devicerefs.h"
 #include "forge/fbdmidcomp.h"
 #include "kinds/blockkinds.h"
+#include "kinds/programheader.h"
 #include "linkbox/linkbox.h"
 #include "model/blockitem.h"
 #include "blocks/display/display.h"
@@ -220,6 +222,7 @@ int CZNTPLCReader::mfi_CreateObjects()
             delete block;
     }
     mf_CreateWires(skipped);
+    mf_AddUnwiredSensors();
     mf_SettleReadBlocks();
     mf_InitializeDPForCDPs();
     mf_RebuildControlDisplays();
@@ -234,7 +237,26 @@ void CZNTPLCReader::mf_AddShownInput(const CZNTFuncDisplay& display)
     const _compareInput* word = display.mfs_GetWordInput();
     if (display.mfi_GetConnectionType() != 2 || word->mi_SourceType != 'I' || word->mi_SourceNo <= 0)
         return;
-    const unsigned number = unsigned(word->mi_SourceNo);
+    mf_PutAnalogInput(unsigned(word->mi_SourceNo), "ANALOG INPUT DC");
+}
+
+// A thermocouple or PT100 kind in the header comes only from such a sensor
+// in its slot: an unwired one goes back there, so that the program read is
+// written and verified with the inputs set up as they were.
+void CZNTPLCReader::mf_AddUnwiredSensors()
+{
+    if (!kal::forge::IsSecondSeries(mp_Doc->mfui_GetTargetPLC()))
+        return;
+    const kal::AnalogInputConfig config = kal::UnpackAnalogInputs(m_Info.mB_AnalogInputType.data());
+    for (unsigned n = 1; n <= 8; ++n) {
+        const int kind = config.kinds[size_t(n - 1)];
+        if (kind == 1 || kind == 2)
+            mf_PutAnalogInput(n, kind == 1 ? "ANALOG INPUT TC" : "ANALOG INPUT PT100");
+    }
+}
+
+void CZNTPLCReader::mf_PutAnalogInput(unsigned number, const QByteArray& icon)
+{
     const int id = mp_Doc->mfi_CreateBlockItemsId('I', number);
     CZNTBlockItem* present = mp_Doc->mfpC_GetBlockItem(id);
     if (present && !present->mfb_IsVacantSig())
@@ -243,7 +265,7 @@ void CZNTPLCReader::mf_AddShownInput(const CZNTFuncDisplay& display)
         mp_Doc->mf_RemoveBlockItem(id);
         delete present;
     }
-    auto* input = new CZNTSig(QPoint(0, 0), "ANALOG INPUT DC", 'I', number, 1, 0, mp_Doc);
+    auto* input = new CZNTSig(QPoint(0, 0), icon, 'I', number, 1, 0, mp_Doc);
     input->mf_SetId(id);
     input->mf_SetWndId(0);
     if (!mp_Doc->mf_AddBlockItem(id, input))

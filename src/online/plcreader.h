@@ -73,6 +73,12 @@ private:
     static void mf_CopyControlDisplay(class CZNTControlDisplay& screen, const CMidBlockItem& mid);
     bool mfb_IsDisplayFree(int number, int cdp) const;
     void mf_AddShownInput(const class CZNTFuncDisplay& display);
+    // Thermocouple and PT100 inputs the program's header names but no wire
+    // uses: they have no record of their own.
+    void mf_AddUnwiredSensors();
+    // The analog input `icon` in input slot `number`, unless a read signal
+    // holds that slot already.
+    void mf_PutAnalogInput(unsigned number, const QByteArray& icon);
     void mf_InitializeDPForCDPs();
     void mf_RebuildControlDisplays();
     // Inputs 1..8 an LCD display block shows as an analog value.

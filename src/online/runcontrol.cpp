@@ -173,9 +173,16 @@ void CZNTRunControl::mf_EnterRunMode(CFBDDoc* fbd, CZNTDoc* doc)
 {
     if (mfn_EnablePalettes)
         mfn_EnablePalettes(false);
-    if (fbd->mfi_GetnumofFBDwindows() > 1 && fbd->mfi_GetActiveWndId() > 0)
+    // Started from a function's sheet, the run shows the main sheet; from
+    // the schematic, the schematic stays in front.
+    if (doc == fbd && fbd->mfi_GetnumofFBDwindows() > 1 && fbd->mfi_GetActiveWndId() > 0)
         fbd->mf_OpenFbdWnd(0);
     mf_SetMenusForRunMode(fbd, 0);
+    if (mfn_ActivateFrame) {
+        if (CZNTDoc* partner = doc->mfpC_GetPartnerDoc())
+            mfn_ActivateFrame(partner);
+        mfn_ActivateFrame(doc);
+    }
     if (auto* schematic = dynamic_cast<CHMIDoc*>(fbd->mfpC_GetPartnerDoc()))
         mf_StartMonitorThread(schematic);
     mf_StartMonitorThread(fbd);

@@ -29,6 +29,8 @@ public:
     std::function<void(CZNTDoc*)> mfn_ClearSelection;
     // Makes the object the only one selected in every view of the document.
     std::function<void(CZNTDoc*, CZNTDrawObj*)> mfn_SelectObject;
+    // Brings forward the window of the document's first view, when shown.
+    std::function<void(CZNTDoc*)> mfn_ActivateFrame;
     // The run-state window: -2 destroy, -1 create (blank), 0 stopped, 1 running.
     std::function<void(int)> mfn_RunStateWindow;
     // The commands' states changed (toolbar toggles, greyed menus).

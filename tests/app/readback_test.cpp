@@ -233,6 +233,33 @@ TEST_F(ReadBack, APT100InputIntoACompareComesBackOnTheSecondSeries)
     EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 2) << "both wires came back";
 }
 
+// Unwired thermocouple and PT100 inputs on I01 and I02 have no record, but
+// the program's header keeps their kinds: read back without the drawing's
+// copy, both slots show their sensors again, so the controller verifies as
+// holding the program read from it.
+TEST_F(ReadBack, UnwiredTemperatureInputsComeBackFromTheHeader)
+{
+    newSecondSeriesProgram();
+    kal::testfakes::PutInputSignal(*fbd(), 1, "ANALOG INPUT TC");
+    kal::testfakes::PutInputSignal(*fbd(), 2, "ANALOG INPUT PT100");
+    ASSERT_NO_FATAL_FAILURE(writeWithoutTheCopy());
+
+    action(cmd::ReadFromController)->trigger();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen()) << (messages.ids().isEmpty() ? 0u : messages.ids().last());
+    const QByteArray icons[] = {"ANALOG INPUT TC", "ANALOG INPUT PT100"};
+    for (unsigned n = 1; n <= 2; ++n) {
+        CZNTBlockItem* input = fbd()->mfpC_GetBlockItem('I', n);
+        ASSERT_TRUE(input) << n;
+        EXPECT_EQ(input->mfC_GetIconName(), icons[n - 1]) << n;
+        EXPECT_TRUE(fbd()->mfpC_GetFbdWnd(0)->mfpC_GetIoRect('I', n)->mfb_IsIconPresent()) << n;
+        EXPECT_EQ(input->mfC_GetRect(), fbd()->mfpC_GetFbdWnd(0)->mfpC_GetIoRect('I', n)->mfC_GetRect().Inflated(15, 15));
+    }
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem('I', 3)->mfb_IsVacantSig()) << "an empty input stays empty";
+    messages.clear();
+    action(cmd::VerifyController)->trigger();
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13181}) << "the controller holds the program read from it";
+}
+
 // The controller keeps no text for a date or a time display: a program built
 // from what was read shows the date and the time patterns in their LCD cells.
 TEST_F(ReadBack, DisplaysOfTheDateAndTheTimeShowTheirPatternsAgain)

@@ -6,6 +6,9 @@
 #include "app/controllercommands.h"
 #include "online/runcontrol.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace {
 
 class RunCaption : public ControllerShell {
@@ -21,6 +24,10 @@ protected:
 TEST_F(RunCaption, LosesTheDocumentTitleOnlyWhenItHoldsIt)
 {
     CMainFrame* frame = shell.mfpC_MainFrame();
+    // A window the start brings forward writes the caption anew; with the
+    // program's windows hidden the start reads the caption set here.
+    for (QMdiSubWindow* sub : frame->mfpC_MdiArea()->subWindowList())
+        sub->hide();
     frame->setWindowTitle(QStringLiteral("Kaldor - [FBD (функциональная блок-схема)]"));
     run()->OnSimulationStart(fbd());
     ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());

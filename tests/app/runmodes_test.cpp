@@ -157,7 +157,7 @@ TEST_F(RunModes, ModesRefuseEachOtherAndClosingTheProgramEndsTheRun)
     ASSERT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     // The toolbar's monitoring toggle is greyed; the document's own command still refuses.
     EXPECT_FALSE(action(cmd::MonitoringStart)->isEnabled());
-    shell.mfpC_MainFrame()->mfn_StartMonitoring();
+    shell.mfpC_MainFrame()->mfn_StartMonitoring(fbd());
     EXPECT_EQ(messages.ids(), QList<unsigned>{13099});
     EXPECT_TRUE(RunStateOf(shell).mfb_IsSimulating());
     shell.OnFileClose();

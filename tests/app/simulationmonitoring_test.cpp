@@ -3,6 +3,7 @@
 // documents and the run-state window; which blocks are watched; and how the
 // values of a pass reach the blocks of both documents.
 #include "controllershell.h"
+#include "sheetcontent.h"
 
 #include "app/childframe.h"
 #include "appstate/commandids.h"
@@ -305,6 +306,44 @@ TEST_F(RunModeShell, TheSchematicWindowStaysWhileAModeRuns)
         EXPECT_FALSE(schematic->isVisible()) << monitoring;
         EXPECT_TRUE(shell.mfb_IsProgramOpen());
         schematic->showNormal();
+    }
+}
+
+// A run started from the schematic window leaves that window in front, even
+// with a function's sheet the last sheet opened; one started from the
+// function's sheet brings the main sheet forward.
+TEST_F(RunModeShell, TheWindowARunStartsFromDecidesWhichComesForward)
+{
+    frame()->show();
+    CChildFrame* schematic = shell.mfpC_SchematicFrame();
+    CChildFrame* mainSheet = shell.mfpC_FbdFrame(0);
+    schematic->showNormal();
+    mainSheet->showNormal();
+    CChildFrame* function = shell.mfpC_FbdFrame(PutUserFunc(shell, *fbd(), {200, 100}));
+    ASSERT_TRUE(function);
+    function->showNormal();
+    struct Case {
+        int start, stop;
+        bool monitoring;
+    };
+    const Case commands[] = {
+        {cmd::SimulationStart, cmd::SimulationStop, false},
+        {cmd::Simulation, cmd::Simulation, false},
+        {cmd::MonitoringStart, cmd::MonitoringStop, true},
+        {cmd::Monitoring, cmd::Monitoring, true},
+    };
+    for (const Case& c : commands) {
+        for (CChildFrame* from : {schematic, function}) {
+            SCOPED_TRACE(testing::Message() << c.start << (from == schematic ? " from the schematic" : " from the function's sheet"));
+            frame()->mfpC_MdiArea()->setActiveSubWindow(function);
+            frame()->mfpC_MdiArea()->setActiveSubWindow(from);
+            ASSERT_EQ(activeFrame(), from);
+            frame()->mf_OnCommand(c.start);
+            ASSERT_TRUE(c.monitoring ? RunStateOf(shell).mfb_IsMonitoring() : RunStateOf(shell).mfb_IsSimulating());
+            EXPECT_EQ(activeFrame(), from == schematic ? static_cast<QMdiSubWindow*>(schematic) : mainSheet);
+            frame()->mf_OnCommand(c.stop);
+            ASSERT_TRUE(RunStateOf(shell).mfb_IsEditMode());
+        }
     }
 }
 

@@ -131,3 +131,30 @@ TEST(ReadBackDisplays, ModeWordOfASecondSeriesValueDisplay)
         EXPECT_EQ(display->mv.word.mi_SourceNo, 60);
     }
 }
+
+// A display showing a row of time switch 60: any bit in the high byte of its
+// mode word turns the key check on, with the level in bits 11..12, not only
+// the bit the program's own writing sets.
+TEST(ReadBackDisplays, ModeWordOfATimeSwitchRowDisplay)
+{
+    const struct {
+        unsigned mode;
+        int key;
+        unsigned level;
+    } cases[] = {
+        {0x00A0, 0, 1}, {0x58A0, 1, 3}, {0x18A0, 1, 3}, {0x08A0, 1, 1}, {0x50A0, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("mode %1").arg(c.mode, 0, 16).toStdString());
+        Image image;
+        image.Raw(PictureRec(60, 10).bytes({1, 0x80, 0xFF, 0xF0, 0x01}));
+        image.Raw(PictureRec(5, 34).ref(0x41, 1).bytes({1, 1, int(c.mode & 0xFF), int(c.mode >> 8)}).ref(3 + 2, 60));
+        Decoded d(image, 4);
+        ASSERT_EQ(d.result, 0);
+        auto* display = d.As<CMidFuncDisplay>(5);
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->mv.stime, 3u);
+        EXPECT_EQ(display->mv.keyCombination, c.key);
+        EXPECT_EQ(display->mv.level, c.level);
+    }
+}

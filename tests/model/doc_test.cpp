@@ -83,10 +83,10 @@ public:
     {
         appended << QStringLiteral("%1 %2 %3").arg(kind).arg(id).arg(name);
     }
-    void mf_StartMonitoring() override { calls << "start monitoring"; }
-    void mf_StopMonitoring() override { calls << "stop monitoring"; }
-    void mf_StartSimulation() override { calls << "start simulation"; }
-    void mf_StopSimulation() override { calls << "stop simulation"; }
+    void mf_StartMonitoring(CZNTDoc*) override { calls << "start monitoring"; }
+    void mf_StopMonitoring(CZNTDoc*) override { calls << "stop monitoring"; }
+    void mf_StartSimulation(CZNTDoc*) override { calls << "start simulation"; }
+    void mf_StopSimulation(CZNTDoc*) override { calls << "stop simulation"; }
 
     QString frameTitle, mainTitle, askedFolder, askedName, savePath;
     std::map<int, bool> menu;

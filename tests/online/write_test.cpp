@@ -444,10 +444,10 @@ public:
     void mf_SetFuncButtonBitmap(int, const QString&) override {}
     void mf_SetUserFuncButtonBitmap(int, const QString&) override {}
     void mf_AppendUserSigButton(int, quint16, const QString&) override {}
-    void mf_StartMonitoring() override {}
-    void mf_StopMonitoring() override {}
-    void mf_StartSimulation() override {}
-    void mf_StopSimulation() override {}
+    void mf_StartMonitoring(CZNTDoc*) override {}
+    void mf_StopMonitoring(CZNTDoc*) override {}
+    void mf_StartSimulation(CZNTDoc*) override {}
+    void mf_StopSimulation(CZNTDoc*) override {}
 
     int format = 1;
 };

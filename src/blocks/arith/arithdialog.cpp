@@ -126,7 +126,7 @@ void CZNTFuncArithDlg::mf_SetResult()
         break;
     case TypeCode::Division: {
         qint32 quotient = 0, remainder = 0;
-        CZNTFuncDivision::mf_Compute(a, b, quotient, remainder);
+        CZNTFuncDivision::mf_ComputeConfirmed(a, b, quotient, remainder);
         static_cast<CZNTFuncDivision*>(mp_Block)->mf_SetResult(quotient, remainder);
         break;
     }

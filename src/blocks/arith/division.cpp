@@ -40,16 +40,19 @@ void CZNTFuncDivision::mf_Compute(qint32 a, qint32 b, qint32& quotient, qint32& 
         quotient = remainder = 0;
         return;
     }
-    // In 64 bits: the lowest 32-bit value over -1 must not trap.
-    const qint64 q = qint64(a) / b;
-    const qint64 r = qint64(a) % b;
-    if (q > 32767) {
+    // In 64 bits: the lowest 32-bit value over -1 must not trap; its
+    // quotient keeps the 32 bits it has.
+    quotient = qint32(quint32(qint64(a) / b));
+    remainder = qint32(qint64(a) % b);
+}
+
+void CZNTFuncDivision::mf_ComputeConfirmed(qint32 a, qint32 b, qint32& quotient, qint32& remainder)
+{
+    mf_Compute(a, b, quotient, remainder);
+    if (b != 0 && qint64(a) / b > 32767) {
         quotient = 32767;
         remainder = 0;
-        return;
     }
-    quotient = qint32(q);
-    remainder = qint32(r);
 }
 
 void CZNTFuncDivision::mf_RecomputeResult()

@@ -1,7 +1,8 @@
 #pragma once
 // The division block: quotient Q = A / B and remainder R = A % B. A divisor
-// of 0 gives 0 and 0; a quotient beyond the word range (-32768 / -1) gives
-// Q = 32767 and R = 0.
+// of 0 gives 0 and 0. Only the dialog's OK keeps a quotient beyond the word
+// range (-32768 / -1) at Q = 32767, R = 0; a wire or a value updation gives
+// Q = 32768.
 #include "blocks/arith/arithblock.h"
 #include "kinds/typecodes.h"
 
@@ -26,7 +27,10 @@ public:
         mi_Quotient.store(quotient, std::memory_order_relaxed);
         mi_Remainder.store(remainder, std::memory_order_relaxed);
     }
+    // The block's own rule: 32-bit division, no limit.
     static void mf_Compute(qint32 a, qint32 b, qint32& quotient, qint32& remainder);
+    // The rule of the dialog's OK: a quotient above 32767 gives 32767 and 0.
+    static void mf_ComputeConfirmed(qint32 a, qint32 b, qint32& quotient, qint32& remainder);
 
 protected:
     // A pasted divisor divides by 1.

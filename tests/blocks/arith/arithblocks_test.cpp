@@ -44,22 +44,33 @@ TEST(ArithmeticBlocks, ResultsAreLimitedToTheWordRange)
     }
 }
 
-TEST(ArithmeticBlocks, DivisionTruncatesAndSaturatesTheOneOverflow)
+// The block divides in 32 bits without a limit; only the dialog's OK keeps
+// the one quotient beyond the word range (-32768 / -1) at 32767.
+TEST(ArithmeticBlocks, DivisionTruncatesAndOnlyTheDialogLimitsTheOneOverflow)
 {
     struct DivCase {
-        qint32 a, b, q, r;
+        qint32 a, b, q, r, confirmedQ;
     };
     const DivCase cases[] = {
-        {7, -2, -3, 1}, {-7, 2, -3, -1}, {7, 0, 0, 0}, {0, 1, 0, 0},
-        {-32768, -1, 32767, 0}, {-32768, 1, -32768, 0}, {32767, 2, 16383, 1},
-        {INT32_MIN, -1, 32767, 0},
+        {7, -2, -3, 1, -3}, {-7, 2, -3, -1, -3}, {7, 0, 0, 0, 0}, {0, 1, 0, 0, 0},
+        {-32768, -1, 32768, 0, 32767}, {-32768, 1, -32768, 0, -32768}, {32767, 2, 16383, 1, 16383},
+        {32768, -1, -32768, 0, -32768},
     };
     for (const DivCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " / " << c.b);
         qint32 q = -99, r = -99;
         CZNTFuncDivision::mf_Compute(c.a, c.b, q, r);
-        EXPECT_EQ(q, c.q) << c.a << " / " << c.b;
-        EXPECT_EQ(r, c.r) << c.a << " % " << c.b;
+        EXPECT_EQ(q, c.q);
+        EXPECT_EQ(r, c.r);
+        CZNTFuncDivision::mf_ComputeConfirmed(c.a, c.b, q, r);
+        EXPECT_EQ(q, c.confirmedQ);
+        EXPECT_EQ(r, c.confirmedQ == c.q ? c.r : 0);
     }
+    // The lowest 32-bit value over -1 must not trap: its quotient wraps.
+    qint32 q = 0, r = -99;
+    CZNTFuncDivision::mf_Compute(INT32_MIN, -1, q, r);
+    EXPECT_EQ(q, INT32_MIN);
+    EXPECT_EQ(r, 0);
 }
 
 TEST(ArithmeticBlocks, ANewBlockHasItsIdentityReferableValuesAndDefaults)

@@ -255,7 +255,9 @@ TEST_F(WordSources, ASensorFedInputFollowsTheSensorAtEveryRefresh)
     EXPECT_EQ(sub->mfi_GetResult(), 260);
 }
 
-TEST_F(WordSources, MinusWordRangeOverMinusOneSaturatesOnTheWiringPaths)
+// Only the division dialog's OK limits -32768 / -1; on the wiring paths the
+// block's own rule gives Q = 32768, R = 0.
+TEST_F(WordSources, MinusWordRangeOverMinusOneIsNotLimitedOnTheWiringPaths)
 {
     auto* dividend = doc.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 7, &doc), 7);
     dividend->mf_SetResult(-32768);
@@ -266,12 +268,12 @@ TEST_F(WordSources, MinusWordRangeOverMinusOneSaturatesOnTheWiringPaths)
     div->mf_WireConnected(1);
     qint32 q = 0, r = 0;
     div->mfi_GetResult(q, r);
-    EXPECT_EQ(q, 32767);
+    EXPECT_EQ(q, 32768);
     EXPECT_EQ(r, 0);
     div->mf_SetResult(0, 0);
     div->mf_ValueUpdation();
     div->mfi_GetResult(q, r);
-    EXPECT_EQ(q, 32767);
+    EXPECT_EQ(q, 32768);
 
     // A single block in the document: the id-list refresh does nothing.
     FakeFbdDoc lone;
