@@ -43,8 +43,11 @@ constexpr int kReorderRounds = 6;
 // the next round: where few are, they mostly crowd each other in one place,
 // and a repair there costs a fraction of another round. Repairing up to
 // four made no sheet of some two thousand large ones take longer, and
-// spared some of them rounds that each left three or four unclean.
-constexpr int kRepairAfterRound = 4;
+// spared some of them rounds that each left three or four unclean; up to
+// eight spared a program read back whose rounds swung between one and ten
+// unclean five rounds of six, and changed no drawing of the 140 large
+// programs the read-back benchmark lays.
+constexpr int kRepairAfterRound = 8;
 
 // How hard a net's wires are looked for. Quick: a clean way that may be a
 // little longer than the shortest, found while visiting little more than
