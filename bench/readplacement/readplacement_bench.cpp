@@ -6,7 +6,9 @@
 // The read-back runs over a fixed set of seeded programs of each size and
 // reports the median, the 99th percentile and the worst of them, and the
 // time per unit of drawn wire: the drawn length grows much faster than the
-// number of blocks. The slowest program of the set is also read once more
+// number of blocks. Two code images read out of controllers, whose
+// drawings took longest to lay out, are read back on their own, with grid
+// snapping on and off. The slowest program of the set is also read once more
 // in a process of its own, as the first read-back after the program starts,
 // which reports that read's time and the memory it takes at its peak and
 // keeps after it.
@@ -401,6 +403,7 @@ void BM_ReadBackSlowImages(benchmark::State& state)
     }
     std::vector<double> ms;
     int wires = 0;
+    std::uint64_t hash = 0;
     for (auto _ : state) {
         CZNTPLCReader reader;
         const double start = threadSeconds();
@@ -411,6 +414,7 @@ void BM_ReadBackSlowImages(benchmark::State& state)
             return;
         }
         wires = wireCount(program);
+        hash = drawnPointsHash(program);
         program.mf_Close();
         ms.push_back(took * 1e3);
         state.SetIterationTime(took);
@@ -420,6 +424,7 @@ void BM_ReadBackSlowImages(benchmark::State& state)
     state.counters["median_ms"] = median(ms);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["worst_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    state.counters["points_hash"] = double(hash & 0xffffffffffffULL);
 }
 BENCHMARK(BM_ReadBackSlowImages)
     ->ArgNames({"image", "snap"})
