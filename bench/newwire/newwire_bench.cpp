@@ -6,8 +6,8 @@
 // the program, so that the sheet is full but clean); on each, wires are
 // drawn one at a time between random free pins and taken out again.
 // Reported over all of them: the median, the 99th percentile and the worst
-// time of the editor's route alone and of the whole laying, and how many
-// wires took a clean way.
+// time of the editor's route alone and of the whole laying, how many wires
+// took a clean way, and how many still run through a block as laid.
 #include "common/benchmain.h"
 #include "common/cputime.h"
 #include "common/readbackimage.h"
@@ -24,6 +24,7 @@
 #include "model/programfile.h"
 #include "model/register.h"
 #include "online/plcreader.h"
+#include "routing/addedwire.h"
 #include "routing/netrouting.h"
 
 #include <benchmark/benchmark.h>
@@ -75,6 +76,17 @@ CZNTConnect* newWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockIt
     return wire;
 }
 
+// Every block of the main sheet with its pins' pictures: what no wire
+// should run through.
+QList<DocRect> blockBodies(const CFBDDoc& doc)
+{
+    QList<DocRect> bodies;
+    for (const auto& e : *doc.mf_GetBlockItemsMap())
+        if (e.value && e.value->mfi_GetWndId() == 0)
+            bodies.append(e.value->mfC_GetIconRect().Inflated(kPinReach, 0));
+    return bodies;
+}
+
 void takeOut(CFBDDoc& doc, CZNTConnect* wire)
 {
     wire->mf_ResetConnectPin();
@@ -89,11 +101,12 @@ void BM_NewWireOnLargeSheet(benchmark::State& state)
 {
     const int sheets = int(state.range(0)), wires = int(state.range(1));
     std::vector<double> route, laying;
-    int relaid = 0;
+    int relaid = 0, throughBlocks = 0;
     for (auto _ : state) {
         route.clear();
         laying.clear();
         relaid = 0;
+        throughBlocks = 0;
         double total = 0;
         for (int k = 0; k < sheets; ++k) {
             const unsigned seed = 7000 + unsigned(k);
@@ -109,6 +122,7 @@ void BM_NewWireOnLargeSheet(benchmark::State& state)
             CFBDDoc& doc = *program.mp_Fbd;
             const auto outputs = pinsOfType(doc, 0);
             const auto inputs = pinsOfType(doc, 2);
+            const QList<DocRect> bodies = blockBodies(doc);
             std::mt19937 random(seed);
             for (int w = 0; w < wires && !outputs.empty() && !inputs.empty(); ++w) {
                 const auto [from, fromPin] = outputs[random() % outputs.size()];
@@ -126,6 +140,7 @@ void BM_NewWireOnLargeSheet(benchmark::State& state)
                 route.push_back((routed - start) * 1e3);
                 laying.push_back((laid - start) * 1e3);
                 total += laid - start;
+                throughBlocks += WayMeetsOthers(wire->mfp_GetPoints(), 0, bodies, {}) ? 1 : 0;
                 takeOut(doc, wire);
             }
             program.mf_Close();
@@ -134,6 +149,7 @@ void BM_NewWireOnLargeSheet(benchmark::State& state)
     }
     state.counters["wires"] = double(laying.size());
     state.counters["relaid"] = double(relaid);
+    state.counters["through_blocks"] = double(throughBlocks);
     state.counters["route_median_ms"] = percentile(route, 0.5);
     state.counters["route_p99_ms"] = percentile(route, 0.99);
     state.counters["route_worst_ms"] = route.empty() ? 0 : *std::max_element(route.begin(), route.end());

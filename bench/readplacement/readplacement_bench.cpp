@@ -6,7 +6,9 @@
 // The read-back runs over a fixed set of seeded programs of each size and
 // reports the median, the 99th percentile and the worst of them, and the
 // time per unit of drawn wire: the drawn length grows much faster than the
-// number of blocks. The slowest program of the set is also read once more
+// number of blocks. Two code images read out of controllers, whose
+// drawings took longest to lay out, are read back on their own, with grid
+// snapping on and off. The slowest program of the set is also read once more
 // in a process of its own, as the first read-back after the program starts,
 // which reports that read's time and the memory it takes at its peak and
 // keeps after it.
@@ -19,6 +21,8 @@
 #include "common/cputime.h"
 #include "common/randomdesign.h"
 #include "common/readbackimage.h"
+
+#include "forge/encode.h"
 
 #include "blocks/analog/register.h"
 #include "blocks/arith/register.h"
@@ -362,6 +366,72 @@ BENCHMARK(BM_ReadBackLargeTail)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// Code images read out of controllers whose drawings were slow to lay out,
+// kept in data/: the controller type, then the header and the code as the
+// controller holds them (the code's zeros at its end left off).
+const char* const kSlowImages[] = {"type7-181-blocks.image", "type6-197-blocks.image"};
+
+bool readImageFile(const char* name, CodeImage& image)
+{
+    QFile file(QString::fromUtf8(KAL_READBACK_IMAGES) + u'/' + QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const int header = CEncode::kHeaderSize;
+    if (bytes.size() < 1 + header || bytes.size() > 1 + header + CEncode::kCodeSize)
+        return false;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    image.type = data[0];
+    image.header.assign(data + 1, data + 1 + header);
+    image.code.assign(data + 1 + header, data + bytes.size());
+    image.code.resize(CEncode::kCodeSize, 0);
+    return true;
+}
+
+// Each of the slow images read back with grid snapping on and off, timed
+// by the processor time of each read over the iterations: the median, the
+// 99th percentile and the worst.
+void BM_ReadBackSlowImages(benchmark::State& state)
+{
+    const char* name = kSlowImages[state.range(0)];
+    const bool snap = state.range(1) != 0;
+    CodeImage image;
+    if (!readImageFile(name, image)) {
+        state.SkipWithError("the image could not be read");
+        return;
+    }
+    std::vector<double> ms;
+    int wires = 0;
+    std::uint64_t hash = 0;
+    for (auto _ : state) {
+        CZNTPLCReader reader;
+        const double start = threadSeconds();
+        CZNTProgram program = kal::testfakes::ReadBack(reader, image, snapAs(snap));
+        const double took = threadSeconds() - start;
+        if (!program) {
+            state.SkipWithError("the program was not built");
+            return;
+        }
+        wires = wireCount(program);
+        hash = drawnPointsHash(program);
+        program.mf_Close();
+        ms.push_back(took * 1e3);
+        state.SetIterationTime(took);
+    }
+    state.SetLabel(name);
+    state.counters["wires"] = wires;
+    state.counters["median_ms"] = median(ms);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["worst_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    state.counters["points_hash"] = double(hash & 0xffffffffffffULL);
+}
+BENCHMARK(BM_ReadBackSlowImages)
+    ->ArgNames({"image", "snap"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // An output slot the program leaves free, or 0.
 unsigned freeOutput(CFBDDoc& doc)

@@ -17,6 +17,7 @@
 #include "model/pin.h"
 #include "model/slotletter.h"
 #include "model/userfunc.h"
+#include "routing/netrouting.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,6 +33,19 @@ struct BorderCounts {
     int inputs() const { return bitInputs + wordInputs; }
     int outputs() const { return bitOutputs + wordOutputs; }
 };
+
+// The wires the fold moved into the new sheet or joined to the new block
+// on sheet `sheetId`, which keep the editor's routes for now.
+QList<CZNTConnect*> foldedWires(CFBDDoc& doc, int sheetId, int subSheet, int blockId)
+{
+    QList<CZNTConnect*> wires;
+    for (CZNTConnect* wire : doc.mf_GetConnectObjs())
+        if (wire->mfi_GetWndId() == subSheet
+            || (wire->mfi_GetWndId() == sheetId && (wire->mfi_GetFromId() == blockId || wire->mfi_GetToId() == blockId)))
+            wires.append(wire);
+    std::sort(wires.begin(), wires.end(), [](const CZNTConnect* a, const CZNTConnect* b) { return a->mfi_GetId() < b->mfi_GetId(); });
+    return wires;
+}
 
 } // namespace
 
@@ -329,6 +343,13 @@ void CFBDView::OnMakeUserFunc()
         extent.bottom = std::max(extent.bottom, obj->mfC_GetRect().bottom);
     }
     subSheet->mf_EnlargeBaseRect(extent.right, extent.bottom);
+    // The editor's routes of the wires cut at the border, and of the new
+    // sheet's pin wires, take one of a few columns between the same two
+    // rows of pins: several nets come to lie on one line. Each that runs
+    // into a block or onto another output's wire is laid on a clean way
+    // among the others; the rest keep the way they have.
+    for (CZNTConnect* wire : foldedWires(*fbd, mi_CurWndId, n, id))
+        LayDrawnWireClear(*fbd, wire);
     mfi_SelectObj(nullptr, false);
     mf_ClearUndoBuffer();
     uf->mf_UpdatePinComments();

@@ -122,10 +122,14 @@ struct DrawnLines {
     QList<int> columns, rows;
 };
 
+// What routeOn settles for: a clean way only, or the cheapest where none
+// is clean.
+enum class Settle { Clean, Cheapest };
+
 // The wire's way on the lattice of `sheet` (the new wire's net `net`, its
 // target `target`), or none.
 AddedWay routeOn(const RoutingSheet& sheet, const DrawnLines& lines, const QList<LaidWire>& laid, const std::vector<int>& number, int net,
-                 int target, const RouteCosts& costs)
+                 int target, const RouteCosts& costs, Settle settle)
 {
     RouteLattice lattice = RouteLattice::Build(sheet, lines.columns, lines.rows);
     QList<QPoint> crowded;
@@ -151,9 +155,13 @@ AddedWay routeOn(const RoutingSheet& sheet, const DrawnLines& lines, const QList
     }
     KeptSearchSlots search;
     const int whole = std::max(lattice.nx, lattice.ny);
-    const std::vector<int> route = FindRoute(lattice, *search, costs, net, tree, ends,
-                                             {SearchMode::Quick, WindowAround(lattice, tree, ends.target, whole)});
-    if (route.empty() || !UncleanSteps(lattice, costs, net, route, ends).empty())
+    const SearchWindow window = WindowAround(lattice, tree, ends.target, whole);
+    std::vector<int> route = FindRoute(lattice, *search, costs, net, tree, ends, {SearchMode::Quick, window});
+    if (!route.empty() && !UncleanSteps(lattice, costs, net, route, ends).empty())
+        route.clear();
+    if (route.empty() && settle == Settle::Cheapest)
+        route = FindRoute(lattice, *search, costs, net, tree, ends, {SearchMode::Cheapest, window});
+    if (route.empty())
         return {};
     QList<QPoint> points;
     if (!branches)
@@ -247,13 +255,17 @@ AddedWay RouteAddedWire(const RoutingSheet& sheet, const QList<LaidWire>& laid, 
     const auto size = [](const DocRect& r) { return double(r.right - r.left) * double(r.bottom - r.top); };
     if (size(area) < 0.5 * size(sheet.area)) {
         const SheetPart part = partOf(sheet, area, net, target);
-        if (AddedWay way = routeOn(part.sheet, lines, laid, part.number, part.net, part.target, costs); !way.points.isEmpty())
+        if (AddedWay way = routeOn(part.sheet, lines, laid, part.number, part.net, part.target, costs, Settle::Clean); !way.points.isEmpty())
             return way;
     }
     std::vector<int> same(size_t(sheet.nets.size()));
     for (int i = 0; i < int(same.size()); ++i)
         same[size_t(i)] = i;
-    return routeOn(sheet, lines, laid, same, net, target, costs);
+    // Where a wire drawn runs close in front of a pin (off the lattice's
+    // rows, or past a pin left free when it was laid), no way into the pin
+    // is clean however it goes: the cheapest runs near others only where
+    // it must.
+    return routeOn(sheet, lines, laid, same, net, target, costs, Settle::Cheapest);
 }
 
 bool WayMeetsOthers(const QList<QPoint>& way, int net, const QList<DocRect>& bodies, const QList<LaidWire>& laid)

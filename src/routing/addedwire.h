@@ -27,10 +27,11 @@ struct AddedWay {
 // lies on it.
 inline constexpr int kDrawnTouch = 4;
 
-// A clean way for the wire to target `target` of net `net` of the sheet:
-// the sheet's nets hold every pin wired (the new wire's target among its
-// net's), `laid` every other wire drawn. A new net's wire leaves its pin;
-// one of a net with wires leaves one of them.
+// A clean way for the wire to target `target` of net `net` of the sheet,
+// else the cheapest (which runs near other wires only where no way keeps
+// clear of them): the sheet's nets hold every pin wired (the new wire's
+// target among its net's), `laid` every other wire drawn. A new net's wire
+// leaves its pin; one of a net with wires leaves one of them.
 AddedWay RouteAddedWire(const RoutingSheet& sheet, const QList<LaidWire>& laid, int net, int target, const RouteCosts& costs = {});
 
 // A pin's picture reaches this far out of its block's icon (8 x 7).

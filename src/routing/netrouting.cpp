@@ -277,7 +277,12 @@ bool LayDrawnWireClear(CFBDDoc& doc, CZNTConnect* wire)
         return false;
     routing.nets[net].targets.append(routingPin(to, wire->mfi_GetToPinNum()));
     const AddedWay way = RouteAddedWire(routing, laid, net, int(routing.nets[net].targets.size()) - 1);
-    if (way.points.isEmpty() || WayMeetsOthers(way.points, net, bodies, laid))
+    // A way that keeps off the blocks but touches another wire (one that
+    // passes close in front of a pin leaves no way that does not) still
+    // beats a route through blocks; beside a route that only touches wires
+    // it must be clean.
+    if (way.points.isEmpty() || WayMeetsOthers(way.points, net, bodies, {})
+        || (WayMeetsOthers(way.points, net, {}, laid) && !WayMeetsOthers(wire->mfp_GetPoints(), net, bodies, {})))
         return false;
     if (CZNTConnect* parent = doc.mfpC_GetConnectObj(wire->mfi_GetParentWireId()))
         parent->mf_DeleteSubWire(wire->mfi_GetId());

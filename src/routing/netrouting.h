@@ -45,10 +45,11 @@ private:
 // number and screen, and the slot columns left and right of the blocks.
 QList<DocRect> SheetKeepOuts(const CFBDDoc& doc, int sheetId);
 
-// A wire the user has just drawn, laid on a clean way where the editor's
-// route for it runs into a block or touches a wire of another output as
-// drawn; everywhere else it keeps the editor's route. TRUE when it was laid
-// anew.
+// A wire just drawn on the editor's route (by the user, or by a fold into
+// a user function), laid on a clean way where that route runs into a block
+// or touches a wire of another output as drawn; where it runs into a block
+// and no way is clean, on one that keeps off the blocks. Everywhere else it
+// keeps the editor's route. TRUE when it was laid anew.
 bool LayDrawnWireClear(CFBDDoc& doc, CZNTConnect* wire);
 
 // TRUE when the room two blocks take on the lattice meets: the space no wire

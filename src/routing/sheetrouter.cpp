@@ -43,8 +43,11 @@ constexpr int kReorderRounds = 6;
 // the next round: where few are, they mostly crowd each other in one place,
 // and a repair there costs a fraction of another round. Repairing up to
 // four made no sheet of some two thousand large ones take longer, and
-// spared some of them rounds that each left three or four unclean.
-constexpr int kRepairAfterRound = 4;
+// spared some of them rounds that each left three or four unclean; up to
+// eight spared a program read back whose rounds swung between one and ten
+// unclean five rounds of six, and changed no drawing of the 140 large
+// programs the read-back benchmark lays.
+constexpr int kRepairAfterRound = 8;
 
 // How hard a net's wires are looked for. Quick: a clean way that may be a
 // little longer than the shortest, found while visiting little more than
@@ -205,7 +208,7 @@ private:
     void relay();
     void layAgain(int net, const TakenUp* within = nullptr);
     bool repair(int net, int attempt, NetSearch quick, RepairEnd end);
-    bool relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut = nullptr, int second = -1);
+    bool relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut = nullptr, int second = -1, bool* worse = nullptr);
     bool stillClean(int net, const NetWay& way) const;
     std::vector<int> netsAround(int net, int margin);
     std::vector<int> netsWithin(int net, const std::vector<SearchWindow>& boxes);
@@ -650,19 +653,26 @@ bool SheetRouter::repair(int net, int attempt, NetSearch quick, RepairEnd end)
 {
     const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
     int shutOut = -1;
-    if (relayGroup(net, around, quick, &shutOut))
+    bool worse = false;
+    if (relayGroup(net, around, quick, &shutOut, -1, &worse))
         return true;
     if (shutOut != -1 && shutOut != net && relayGroup(net, around, quick, nullptr, shutOut))
         return true;
+    // Where the quick ways left the group worse than it was, its cheapest
+    // ways in the same box rarely did better and cost as much as all the
+    // quick tries of a net: the wider box is tried first.
+    if (worse && attempt + 1 < kRepairTries)
+        return false;
     return end == RepairEnd::Cheapest && !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest);
 }
 
 // The nets of `group` are taken up with `net`; it is laid first and they
 // after it (`second` of them first, where given), all on `search` ways. Kept when the nets laid anew hold fewer
 // unclean steps than before; otherwise the nodes the repair wrote to go
-// back to what they held, kept as it went rather than laid again, and
-// `shutOut` gets the net whose unclean steps ended the repair.
-bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut, int second)
+// back to what they held, kept as it went rather than laid again,
+// `shutOut` gets the net whose unclean steps ended the repair and `worse`
+// whether they came to more than before.
+bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut, int second, bool* worse)
 {
     if (group.empty() || int(group.size()) > kMaxRepairNets)
         return false;
@@ -704,6 +714,8 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, 
     m_Kept.end(m_Lattice, after >= before);
     if (shutOut)
         *shutOut = after >= before ? m_Laid.back() : -1;
+    if (worse)
+        *worse = after > before;
     if (after < before)
         return true;
     for (size_t k = 0; k < group.size(); ++k)

@@ -9,6 +9,7 @@
 #include "blocks/arith/addition.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
+#include "common/wiregeometry.h"
 #include "editor/undobuffer.h"
 #include "editor/wordwalk.h"
 #include "model/comment.h"
@@ -176,6 +177,74 @@ TEST_F(MakeUserFunc, AFramedGroupBecomesAFunctionWithItsBorderPins)
     // stays the armed palette item.
     EXPECT_TRUE(shell.mfpC_FbdFrame(n));
     EXPECT_EQ(editState().mfi_PaletteId(), int(cmd::UserFuncPalette));
+}
+
+// Runs of wires of two outputs on one sheet that lie on one line over some
+// length, and runs that enter a block other than at the wire's own pins.
+struct Overlaid {
+    int shared = 0, throughBlocks = 0;
+};
+Overlaid overlaid(CFBDDoc& doc, int sheet)
+{
+    struct Run {
+        QPoint a, b;
+        long net;
+    };
+    QList<Run> runs;
+    Overlaid found;
+    for (const CZNTConnect* w : doc.mf_GetConnectObjs()) {
+        if (w->mfi_GetWndId() != sheet)
+            continue;
+        const QList<QPoint>& p = w->mfp_GetPoints();
+        for (qsizetype i = 0; i + 1 < p.size(); ++i) {
+            runs.append({p[i], p[i + 1], long(w->mfi_GetFromId()) * 100 + w->mfi_GetFromPinNum()});
+            for (const auto& e : *doc.mf_GetBlockItemsMap()) {
+                const CZNTBlockItem* b = e.value;
+                const bool ownEnd = (i == 0 && b->mfi_GetId() == w->mfi_GetFromId()) || (i + 2 == p.size() && b->mfi_GetId() == w->mfi_GetToId());
+                found.throughBlocks += b->mfi_GetWndId() == sheet && !ownEnd && kal::testfakes::entersInside(p[i], p[i + 1], b->mfC_GetIconRect());
+            }
+        }
+    }
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        for (qsizetype j = i + 1; j < runs.size(); ++j) {
+            const Run &s = runs[i], &t = runs[j];
+            const bool rows = s.a.y() == s.b.y() && t.a.y() == t.b.y() && s.a.y() == t.a.y();
+            const bool columns = s.a.x() == s.b.x() && t.a.x() == t.b.x() && s.a.x() == t.a.x();
+            const auto low = [rows](const Run& r) { return rows ? std::min(r.a.x(), r.b.x()) : std::min(r.a.y(), r.b.y()); };
+            const auto high = [rows](const Run& r) { return rows ? std::max(r.a.x(), r.b.x()) : std::max(r.a.y(), r.b.y()); };
+            found.shared += s.net != t.net && s.a != s.b && t.a != t.b && (rows || columns) && std::min(high(s), high(t)) > std::max(low(s), low(t));
+        }
+    return found;
+}
+
+// Two framed gates fed by six outputs (the lowest to the first pin),
+// feeding six gates: on the main
+// sheet the new block's six inputs and six outputs each join a net of their
+// own, and on the new sheet six input pins do, right beside one another, as
+// many as the editor's routes have columns to choose from. No two nets lie
+// on one line on either sheet, and no wire runs through a block; a wire the
+// fold left clean keeps its way.
+TEST_F(MakeUserFunc, TheFoldedWiresLieCleanOnBothSheets)
+{
+    CZNTBlockItem* g1 = gate({600, 300});
+    CZNTBlockItem* g2 = gate({720, 300});
+    for (int k = 0; k < 6; ++k)
+        wire(gate({300, 100 + 70 * k}), 4, k < 3 ? g2 : g1, 2 - k % 3);
+    wire(g1, 4, g2, 3);
+    CZNTConnect* out = wire(g2, 4, gate({1000, 100}), 0);
+    for (int k = 1; k < 6; ++k)
+        branch(out, gate({1000, 100 + 90 * k}), 0);
+    const CZNTConnect* kept = wire(gate({300, 900}), 4, gate({600, 900}), 0);
+    const QList<QPoint> keptWay = kept->mfp_GetPoints();
+
+    foldFramed(DocRect(570, 270, 800, 380));
+    ASSERT_TRUE(made()) << messages.ids().size();
+    for (int sheet : {0, int(made()->mfui_GetDeviceNo())}) {
+        const Overlaid found = overlaid(*fbd(), sheet);
+        EXPECT_EQ(found.shared, 0) << "sheet " << sheet;
+        EXPECT_EQ(found.throughBlocks, 0) << "sheet " << sheet;
+    }
+    EXPECT_EQ(kept->mfp_GetPoints(), keptWay);
 }
 
 TEST_F(MakeUserFunc, SelectionsAndGroupsThatCannotBeFolded)

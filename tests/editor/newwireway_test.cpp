@@ -181,6 +181,33 @@ const Drawing kDrawings[] = {
 INSTANTIATE_TEST_SUITE_P(InTheWay, NewWireWayAround, ::testing::ValuesIn(kDrawings),
                          [](const ::testing::TestParamInfo<Drawing>& info) { return std::string(info.param.what); });
 
+// A wire of another output runs close in front of the target pin (two
+// units off its row, down to the gate's second input): no way into the pin
+// keeps as far from it as two outputs' wires keep apart, and a gate stands
+// on the usual route. The new wire still goes round every block.
+TEST_F(NewWireWay, AWireCloseInFrontOfThePinLeavesTheWayRoundTheBlocks)
+{
+    addBlock<CZNTFuncOr>({130, from.y() - 14});
+    CZNTBlockItem* other = placeInSlot(20200, 'I', 5);
+    CZNTConnect* close = kal::testfakes::AddWire(*fbd(), other, 0, target, 1);
+    const QPoint a = other->mfC_GetPinPosition(0), pin = target->mfC_GetPinPosition(0), b = target->mfC_GetPinPosition(1);
+    close->mfp_GetPoints() = {a, {104, a.y()}, {104, pin.y() - 2}, {pin.x() - 10, pin.y() - 2}, {pin.x() - 10, b.y()}, b};
+    drawByDrag();
+    const CZNTConnect* wire = wireTo(target);
+    ASSERT_TRUE(wire && wire != close);
+    const QList<QPoint>& p = wire->mfp_GetPoints();
+    ASSERT_GE(p.size(), 2);
+    EXPECT_EQ(p.first(), source->mfC_GetPinPosition(0));
+    EXPECT_EQ(p.last(), pin);
+    for (qsizetype i = 0; i + 1 < p.size(); ++i)
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap()) {
+            const CZNTBlockItem* b = e.value;
+            const bool ownEnd = (i == 0 && b == source) || (i + 2 == p.size() && b == target);
+            EXPECT_FALSE(b->mfi_GetWndId() == 0 && entersInside(p[i], p[i + 1], ownEnd ? b->mfC_GetIconRect() : b->mfC_GetIconRect().Inflated(8, 0)))
+                << "through block " << b->mfi_GetId();
+        }
+}
+
 TEST_F(NewWireWay, WithNothingInTheWayTheUsualRouteStays)
 {
     drawByDrag();
