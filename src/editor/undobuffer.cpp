@@ -31,6 +31,7 @@ int CZNTUndoBuffer::mfi_GetKindCode(const CZNTDrawObj* obj)
 void CZNTUndoBuffer::mf_BeginAction(int kind)
 {
     ++mu_Revision;
+    ++mu_Steps;
     if (mi_Action != None) {
         if (mi_Action == kind && mi_State != 1)
             return;

@@ -79,6 +79,10 @@ public:
     int mfi_GetState() const { return mi_State; }
     // Grows at every recording, playback and clearing.
     unsigned mfu_Revision() const { return mu_Revision; }
+    // The step the store holds, 0 when it holds none. A recording or a
+    // playback gives it a new number; an emptying never does, so an edit
+    // that emptied the store is not taken for one that recorded a step.
+    unsigned mfu_StandingStep() const { return mi_State == -1 ? 0 : mu_Steps; }
     int mfi_GetAction() const { return mi_Action; }
     CZNTDoc* mfpC_GetDocument() const { return mp_Doc; }
     const std::vector<CZNTUndoRecord>& mfC_Records() const { return mC_Records; }
@@ -102,6 +106,7 @@ private:
 
     CZNTDoc* mp_Doc = nullptr;
     unsigned mu_Revision = 0;
+    unsigned mu_Steps = 0;
     int mi_State = -1;
     int mi_Action = None;
     std::vector<CZNTDrawObj*> mC_Kept;
