@@ -12,6 +12,19 @@ namespace {
 
 class RenumberUndo : public HmiShell {
 protected:
+    void SetUp() override
+    {
+        HmiShell::SetUp();
+        // The keys reach the Edit menu's commands in the active window only.
+        QWidget* main = shell.mfpC_MainFrame();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+    void keys(const QKeySequence& k)
+    {
+        QTest::keySequence(hview(), k);
+        QApplication::processEvents();
+    }
     // Ctrl-drags the block out of its sheet into the schematic, whose copy
     // lands at `at`.
     void copyIntoSchematic(CZNTBlockItem* block, QPoint at)
@@ -70,7 +83,11 @@ TEST_F(RenumberUndo, UndoInTheSchematicAfterRenumberingMovesNoPicture)
     const DocRect at3 = picture3->mfC_GetRect(), at5 = picture5->mfC_GetRect();
     hdrag(middle(picture3), middle(picture3) + QPoint(80, 0));
     ASSERT_EQ(picture3->mfC_GetRect(), moved(at3, 80));
-    ASSERT_TRUE(hview()->mfb_CanEditUndo());
+    // The keys take the move back and forth.
+    keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ASSERT_EQ(picture3->mfC_GetRect(), at3);
+    keys(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    ASSERT_EQ(picture3->mfC_GetRect(), moved(at3, 80));
 
     activate(shell.mfpC_FbdFrame(0));
     messages.answer(kal::platform::IdYes);
@@ -80,7 +97,7 @@ TEST_F(RenumberUndo, UndoInTheSchematicAfterRenumberingMovesNoPicture)
 
     activate(shell.mfpC_SchematicFrame());
     EXPECT_FALSE(hview()->mfb_CanEditUndo());
-    QTest::keySequence(hview(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(picture3->mfC_GetRect(), moved(at3, 80));
     EXPECT_EQ(picture5->mfC_GetRect(), at5);
 }
