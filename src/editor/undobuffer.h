@@ -3,6 +3,7 @@
 // or deletion touched. Moves and additions keep only the objects' kind and
 // id (the objects stay in the document); a deletion keeps the objects
 // themselves, which the store owns until they are restored or it is cleared.
+#include "editor/undoblockrecords.h"
 #include "editor/undoframes.h"
 #include "editor/undowirecourses.h"
 #include "model/docrect.h"
@@ -53,6 +54,9 @@ public:
     // The same for the frames: an action that grew one gives the room back
     // on its undo.
     void mf_NoteFrames(CZNTSheetFrames frames) { mC_NotedFrames = std::move(frames); }
+    // The blocks the recorded action changed besides its objects, as they
+    // were before it: its undo gives them back.
+    void mf_KeepBlocksBefore(CZNTBlockRecords blocks) { mC_BlocksBefore = std::move(blocks); }
     void mf_AddMovedObject(CZNTDrawObj* obj);
     void mf_AddNewObject(CZNTDrawObj* obj);
     // The store owns `obj` from now on.
@@ -119,4 +123,5 @@ private:
     CZNTWireCourses mC_WiresBefore, mC_WiresAfter, mC_NotedWires;
     // The frames likewise.
     CZNTSheetFrames mC_FramesBefore, mC_FramesAfter, mC_NotedFrames;
+    CZNTBlockRecords mC_BlocksBefore;
 };
