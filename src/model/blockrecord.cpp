@@ -10,33 +10,54 @@
 
 using kal::platform::Archive;
 
+namespace {
+
+// A record in memory, read or written as the open program's file would
+// hold it, its objects belonging to `doc`.
+class RecordArchive {
+public:
+    RecordArchive(QByteArray* bytes, Archive::Mode mode, CZNTDoc* doc)
+        : m_Buffer(bytes), m_Archive(opened(m_Buffer, mode), mode)
+    {
+        m_Archive.setDocument(doc);
+        m_Archive.setFormat(theApp().mfo_ProgramFormat());
+    }
+    Archive& operator*() { return m_Archive; }
+
+private:
+    static QIODevice* opened(QBuffer& buffer, Archive::Mode mode)
+    {
+        buffer.open(mode == Archive::Mode::Store ? QIODevice::WriteOnly : QIODevice::ReadOnly);
+        return &buffer;
+    }
+
+    QBuffer m_Buffer;
+    Archive m_Archive;
+};
+
+} // namespace
+
 QByteArray CZNTBlockItem::mfC_TakeRecord()
 {
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Mode::Store);
-    ar.setDocument(mp_Doc);
-    ar.setFormat(theApp().mfo_ProgramFormat());
-    Serialize(ar);
+    {
+        RecordArchive ar(&bytes, Archive::Mode::Store, mp_Doc);
+        Serialize(*ar);
+    }
     return bytes;
 }
 
 void CZNTBlockItem::mf_PutBackRecord(const QByteArray& record)
 {
     QByteArray copy = record;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    Archive ar(&buffer, Archive::Mode::Load);
-    ar.setDocument(mp_Doc);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    RecordArchive ar(&copy, Archive::Mode::Load, mp_Doc);
     // A block read into a finished program counts as pasted and loses its
     // link bindings: these stay.
     const QList<_paramInfo> bindings = mC_ParamInfo;
     QList<CZNTPin*> pins;
     pins.swap(mC_Pins);
     try {
-        Serialize(ar);
+        Serialize(*ar);
     } catch (const kal::platform::ArchiveError&) {
         // A record this block wrote itself reads back whole; were it not
         // to, the block keeps what was read so far and its own pins.

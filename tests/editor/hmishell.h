@@ -7,6 +7,7 @@
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
 
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QPainter>
 
@@ -61,6 +62,18 @@ protected:
         hrelease(to, mods);
     }
     void hkey(Qt::Key k) { QTest::keyClick(hview(), k); }
+    // Keys given to the schematic's view as a person gives them: the Edit
+    // menu's keys reach their commands in the active window only.
+    void hkeys(const QKeySequence& k)
+    {
+        QWidget* main = shell.mfpC_MainFrame();
+        if (!main->isActiveWindow()) {
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        }
+        QTest::keySequence(hview(), k);
+        QApplication::processEvents();
+    }
     // A shape drawn with a toolbar tool.
     CZNTDrawObj* drawShape(int tool, QPoint from, QPoint to)
     {

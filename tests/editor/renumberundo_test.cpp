@@ -6,25 +6,10 @@
 #include "blocks/logic/gates.h"
 #include "platform/messageservice.h"
 
-#include <QKeySequence>
-
 namespace {
 
 class RenumberUndo : public HmiShell {
 protected:
-    void SetUp() override
-    {
-        HmiShell::SetUp();
-        // The keys reach the Edit menu's commands in the active window only.
-        QWidget* main = shell.mfpC_MainFrame();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    }
-    void keys(const QKeySequence& k)
-    {
-        QTest::keySequence(hview(), k);
-        QApplication::processEvents();
-    }
     // Ctrl-drags the block out of its sheet into the schematic, whose copy
     // lands at `at`.
     void copyIntoSchematic(CZNTBlockItem* block, QPoint at)
@@ -84,9 +69,9 @@ TEST_F(RenumberUndo, UndoInTheSchematicAfterRenumberingMovesNoPicture)
     hdrag(middle(picture3), middle(picture3) + QPoint(80, 0));
     ASSERT_EQ(picture3->mfC_GetRect(), moved(at3, 80));
     // The keys take the move back and forth.
-    keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    hkeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     ASSERT_EQ(picture3->mfC_GetRect(), at3);
-    keys(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    hkeys(QKeySequence(Qt::CTRL | Qt::Key_Y));
     ASSERT_EQ(picture3->mfC_GetRect(), moved(at3, 80));
 
     activate(shell.mfpC_FbdFrame(0));
@@ -97,7 +82,7 @@ TEST_F(RenumberUndo, UndoInTheSchematicAfterRenumberingMovesNoPicture)
 
     activate(shell.mfpC_SchematicFrame());
     EXPECT_FALSE(hview()->mfb_CanEditUndo());
-    keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    hkeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(picture3->mfC_GetRect(), moved(at3, 80));
     EXPECT_EQ(picture5->mfC_GetRect(), at5);
 }
