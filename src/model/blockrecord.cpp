@@ -3,6 +3,7 @@
 #include "model/blockitem.h"
 
 #include "appstate/zntapp.h"
+#include "model/doc.h"
 #include "model/pin.h"
 #include "platform/archive.h"
 

@@ -5,6 +5,8 @@
 
 #include "model/editguard.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace {
