@@ -269,7 +269,7 @@ void CFBDView::mf_BuildRecordedWire(CZNTConnect* wire, CZNTBlockItem* target, in
     mpC_UndoBuffer->mf_AddNewObject(wire);
     CZNTBlockRecords before = CZNTBlockRecords::mfC_Take(mp_Doc);
     mf_BuildWire(wire, target, endPin);
-    before.mf_KeepChanged(mp_Doc);
+    before.mf_KeepChanged();
     mpC_UndoBuffer->mf_KeepBlocksBefore(std::move(before));
 }
 

@@ -17,26 +17,32 @@ bool takesSources(CZNTBlockItem* block)
 CZNTBlockRecords CZNTBlockRecords::mfC_Take(CZNTDoc* doc)
 {
     CZNTBlockRecords records;
-    if (doc)
-        for (const auto& e : *doc->mf_GetBlockItemsMap())
-            if (takesSources(e.value))
-                records.mC_Blocks[int(e.key)] = {e.value, e.value->mfC_TakeRecord()};
+    // A block's picture in the schematic takes what the block takes.
+    for (CZNTDoc* d : {doc, doc ? doc->mfpC_GetPartnerDoc() : nullptr})
+        if (d)
+            for (const auto& e : *d->mf_GetBlockItemsMap())
+                if (takesSources(e.value))
+                    records.mC_Blocks[{d, int(e.key)}] = {e.value, e.value->mfC_TakeRecord()};
     return records;
 }
 
-void CZNTBlockRecords::mf_KeepChanged(CZNTDoc* doc)
+bool CZNTBlockRecords::mfb_StillThere(const Key& key, const Noted& noted)
+{
+    return key.first->mfpC_GetBlockItem(key.second) == noted.block;
+}
+
+void CZNTBlockRecords::mf_KeepChanged()
 {
     for (auto it = mC_Blocks.begin(); it != mC_Blocks.end();)
-        if (!doc || doc->mfpC_GetBlockItem(it->first) != it->second.block ||
-            it->second.block->mfC_TakeRecord() == it->second.record)
+        if (!mfb_StillThere(it->first, it->second) || it->second.block->mfC_TakeRecord() == it->second.record)
             it = mC_Blocks.erase(it);
         else
             ++it;
 }
 
-void CZNTBlockRecords::mf_PutBack(CZNTDoc* doc) const
+void CZNTBlockRecords::mf_PutBack() const
 {
-    for (const auto& [id, noted] : mC_Blocks)
-        if (doc && doc->mfpC_GetBlockItem(id) == noted.block)
+    for (const auto& [key, noted] : mC_Blocks)
+        if (mfb_StillThere(key, noted))
             noted.block->mf_PutBackRecord(noted.record);
 }

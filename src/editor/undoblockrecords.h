@@ -7,25 +7,31 @@
 #include <QByteArray>
 
 #include <map>
+#include <utility>
 
 class CZNTBlockItem;
 class CZNTDoc;
 
 class CZNTBlockRecords {
 public:
-    // Every block of `doc` that takes word inputs, as it is now.
+    // Every block of `doc` that takes word inputs, and its picture in the
+    // other document of the program, as they are now.
     static CZNTBlockRecords mfC_Take(CZNTDoc* doc);
-    // Forgets the blocks that left `doc` and those whose record is the
-    // same now: what is left is what the edit since changed.
-    void mf_KeepChanged(CZNTDoc* doc);
-    // Each block noted that is still in `doc` takes its record back.
-    void mf_PutBack(CZNTDoc* doc) const;
+    // Forgets the blocks that left their document and those whose record
+    // is the same now: what is left is what the edit since changed.
+    void mf_KeepChanged();
+    // Each block noted that is still in its document takes its record
+    // back.
+    void mf_PutBack() const;
 
 private:
+    // A document and a block's id in it.
+    using Key = std::pair<CZNTDoc*, int>;
     struct Noted {
         CZNTBlockItem* block;
         QByteArray record;
     };
-    // By block id.
-    std::map<int, Noted> mC_Blocks;
+    static bool mfb_StillThere(const Key& key, const Noted& noted);
+
+    std::map<Key, Noted> mC_Blocks;
 };

@@ -89,7 +89,7 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
         mi_State = 1;
         mf_PutBackFrames(mC_FramesBefore);
         mf_PutBackWires(mC_WiresBefore);
-        mC_BlocksBefore.mf_PutBack(mp_Doc);
+        mC_BlocksBefore.mf_PutBack();
         mC_WiresAfter = std::move(after);
         mC_FramesAfter = std::move(framesAfter);
     }

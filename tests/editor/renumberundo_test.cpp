@@ -10,27 +10,6 @@ namespace {
 
 class RenumberUndo : public HmiShell {
 protected:
-    // Ctrl-drags the block out of its sheet into the schematic, whose copy
-    // lands at `at`.
-    void copyIntoSchematic(CZNTBlockItem* block, QPoint at)
-    {
-        editState().mfn_DragLoop = [this, at](CZNTView*, QMimeData* data) {
-            QPoint p = at;
-            hview()->mf_DocToClient(p);
-            const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-            QDragEnterEvent enter(p, offered, data, Qt::LeftButton, Qt::ControlModifier);
-            QApplication::sendEvent(hport(), &enter);
-            QDragMoveEvent move(p, offered, data, Qt::LeftButton, Qt::ControlModifier);
-            QApplication::sendEvent(hport(), &move);
-            QDropEvent drop(QPointF(p), offered, data, Qt::LeftButton, Qt::ControlModifier);
-            drop.setDropAction(move.dropAction());
-            QApplication::sendEvent(hport(), &drop);
-            return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-        };
-        view()->mfi_SelectObj(block, false);
-        view()->mfi_DragObject(block, 0, block->mfC_GetIconPos());
-        editState().mfn_DragLoop = nullptr;
-    }
     void activate(CChildFrame* frame) { shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(frame); }
     static DocRect moved(DocRect r, int dx)
     {

@@ -1,9 +1,10 @@
 // Undo of a wire drawn into a block's word input gives the block back as
 // it was before the wire: the source the wire gave it, the source's value
 // and name and what the block worked out from them go with the wire, and
-// its Redo brings them back. (Deleting the wire is another edit: there the
-// block keeps what it remembers of its source.)
-#include "editorshell.h"
+// its Redo brings them back; the block's picture in the schematic follows.
+// (Deleting the wire is another edit: there the block keeps what it
+// remembers of its source.)
+#include "hmishell.h"
 
 #include "blocks/analog/analogoutput.h"
 #include "blocks/analog/compare.h"
@@ -42,9 +43,13 @@ Kind kind(const char* name)
             }};
 }
 
-class WordWireUndo : public EditorShell {
+class WordWireUndo : public HmiShell {
 protected:
-    void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
+    void SetUp() override
+    {
+        HmiShell::SetUp();
+        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    }
 };
 
 } // namespace
@@ -72,6 +77,8 @@ TEST_F(WordWireUndo, UndoOfTheWireGivesEveryBlockBackAsItWas)
             const int in = PinOfType(sink, PIN_WORD_IN);
             ASSERT_GE(out, 0);
             ASSERT_GE(in, 0);
+            copyIntoSchematic(sink, {base().left + 100, base().top + 60});
+            ASSERT_TRUE(hmi()->mfpC_GetBlockItem(sink->mfi_GetId()));
             const kal::testfakes::ProgramDump before = kal::testfakes::DumpProgram(*fbd());
             dragWire(source, out, sink, in);
             ASSERT_EQ(sink->mfpC_GetPinObj(in)->mfi_GetRawWireId() != -1, true);
