@@ -132,15 +132,13 @@ void CZNTOptionCommands::OnControllerType()
     const int type = kal::app::mfi_ControllerTypeOf(choice);
     if (type < 0)
         return;
-    if (doc->mf_ChangeTargetPLC(type)) {
-        // Undo records hold slots and numbers of the old type.
+    // The undo records, which hold slots and numbers of the old type, go
+    // with the change: the command's guard empties every store it leaves.
+    if (doc->mf_ChangeTargetPLC(type))
         for (CZNTDoc* d : {static_cast<CZNTDoc*>(doc), doc->mfpC_GetPartnerDoc()})
             if (d)
-                for (CZNTViewServices* view : d->mf_GetViews()) {
-                    view->mf_ClearUndoBuffer();
+                for (CZNTViewServices* view : d->mf_GetViews())
                     view->mf_InvalidateAll();
-                }
-    }
     QMdiSubWindow* sub = mr_Shell.mfpC_MainFrame()->mfpC_MdiArea()->activeSubWindow();
     auto* shown = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
     fitTitleBlockToSeries(doc, shown ? shown->mfi_GetCurWndId() : 0, doc->mfi_Series());

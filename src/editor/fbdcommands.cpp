@@ -335,7 +335,6 @@ void CFBDView::OnChangeUserFuncPins()
 {
     if (auto* uf = dynamic_cast<CZNTUserFunc*>(mp_Doc ? mp_Doc->mfpC_GetBlockItem(mi_CurWndId + 9899) : nullptr))
         uf->OnLButtonDblClk(1);
-    mf_ClearUndoBuffer();
     mb_SigPlacedNoUndo = 0;
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
@@ -367,6 +366,5 @@ void CFBDView::OnControllerType(int type)
         return;
     fbd->mf_ChangeTargetPLC(type);
     kal::model::CZNTSettings::mf_WriteInt("LastOrlanControllerType", type);
-    mf_ClearUndoBuffer();
     mp_Doc->UpdateAllViews();
 }

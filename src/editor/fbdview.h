@@ -242,6 +242,8 @@ public:
 private:
     bool mfb_CheckTimeSwitchToDisplay(CZNTBlockItem* a, CZNTBlockItem* b, int pin);
     void mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
+    // The same as the step the undo store records.
+    void mf_BuildRecordedWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     void mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b);
     void mf_LayClear(CZNTConnect* wire, const CZNTBlockItem* start, const CZNTBlockItem* target);
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const override;

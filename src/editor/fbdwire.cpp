@@ -261,6 +261,18 @@ void CFBDView::mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin
     mp_Doc->SetModifiedFlag();
 }
 
+// The new wire is the one step to undo: its undo gives back the blocks it
+// fed as they were before it.
+void CFBDView::mf_BuildRecordedWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin)
+{
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(wire);
+    CZNTBlockRecords before = CZNTBlockRecords::mfC_Take(mp_Doc);
+    mf_BuildWire(wire, target, endPin);
+    before.mf_KeepChanged();
+    mpC_UndoBuffer->mf_KeepBlocksBefore(std::move(before));
+}
+
 // A new wire whose route runs into a block or onto a wire of another
 // output would show a connection that does not exist: it takes a clean way
 // instead, once it has been snapped to the grid as every new wire is.
@@ -367,9 +379,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
         return;
     }
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
-    mf_ClearUndoBuffer();
-    mpC_UndoBuffer->mf_AddNewObject(wire);
-    mf_BuildWire(wire, target, endPin);
+    mf_BuildRecordedWire(wire, target, endPin);
     wire->OnLButtonUp(this, flags, q);
     mb_NewWire = 0;
     mfi_SelectObj(nullptr, false);
@@ -501,10 +511,8 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     }
     fbd->mf_AddConnectObj(wire->mfi_GetId(), wire);
     const bool rearm = mr_Edit.mfb_WireToolHeld();
-    mf_ClearUndoBuffer();
-    mpC_UndoBuffer->mf_AddNewObject(wire);
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
-    mf_BuildWire(wire, target, endPin);
+    mf_BuildRecordedWire(wire, target, endPin);
     mpC_PinWire = nullptr;
     mf_EndSelectionMoves(flags, q);
     mf_LayClear(wire, start, target);

@@ -134,7 +134,6 @@ void CZNTView::OnRenumber()
             kal::platform::ShowMessage(61772, MessageIcon::None, MessageButtons::Ok);
             return;
         }
-    mf_ClearUndoBuffer();
     fbd->mf_RenumberBlocks();
     fbd->mf_RenumberConnectObjs();
     fbd->mf_UpdateReNumBlk();

@@ -318,6 +318,9 @@ bool CHMIView::mfb_FitPastedObject(CZNTDrawObj* obj)
         b.bottom = std::max(b.bottom, bottom + 15);
         b.right = std::max(b.right, r.right + 15);
         base->mf_SetRect(b);
+        // The room stays even when the object is refused: the program
+        // changed, whether or not the paste records a step.
+        mfpC_GetHmiDoc()->SetModifiedFlag();
         mf_FitScrollToBase();
     }
     if (obj->mfb_IsOutOfBaseRect()) {

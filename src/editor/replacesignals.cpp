@@ -14,7 +14,6 @@ void CZNTView::OnReplaceSignals()
     if (dlg.exec() != QDialog::Accepted)
         return;
     const QString source = dlg.mfC_GetSource(), destination = dlg.mfC_GetDestination();
-    mf_ClearUndoBuffer();
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc->IsA() == TypeCode::FbdDoc ? mp_Doc : mp_Doc->mfpC_GetPartnerDoc());
     if (!fbd)
         return;

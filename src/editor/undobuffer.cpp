@@ -31,6 +31,7 @@ int CZNTUndoBuffer::mfi_GetKindCode(const CZNTDrawObj* obj)
 void CZNTUndoBuffer::mf_BeginAction(int kind)
 {
     ++mu_Revision;
+    ++mu_Steps;
     if (mi_Action != None) {
         if (mi_Action == kind && mi_State != 1)
             return;
@@ -91,6 +92,7 @@ int CZNTUndoBuffer::mf_Clear(CZNTDoc* doc)
     mC_WiresAfter = {};
     mC_FramesBefore = {};
     mC_FramesAfter = {};
+    mC_BlocksBefore = {};
     return -1;
 }
 
@@ -99,6 +101,7 @@ void CZNTUndoBuffer::mf_RecordStillPresent(CZNTDoc* doc, const std::vector<CZNTU
     // Still the same action: it is undone to the wires it began with.
     CZNTWireCourses before = std::move(mC_WiresBefore);
     CZNTSheetFrames frames = std::move(mC_FramesBefore);
+    CZNTBlockRecords blocks = std::move(mC_BlocksBefore);
     mf_Clear(doc);
     for (const CZNTUndoRecord& record : records)
         if (mfpC_FindRecorded(record, sheet)) {
@@ -108,6 +111,7 @@ void CZNTUndoBuffer::mf_RecordStillPresent(CZNTDoc* doc, const std::vector<CZNTU
     if (mi_Action == Add) {
         mC_WiresBefore = std::move(before);
         mC_FramesBefore = std::move(frames);
+        mC_BlocksBefore = std::move(blocks);
     }
 }
 

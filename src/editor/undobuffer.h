@@ -3,6 +3,7 @@
 // or deletion touched. Moves and additions keep only the objects' kind and
 // id (the objects stay in the document); a deletion keeps the objects
 // themselves, which the store owns until they are restored or it is cleared.
+#include "editor/undoblockrecords.h"
 #include "editor/undoframes.h"
 #include "editor/undowirecourses.h"
 #include "model/docrect.h"
@@ -53,6 +54,9 @@ public:
     // The same for the frames: an action that grew one gives the room back
     // on its undo.
     void mf_NoteFrames(CZNTSheetFrames frames) { mC_NotedFrames = std::move(frames); }
+    // The blocks the recorded action changed besides its objects, as they
+    // were before it: its undo gives them back.
+    void mf_KeepBlocksBefore(CZNTBlockRecords blocks) { mC_BlocksBefore = std::move(blocks); }
     void mf_AddMovedObject(CZNTDrawObj* obj);
     void mf_AddNewObject(CZNTDrawObj* obj);
     // The store owns `obj` from now on.
@@ -79,6 +83,10 @@ public:
     int mfi_GetState() const { return mi_State; }
     // Grows at every recording, playback and clearing.
     unsigned mfu_Revision() const { return mu_Revision; }
+    // The step the store holds, 0 when it holds none. A recording or a
+    // playback gives it a new number; an emptying never does, so an edit
+    // that emptied the store is not taken for one that recorded a step.
+    unsigned mfu_StandingStep() const { return mi_State == -1 ? 0 : mu_Steps; }
     int mfi_GetAction() const { return mi_Action; }
     CZNTDoc* mfpC_GetDocument() const { return mp_Doc; }
     const std::vector<CZNTUndoRecord>& mfC_Records() const { return mC_Records; }
@@ -102,6 +110,7 @@ private:
 
     CZNTDoc* mp_Doc = nullptr;
     unsigned mu_Revision = 0;
+    unsigned mu_Steps = 0;
     int mi_State = -1;
     int mi_Action = None;
     std::vector<CZNTDrawObj*> mC_Kept;
@@ -114,4 +123,5 @@ private:
     CZNTWireCourses mC_WiresBefore, mC_WiresAfter, mC_NotedWires;
     // The frames likewise.
     CZNTSheetFrames mC_FramesBefore, mC_FramesAfter, mC_NotedFrames;
+    CZNTBlockRecords mC_BlocksBefore;
 };

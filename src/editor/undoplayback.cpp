@@ -75,6 +75,7 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
     if (mi_State != 0)
         return mi_State;
     ++mu_Revision;
+    ++mu_Steps;
     CZNTWireCourses after = CZNTWireCourses::mfC_Take(mp_Doc);
     CZNTSheetFrames framesAfter = CZNTSheetFrames::mfC_Take(mp_Doc);
     switch (mi_Action) {
@@ -88,6 +89,7 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
         mi_State = 1;
         mf_PutBackFrames(mC_FramesBefore);
         mf_PutBackWires(mC_WiresBefore);
+        mC_BlocksBefore.mf_PutBack();
         mC_WiresAfter = std::move(after);
         mC_FramesAfter = std::move(framesAfter);
     }
@@ -101,6 +103,7 @@ int CZNTUndoBuffer::mf_Redo(int sheet)
     if (mi_State != 1)
         return mi_State;
     ++mu_Revision;
+    ++mu_Steps;
     switch (mi_Action) {
     case Move: mf_SwapMoved(sheet); break;
     case Add: mf_RestoreKept(sheet); break;

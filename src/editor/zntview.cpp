@@ -135,6 +135,11 @@ void CZNTView::mf_RunGuarded(const std::function<void()>& edit)
         guard.mf_Finish(mp_Doc);
 }
 
+unsigned CZNTView::mfu_StandingUndoStep() const
+{
+    return mpC_UndoBuffer->mfu_StandingStep();
+}
+
 unsigned CZNTView::mfu_UndoRevision() const
 {
     return mpC_UndoBuffer->mfu_Revision();

@@ -127,7 +127,9 @@ public:
     void mf_Deselect(CZNTDrawObj* obj) override { mf_DeselectObj(obj); }
     void mf_DeselectAll() override { mfi_SelectObj(nullptr, false); }
     void mf_ClearUndoBuffer() override;
-    unsigned mfu_UndoRevision() const override;
+    unsigned mfu_StandingUndoStep() const override;
+    // Counts every touch of the undo store, an emptying included.
+    unsigned mfu_UndoRevision() const;
     // Runs `edit` as one edit of the program: a change it made without
     // recording a step empties the stores of all the program's views, a
     // step it recorded without a change is dropped.

@@ -210,6 +210,13 @@ public:
     int mfi_GetMonitorMark() const { return mb_MonitorMark; }
     bool mfb_IsFbdDoc() const;
 
+    // The block's record as the program file stores it, in the open
+    // program's format; and such a record taken back. Taking one back
+    // keeps the block's pins (the wires hanging on them are the
+    // document's) and its link-device bindings as they are now.
+    QByteArray mfC_TakeRecord();
+    void mf_PutBackRecord(const QByteArray& record);
+
     // Puts the item back where the drag began (and into its slot, if it has
     // one on the sheet), after a refused move.
     void mf_MoveBack(CZNTViewServices* view);

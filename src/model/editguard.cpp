@@ -34,7 +34,7 @@ ZNTEditGuard::ZNTEditGuard(CZNTDoc* doc)
       mC_PartnerModified(mfC_ModifiedOf(doc ? doc->mfpC_GetPartnerDoc() : nullptr))
 {
     if (doc)
-        forEachView(doc, [this](const CZNTViewServices* view) { mC_Stores.push_back({view, view->mfu_UndoRevision()}); });
+        forEachView(doc, [this](const CZNTViewServices* view) { mC_Stores.push_back({view, view->mfu_StandingUndoStep()}); });
 }
 
 bool ZNTEditGuard::mfb_Changed() const
@@ -62,27 +62,32 @@ void ZNTEditGuard::mf_PutBack(CZNTDoc* doc, const Modified& state)
         doc->mf_RestoreModifiedState({state.modified, state.changes});
 }
 
-std::vector<CZNTViewServices*> ZNTEditGuard::mfC_TouchedStores() const
+std::vector<CZNTViewServices*> ZNTEditGuard::mfC_NewSteps() const
 {
-    std::vector<CZNTViewServices*> touched;
-    forEachView(mp_Doc, [this, &touched](CZNTViewServices* view) {
+    std::vector<CZNTViewServices*> stepped;
+    forEachView(mp_Doc, [this, &stepped](CZNTViewServices* view) {
+        const unsigned step = view->mfu_StandingUndoStep();
         const auto noted = std::find_if(mC_Stores.begin(), mC_Stores.end(), [view](const Store& s) { return s.view == view; });
-        if (noted == mC_Stores.end() || noted->revision != view->mfu_UndoRevision())
-            touched.push_back(view);
+        if (step != 0 && (noted == mC_Stores.end() || noted->step != step))
+            stepped.push_back(view);
     });
-    return touched;
+    return stepped;
 }
 
-void ZNTEditGuard::mf_Finish(CZNTDoc* now) const
+ZNTEditDecision ZNTEditGuard::mf_Finish(CZNTDoc* now) const
 {
     if (!mp_Doc || now != mp_Doc)
-        return;
-    const std::vector<CZNTViewServices*> touched = mfC_TouchedStores();
+        return ZNTEditDecision::Kept;
+    const std::vector<CZNTViewServices*> stepped = mfC_NewSteps();
     if (mfb_Changed()) {
-        if (touched.empty())
-            EmptyProgramUndoStores(mp_Doc);
-        return;
+        if (!stepped.empty())
+            return ZNTEditDecision::Kept;
+        EmptyProgramUndoStores(mp_Doc);
+        return ZNTEditDecision::Emptied;
     }
-    for (CZNTViewServices* view : touched)
+    if (stepped.empty())
+        return ZNTEditDecision::Kept;
+    for (CZNTViewServices* view : stepped)
         view->mf_ClearUndoBuffer();
+    return ZNTEditDecision::Dropped;
 }

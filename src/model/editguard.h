@@ -3,13 +3,15 @@
 // a gesture of the mouse from its press to its end, a dialog. The edit need
 // not remember the undo stores of the program's views; the guard looks at
 // what it did:
-// - it changed the program and recorded no step: every store of the program
-//   is emptied, so that an Undo never meets a program it does not know;
-// - it recorded a step and changed nothing: the step is dropped, so that an
+// - it changed the program and left no step of its own in any store: every
+//   store of the program is emptied, so that an Undo never meets a program
+//   it does not know. A store the edit emptied itself holds no step: its
+//   emptying does not spare the others;
+// - it left a step and changed nothing: the step is dropped, so that an
 //   Undo never takes back nothing.
 // A change is seen through the documents' change counts, a step through
-// each store's revision: two readings of counters, whatever the program's
-// size.
+// the number of the step each store holds: two readings of counters,
+// whatever the program's size.
 #include <vector>
 
 class CZNTDoc;
@@ -17,6 +19,13 @@ class CZNTViewServices;
 
 // Empties the undo store of every view of `doc`'s program (both documents).
 void EmptyProgramUndoStores(CZNTDoc* doc);
+
+// What the guard did to the stores at the end of an edit.
+enum class ZNTEditDecision {
+    Kept,    // left as the edit left them
+    Emptied, // every store of the program emptied
+    Dropped, // the steps the edit recorded taken out again
+};
 
 class ZNTEditGuard {
 public:
@@ -26,7 +35,7 @@ public:
     // `now` is the program's document after the edit. When the edit closed
     // or replaced the program, `now` is another one (or none), whose views
     // have stores of their own: nothing is looked at then.
-    void mf_Finish(CZNTDoc* now) const;
+    ZNTEditDecision mf_Finish(CZNTDoc* now) const;
     // The edit took back all it did: both documents are as unchanged as the
     // guard found them, modified flag and change count.
     void mf_PutBackModifiedState() const;
@@ -34,12 +43,12 @@ public:
 private:
     struct Store {
         const CZNTViewServices* view;
-        unsigned revision;
+        unsigned step;
     };
     bool mfb_Changed() const;
-    // The views whose store was touched since the guard began, a view that
-    // came since included.
-    std::vector<CZNTViewServices*> mfC_TouchedStores() const;
+    // The views whose store holds a step recorded or played back since the
+    // guard began, a view that came since included.
+    std::vector<CZNTViewServices*> mfC_NewSteps() const;
 
     CZNTDoc* mp_Doc = nullptr;
     // A document's modified flag and change count as the edit found them.

@@ -279,7 +279,13 @@ void CFBDWnd::mf_SetBaseRect(const DocRect& r)
     if (!mp_BaseRect)
         return;
     const DocRect old = mp_BaseRect->mfC_GetRect();
+    if (r == old)
+        return;
     mp_BaseRect->mf_SetRect(r);
+    // A frame of another size is a change of the program, whatever the
+    // edit that asked for it goes on to do.
+    if (mp_Doc)
+        mp_Doc->SetModifiedFlag();
     if (r.right == old.right)
         return;
     mp_BaseRect->mf_MoveIoRects(mp_View, old, 4);

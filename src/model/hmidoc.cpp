@@ -200,11 +200,14 @@ void CHMIDoc::mf_EnlargeBaseRect(int x, int y)
     if (!mp_BaseRect)
         return;
     DocRect r = mp_BaseRect->mfC_GetRect();
+    if (y <= r.bottom && x <= r.right)
+        return;
     if (y > r.bottom)
         r.bottom = y + 30;
     if (x > r.right)
         r.right = x + 30;
     mp_BaseRect->mf_SetRect(r);
+    SetModifiedFlag();
 }
 
 // ---------------------------------------------------------------- program file

@@ -41,9 +41,10 @@ public:
     virtual void mf_Deselect(CZNTDrawObj* obj) = 0;
     virtual void mf_DeselectAll() = 0;
     virtual void mf_ClearUndoBuffer() = 0;
-    // Counts every touch of the view's undo store (a step recorded, played
-    // back, cleared): two readings tell whether an edit recorded anything.
-    virtual unsigned mfu_UndoRevision() const = 0;
+    // The step the view's undo store holds, 0 when it holds none; a step
+    // recorded or played back takes a new number, an emptying none. Two
+    // readings tell whether an edit left a step of its own there.
+    virtual unsigned mfu_StandingUndoStep() const = 0;
     // TRUE when the undo store holds a deleted user-function block.
     virtual bool mfb_IsUserFuncInUndo() const = 0;
     // A removed object goes to the view's undo store, which owns it from

@@ -321,3 +321,35 @@ TEST_F(HmiPaste, SignalsAndBlocksFollowTheirSourceAndTheFbdProgram)
     }
     EXPECT_EQ(hmi()->mC_SignalItems.GetCount(), 3);
 }
+
+// A paste that lengthens the frame for the display picture and then
+// refuses it adds nothing, but the room it made stays: its Undo takes back
+// no step the user made before it.
+TEST_F(HmiPaste, UndoAfterAPasteThatOnlyLengthenedTheFrameTakesNothingBack)
+{
+    command(cmd::InsertLcdImage);
+    CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(lcd);
+    const DocRect at = lcd->mfC_GetRect().Normalized();
+    // The rectangle the user drew last, near the frame's bottom: the paste
+    // goes below it.
+    const DocRect frame = base();
+    CZNTDrawObj* low = drawShape(cmd::DrawRect, QPoint(at.right + 40, frame.bottom - 80), QPoint(at.right + 120, frame.bottom - 20));
+    ASSERT_TRUE(low);
+    const DocRect lowAt = low->mfC_GetRect();
+    hclick(QPoint((at.left + at.right) / 2, (at.top + at.bottom) / 2));
+    ASSERT_EQ(selection(), std::vector<CZNTDrawObj*>{lcd});
+    command(cmd::EditCopy);
+    command(cmd::EditPaste);
+    ASSERT_EQ(shownIds(), std::vector<unsigned>{13213});
+    const DocRect grown = base();
+    ASSERT_GT(grown.bottom, frame.bottom);
+    EXPECT_TRUE(hmi()->IsModified());
+
+    command(cmd::EditUndo);
+    EXPECT_EQ(hmi()->mfpC_GetSpecLCDImg(), lcd);
+    EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 2);
+    EXPECT_EQ(low->mfC_GetRect(), lowAt);
+    EXPECT_EQ(base(), grown);
+    EXPECT_FALSE(hview()->mfb_CanEditRedo());
+}

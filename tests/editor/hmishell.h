@@ -7,7 +7,11 @@
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeySequence>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QPainter>
 
 class HmiShell : public EditorShell {
@@ -61,6 +65,39 @@ protected:
         hrelease(to, mods);
     }
     void hkey(Qt::Key k) { QTest::keyClick(hview(), k); }
+    // Keys given to the schematic's view as a person gives them: the Edit
+    // menu's keys reach their commands in the active window only.
+    void hkeys(const QKeySequence& k)
+    {
+        QWidget* main = shell.mfpC_MainFrame();
+        if (!main->isActiveWindow()) {
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        }
+        QTest::keySequence(hview(), k);
+        QApplication::processEvents();
+    }
+    // Ctrl-drags the block out of its sheet into the schematic, where a
+    // picture of it lands at `at`.
+    void copyIntoSchematic(CZNTBlockItem* block, QPoint at)
+    {
+        editState().mfn_DragLoop = [this, at](CZNTView*, QMimeData* data) {
+            const QPoint p = hclient(at);
+            const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+            QDragEnterEvent enter(p, offered, data, Qt::LeftButton, Qt::ControlModifier);
+            QApplication::sendEvent(hport(), &enter);
+            QDragMoveEvent move(p, offered, data, Qt::LeftButton, Qt::ControlModifier);
+            QApplication::sendEvent(hport(), &move);
+            QDropEvent drop(QPointF(p), offered, data, Qt::LeftButton, Qt::ControlModifier);
+            drop.setDropAction(move.dropAction());
+            QApplication::sendEvent(hport(), &drop);
+            return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+        };
+        view()->mfi_SelectObj(block, false);
+        view()->mfi_DragObject(block, 0, block->mfC_GetIconPos());
+        editState().mfn_DragLoop = nullptr;
+        view()->mfi_SelectObj(nullptr, false);
+    }
     // A shape drawn with a toolbar tool.
     CZNTDrawObj* drawShape(int tool, QPoint from, QPoint to)
     {

@@ -75,8 +75,12 @@ public:
     int mfi_GetSelectedCount() const override { return selected; }
     void mf_Deselect(CZNTDrawObj*) override { ++deselected; }
     void mf_DeselectAll() override { selected = 0; }
-    void mf_ClearUndoBuffer() override { ++undoCleared; }
-    unsigned mfu_UndoRevision() const override { return unsigned(undoCleared); }
+    void mf_ClearUndoBuffer() override
+    {
+        ++undoCleared;
+        undoStep = 0;
+    }
+    unsigned mfu_StandingUndoStep() const override { return undoStep; }
     bool mfb_IsUserFuncInUndo() const override { return false; }
     void mf_SetMovingFlag(bool m) override { moving = m; }
     bool mfb_GetMovingFlag() const override { return moving; }
@@ -96,6 +100,9 @@ public:
     CZNTDoc* doc;
     double zoom = 1.0;
     int invalidated = 0, invalidatedAll = 0, objInvalidated = 0, deselected = 0, undoCleared = 0;
+    // The step the store holds (0 none): a test records one by giving it a
+    // new number.
+    unsigned undoStep = 0;
     int selected = 1;
     bool moving = false, dropRejected = false, capture = false, holding = false;
     std::map<int, int> pastedIds;
