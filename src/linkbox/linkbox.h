@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CEncode;
 class CPLCDiagnosis;
 class CZNTBlockItem;
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>; // as the program model has it
@@ -104,6 +106,9 @@ public:
     // -9 data write-protected. Read: 0, -1, -2 unknown type, -4 simulated
     // controller, -5 password not entered, -6 not supported.
     int WriteProgram(int division);
+    // The coding object whose image and simulator objects a write sends:
+    // code generation for this link fills it.
+    CEncode& mfr_Encode() { return *mp_Encode; }
     // Told after every frame of a program write: the bytes of the image sent
     // so far and the bytes the whole write sends.
     void mf_SetWriteProgress(std::function<void(int sent, int total)> progress)
@@ -210,6 +215,7 @@ private:
     int mi_ReadProgramBytes = 0;
     int mi_ReadLinkMemory = 0;
     CMonInfoMap m_MonInfoMap;
+    std::unique_ptr<CEncode> mp_Encode;
 
     int mi_ControllerType = 0;
     int mi_Port = -1;

@@ -79,9 +79,9 @@ bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image, const CZN
     program.mf_Close();
     if (!made)
         return false;
-    const auto& header = CEncode::m_ExecuteParameter.mB_Bytes;
+    const auto& header = encode.m_ExecuteParameter.mB_Bytes;
     image = {type, {header.begin(), header.begin() + CEncode::kHeaderSize},
-             {CEncode::mB_ExecuteCode.begin(), CEncode::mB_ExecuteCode.begin() + CEncode::kCodeSize}};
+             {encode.mB_ExecuteCode.begin(), encode.mB_ExecuteCode.begin() + CEncode::kCodeSize}};
     return true;
 }
 
