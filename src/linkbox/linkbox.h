@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class CDecode;
 class CEncode;
 class CPLCDiagnosis;
 class CZNTBlockItem;
@@ -116,6 +117,9 @@ public:
         mfn_WriteProgress = std::move(progress);
     }
     int ReadProgram(int division);
+    // The decoder a program read leaves its image in (header, code, the
+    // controller's type and its inputs' type), for a decoder to take over.
+    CDecode& mfr_Decode() { return *mp_Decode; }
     int SetRWDivision(int divisions); // 1..20: 0; else -2
     // Rewrites the stored program's radio-clock bytes from the generated
     // header: 0, -1, -3, -5, -6, -9, or 12 when the user declines to stop.
@@ -216,6 +220,7 @@ private:
     int mi_ReadLinkMemory = 0;
     CMonInfoMap m_MonInfoMap;
     std::unique_ptr<CEncode> mp_Encode;
+    std::unique_ptr<CDecode> mp_Decode;
 
     int mi_ControllerType = 0;
     int mi_Port = -1;

@@ -422,7 +422,7 @@ int CLinkbox::mfi_PrepareReadImage()
         return -2;
     mi_ControllerType = type;
     mp_Encode->mf_SetPLCType(type);
-    CDecode::mf_SetPLCType(type);
+    mp_Decode->mf_SetPLCType(type);
 
     const tagPLCDev r19{'R', 19};
     int stored = 0;
@@ -474,14 +474,14 @@ int CLinkbox::ReadProgram(int division)
         return 0;
     // The decoder's buffers take the program as read; the part not read stays zero.
     const int total = int(mB_WriteImage.size());
-    CDecode::mf_WriteHeader(mB_WriteImage.data(), std::min(total, IMAGE_HEADER_SIZE));
-    CDecode::mf_WriteExeCode(mB_WriteImage.data() + std::min(total, IMAGE_HEADER_SIZE),
+    mp_Decode->mf_WriteHeader(mB_WriteImage.data(), std::min(total, IMAGE_HEADER_SIZE));
+    mp_Decode->mf_WriteExeCode(mB_WriteImage.data() + std::min(total, IMAGE_HEADER_SIZE),
                              std::max(total - IMAGE_HEADER_SIZE, 0));
     const tagPLCDev r7{'R', 7};
     int inputType = 0;
     if (GetWordDevices(&r7, &inputType, 1) != 0)
         return -1;
-    CDecode::mf_SetInputType(inputType);
+    mp_Decode->mf_SetInputType(inputType);
     return 0;
 }
 

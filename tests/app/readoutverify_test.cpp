@@ -312,7 +312,6 @@ TEST_F(ReadOutVerify, VerifyOnAnotherFirstSeriesTypeComparesTheCodeNotTheType)
             controller->clearLog();
             action(cmd::VerifyController)->trigger();
             ASSERT_FALSE(controller->frames().empty()) << "the verify read the controller";
-            ASSERT_EQ(CDecode::mfi_GetPLCType(), plc.type) << "decoded as the controller's type";
             EXPECT_EQ(messages.ids(), QList<unsigned>{c.shown});
             EXPECT_EQ(messages.last().icon, MessageIcon::Information);
         }

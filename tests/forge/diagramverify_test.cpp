@@ -71,10 +71,10 @@ struct ReadBack {
         std::uint8_t* address = nullptr;
         int size = 0, used = 0;
         encode.mf_GetExeHeaderInfo(address, size);
-        CDecode::mf_WriteHeader(address, size);
+        decoder.mf_WriteHeader(address, size);
         encode.mf_GetExeCodeInfo(address, size, used);
-        CDecode::mf_WriteExeCode(address, size);
-        CDecode::mf_SetPLCType(written.type);
+        decoder.mf_WriteExeCode(address, size);
+        decoder.mf_SetPLCType(written.type);
         __UserProgramInfo back;
         back.mi_TargetPLC = written.type;
         EXPECT_EQ(decoder.mfi_DecodeToMiddle(back, mids, midWires), 0);

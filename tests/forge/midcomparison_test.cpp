@@ -79,11 +79,11 @@ public:
             std::uint8_t* code = nullptr;
             int size = 0, used = 0;
             encode.mf_GetExeHeaderInfo(header, size);
-            CDecode::mf_WriteHeader(header, CEncode::kHeaderSize);
+            decoder.mf_WriteHeader(header, CEncode::kHeaderSize);
             encode.mf_GetExeCodeInfo(code, size, used);
-            CDecode::mf_WriteExeCode(code, used);
+            decoder.mf_WriteExeCode(code, used);
         }
-        CDecode::mf_SetPLCType(doc.mfui_GetTargetPLC());
+        decoder.mf_SetPLCType(doc.mfui_GetTargetPLC());
         decodedInfo.mi_TargetPLC = doc.mfui_GetTargetPLC();
         const int result = decoder.mfi_DecodeToMiddle(decodedInfo, mids, midWires);
         EXPECT_EQ(result, 0);

@@ -142,10 +142,11 @@ TEST_F(GeneratedProgram, WritesAndReadsBackIdentically)
     const QByteArray image =
         QByteArray(reinterpret_cast<const char*>(encode.m_ExecuteParameter.mB_Bytes.data()), IMAGE_HEADER_SIZE) +
         QByteArray(reinterpret_cast<const char*>(encode.mB_ExecuteCode.data()), used);
-    const QByteArray code(reinterpret_cast<const char*>(CDecode::mB_DecodeCode.data()), CDecode::kCodeSize);
+    CDecode& decoder = link.mfr_Decode();
+    const QByteArray code(reinterpret_cast<const char*>(decoder.mB_DecodeCode.data()), CDecode::kCodeSize);
     std::uint8_t* header = nullptr;
     int size = 0;
-    CDecode::mf_GetExeHeaderInfo(header, size);
+    decoder.mf_GetExeHeaderInfo(header, size);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(header), size) + code.left(used), image);
     EXPECT_EQ(code.mid(used), QByteArray(CDecode::kCodeSize - used, 0));
     link.Close();

@@ -71,13 +71,13 @@ QByteArray imageBytes(CEncode& e, int codeBytes)
 
 // The header and the first codeBytes of the decoder's buffers; the rest of
 // the code buffer must be zero, as a read leaves what it did not read.
-QByteArray DecodedImage(int codeBytes)
+QByteArray DecodedImage(CDecode& decoder, int codeBytes)
 {
-    const QByteArray code(reinterpret_cast<const char*>(CDecode::mB_DecodeCode.data()), CDecode::kCodeSize);
+    const QByteArray code(reinterpret_cast<const char*>(decoder.mB_DecodeCode.data()), CDecode::kCodeSize);
     EXPECT_EQ(code.mid(codeBytes), QByteArray(CDecode::kCodeSize - codeBytes, 0));
     std::uint8_t* header = nullptr;
     int size = 0;
-    CDecode::mf_GetExeHeaderInfo(header, size);
+    decoder.mf_GetExeHeaderInfo(header, size);
     return QByteArray(reinterpret_cast<const char*>(header), size) + code.left(codeBytes);
 }
 
@@ -132,8 +132,8 @@ TEST_F(TransferTest, WrittenImageReadsBackIdentically)
     ASSERT_EQ(controller->word(19), 856);
     link.mf_SetControllerType(0);
     ASSERT_EQ(link.ReadProgram(0), 0);
-    EXPECT_EQ(DecodedImage(600), imageBytes(coder(), 600));
-    EXPECT_EQ(CDecode::mfi_GetPLCType(), 3);
+    EXPECT_EQ(DecodedImage(link.mfr_Decode(), 600), imageBytes(coder(), 600));
+    EXPECT_EQ(link.mfr_Decode().mfi_GetPLCType(), 3);
     EXPECT_EQ(link.mfi_ControllerType(), 3) << "the link speaks to the type it read";
 }
 
@@ -155,7 +155,7 @@ TEST_F(TransferTest, LinkTablesFollowTheRecords)
         controller->setWord(19, 356);
         ASSERT_EQ(link.ReadProgram(0), 0);
         // The whole area up to the tables' end.
-        EXPECT_EQ(DecodedImage(5000), imageBytes(coder(), 5000));
+        EXPECT_EQ(DecodedImage(link.mfr_Decode(), 5000), imageBytes(coder(), 5000));
     }
 }
 
@@ -286,7 +286,7 @@ TEST_F(TransferTest, WriteInDivisionsSendsTheSameBytes)
     EXPECT_EQ(framesOf(0x13).size(), 1u); // checked once, after the last
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(link.ReadProgram(i), 0);
-    EXPECT_EQ(DecodedImage(700), imageBytes(coder(), 700));
+    EXPECT_EQ(DecodedImage(link.mfr_Decode(), 700), imageBytes(coder(), 700));
     // A later division never sends an image that a read prepared.
     controller->clearLog();
     EXPECT_EQ(link.WriteProgram(1), -2);
@@ -343,14 +343,14 @@ TEST_F(TransferTest, StoredSizeBelowTheHeaderReadsAnEmptyProgram)
         controller->clearLog();
         controller->setWord(19, size);
         ASSERT_EQ(link.ReadProgram(0), 0);
-        EXPECT_EQ(DecodedImage(0), QByteArray(256, '\x5A'));
+        EXPECT_EQ(DecodedImage(link.mfr_Decode(), 0), QByteArray(256, '\x5A'));
     }
     // A size beyond the series' memory is cut to it.
     controller->setMemory(0, QByteArray(3000, '\x5A'));
     controller->setType(0);
     controller->setWord(19, 3000);
     ASSERT_EQ(link.ReadProgram(0), 0);
-    EXPECT_EQ(DecodedImage(1500), QByteArray(256 + 1500, '\x5A'));
+    EXPECT_EQ(DecodedImage(link.mfr_Decode(), 1500), QByteArray(256 + 1500, '\x5A'));
 }
 
 TEST_F(TransferTest, ReadRefusals)
