@@ -5,6 +5,7 @@
 // the services common to both.
 #include "model/accusiginfo.h"
 #include "model/docrect.h"
+#include "model/programdata.h"
 #include "model/summertime.h"
 #include "model/usericonbase.h"
 #include "model/wireturn.h"
@@ -186,6 +187,10 @@ public:
     // hold one.
     CZNTGrid& mfr_Grid();
     const CZNTGrid& mfr_Grid() const;
+    // The data of the program this document belongs to (its id counters):
+    // the FBD document's, or this document's own outside a program.
+    CZNTProgramData& mfr_ProgramData();
+    const CZNTProgramData& mfr_ProgramData() const;
 
     // ---- program-wide operations
     static void mf_SetIconSet(int set) { mi_IconSet = set; }
@@ -213,7 +218,7 @@ public:
     int mfi_GetDateFormat() const;
     QString mfC_FormatDate(int day, int month, int year) const;
     static QString mfC_FormatDate(int day, int month, int year, int format);
-    static void mf_DecrementId(unsigned letter);
+    void mf_DecrementId(unsigned letter);
     // Draws a device icon (user picture or built-in one); FALSE when none.
     bool mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, bool printing = false) const;
     // The picture of `name` with its top-left corner at `pos`, at its own
@@ -283,12 +288,12 @@ public:
     int mfi_ReplaceUserFuncId(int oldId, int newId);
     int mfi_GetFreeUserFuncId(int start);
     int mfi_MoveUserFuncIdDown(int target);
-    static void mf_DecrementBlockId();
+    void mf_DecrementBlockId();
     // Gives block number `id` back when it is the last one handed out; a
     // second give-back of the same number, or one of a number still held
     // elsewhere in the sequence, changes nothing.
-    static void mf_GiveBackBlockId(int id);
-    static bool mfb_IncrementBlockId();
+    void mf_GiveBackBlockId(int id);
+    bool mfb_IncrementBlockId();
     static void mf_SetPrintBaseColor(int on) { mb_PrintBaseColor = on; }
     static bool mfb_GetPrintBaseColor() { return mb_PrintBaseColor != 0; }
     // The program's self-closing notice; without one the text goes to the
@@ -311,11 +316,6 @@ public:
     int mb_IdError = 0;
 
     // ---- program-wide data
-    static inline std::atomic<int> mi_NextBlockId{1};
-    static inline std::atomic<int> mi_NextUserFuncId{9900};
-    static inline std::atomic<int> mi_NextObjectId{12000};
-    static inline std::atomic<int> mb_SearchBlockIds{0};
-    static inline std::atomic<int> mb_SearchObjectIds{0};
     static inline int mi_IconSet = 2;
     static inline quint16 mw_NextCommandId = 20500;
     static inline const QByteArray mC_FileTag = QByteArrayLiteral("MORVIK");
@@ -354,6 +354,7 @@ private:
     const CZNTServices* mp_Services = nullptr;
     CZNTWireTurn mC_OwnWireTurn;
     std::unique_ptr<CZNTGrid> mp_OwnGrid;
+    CZNTProgramData mC_OwnData;
     std::vector<CZNTViewServices*> m_Views;
     bool mb_Modified = false;
     unsigned mu_ChangeCount = 0;
@@ -368,8 +369,8 @@ private:
 
 // A document made only to read something into (a scratch document) resets
 // the program-wide data when it is made and frees it when it goes. While one
-// of these lives, the program's own data (palette registry, user icons, id
-// counters, icon set, palette ranges) is kept aside and comes back after.
+// of these lives, the program's own data (palette registry, user icons,
+// icon set, palette ranges) is kept aside and comes back after.
 class ZNTProgramDataAside {
 public:
     ZNTProgramDataAside();
@@ -381,7 +382,7 @@ private:
     void mf_Swap();
     kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
     kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
-    int mi_NextBlockId, mi_NextUserFuncId, mi_NextObjectId, mi_IconSet;
+    int mi_IconSet;
     quint16 mw_NextCommandId;
     int mi_Bars[8];
 };

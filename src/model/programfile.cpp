@@ -37,11 +37,6 @@ public:
         m_appVersion = app.mi_AppVersion;
         m_fileVersion = app.mi_FileVersion;
         m_programOpen = app.mb_ProgramOpen;
-        m_nextBlock = CZNTDoc::mi_NextBlockId;
-        m_nextUserFunc = CZNTDoc::mi_NextUserFuncId;
-        m_nextObject = CZNTDoc::mi_NextObjectId;
-        m_searchBlocks = CZNTDoc::mb_SearchBlockIds;
-        m_searchObjects = CZNTDoc::mb_SearchObjectIds;
         // The shared program data in its own record.
         ArchiveBytes bytes;
         Archive ar(&bytes, Archive::Mode::Store);
@@ -65,11 +60,6 @@ public:
         app.mi_AppVersion = m_appVersion;
         app.mi_FileVersion = m_fileVersion;
         app.mb_ProgramOpen = m_programOpen;
-        CZNTDoc::mi_NextBlockId = m_nextBlock;
-        CZNTDoc::mi_NextUserFuncId = m_nextUserFunc;
-        CZNTDoc::mi_NextObjectId = m_nextObject;
-        CZNTDoc::mb_SearchBlockIds = m_searchBlocks;
-        CZNTDoc::mb_SearchObjectIds = m_searchObjects;
     }
 
 private:
@@ -78,7 +68,6 @@ private:
 
     QByteArray m_shared;
     int m_appVersion, m_fileVersion, m_programOpen;
-    int m_nextBlock, m_nextUserFunc, m_nextObject, m_searchBlocks, m_searchObjects;
 };
 
 CZNTProgram makeLinkedPair(const CZNTServices* services)
