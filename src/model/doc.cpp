@@ -791,7 +791,7 @@ void CZNTDoc::Serialize(Archive& ar)
         ar << mC_FileTag << qint32(mfr_ProgramData().mi_NextUserFuncId) << qint32(mi_IconSet);
         mC_UserIcons.Serialize(ar);
         mC_AccUSigList.Serialize(ar);
-        mC_SummerTime.Serialize(ar);
+        mfr_ProgramData().mC_SummerTime.Serialize(ar);
         return;
     }
     QByteArray face, tag;
@@ -810,7 +810,7 @@ void CZNTDoc::Serialize(Archive& ar)
     mC_UserIcons.Serialize(ar);
     mC_AccUSigList.deleteAll();
     mC_AccUSigList.Serialize(ar);
-    mC_SummerTime.Serialize(ar);
+    mfr_ProgramData().mC_SummerTime.Serialize(ar);
 }
 
 void CZNTDoc::Serialize101(Archive& ar)
@@ -819,7 +819,7 @@ void CZNTDoc::Serialize101(Archive& ar)
         ar << mC_FileTag << qint32(mi_IconSet);
         mC_UserIcons.Serialize(ar);
         mC_AccUSigList.Serialize(ar);
-        mC_SummerTime.Serialize(ar);
+        mfr_ProgramData().mC_SummerTime.Serialize(ar);
         return;
     }
     QByteArray tag;
@@ -833,7 +833,7 @@ void CZNTDoc::Serialize101(Archive& ar)
     mC_UserIcons.Serialize(ar);
     mC_AccUSigList.deleteAll();
     mC_AccUSigList.Serialize(ar);
-    mC_SummerTime.Serialize(ar);
+    mfr_ProgramData().mC_SummerTime.Serialize(ar);
 }
 
 // ---------------------------------------------------------------- saving

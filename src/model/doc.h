@@ -206,8 +206,9 @@ public:
     // The serial port the main window is set to (COM1 without one).
     QString mfs_GetCommPort() const;
     static unsigned mfui_GetFileVersion();
-    static CZNTSummerTime* mfpC_GetSummerTime() { return &mC_SummerTime; }
-    static void mf_SetSummerTime(const CZNTSummerTime& rule) { mC_SummerTime = rule; }
+    CZNTSummerTime* mfpC_GetSummerTime() { return &mfr_ProgramData().mC_SummerTime; }
+    const CZNTSummerTime* mfpC_GetSummerTime() const { return &mfr_ProgramData().mC_SummerTime; }
+    void mf_SetSummerTime(const CZNTSummerTime& rule) { mfr_ProgramData().mC_SummerTime = rule; }
     // Edits the program-wide rule in `program`'s dialog of the controller
     // series; a change marks `program` modified.
     static void mf_EditSummerTime(CZNTDoc* program);
@@ -325,7 +326,6 @@ public:
     static inline int mb_FontItalic = 0;
     static inline kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
     static inline kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
-    static inline CZNTSummerTime mC_SummerTime;
     static inline QDateTime mC_CurrentTime;
     static inline int mi_FuncBarFirst = 0, mi_FuncBarLast = 15;
     static inline int mi_InputBarFirst = 0, mi_InputBarLast = 27;

@@ -5,6 +5,7 @@
 #include "model/filemessages.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"
+#include "model/services.h"
 #include "model/sheetstorage.h"
 #include "platform/compoundfile.h"
 #include "platform/messageservice.h"
@@ -150,6 +151,8 @@ CZNTProgram CZNTProgramFile::mfC_NewProgram(const CZNTServices* services, int co
         return {};
     program.mp_Fbd->mf_LayOutNewMainSheet();
     program.mp_Fbd->mb_RegisterDevices = 1;
+    if (services && services->mp_SummerTimeInUse)
+        program.mp_Fbd->mf_SetSummerTime(*services->mp_SummerTimeInUse);
     return program;
 }
 
@@ -226,24 +229,22 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
     return program;
 }
 
-// The display font and the summer-time rule of the open program, which a
-// scratch document's making and reading overwrite; the rest of the program's
-// data a scratch document touches is kept aside by ZNTProgramDataAside.
-class FontAndSummerTimeAside {
+// The display font of the open program, which a scratch document's making
+// and reading overwrite; the rest of the program's data a scratch document
+// touches is kept aside by ZNTProgramDataAside.
+class FontAside {
 public:
-    ~FontAndSummerTimeAside()
+    ~FontAside()
     {
         CZNTDoc::mC_FontName = mC_FontName;
         CZNTDoc::mi_FontSize = mi_FontSize;
         CZNTDoc::mi_FontWeight = mi_FontWeight;
         CZNTDoc::mb_FontItalic = mb_FontItalic;
-        CZNTDoc::mC_SummerTime = mC_SummerTime;
     }
 
 private:
     QByteArray mC_FontName = CZNTDoc::mC_FontName;
     int mi_FontSize = CZNTDoc::mi_FontSize, mi_FontWeight = CZNTDoc::mi_FontWeight, mb_FontItalic = CZNTDoc::mb_FontItalic;
-    CZNTSummerTime mC_SummerTime = CZNTDoc::mC_SummerTime;
 };
 
 // Messages of a trial read wait here; they are shown only when the trial fails.
@@ -284,7 +285,7 @@ CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents, const 
 
 bool CZNTProgramFile::mfb_CanOpen(const QString& path, const CZNTServices* services)
 {
-    const FontAndSummerTimeAside openFontAndSummerTime;
+    const FontAside openFont;
     const ZNTProgramDataAside openProgram;
     HeldMessages held;
     CompoundFile file;

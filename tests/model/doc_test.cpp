@@ -436,7 +436,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
         CZNTDoc::mi_FontSize = 12;
         CZNTDoc::mi_FontWeight = 400;
         CZNTDoc::mb_FontItalic = 0;
-        CZNTDoc::mf_SetSummerTime(CZNTSummerTime());
+        doc.mf_SetSummerTime(CZNTSummerTime());
         CZNTDoc::mfb_AddAccUSigInfo(20500, 0, 1, "Valve");
         const QByteArray bytes = storeBytes([&](Archive& ar) {
             if (version == 101)
@@ -448,7 +448,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
 
         CZNTDoc::mC_AccUSigList.deleteAll();
         CZNTDoc::mi_IconSet = 0;
-        CZNTDoc::mC_SummerTime.mi_ChangeHour = 3;
+        doc.mfpC_GetSummerTime()->mi_ChangeHour = 3;
         loadBytes(bytes, [&](Archive& ar) {
             if (version == 101)
                 doc.Serialize101(ar);
@@ -460,7 +460,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
         EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20500)->mC_Name, QByteArray("Valve"));
         EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20500)->mi_Flag, 1);
         // Before 340 the change hour is not in the file and stays as it was.
-        EXPECT_EQ(CZNTDoc::mC_SummerTime.mi_ChangeHour, version >= 340 ? 2 : 3);
+        EXPECT_EQ(doc.mfpC_GetSummerTime()->mi_ChangeHour, version >= 340 ? 2 : 3);
     }
 }
 

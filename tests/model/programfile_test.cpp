@@ -158,11 +158,13 @@ protected:
 } // namespace
 
 // Two programs open side by side, and a third read into and dropped: each
-// numbers its own blocks, user functions and objects.
-TEST_F(ProgramFile, EachProgramCountsItsOwnIds)
+// numbers its own blocks, user functions and objects, and keeps its own
+// summer-time rule.
+TEST_F(ProgramFile, EachProgramKeepsItsOwnIdsAndSummerTimeRule)
 {
     CZNTProgram first = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
     CFBDDoc& one = *first.mp_Fbd;
+    one.mfpC_GetSummerTime()->mi_Rule = 1;
     EXPECT_EQ(one.mfi_CreateBlockItemsId('B', 0), 1);
     EXPECT_EQ(one.mfi_CreateBlockItemsId('F', 0), 9900);
     EXPECT_EQ(one.mfi_CreateBlockItemsId('M', 1), 12000);
@@ -175,6 +177,9 @@ TEST_F(ProgramFile, EachProgramCountsItsOwnIds)
     EXPECT_EQ(one.mfi_CreateBlockItemsId('F', 0), 9901);
     EXPECT_EQ(one.mfi_CreateBlockItemsId('K', 1), 12001);
     EXPECT_EQ(two.mfi_CreateBlockItemsId('B', 0), 2);
+    EXPECT_EQ(one.mfpC_GetSummerTime()->mi_Rule, 1);
+    EXPECT_EQ(first.mp_Hmi->mfpC_GetSummerTime()->mi_Rule, 1);
+    EXPECT_EQ(two.mfpC_GetSummerTime()->mi_Rule, 3);
 }
 
 TEST_F(ProgramFile, SavedAndOpenedAgainObjectByObject)
