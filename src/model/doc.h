@@ -1,8 +1,9 @@
 #pragma once
 // Common base of the two documents of a program (FBD and schematic): the
-// per-document members, the program-wide data they share (id counters, user
-// icons, palette buttons, summer-time rule, display font, paging state) and
-// the services common to both.
+// per-document members, the program's own data (id counters, summer-time
+// rule: held by its FBD document), the program-wide data they still share
+// (user icons, palette buttons, display font, paging state) and the
+// services common to both.
 #include "model/accusiginfo.h"
 #include "model/docrect.h"
 #include "model/programdata.h"
