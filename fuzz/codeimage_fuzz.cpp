@@ -16,11 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 + CDecode::kHeaderSize)
         return 0;
     const int type = data[0] % 10;
-    CDecode::mf_WriteHeader(data + 1, CDecode::kHeaderSize);
-    const std::size_t code = std::min<std::size_t>(size - 1 - CDecode::kHeaderSize, CDecode::kCodeSize);
-    CDecode::mf_WriteExeCode(data + 1 + CDecode::kHeaderSize, int(code));
-    CDecode::mf_SetPLCType(type);
     CDecode decoder;
+    decoder.mf_WriteHeader(data + 1, CDecode::kHeaderSize);
+    const std::size_t code = std::min<std::size_t>(size - 1 - CDecode::kHeaderSize, CDecode::kCodeSize);
+    decoder.mf_WriteExeCode(data + 1 + CDecode::kHeaderSize, int(code));
+    decoder.mf_SetPLCType(type);
     __UserProgramInfo info;
     info.mi_TargetPLC = type;
     CMidBlockMap blocks;

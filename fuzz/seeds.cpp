@@ -128,11 +128,11 @@ void codeImageSeed(const QString& name, int type, CFBDDoc& fbd)
     encode.mf_GetmE_Virtual(fbd.mfpC_GetVirtualDevice());
     if (encode.mfi_GenerateExecuteCode(0, &info, *fbd.mf_GetBlockItemsMap(), fbd.mf_GetConnectItemsMap(), 1) != 1)
         return;
-    QByteArray code(reinterpret_cast<const char*>(CEncode::mB_ExecuteCode.data()), CEncode::kCodeSize);
+    QByteArray code(reinterpret_cast<const char*>(encode.mB_ExecuteCode.data()), CEncode::kCodeSize);
     while (!code.isEmpty() && code.back() == '\0')
         code.chop(1);
     seed("codeimage", name,
-         char(type) + QByteArray(reinterpret_cast<const char*>(CEncode::m_ExecuteParameter.mB_Bytes.data()), 256)
+         char(type) + QByteArray(reinterpret_cast<const char*>(encode.m_ExecuteParameter.mB_Bytes.data()), 256)
              + code);
 }
 

@@ -95,7 +95,7 @@ void BM_PassWithSimulatorObjects(benchmark::State& state)
     for (auto _ : state)
         result = encode.mfi_GenerateExecuteCode(1, &info, *fbd.mf_GetBlockItemsMap(), fbd.mf_GetConnectItemsMap(), 1);
     state.counters["result"] = result;
-    state.counters["objects"] = double(CEncode::m_SimExecuteCode.size());
+    state.counters["objects"] = double(encode.m_SimExecuteCode.size());
 }
 BENCHMARK(BM_PassWithSimulatorObjects)->Unit(benchmark::kMicrosecond);
 
@@ -168,17 +168,17 @@ struct ReadBack {
         __UserProgramInfo info;
         info.mi_TargetPLC = 3;
         encode.mfi_GenerateExecuteCode(0, &info, *fbd.mf_GetBlockItemsMap(), fbd.mf_GetConnectItemsMap(), 1);
-        CDecode::mf_WriteHeader(CEncode::m_ExecuteParameter.mB_Bytes.data(), CEncode::kHeaderSize);
-        CDecode::mf_WriteExeCode(CEncode::mB_ExecuteCode.data(), CEncode::kCodeSize);
+        decoder.mf_WriteHeader(encode.m_ExecuteParameter.mB_Bytes.data(), CEncode::kHeaderSize);
+        decoder.mf_WriteExeCode(encode.mB_ExecuteCode.data(), CEncode::kCodeSize);
         // a hundred link devices of each kind
         std::uint8_t* header = nullptr;
         int size = 0;
-        CDecode::mf_GetExeHeaderInfo(header, size);
+        decoder.mf_GetExeHeaderInfo(header, size);
         kal::HeaderWriter(header).setByte(kal::header::kLinkMemory, 2);
     }
     int Decode()
     {
-        CDecode::mf_SetPLCType(3);
+        decoder.mf_SetPLCType(3);
         __UserProgramInfo info;
         info.mi_TargetPLC = 3;
         mids.RemoveAll();

@@ -31,9 +31,8 @@ void BM_FullWrite(benchmark::State& state)
     for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}})
         controller.setWord(word, value);
     controller.setMemory(kal::header::kPassword.at, QByteArray("\xFF\xFF", 2));
-    FillFakeImage(records, linkMemory);
-
     CLinkbox link;
+    FillFakeImage(link.mfr_Encode(), records, linkMemory);
     link.mf_SetControllerType(3);
     if (link.Open(QStringLiteral("COM1")) != 0) {
         state.SkipWithError("cannot open the fake controller's line");

@@ -122,11 +122,12 @@ void BM_WriteImage(benchmark::State& state)
         controller.setWord(word, value);
     controller.setMemory(kal::header::kPassword.at, QByteArray("\xFF\xFF", 2));
     theApp().mb_ProgramOpen = 0;
-    FillFakeImage(codeBytes, 0);
     double seconds = 0;
     long lineBytes = 0;
     for (auto _ : state) {
         CZNTPLCAccess access(QStringLiteral("COM1"), nullptr, 3);
+        if (access.mfpC_GetLink())
+            FillFakeImage(access.mfpC_GetLink()->mfr_Encode(), codeBytes, 0);
         controller.clearLog();
         const auto start = std::chrono::steady_clock::now();
         if (!access.mfb_IsOpened() || access.mfi_WriteInParts() != 0) {

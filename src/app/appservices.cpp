@@ -167,6 +167,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame, int not
     mC_Services.mp_WireTurn = &mp_EditState->mfr_WireTurn();
     mC_Services.mp_RunState = &ApplicationRunState();
     mC_Services.mp_Grid = &mC_Grid;
+    mC_Services.mp_SummerTimeInUse = &mC_SummerTimeInUse;
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

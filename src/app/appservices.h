@@ -4,6 +4,7 @@
 // The shell hands `mfr_Services()` to every program it makes; the code
 // reaches its services through the document it holds.
 #include "model/grid.h"
+#include "model/summertime.h"
 #include "model/services.h"
 
 #include <memory>
@@ -80,5 +81,6 @@ private:
     std::unique_ptr<CZNTUserFuncDialogUi> mp_UserFuncDialog;
     std::unique_ptr<CZNTEditState> mp_EditState;
     CZNTGrid mC_Grid;
+    CZNTSummerTime mC_SummerTimeInUse;
     CZNTServices mC_Services;
 };

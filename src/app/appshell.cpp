@@ -463,7 +463,8 @@ bool CZNTAppShell::mf_CloseProgram(bool askSave)
     // A running simulation or monitoring ends before the documents go.
     if (mp_Controller)
         mp_Controller->mf_StopRunningMode();
-    // The program's own controller type is the one in use once it goes.
+    // The program's own controller type and summer-time rule are the ones
+    // in use once it goes.
     mf_UseProgramsType();
     // The frames may be inside their own close handling: they go later,
     // and their views forget the documents now.
@@ -940,8 +941,12 @@ void CZNTAppShell::mf_RememberControllerType(int type)
 // The program going out of view leaves its controller as the one chosen last.
 void CZNTAppShell::mf_UseProgramsType()
 {
-    if (const CZNTDoc* fbd = mp_Program ? mp_Program->mfpC_FbdDoc() : nullptr)
-        mp_Frame->mf_HoldControllerType(fbd->mfi_ControllerType(), fbd->mfi_Series());
+    const CZNTDoc* fbd = mp_Program ? mp_Program->mfpC_FbdDoc() : nullptr;
+    if (!fbd)
+        return;
+    mp_Frame->mf_HoldControllerType(fbd->mfi_ControllerType(), fbd->mfi_Series());
+    if (CZNTSummerTime* inUse = fbd->mfr_Services().mp_SummerTimeInUse)
+        *inUse = *fbd->mfpC_GetSummerTime();
 }
 
 bool CZNTAppShell::mf_SaveTo(const QString& path)

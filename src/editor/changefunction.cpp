@@ -222,13 +222,13 @@ void CZNTView::mf_PlaceLike(CZNTBlockItem* block, const CZNTBlockItem* old)
 bool CZNTView::mfb_SwapInBlock(CZNTBlockItem* block, CZNTBlockItem* old)
 {
     const int id = old->mfi_GetId();
-    const int nextNumber = CZNTDoc::mi_NextBlockId.load();
+    const int nextNumber = mp_Doc->mfr_ProgramData().mi_NextBlockId;
     mp_Doc->mf_RemoveBlockItem(id);
     if (mp_Doc->mf_AddBlockItem(id, block))
         return true;
     // A refusal may give back the number this change never took: the old
     // block still holds it.
-    CZNTDoc::mi_NextBlockId = nextNumber;
+    mp_Doc->mfr_ProgramData().mi_NextBlockId = nextNumber;
     mp_Doc->mfb_PutBackBlockItem(id, old);
     delete block;
     return false;

@@ -523,7 +523,7 @@ void CZNTDisplayManagerEdit::mf_DropNewDisplay(int r, int cell)
         CZNTBlockItem* block = *made;
         mC_NewDPs.erase(made);
         mf_TakeOut(block);
-        CZNTDoc::mf_DecrementBlockId();
+        mp_Doc->mf_DecrementBlockId();
         delete block;
     }
     mf_DeleteDP(r, cell);
@@ -949,7 +949,7 @@ void CZNTDisplayManagerEdit::mf_Cancel()
                 mf_ResetControlDisplayCombos(int(block->mfui_GetDeviceNo()), false);
             mC_FormerScreens.erase(int(block->mfui_GetDeviceNo()));
             mf_TakeOut(block);
-            CZNTDoc::mf_DecrementBlockId();
+            mp_Doc->mf_DecrementBlockId();
             delete block;
         }
         list->clear();

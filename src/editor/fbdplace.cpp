@@ -411,7 +411,7 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
             const int id = sig->mfi_GetId();
             sig->mf_DeleteFromView(this);
             // The refused signal had the next block number: the next block gets it.
-            CZNTDoc::mf_GiveBackBlockId(id);
+            mp_Doc->mf_GiveBackBlockId(id);
         } else {
             if (auto* block = dynamic_cast<CZNTBlockItem*>(last))
                 block->mf_EndPlacing(this, flags, doc);

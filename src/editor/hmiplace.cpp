@@ -184,7 +184,7 @@ void CHMIView::mf_PlaceRelease(unsigned flags, QPoint doc)
         const int id = item->mfi_GetId();
         item->mf_DeleteFromView(this);
         // The refused signal had the next block number: the next block gets it.
-        CZNTDoc::mf_GiveBackBlockId(id);
+        mp_Doc->mf_GiveBackBlockId(id);
         return;
     }
     if (item)

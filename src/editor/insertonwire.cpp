@@ -90,7 +90,7 @@ void CFBDView::mf_InsertBlkItemonWire()
     if (!block || outId == -1) {
         if (block) {
             fbd->mf_RemoveBlockItem(block->mfi_GetId());
-            CZNTDoc::mf_DecrementId('B');
+            fbd->mf_DecrementId('B');
             delete block;
         }
         mf_TellNotedInputs(noted);
@@ -140,14 +140,14 @@ CZNTBlockItem* CFBDView::mfpC_NewBlockInWire(QPoint p, bool bit)
         mf_GridTopLeft(p);
     auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_CreateBlockItem(p.x(), p.y(), 'B', unsigned(number), 0, 0, 0, 0, 0));
     if (!block) {
-        CZNTDoc::mf_DecrementId('B');
+        mp_Doc->mf_DecrementId('B');
         ShowMessage(13161, MessageIcon::Error, MessageButtons::Ok);
         return nullptr;
     }
     block->mf_SetId(number);
     block->mf_ResetAllPinConnects();
     if (firstPinOf(block, bit, true) < 0 || firstPinOf(block, bit, false) < 0) {
-        CZNTDoc::mf_DecrementId('B');
+        mp_Doc->mf_DecrementId('B');
         delete block;
         ShowMessage(13297, MessageIcon::None, MessageButtons::Ok);
         mp_Doc->UpdateAllViews();

@@ -181,7 +181,7 @@ void CZNTView::PlacingBlockitem()
     auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_CreateBlockItem(p.x(), p.y(), 'B', unsigned(number), 0, 0, 0, 0, 0));
     if (!block) {
         if (!old)
-            CZNTDoc::mf_DecrementId('B');
+            mp_Doc->mf_DecrementId('B');
         ShowMessage(13161, MessageIcon::Error, MessageButtons::Ok);
         mf_EndMenuPlacing(false);
         return;

@@ -46,11 +46,7 @@ bool HasParameterInputs(unsigned typeCode)
 }
 } // namespace
 
-CDecode::CDecode()
-{
-    mi_PLCCodeStatus = 1;
-    mf_SetInputType(0);
-}
+CDecode::CDecode() = default;
 
 CDecode::~CDecode() { mf_FreeAllMiddleCode(); }
 
@@ -81,6 +77,17 @@ void CDecode::mf_WriteExeCode(const std::uint8_t* bytes, int length)
         std::memcpy(mB_DecodeCode.data(), bytes, size_t(std::min(length, kCodeSize)));
     mi_PLCCodeStatus = 1;
 }
+
+void CDecode::mf_TakeImage(const CDecode& read)
+{
+    m_DecodeParameter = read.m_DecodeParameter;
+    mB_DecodeCode = read.mB_DecodeCode;
+    mi_PLCCodeStatus = read.mi_PLCCodeStatus;
+    mi_PLCType = read.mi_PLCType;
+    mi_RKinput = read.mi_RKinput;
+}
+
+int CDecode::mfi_ImageSeries() const { return IsSecondSeries(mi_PLCType) ? 1 : 0; }
 
 void CDecode::mf_FreeAllMiddleCode()
 {
@@ -280,6 +287,9 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
         return walked;
     if (const int passed = mfi_SecondPass(); passed != 0)
         return passed;
+    // Expansion devices may have raised the type while the records were read.
+    for (const auto& entry : m_MidBlockMap)
+        entry.value->mi_ImageType = mi_PLCType;
     if (!ResolvedDisplaysSettable(m_MidBlockMap, header))
         return 11;
 

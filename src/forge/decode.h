@@ -1,10 +1,10 @@
 #pragma once
 // The decoder: turns a program image read back from a controller into the
-// program's settings and intermediate objects. The image buffers, the
-// controller type and the input type are one set per process: the link fills
-// them through its own decoder, and the main program decodes them through
-// another on the same thread. A decode takes the header of the image as its
-// own and hands it to whatever reads the header's settings.
+// program's settings and intermediate objects. Each decoder holds the image
+// it decodes, its controller type and input type: a link reads a program
+// into the decoder it owns, and whoever decodes it takes the image over into
+// its own. A decode takes the header of the image as its own and hands it to
+// whatever reads the header's settings.
 #include "forge/encode.h"
 #include "forge/midobjects.h"
 #include "forge/userprograminfo.h"
@@ -33,15 +33,20 @@ public:
     CDecode& operator=(const CDecode&) = delete;
 
     // Where the link writes the header it reads; a decode takes it from there.
-    static void mf_GetExeHeaderInfo(std::uint8_t*& address, int& size);
-    static void mf_GetExeCodeInfo(std::uint8_t*& address, int& size);
-    static void mf_WriteHeader(const std::uint8_t* bytes, int length);
-    static void mf_WriteExeCode(const std::uint8_t* bytes, int length);
-    static void mf_SetPLCType(int type) { mi_PLCType = type; }
-    static int mfi_GetPLCType() { return mi_PLCType; }
-    static void mf_SetInputType(int type) { mi_RKinput = type; }
-    static int mfi_GetInputType() { return mi_RKinput; }
-    static int mf_GetExecodeStatus() { return mi_PLCCodeStatus; }
+    void mf_GetExeHeaderInfo(std::uint8_t*& address, int& size);
+    void mf_GetExeCodeInfo(std::uint8_t*& address, int& size);
+    void mf_WriteHeader(const std::uint8_t* bytes, int length);
+    void mf_WriteExeCode(const std::uint8_t* bytes, int length);
+    void mf_SetPLCType(int type) { mi_PLCType = type; }
+    int mfi_GetPLCType() const { return mi_PLCType; }
+    void mf_SetInputType(int type) { mi_RKinput = type; }
+    int mfi_GetInputType() const { return mi_RKinput; }
+    int mf_GetExecodeStatus() const { return mi_PLCCodeStatus; }
+    // Takes over the image another decoder holds (the one a link read
+    // into): header, code, controller type and input type.
+    void mf_TakeImage(const CDecode& read);
+    // The series of the image's controller: 0 first, 1 second.
+    int mfi_ImageSeries() const;
 
     // 0, 10 no code, 11 a bad record, 15 expansion inputs and outputs
     // together, -1 the inputs and outputs fit no controller type. The maps
@@ -68,10 +73,10 @@ public:
     static void mf_ReadWordVirtualDevice(const kal::HeaderView& header, const std::uint8_t* code, __UserProgramInfo* info);
     static int mfi_ModifyPLCtype(__UserProgramInfo* info, int inputs, int outputs, int expIn, int expOut);
 
-    static inline std::array<std::uint8_t, kCodeSize> mB_DecodeCode{};
-    static inline int mi_PLCCodeStatus = 0;
-    static inline int mi_PLCType = 0;
-    static inline int mi_RKinput = 0;
+    std::array<std::uint8_t, kCodeSize> mB_DecodeCode{};
+    int mi_PLCCodeStatus = 1;
+    int mi_PLCType = 0;
+    int mi_RKinput = 0;
 
     // Decodes one record of `length` bytes into a new object under `id`,
     // the settings it takes from the program's header read from `header`;
@@ -83,7 +88,7 @@ public:
 
 private:
     // The header as the link wrote it, until a decode takes it.
-    static inline __ExeParameter m_DecodeParameter{};
+    __ExeParameter m_DecodeParameter{};
 
     int mfi_Walk(const kal::HeaderView& header);
     int mfi_SecondPass();

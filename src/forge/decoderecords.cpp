@@ -26,7 +26,7 @@ int Signal(const Rec& rec, CMidBlockItem*& o)
     unsigned letter = 0, number = 0;
     if (rec.length < 10 || !rec.d.GetPLCDevice(rec.r + 4, letter, number))
         return 11;
-    auto* sig = new CMidSig(rec.id, letter, number, 1, CDecode::mi_RKinput);
+    auto* sig = new CMidSig(rec.id, letter, number, 1, rec.d.mfi_GetInputType());
     o = sig;
     rec.d.mfb_BindPin(rec.r, 7, sig, 0);
     return 0;
@@ -87,7 +87,7 @@ int DecodeKindRecord(CDecode& decoder, const HeaderView& header, const std::uint
 {
     object = nullptr;
     const KindReader& reader = Readers()[record[3]];
-    if (!reader.read || !reader.onSeries[size_t(ImageSeries())])
+    if (!reader.read || !reader.onSeries[size_t(decoder.mfi_ImageSeries())])
         return 11;
     return reader.read(Rec{decoder, header, record, length, id}, object);
 }

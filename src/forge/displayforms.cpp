@@ -42,10 +42,10 @@ int RatioCode(unsigned ratio, int other)
 // An analog input of the second series that measures a temperature (its
 // kind in the header's analog configuration 1 or 2): its value shows four
 // digits.
-bool TemperatureInput(const _compareInput& word, const HeaderView& header)
+bool TemperatureInput(const _compareInput& word, const HeaderView& header, int series)
 {
     const int n = word.mi_SourceNo;
-    if (ImageSeries() != 1 || word.mi_SourceType != 'I' || n < 1 || n > 8)
+    if (series != 1 || word.mi_SourceType != 'I' || n < 1 || n > 8)
         return false;
     const int kind = header.analogInputKind(n);
     return kind == 1 || kind == 2;
@@ -55,7 +55,7 @@ bool TemperatureInput(const _compareInput& word, const HeaderView& header)
 // its value in, as its dialog gives it: the set time of a time-switch row,
 // else the pattern of the value's kind and ratio. 0 while the value names a
 // block the second pass has still to resolve.
-unsigned ValuePatternWidth(const ZNTDecodedDisplay& shown, const HeaderView& header)
+unsigned ValuePatternWidth(const ZNTDecodedDisplay& shown, const HeaderView& header, int series)
 {
     const _compareInput& word = shown.word;
     if (word.mi_SourceType == int(kLetterParameter))
@@ -63,8 +63,8 @@ unsigned ValuePatternWidth(const ZNTDecodedDisplay& shown, const HeaderView& hea
     if (shown.setTime)
         return kal::display::kTimePatternWidth;
     CZNTComnInput patterns;
-    patterns.mb_FourDigits = TemperatureInput(word, header) ? 1 : 0;
-    return unsigned(patterns.mfC_GetDispFormatStr(word.mi_Value, int(shown.ratio), ImageSeries()).size());
+    patterns.mb_FourDigits = TemperatureInput(word, header, series) ? 1 : 0;
+    return unsigned(patterns.mfC_GetDispFormatStr(word.mi_Value, int(shown.ratio), series).size());
 }
 
 // What a display block built from the record would hold must be something
@@ -75,7 +75,7 @@ int SettableDisplay(const CMidFuncDisplay& m)
 {
     ZNTDecodedDisplay shown;
     ReadDecoded(&m, shown);
-    return kal::display::DisplayIsSettable(shown, ImageSeries()) ? 0 : 11;
+    return kal::display::DisplayIsSettable(shown, ImageSeries(m)) ? 0 : 11;
 }
 // The same of a display that shows a value, whose pattern's width may hang
 // on the kind of analog input the program's `header` gives.
@@ -83,8 +83,8 @@ int SettableValueDisplay(const CMidFuncDisplay& m, const HeaderView& header)
 {
     ZNTDecodedDisplay shown;
     ReadDecoded(&m, shown);
-    shown.patternWidth = ValuePatternWidth(shown, header);
-    return Named(m.mv.word) && kal::display::DisplayIsSettable(shown, ImageSeries()) ? 0 : 11;
+    shown.patternWidth = ValuePatternWidth(shown, header, ImageSeries(m));
+    return Named(m.mv.word) && kal::display::DisplayIsSettable(shown, ImageSeries(m)) ? 0 : 11;
 }
 
 // The display object: an item of a screen numbered past 1000, which builds
@@ -93,6 +93,7 @@ DisplayMid* MakeDisplay(const RecordReader& rec)
 {
     const bool item = rec.kind() == 34 && (ImageWord(rec.r + 12) & 1) != 0;
     auto* m = new CMidFuncDisplay(rec.id, rec.own() + (item ? 1000 : 0));
+    m->mi_ImageType = rec.d.mfi_GetPLCType();
     m->mw_Password = rec.header.displayPasswords();
     return m;
 }
@@ -505,7 +506,7 @@ void DisplayPicture(CMidFuncDisplay& display)
         display.mui_Ratio1 = code <= 4 ? kRatios[code] : 1;
         // Only a first-series record scales by its format bits; a second-series
         // record carries its ratio in the mode word, read already.
-        if (ImageSeries() == 0)
+        if (ImageSeries(display) == 0)
             display.mv.ratio = display.mui_Ratio1;
         break;
     }

@@ -215,7 +215,7 @@ int CMidFuncDisplay::mfi_Compare(CZNTBlockItem* block)
 {
     if (const int values = CMidFunc::mfi_Compare(block))
         return values;
-    if (!kal::forge::ComparesDisplayPasswords(mv, kal::forge::ImagePLCType()))
+    if (!kal::forge::ComparesDisplayPasswords(mv, mi_ImageType))
         return 0;
     const CFBDDoc* fbd = mfpC_FbdDocOf(block->mfpC_GetDocument());
     for (int level = 1; level <= 3; ++level) {

@@ -21,8 +21,6 @@ using kal::HeaderWriter;
 namespace header = kal::header;
 
 namespace {
-std::uint8_t* Header() { return CEncode::m_ExecuteParameter.mB_Bytes.data(); }
-
 void Put16(std::uint8_t* at, int value)
 {
     at[0] = std::uint8_t(value & 0xFF);
@@ -30,23 +28,12 @@ void Put16(std::uint8_t* at, int value)
 }
 } // namespace
 
-CEncode::CEncode()
-{
-    std::lock_guard lock(mf_Lock());
-    ++mi_InstanceCount;
-}
+CEncode::CEncode() = default;
 
 CEncode::~CEncode()
 {
     std::lock_guard lock(mf_Lock());
-    if (--mi_InstanceCount == 0)
-        mf_RemoveSimCode(m_SimExecuteCode);
-}
-
-std::recursive_mutex& CEncode::mf_Lock()
-{
-    static std::recursive_mutex lock;
-    return lock;
+    mf_RemoveSimCode(m_SimExecuteCode);
 }
 
 int CEncode::mfi_LinkMemory() const
@@ -57,7 +44,7 @@ int CEncode::mfi_LinkMemory() const
 
 void CEncode::mf_EncodeHeader(const __UserProgramInfo& info, int stamp)
 {
-    HeaderWriter h(Header());
+    HeaderWriter h(m_ExecuteParameter.mB_Bytes.data());
     h.clear();
     mi_PLCType = info.mi_TargetPLC;
     h.setWord(header::kFormat, 0x0100);
@@ -69,9 +56,9 @@ void CEncode::mf_EncodeHeader(const __UserProgramInfo& info, int stamp)
 
 void CEncode::mf_EncodeSecondSeriesHeader(const __UserProgramInfo& info)
 {
-    HeaderWriter h(Header());
+    HeaderWriter h(m_ExecuteParameter.mB_Bytes.data());
     if (mpC_Virtual)
-        mpC_Virtual->mf_PassParamToForge(Header());
+        mpC_Virtual->mf_PassParamToForge(m_ExecuteParameter.mB_Bytes.data());
     WriteSecondSeriesHeaderSettings(info, h);
 }
 
@@ -92,7 +79,7 @@ int CEncode::mfi_EncodeBlocks(CZNTBlockMap& blocks, int linkMemory)
         if (size > limit)
             return kErrTooLarge;
     }
-    HeaderWriter(Header()).setWord(header::kRecordCount, unsigned(count));
+    HeaderWriter(m_ExecuteParameter.mB_Bytes.data()).setWord(header::kRecordCount, unsigned(count));
     mi_PLCUsedResource = size;
     return 1;
 }
@@ -101,7 +88,7 @@ int CEncode::mfi_GenerateExecuteCode(int simulator, const __UserProgramInfo* inf
                                      CZNTConnectMap& wires, int stamp)
 {
     std::lock_guard lock(mf_Lock());
-    HeaderWriter h(Header());
+    HeaderWriter h(m_ExecuteParameter.mB_Bytes.data());
     const HeaderPresets presets = HeaderPresets::ReadFrom(h);
     mf_EncodeHeader(*info, stamp);
     presets.writePort(h);
@@ -179,11 +166,11 @@ void CEncode::mf_WriteWordVirtualDevice(std::uint8_t* code)
     }
 }
 
-std::uint16_t CEncode::mf_CalcSum(int codeBytes)
+std::uint16_t CEncode::mf_CalcSum(int codeBytes) const
 {
     std::uint16_t sum = 0;
     for (int i = header::kFormat.at; i < kHeaderSize; ++i)
-        sum = std::uint16_t(sum + Header()[i]);
+        sum = std::uint16_t(sum + m_ExecuteParameter.mB_Bytes.data()[i]);
     for (int i = 0; i < codeBytes && i < kCodeSize; ++i)
         sum = std::uint16_t(sum + mB_ExecuteCode[size_t(i)]);
     return sum;
@@ -191,7 +178,7 @@ std::uint16_t CEncode::mf_CalcSum(int codeBytes)
 
 void CEncode::mf_GetExeHeaderInfo(std::uint8_t*& address, int& size)
 {
-    address = Header();
+    address = m_ExecuteParameter.mB_Bytes.data();
     size = kHeaderSize;
 }
 
@@ -202,7 +189,7 @@ void CEncode::mf_GetExeCodeInfo(std::uint8_t*& address, int& size, int& used)
     used = mi_PLCUsedResource;
 }
 
-std::uint16_t CEncode::mf_GetExePassword() { return std::uint16_t(HeaderView(Header()).word(header::kPassword)); }
+std::uint16_t CEncode::mf_GetExePassword() const { return std::uint16_t(ExeHeader().word(header::kPassword)); }
 
 int CEncode::mfi_EncodePLCSingleObject(CZNTBlockItem* block, std::uint8_t* dest)
 {

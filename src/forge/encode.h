@@ -1,10 +1,10 @@
 #pragma once
 // The coding object: turns a diagram's block map into the controller's
 // program image (a 256-byte header, then the code area of block records) and,
-// for the simulated controller, into simulator objects. The image, the
-// simulator objects, the statuses and the error are one set per process,
-// shared by every coding object and guarded by one lock, since the wizard's
-// trial run builds simulator objects on its own thread.
+// for the simulated controller, into simulator objects. Each coding object
+// holds its own image, simulator objects, statuses and error, guarded by its
+// own lock: a link reads the image of the coding object it owns while a
+// pass on another thread (the wizard's trial run) may be building.
 #include "kinds/programheader.h"
 #include "forge/userprograminfo.h"
 #include "sim/simcode.h"
@@ -55,9 +55,9 @@ public:
     CEncode(const CEncode&) = delete;
     CEncode& operator=(const CEncode&) = delete;
 
-    // The lock over the process's image, simulator objects and statuses;
+    // The lock over this object's image, simulator objects and statuses;
     // readers of the image hold it while they read.
-    static std::recursive_mutex& mf_Lock();
+    std::recursive_mutex& mf_Lock() const { return m_Lock; }
 
     void mf_GetmE_Virtual(CZNTVirtualDevice* table) { mpC_Virtual = table; }
 
@@ -82,41 +82,40 @@ public:
     int mfi_GenerateExecuteCode(CSimObjectSource& items);
     // The header of a wizard circuit.
     void mf_EncodeSimHeader();
-    static void mf_RemoveSimCode(CSimCodeMap& objects);
+    void mf_RemoveSimCode(CSimCodeMap& objects);
 
-    static __ExeParameter* mfS_GetExePara() { return &m_ExecuteParameter; }
-    static kal::HeaderView ExeHeader() { return kal::HeaderView(m_ExecuteParameter.mB_Bytes.data()); }
-    static void mf_GetExeHeaderInfo(std::uint8_t*& address, int& size);
-    static void mf_GetExeCodeInfo(std::uint8_t*& address, int& size, int& used);
-    static std::uint16_t mf_GetExePassword();
-    static std::uint16_t mf_GetCommunicationDevice() { return mf_GetExeCommDevice(); }
-    static std::uint8_t mf_GetExeCommDevice() { return std::uint8_t(ExeHeader().byte(kal::header::kLinkMemory)); }
-    static std::uint16_t mf_GetCommunicationStation() { return std::uint16_t(ExeHeader().byte(kal::header::kStation)); }
-    static int mfi_GetExeCodeStatus(int simulator) { return simulator ? mi_SimCodeStatus : mi_PLCCodeStatus; }
-    static int mfi_GetPLCUsedResource() { return mi_PLCUsedResource; }
-    static int mfi_GetPLCType() { return mi_PLCType; }
-    static void mf_SetPLCType(int type) { mi_PLCType = type; }
-    static int mfi_GetErrObjId() { return mi_ErrObjId; }
-    static unsigned mfui_GetCGError() { return mui_CGError; }
-    static void mf_GetSimHeaderInfo(CSimCodeHeader*& header) { header = &mC_SimCodeHeader; }
-    static void mf_GetSimCodeInfo(CSimCodeMap*& objects) { objects = &m_SimExecuteCode; }
+    __ExeParameter* mfS_GetExePara() { return &m_ExecuteParameter; }
+    kal::HeaderView ExeHeader() const { return kal::HeaderView(m_ExecuteParameter.mB_Bytes.data()); }
+    void mf_GetExeHeaderInfo(std::uint8_t*& address, int& size);
+    void mf_GetExeCodeInfo(std::uint8_t*& address, int& size, int& used);
+    std::uint16_t mf_GetExePassword() const;
+    std::uint16_t mf_GetCommunicationDevice() const { return mf_GetExeCommDevice(); }
+    std::uint8_t mf_GetExeCommDevice() const { return std::uint8_t(ExeHeader().byte(kal::header::kLinkMemory)); }
+    std::uint16_t mf_GetCommunicationStation() const { return std::uint16_t(ExeHeader().byte(kal::header::kStation)); }
+    int mfi_GetExeCodeStatus(int simulator) const { return simulator ? mi_SimCodeStatus : mi_PLCCodeStatus; }
+    int mfi_GetPLCUsedResource() const { return mi_PLCUsedResource; }
+    int mfi_GetPLCType() const { return mi_PLCType; }
+    void mf_SetPLCType(int type) { mi_PLCType = type; }
+    int mfi_GetErrObjId() const { return mi_ErrObjId; }
+    unsigned mfui_GetCGError() const { return mui_CGError; }
+    void mf_GetSimHeaderInfo(CSimCodeHeader*& header) { header = &mC_SimCodeHeader; }
+    void mf_GetSimCodeInfo(CSimCodeMap*& objects) { objects = &m_SimExecuteCode; }
     // The 16-bit sum over header bytes 2..255 and the first `codeBytes` code bytes.
-    static std::uint16_t mf_CalcSum(int codeBytes);
+    std::uint16_t mf_CalcSum(int codeBytes) const;
 
     // The error message's string id and its argument for an error code.
     static unsigned mfui_ErrorStringId(int code, QString* argument = nullptr);
 
-    static inline std::array<std::uint8_t, kCodeSize> mB_ExecuteCode{};
-    static inline __ExeParameter m_ExecuteParameter{};
-    static inline int mi_PLCCodeStatus = 0;
-    static inline int mi_SimCodeStatus = 0;
-    static inline int mi_PLCUsedResource = 0;
-    static inline int mi_InstanceCount = 0;
-    static inline unsigned mui_CGError = 0;
-    static inline int mi_PLCType = 0;
-    static inline int mi_ErrObjId = -1;
-    static inline CSimCodeMap m_SimExecuteCode;
-    static inline CSimCodeHeader mC_SimCodeHeader;
+    std::array<std::uint8_t, kCodeSize> mB_ExecuteCode{};
+    __ExeParameter m_ExecuteParameter{};
+    int mi_PLCCodeStatus = 0;
+    int mi_SimCodeStatus = 0;
+    int mi_PLCUsedResource = 0;
+    unsigned mui_CGError = 0;
+    int mi_PLCType = 0;
+    int mi_ErrObjId = -1;
+    CSimCodeMap m_SimExecuteCode;
+    CSimCodeHeader mC_SimCodeHeader;
 
 private:
     void mf_EncodeHeader(const __UserProgramInfo& info, int stamp);
@@ -127,6 +126,7 @@ private:
     int mfi_LinkMemory() const;
 
     CZNTVirtualDevice* mpC_Virtual = nullptr;
+    mutable std::recursive_mutex m_Lock;
 };
 
 // A new program stamp: a mix of the host name and the tick count, then the

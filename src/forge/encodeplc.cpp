@@ -9,7 +9,8 @@ using namespace kal::forge;
 
 int CEncodePLC::mfi_EncodeEachBlock(CZNTBlockItem* block, std::uint8_t* dest)
 {
-    EncodeContext ctx{CEncode::mfi_GetPLCType(), CEncode::mfi_GetPLCType()};
+    const int type = mpC_Encode->mfi_GetPLCType();
+    EncodeContext ctx{type, type};
     const int length = EncodeBlockRecord(*block, ctx, dest);
     if (ctx.error)
         mf_SetError(unsigned(ctx.error));
@@ -19,12 +20,12 @@ int CEncodePLC::mfi_EncodeEachBlock(CZNTBlockItem* block, std::uint8_t* dest)
 void CEncodePLC::mf_SetError(unsigned code)
 {
     if (mpC_Encode)
-        CEncode::mui_CGError = code;
+        mpC_Encode->mui_CGError = code;
 }
 
 int CEncodePLC::mfi_GetPLCID(int objectId)
 {
-    const int number = PLCBlockNumber(objectId, CEncode::mfi_GetPLCType());
+    const int number = PLCBlockNumber(objectId, mpC_Encode->mfi_GetPLCType());
     if (number >= 0)
         return number;
     mf_SetError(kErrBlockNumber);

@@ -13,7 +13,7 @@ public:
     explicit CEncodePLC(CEncode* owner = nullptr) : mpC_Encode(owner) {}
 
     CEncode* mfCp_GetEncode() const { return mpC_Encode; }
-    // The block's record at `dest` for the image's controller type: its
+    // The block's record at `dest` for the owner's controller type: its
     // length, or 0 (a refusal when the owner's error is then set).
     int mfi_EncodeEachBlock(CZNTBlockItem* block, std::uint8_t* dest);
     // Stores the error in the owner; without one it goes nowhere.

@@ -11,7 +11,7 @@ using namespace kal::forge;
 
 CSimCode* CEncodeSim::mfi_EncodeEachBlock(CZNTBlockItem* block)
 {
-    SimBuild build{CEncode::mfi_GetPLCType(), block};
+    SimBuild build{mpC_Encode->mfi_GetPLCType(), block};
     CSimCode* object = BuildSimObject(*block, build);
     if (build.error)
         mf_SetError(unsigned(build.error));
@@ -21,7 +21,7 @@ CSimCode* CEncodeSim::mfi_EncodeEachBlock(CZNTBlockItem* block)
 void CEncodeSim::mf_SetError(unsigned code)
 {
     if (mpC_Encode)
-        CEncode::mui_CGError = code;
+        mpC_Encode->mui_CGError = code;
 }
 
 // ---- the simulator step of the coding object

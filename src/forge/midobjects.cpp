@@ -177,7 +177,6 @@ bool WordInputsOf(const CMidBlockItem* item, std::vector<_compareInput>& inputs)
     return found;
 }
 
-int ImagePLCType() { return CDecode::mfi_GetPLCType(); }
 
 CZNTrtcRowInfo RowInfoOf(const TimeSwitchRow& row)
 {
@@ -377,11 +376,11 @@ CMidFuncDisplay::CMidFuncDisplay(int id, unsigned number)
     }
 }
 
-CMidFuncRTC::CMidFuncRTC(int id, unsigned number)
+CMidFuncRTC::CMidFuncRTC(int id, unsigned number, int imageType)
     : CMidFunc<TimeSwitchValues>(id, number, *FindMidKind(TypeCode::Mid(TypeCode::RTC)))
 {
-    const int type = ImagePLCType();
-    if (type >= 0 && type <= 2)
+    mi_ImageType = imageType;
+    if (imageType >= 0 && imageType <= 2)
         mC_PinArray.resize(1);
 }
 

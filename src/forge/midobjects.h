@@ -105,6 +105,10 @@ public:
     unsigned mui_DevLetter = 0;
     unsigned mui_DevNumber = 0;
     int mi_DevType = 0;
+    // The controller type of the image the object was decoded from (raised
+    // to the expansion variant where the image has expansion devices): its
+    // comparisons follow that type's series.
+    int mi_ImageType = 0;
     std::vector<std::unique_ptr<CMidPin>> mC_PinArray;
 
 protected:
@@ -198,10 +202,6 @@ bool DiagramValues(CZNTBlockItem& block, SmrValues& out);
 bool DiagramValues(CZNTBlockItem& block, SmsValues& out);
 bool DiagramValues(CZNTBlockItem& block, TimeSwitchValues& out);
 
-// The controller type of the image the last decode read (raised to the
-// expansion variant where the image has expansion devices).
-int ImagePLCType();
-
 // The values a block takes over from a decoded object of a described kind,
 // in the order the block lists them; false for any other object and for a
 // kind that lists none.
@@ -254,7 +254,7 @@ public:
     // Against the values of a block read elsewhere (kinds without a block class).
     int mfi_CompareValues(const V& diagram) const
     {
-        return kal::forge::CompareMid(mv, diagram, IsA(), kal::forge::ImagePLCType());
+        return kal::forge::CompareMid(mv, diagram, IsA(), mi_ImageType);
     }
 
     V mv;
@@ -303,7 +303,8 @@ public:
 // The time switch has a word output even where it has no word pin.
 class CMidFuncRTC : public CMidFunc<kal::forge::TimeSwitchValues> {
 public:
-    CMidFuncRTC(int id, unsigned number);
+    // A first-series image's time switch has no word output pin.
+    CMidFuncRTC(int id, unsigned number, int imageType);
     // The decoded rows as the block keeps them.
     void mf_SetRows(std::vector<kal::forge::TimeSwitchRow> rows);
     // One row of the diagram against one decoded: 0 equal, else 1..9 naming

@@ -50,8 +50,9 @@ struct RecordReader {
 // A signed word of the image.
 inline int ImageSigned(const std::uint8_t* p) { return std::int16_t(ImageWord(p)); }
 
-// The series of the controller whose program is read: 0 first, 1 second.
-inline int ImageSeries() { return IsSecondSeries(CDecode::mi_PLCType) ? 1 : 0; }
+// The series of the controller a decoded object's program is read from:
+// 0 first, 1 second.
+inline int ImageSeries(const CMidBlockItem& object) { return IsSecondSeries(object.mi_ImageType) ? 1 : 0; }
 
 // Time units by the code of a time constant: the timers' scale and the
 // delayed and random blocks' scale.

@@ -174,7 +174,7 @@ int RowsCompare(const TimeSwitchValues& mid, const TimeSwitchValues& block, int)
 }
 
 // The time switch's object keeps its rows as the block does.
-CMidFunc<TimeSwitchValues>* RowsMake(const RecordReader& rec) { return new CMidFuncRTC(rec.id, rec.own()); }
+CMidFunc<TimeSwitchValues>* RowsMake(const RecordReader& rec) { return new CMidFuncRTC(rec.id, rec.own(), rec.d.mfi_GetPLCType()); }
 
 constexpr RecordField<TimeSwitchValues> kTimeSwitchFields[] = {
     VariantField(&TimeSwitchValues::maintenance, 27).WrittenOnEitherSeries().Compared(1),

@@ -1,5 +1,7 @@
 #include "linkbox/linkbox.h"
 
+#include "forge/decode.h"
+#include "forge/encode.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/linkframe.h"
 #include "linkbox/linksimulator.h"
@@ -39,7 +41,7 @@ LinkPiece requestPiece(const QByteArray& payload, LinkCompletionCheck completion
 
 std::uint16_t CLinkbox::mui_PLCPassword = 0xFFFF;
 
-CLinkbox::CLinkbox() = default;
+CLinkbox::CLinkbox() : mp_Encode(std::make_unique<CEncode>()), mp_Decode(std::make_unique<CDecode>()) {}
 
 // The link is not closed here: callers close it first.
 CLinkbox::~CLinkbox() = default;

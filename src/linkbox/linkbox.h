@@ -12,8 +12,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CDecode;
+class CEncode;
 class CPLCDiagnosis;
 class CZNTBlockItem;
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>; // as the program model has it
@@ -104,6 +107,9 @@ public:
     // -9 data write-protected. Read: 0, -1, -2 unknown type, -4 simulated
     // controller, -5 password not entered, -6 not supported.
     int WriteProgram(int division);
+    // The coding object whose image and simulator objects a write sends:
+    // code generation for this link fills it.
+    CEncode& mfr_Encode() { return *mp_Encode; }
     // Told after every frame of a program write: the bytes of the image sent
     // so far and the bytes the whole write sends.
     void mf_SetWriteProgress(std::function<void(int sent, int total)> progress)
@@ -111,6 +117,9 @@ public:
         mfn_WriteProgress = std::move(progress);
     }
     int ReadProgram(int division);
+    // The decoder a program read leaves its image in (header, code, the
+    // controller's type and its inputs' type), for a decoder to take over.
+    CDecode& mfr_Decode() { return *mp_Decode; }
     int SetRWDivision(int divisions); // 1..20: 0; else -2
     // Rewrites the stored program's radio-clock bytes from the generated
     // header: 0, -1, -3, -5, -6, -9, or 12 when the user declines to stop.
@@ -210,6 +219,8 @@ private:
     int mi_ReadProgramBytes = 0;
     int mi_ReadLinkMemory = 0;
     CMonInfoMap m_MonInfoMap;
+    std::unique_ptr<CEncode> mp_Encode;
+    std::unique_ptr<CDecode> mp_Decode;
 
     int mi_ControllerType = 0;
     int mi_Port = -1;

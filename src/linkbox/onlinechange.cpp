@@ -66,7 +66,7 @@ int CLinkbox::ChangeParameter(const CZNTBlockItem* block)
     CZNTBlockItem* changed = const_cast<CZNTBlockItem*>(block);
     CEncode encode;
     // The record is coded for the controller type of the block's own program.
-    CEncode::mf_SetPLCType(block->mfpC_GetDocument() ? block->mfpC_GetDocument()->mfi_ControllerType() : 0);
+    encode.mf_SetPLCType(block->mfpC_GetDocument() ? block->mfpC_GetDocument()->mfi_ControllerType() : 0);
     if (mb_Simulator) {
         const std::unique_ptr<CSimCode> object(encode.mfpC_EncodeSimSingleObject(changed));
         if (!object)

@@ -53,15 +53,15 @@ struct ImageSnapshot {
     std::array<std::uint8_t, IMAGE_HEADER_SIZE> header{};
     std::array<std::uint8_t, IMAGE_CODE_SIZE> code{};
 
-    static ImageSnapshot Take()
+    static ImageSnapshot Take(CEncode& encode)
     {
-        std::lock_guard lock(CEncode::mf_Lock());
+        std::lock_guard lock(encode.mf_Lock());
         ImageSnapshot image;
-        image.status = CEncode::mfi_GetExeCodeStatus(0);
-        image.plcType = CEncode::mfi_GetPLCType();
-        image.usedSize = CEncode::mfi_GetPLCUsedResource();
-        image.header = CEncode::mfS_GetExePara()->mB_Bytes;
-        image.code = CEncode::mB_ExecuteCode;
+        image.status = encode.mfi_GetExeCodeStatus(0);
+        image.plcType = encode.mfi_GetPLCType();
+        image.usedSize = encode.mfi_GetPLCUsedResource();
+        image.header = encode.mfS_GetExePara()->mB_Bytes;
+        image.code = encode.mB_ExecuteCode;
         return image;
     }
 };
@@ -299,12 +299,12 @@ int CLinkbox::mfi_WriteSimulatorProgram(int division)
     if (mfi_SimResult(LinkSimulator()->SimGetRunStop(mi_Port, &running)) != 0)
         return -1;
     // The objects stay locked while the simulator clones them.
-    std::lock_guard lock(CEncode::mf_Lock());
+    std::lock_guard lock(mp_Encode->mf_Lock());
     CSimCodeHeader* header = nullptr;
     CSimCodeMap* objects = nullptr;
-    CEncode::mf_GetSimHeaderInfo(header);
-    CEncode::mf_GetSimCodeInfo(objects);
-    if (CEncode::mfi_GetExeCodeStatus(1) == 0)
+    mp_Encode->mf_GetSimHeaderInfo(header);
+    mp_Encode->mf_GetSimCodeInfo(objects);
+    if (mp_Encode->mfi_GetExeCodeStatus(1) == 0)
         return -2;
     if (running)
         return -3;
@@ -316,7 +316,7 @@ int CLinkbox::mfi_WriteSimulatorProgram(int division)
 int CLinkbox::mfi_PrepareWriteImage()
 {
     mi_ImageMode = IMAGE_NONE;
-    const ImageSnapshot image = ImageSnapshot::Take();
+    const ImageSnapshot image = ImageSnapshot::Take(*mp_Encode);
     if (image.status == 0)
         return -2;
     int controllerType = PLC_TYPE_UNKNOWN;
@@ -421,8 +421,8 @@ int CLinkbox::mfi_PrepareReadImage()
     if (type == PLC_TYPE_UNKNOWN)
         return -2;
     mi_ControllerType = type;
-    CEncode::mf_SetPLCType(type);
-    CDecode::mf_SetPLCType(type);
+    mp_Encode->mf_SetPLCType(type);
+    mp_Decode->mf_SetPLCType(type);
 
     const tagPLCDev r19{'R', 19};
     int stored = 0;
@@ -474,14 +474,14 @@ int CLinkbox::ReadProgram(int division)
         return 0;
     // The decoder's buffers take the program as read; the part not read stays zero.
     const int total = int(mB_WriteImage.size());
-    CDecode::mf_WriteHeader(mB_WriteImage.data(), std::min(total, IMAGE_HEADER_SIZE));
-    CDecode::mf_WriteExeCode(mB_WriteImage.data() + std::min(total, IMAGE_HEADER_SIZE),
+    mp_Decode->mf_WriteHeader(mB_WriteImage.data(), std::min(total, IMAGE_HEADER_SIZE));
+    mp_Decode->mf_WriteExeCode(mB_WriteImage.data() + std::min(total, IMAGE_HEADER_SIZE),
                              std::max(total - IMAGE_HEADER_SIZE, 0));
     const tagPLCDev r7{'R', 7};
     int inputType = 0;
     if (GetWordDevices(&r7, &inputType, 1) != 0)
         return -1;
-    CDecode::mf_SetInputType(inputType);
+    mp_Decode->mf_SetInputType(inputType);
     return 0;
 }
 
@@ -511,7 +511,7 @@ int CLinkbox::mfi_WriteRadioClockInfo()
     std::uint8_t sumBytes[sumField.size] = {};
     if (XReadProgram(stored, clock.at, clock.size) != 0 || XReadProgram(sumBytes, sumField.at, sumField.size) != 0)
         return -1;
-    const ImageSnapshot image = ImageSnapshot::Take();
+    const ImageSnapshot image = ImageSnapshot::Take(*mp_Encode);
     const kal::HeaderView header(image.header.data());
     const std::uint8_t* wanted = header.at(clock);
     int sum = sumBytes[0] | (sumBytes[1] << 8);

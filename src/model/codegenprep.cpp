@@ -341,7 +341,7 @@ void CFBDDoc::mf_JoinThroughSlot(CZNTBlockItem* signal, CZNTConnect* outer, CZNT
 
 void CFBDDoc::mf_SortUpdateList()
 {
-    const int lastStamp = CZNTDoc::mi_NextUserFuncId - 1;
+    const int lastStamp = mfr_ProgramData().mi_NextUserFuncId - 1;
     if (lastStamp <= 1)
         return;
     auto wires = std::stable_partition(mC_UpdateList.begin(), mC_UpdateList.end(),

@@ -47,15 +47,12 @@ QString untitledName()
 CZNTDoc::CZNTDoc() : mp_OwnGrid(std::make_unique<CZNTGrid>())
 {
     mi_ZoomIndex = 2;
-    mi_NextObjectId = 12000;
-    mi_NextBlockId = 1;
     // The maps are emptied for the new program; entries left from an earlier
     // one are freed, not dropped.
     mC_AccUSigList.deleteAll();
     mC_UserIcons.deleteAll();
     mw_NextCommandId = 20500;
     mi_IconSet = 2;
-    mi_NextUserFuncId = 9900;
     mf_ReadFontSettings();
     // The signal and function pages are laid out for the program's series
     // when it comes in front.
@@ -68,8 +65,7 @@ CZNTDoc::CZNTDoc() : mp_OwnGrid(std::make_unique<CZNTGrid>())
 }
 
 ZNTProgramDataAside::ZNTProgramDataAside()
-    : mi_NextBlockId(CZNTDoc::mi_NextBlockId.load()), mi_NextUserFuncId(CZNTDoc::mi_NextUserFuncId.load()),
-      mi_NextObjectId(CZNTDoc::mi_NextObjectId.load()), mi_IconSet(CZNTDoc::mi_IconSet),
+    : mi_IconSet(CZNTDoc::mi_IconSet),
       mw_NextCommandId(CZNTDoc::mw_NextCommandId),
       mi_Bars{CZNTDoc::mi_FuncBarFirst,  CZNTDoc::mi_FuncBarLast,     CZNTDoc::mi_InputBarFirst,
               CZNTDoc::mi_InputBarLast,  CZNTDoc::mi_OutputBarFirst,  CZNTDoc::mi_OutputBarLast,
@@ -84,9 +80,6 @@ ZNTProgramDataAside::~ZNTProgramDataAside()
     CZNTDoc::mC_UserIcons.deleteAll();
     CZNTDoc::mC_AccUSigList.deleteAll();
     mf_Swap();
-    CZNTDoc::mi_NextBlockId = mi_NextBlockId;
-    CZNTDoc::mi_NextUserFuncId = mi_NextUserFuncId;
-    CZNTDoc::mi_NextObjectId = mi_NextObjectId;
     CZNTDoc::mi_IconSet = mi_IconSet;
     CZNTDoc::mw_NextCommandId = mw_NextCommandId;
     int* bars[8] = {&CZNTDoc::mi_FuncBarFirst,  &CZNTDoc::mi_FuncBarLast,    &CZNTDoc::mi_InputBarFirst,
@@ -137,6 +130,17 @@ const CZNTGrid& CZNTDoc::mfr_Grid() const
 {
     const CZNTGrid* shared = mfr_Services().mp_Grid;
     return shared ? *shared : *mp_OwnGrid;
+}
+
+CZNTProgramData& CZNTDoc::mfr_ProgramData()
+{
+    CZNTDoc* fbd = mfpC_GetFbdDoc();
+    return fbd ? fbd->mC_OwnData : mC_OwnData;
+}
+
+const CZNTProgramData& CZNTDoc::mfr_ProgramData() const
+{
+    return const_cast<CZNTDoc*>(this)->mfr_ProgramData();
 }
 
 CZNTDocHost* CZNTDoc::mfp_DocHost() const
@@ -485,32 +489,32 @@ QString CZNTDoc::mfC_FormatString(unsigned minutes, unsigned seconds, unsigned t
 void CZNTDoc::mf_DecrementId(unsigned letter)
 {
     if (letter == 'B') {
-        if (!mb_SearchBlockIds)
-            --mi_NextBlockId;
+        if (!mfr_ProgramData().mb_SearchBlockIds)
+            --mfr_ProgramData().mi_NextBlockId;
     } else if (letter == 'K' || letter == 'M') {
-        if (!mb_SearchObjectIds)
-            --mi_NextObjectId;
+        if (!mfr_ProgramData().mb_SearchObjectIds)
+            --mfr_ProgramData().mi_NextObjectId;
     }
 }
 
 void CZNTDoc::mf_DecrementBlockId()
 {
-    if (!mb_SearchBlockIds)
-        --mi_NextBlockId;
+    if (!mfr_ProgramData().mb_SearchBlockIds)
+        --mfr_ProgramData().mi_NextBlockId;
 }
 
 void CZNTDoc::mf_GiveBackBlockId(int id)
 {
-    int last = id + 1;
-    if (!mb_SearchBlockIds)
-        mi_NextBlockId.compare_exchange_strong(last, id);
+    CZNTProgramData& data = mfr_ProgramData();
+    if (!data.mb_SearchBlockIds && data.mi_NextBlockId == id + 1)
+        data.mi_NextBlockId = id;
 }
 
 bool CZNTDoc::mfb_IncrementBlockId()
 {
-    if (!mb_SearchBlockIds)
-        ++mi_NextBlockId;
-    return mb_SearchBlockIds != 0;
+    if (!mfr_ProgramData().mb_SearchBlockIds)
+        ++mfr_ProgramData().mi_NextBlockId;
+    return mfr_ProgramData().mb_SearchBlockIds != 0;
 }
 
 bool CZNTDoc::mfb_IdUsedInEither(int id) const
@@ -535,11 +539,11 @@ int CZNTDoc::mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet
     switch (letter) {
     case 'B': {
         const int limit = mfi_Series() == 1 ? 200 : 64;
-        if (mi_NextBlockId <= limit) {
-            mb_SearchBlockIds = 0;
-            return mi_NextBlockId++;
+        if (mfr_ProgramData().mi_NextBlockId <= limit) {
+            mfr_ProgramData().mb_SearchBlockIds = 0;
+            return mfr_ProgramData().mi_NextBlockId++;
         }
-        mb_SearchBlockIds = 1;
+        mfr_ProgramData().mb_SearchBlockIds = 1;
         for (int id = 1; id <= limit; ++id)
             if (!mfpC_GetBlockItem(id) && !(wizardBlockIds && wizardBlockIds->contains(id)))
                 return id;
@@ -548,8 +552,8 @@ int CZNTDoc::mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet
         return -1;
     }
     case 'F': {
-        if (mi_NextUserFuncId < 10000)
-            return mi_NextUserFuncId++;
+        if (mfr_ProgramData().mi_NextUserFuncId < 10000)
+            return mfr_ProgramData().mi_NextUserFuncId++;
         for (int id = 9900; id <= 9999; ++id)
             if (!mfpC_GetBlockItem(id) && !mfb_IsPastedUserFuncId(id))
                 return id;
@@ -572,11 +576,11 @@ int CZNTDoc::mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet
     default:
         break;
     }
-    if (mi_NextObjectId <= kLastObjectId) {
-        mb_SearchObjectIds = 0;
-        return mi_NextObjectId++;
+    if (mfr_ProgramData().mi_NextObjectId <= kLastObjectId) {
+        mfr_ProgramData().mb_SearchObjectIds = 0;
+        return mfr_ProgramData().mi_NextObjectId++;
     }
-    mb_SearchObjectIds = 1;
+    mfr_ProgramData().mb_SearchObjectIds = 1;
     for (int id = 12000; id <= kLastObjectId; ++id)
         if (!mfb_IdUsedInEither(id))
             return id;
@@ -622,10 +626,10 @@ void CZNTDoc::mf_UpdateIdsAfterLoad()
             item->mf_PrepareMonitorStr(0);
         const int id = item->mfi_GetId();
         const unsigned letter = item->mfui_GetDeviceLetter();
-        if (letter == 'B' && id >= mi_NextBlockId)
-            mi_NextBlockId = id + 1;
-        if ((letter == 'K' || letter == 'M') && id >= mi_NextObjectId)
-            mi_NextObjectId = id + 1;
+        if (letter == 'B' && id >= mfr_ProgramData().mi_NextBlockId)
+            mfr_ProgramData().mi_NextBlockId = id + 1;
+        if ((letter == 'K' || letter == 'M') && id >= mfr_ProgramData().mi_NextObjectId)
+            mfr_ProgramData().mi_NextObjectId = id + 1;
     }
     // A schematic picture shows what the diagram's vacant slot items show.
     if (IsA() == TypeCode::HmiDoc && mp_PartnerDoc) {
@@ -670,13 +674,13 @@ void CZNTDoc::mf_RenumberBlocks(int limit)
     if (limit <= 0)
         limit = mfi_Series() == 1 ? 200 : 64;
     for (int a = 1;; ++a) {
-        while (a < mi_NextBlockId && mfb_IdUsedInEither(a))
+        while (a < mfr_ProgramData().mi_NextBlockId && mfb_IdUsedInEither(a))
             ++a;
         int b = a + 1;
         while (b <= limit && !mfb_IdUsedInEither(b))
             ++b;
         if (b > limit) {
-            mi_NextBlockId = a;
+            mfr_ProgramData().mi_NextBlockId = a;
             break;
         }
         for (CZNTDoc* doc : {this, mp_PartnerDoc}) {
@@ -687,9 +691,9 @@ void CZNTDoc::mf_RenumberBlocks(int limit)
         }
     }
     // User-function ids close their gaps the same way.
-    for (int a = 9900; a < mi_NextUserFuncId; ++a) {
+    for (int a = 9900; a < mfr_ProgramData().mi_NextUserFuncId; ++a) {
         a = mfi_GetFreeUserFuncId(a);
-        if (a >= mi_NextUserFuncId)
+        if (a >= mfr_ProgramData().mi_NextUserFuncId)
             break;
         mfi_MoveUserFuncIdDown(a);
     }
@@ -740,8 +744,8 @@ int CZNTDoc::mfi_ReplaceBlockId(int oldId, int newId)
     if (schematic)
         if (CZNTBlockItem* item = schematic->mfpC_GetBlockItem(oldId))
             schematic->mfb_MoveItemId(oldId, newId, item->mfui_GetDeviceLetter(), unsigned(newId));
-    if (mi_NextBlockId < newId + 1)
-        mi_NextBlockId = newId + 1;
+    if (mfr_ProgramData().mi_NextBlockId < newId + 1)
+        mfr_ProgramData().mi_NextBlockId = newId + 1;
     return newId + 1;
 }
 
@@ -752,29 +756,29 @@ int CZNTDoc::mfi_ReplaceUserFuncId(int oldId, int newId)
             return oldId + 1;
         mf_ChangeWndIdofUserFuncItems(oldId - 9899, newId - 9899);
     }
-    if (mi_NextUserFuncId < newId + 1)
-        mi_NextUserFuncId = newId + 1;
+    if (mfr_ProgramData().mi_NextUserFuncId < newId + 1)
+        mfr_ProgramData().mi_NextUserFuncId = newId + 1;
     return newId + 1;
 }
 
 int CZNTDoc::mfi_GetFreeUserFuncId(int start)
 {
     int id = start;
-    while (id <= mi_NextUserFuncId && mfpC_GetBlockItem(id))
+    while (id <= mfr_ProgramData().mi_NextUserFuncId && mfpC_GetBlockItem(id))
         ++id;
     return id;
 }
 
 int CZNTDoc::mfi_MoveUserFuncIdDown(int target)
 {
-    for (int id = target + 1; id < mi_NextUserFuncId; ++id) {
+    for (int id = target + 1; id < mfr_ProgramData().mi_NextUserFuncId; ++id) {
         if (mfpC_GetBlockItem(id)) {
             mfi_ReplaceUserFuncId(id, target);
-            return mi_NextUserFuncId;
+            return mfr_ProgramData().mi_NextUserFuncId;
         }
     }
-    const int compared = mi_NextUserFuncId;
-    mi_NextUserFuncId = target;
+    const int compared = mfr_ProgramData().mi_NextUserFuncId;
+    mfr_ProgramData().mi_NextUserFuncId = target;
     return compared;
 }
 
@@ -784,10 +788,10 @@ void CZNTDoc::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {
         ar << mC_FontName << qint32(mi_FontSize) << qint32(mi_FontWeight) << qint32(mb_FontItalic);
-        ar << mC_FileTag << qint32(mi_NextUserFuncId.load()) << qint32(mi_IconSet);
+        ar << mC_FileTag << qint32(mfr_ProgramData().mi_NextUserFuncId) << qint32(mi_IconSet);
         mC_UserIcons.Serialize(ar);
         mC_AccUSigList.Serialize(ar);
-        mC_SummerTime.Serialize(ar);
+        mfr_ProgramData().mC_SummerTime.Serialize(ar);
         return;
     }
     QByteArray face, tag;
@@ -800,13 +804,13 @@ void CZNTDoc::Serialize(Archive& ar)
     mi_FontSize = size;
     mi_FontWeight = weight;
     mb_FontItalic = italic;
-    mi_NextUserFuncId = nextUserFunc;
+    mfr_ProgramData().mi_NextUserFuncId = nextUserFunc;
     mi_IconSet = iconSet;
     mC_UserIcons.deleteAll();
     mC_UserIcons.Serialize(ar);
     mC_AccUSigList.deleteAll();
     mC_AccUSigList.Serialize(ar);
-    mC_SummerTime.Serialize(ar);
+    mfr_ProgramData().mC_SummerTime.Serialize(ar);
 }
 
 void CZNTDoc::Serialize101(Archive& ar)
@@ -815,7 +819,7 @@ void CZNTDoc::Serialize101(Archive& ar)
         ar << mC_FileTag << qint32(mi_IconSet);
         mC_UserIcons.Serialize(ar);
         mC_AccUSigList.Serialize(ar);
-        mC_SummerTime.Serialize(ar);
+        mfr_ProgramData().mC_SummerTime.Serialize(ar);
         return;
     }
     QByteArray tag;
@@ -829,7 +833,7 @@ void CZNTDoc::Serialize101(Archive& ar)
     mC_UserIcons.Serialize(ar);
     mC_AccUSigList.deleteAll();
     mC_AccUSigList.Serialize(ar);
-    mC_SummerTime.Serialize(ar);
+    mfr_ProgramData().mC_SummerTime.Serialize(ar);
 }
 
 // ---------------------------------------------------------------- saving

@@ -1,10 +1,12 @@
 #pragma once
 // Common base of the two documents of a program (FBD and schematic): the
-// per-document members, the program-wide data they share (id counters, user
-// icons, palette buttons, summer-time rule, display font, paging state) and
-// the services common to both.
+// per-document members, the program's own data (id counters, summer-time
+// rule: held by its FBD document), the program-wide data they still share
+// (user icons, palette buttons, display font, paging state) and the
+// services common to both.
 #include "model/accusiginfo.h"
 #include "model/docrect.h"
+#include "model/programdata.h"
 #include "model/summertime.h"
 #include "model/usericonbase.h"
 #include "model/wireturn.h"
@@ -186,6 +188,10 @@ public:
     // hold one.
     CZNTGrid& mfr_Grid();
     const CZNTGrid& mfr_Grid() const;
+    // The data of the program this document belongs to (its id counters):
+    // the FBD document's, or this document's own outside a program.
+    CZNTProgramData& mfr_ProgramData();
+    const CZNTProgramData& mfr_ProgramData() const;
 
     // ---- program-wide operations
     static void mf_SetIconSet(int set) { mi_IconSet = set; }
@@ -201,8 +207,9 @@ public:
     // The serial port the main window is set to (COM1 without one).
     QString mfs_GetCommPort() const;
     static unsigned mfui_GetFileVersion();
-    static CZNTSummerTime* mfpC_GetSummerTime() { return &mC_SummerTime; }
-    static void mf_SetSummerTime(const CZNTSummerTime& rule) { mC_SummerTime = rule; }
+    CZNTSummerTime* mfpC_GetSummerTime() { return &mfr_ProgramData().mC_SummerTime; }
+    const CZNTSummerTime* mfpC_GetSummerTime() const { return &mfr_ProgramData().mC_SummerTime; }
+    void mf_SetSummerTime(const CZNTSummerTime& rule) { mfr_ProgramData().mC_SummerTime = rule; }
     // Edits the program-wide rule in `program`'s dialog of the controller
     // series; a change marks `program` modified.
     static void mf_EditSummerTime(CZNTDoc* program);
@@ -213,7 +220,7 @@ public:
     int mfi_GetDateFormat() const;
     QString mfC_FormatDate(int day, int month, int year) const;
     static QString mfC_FormatDate(int day, int month, int year, int format);
-    static void mf_DecrementId(unsigned letter);
+    void mf_DecrementId(unsigned letter);
     // Draws a device icon (user picture or built-in one); FALSE when none.
     bool mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, bool printing = false) const;
     // The picture of `name` with its top-left corner at `pos`, at its own
@@ -283,12 +290,12 @@ public:
     int mfi_ReplaceUserFuncId(int oldId, int newId);
     int mfi_GetFreeUserFuncId(int start);
     int mfi_MoveUserFuncIdDown(int target);
-    static void mf_DecrementBlockId();
+    void mf_DecrementBlockId();
     // Gives block number `id` back when it is the last one handed out; a
     // second give-back of the same number, or one of a number still held
     // elsewhere in the sequence, changes nothing.
-    static void mf_GiveBackBlockId(int id);
-    static bool mfb_IncrementBlockId();
+    void mf_GiveBackBlockId(int id);
+    bool mfb_IncrementBlockId();
     static void mf_SetPrintBaseColor(int on) { mb_PrintBaseColor = on; }
     static bool mfb_GetPrintBaseColor() { return mb_PrintBaseColor != 0; }
     // The program's self-closing notice; without one the text goes to the
@@ -311,11 +318,6 @@ public:
     int mb_IdError = 0;
 
     // ---- program-wide data
-    static inline std::atomic<int> mi_NextBlockId{1};
-    static inline std::atomic<int> mi_NextUserFuncId{9900};
-    static inline std::atomic<int> mi_NextObjectId{12000};
-    static inline std::atomic<int> mb_SearchBlockIds{0};
-    static inline std::atomic<int> mb_SearchObjectIds{0};
     static inline int mi_IconSet = 2;
     static inline quint16 mw_NextCommandId = 20500;
     static inline const QByteArray mC_FileTag = QByteArrayLiteral("MORVIK");
@@ -325,7 +327,6 @@ public:
     static inline int mb_FontItalic = 0;
     static inline kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
     static inline kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
-    static inline CZNTSummerTime mC_SummerTime;
     static inline QDateTime mC_CurrentTime;
     static inline int mi_FuncBarFirst = 0, mi_FuncBarLast = 15;
     static inline int mi_InputBarFirst = 0, mi_InputBarLast = 27;
@@ -354,6 +355,7 @@ private:
     const CZNTServices* mp_Services = nullptr;
     CZNTWireTurn mC_OwnWireTurn;
     std::unique_ptr<CZNTGrid> mp_OwnGrid;
+    CZNTProgramData mC_OwnData;
     std::vector<CZNTViewServices*> m_Views;
     bool mb_Modified = false;
     unsigned mu_ChangeCount = 0;
@@ -368,8 +370,8 @@ private:
 
 // A document made only to read something into (a scratch document) resets
 // the program-wide data when it is made and frees it when it goes. While one
-// of these lives, the program's own data (palette registry, user icons, id
-// counters, icon set, palette ranges) is kept aside and comes back after.
+// of these lives, the program's own data (palette registry, user icons,
+// icon set, palette ranges) is kept aside and comes back after.
 class ZNTProgramDataAside {
 public:
     ZNTProgramDataAside();
@@ -381,7 +383,7 @@ private:
     void mf_Swap();
     kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
     kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
-    int mi_NextBlockId, mi_NextUserFuncId, mi_NextObjectId, mi_IconSet;
+    int mi_IconSet;
     quint16 mw_NextCommandId;
     int mi_Bars[8];
 };

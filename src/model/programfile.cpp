@@ -5,6 +5,7 @@
 #include "model/filemessages.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"
+#include "model/services.h"
 #include "model/sheetstorage.h"
 #include "platform/compoundfile.h"
 #include "platform/messageservice.h"
@@ -37,11 +38,6 @@ public:
         m_appVersion = app.mi_AppVersion;
         m_fileVersion = app.mi_FileVersion;
         m_programOpen = app.mb_ProgramOpen;
-        m_nextBlock = CZNTDoc::mi_NextBlockId;
-        m_nextUserFunc = CZNTDoc::mi_NextUserFuncId;
-        m_nextObject = CZNTDoc::mi_NextObjectId;
-        m_searchBlocks = CZNTDoc::mb_SearchBlockIds;
-        m_searchObjects = CZNTDoc::mb_SearchObjectIds;
         // The shared program data in its own record.
         ArchiveBytes bytes;
         Archive ar(&bytes, Archive::Mode::Store);
@@ -65,11 +61,6 @@ public:
         app.mi_AppVersion = m_appVersion;
         app.mi_FileVersion = m_fileVersion;
         app.mb_ProgramOpen = m_programOpen;
-        CZNTDoc::mi_NextBlockId = m_nextBlock;
-        CZNTDoc::mi_NextUserFuncId = m_nextUserFunc;
-        CZNTDoc::mi_NextObjectId = m_nextObject;
-        CZNTDoc::mb_SearchBlockIds = m_searchBlocks;
-        CZNTDoc::mb_SearchObjectIds = m_searchObjects;
     }
 
 private:
@@ -78,7 +69,6 @@ private:
 
     QByteArray m_shared;
     int m_appVersion, m_fileVersion, m_programOpen;
-    int m_nextBlock, m_nextUserFunc, m_nextObject, m_searchBlocks, m_searchObjects;
 };
 
 CZNTProgram makeLinkedPair(const CZNTServices* services)
@@ -161,6 +151,8 @@ CZNTProgram CZNTProgramFile::mfC_NewProgram(const CZNTServices* services, int co
         return {};
     program.mp_Fbd->mf_LayOutNewMainSheet();
     program.mp_Fbd->mb_RegisterDevices = 1;
+    if (services && services->mp_SummerTimeInUse)
+        program.mp_Fbd->mf_SetSummerTime(*services->mp_SummerTimeInUse);
     return program;
 }
 
@@ -237,24 +229,22 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
     return program;
 }
 
-// The display font and the summer-time rule of the open program, which a
-// scratch document's making and reading overwrite; the rest of the program's
-// data a scratch document touches is kept aside by ZNTProgramDataAside.
-class FontAndSummerTimeAside {
+// The display font of the open program, which a scratch document's making
+// and reading overwrite; the rest of the program's data a scratch document
+// touches is kept aside by ZNTProgramDataAside.
+class FontAside {
 public:
-    ~FontAndSummerTimeAside()
+    ~FontAside()
     {
         CZNTDoc::mC_FontName = mC_FontName;
         CZNTDoc::mi_FontSize = mi_FontSize;
         CZNTDoc::mi_FontWeight = mi_FontWeight;
         CZNTDoc::mb_FontItalic = mb_FontItalic;
-        CZNTDoc::mC_SummerTime = mC_SummerTime;
     }
 
 private:
     QByteArray mC_FontName = CZNTDoc::mC_FontName;
     int mi_FontSize = CZNTDoc::mi_FontSize, mi_FontWeight = CZNTDoc::mi_FontWeight, mb_FontItalic = CZNTDoc::mb_FontItalic;
-    CZNTSummerTime mC_SummerTime = CZNTDoc::mC_SummerTime;
 };
 
 // Messages of a trial read wait here; they are shown only when the trial fails.
@@ -295,7 +285,7 @@ CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents, const 
 
 bool CZNTProgramFile::mfb_CanOpen(const QString& path, const CZNTServices* services)
 {
-    const FontAndSummerTimeAside openFontAndSummerTime;
+    const FontAside openFont;
     const ZNTProgramDataAside openProgram;
     HeldMessages held;
     CompoundFile file;

@@ -32,8 +32,8 @@ public:
     static CZNTProgram mfC_NewProgram(const CZNTServices* services = nullptr, int controllerType = 0);
 
     // Reads a program file. On any failure the reason is shown, nothing is
-    // returned and the program-wide state (shared program data, id counters,
-    // controller type and versions) is as it was before.
+    // returned and the program-wide state (shared program data, controller
+    // type and versions) is as it was before.
     // The documents reach `services` from before the first byte is read.
     static CZNTProgram mfC_Open(const QString& path, const CZNTServices* services = nullptr);
     // The same from the bytes of a "Contents" stream.

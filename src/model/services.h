@@ -210,4 +210,7 @@ struct CZNTServices {
     // The grid of every editor of the program: switched in one, switched
     // in all.
     CZNTGrid* mp_Grid = nullptr;
+    // The summer-time rule in use: a new program starts with it, and a
+    // program that closes leaves its own behind.
+    CZNTSummerTime* mp_SummerTimeInUse = nullptr;
 };

@@ -572,7 +572,7 @@ int CZNTSig::mfb_DetachFromIoRect()
         // Back where it was, whatever the memory says; the number goes back
         // once, whoever refused it.
         doc->mfb_PutBackBlockItem(oldId, this);
-        CZNTDoc::mf_GiveBackBlockId(newId);
+        doc->mf_GiveBackBlockId(newId);
         return 1;
     }
     mui_DeviceLetter = oldLetter;

@@ -1,8 +1,5 @@
 #include "model/summertime.h"
 
-#include "model/services.h"
-#include "model/doc.h"
-
 KAL_IMPLEMENT_SERIAL(CZNTSummerTime, kal::platform::Object, 0)
 
 void CZNTSummerTime::Serialize(kal::platform::Archive& ar)
@@ -33,25 +30,4 @@ bool CZNTSummerTime::mfb_IsEquivalent(const CZNTSummerTime& o) const
         return false;
     return mi_Adjustment == o.mi_Adjustment && mi_StartMonth == o.mi_StartMonth && mi_StartDay == o.mi_StartDay
         && mi_EndMonth == o.mi_EndMonth && mi_EndDay == o.mi_EndDay;
-}
-
-void CZNTDoc::mf_EditSummerTime(CZNTDoc* program)
-{
-    const int series = program ? program->mfi_Series() : 0;
-    CZNTSettingsDialogs* dialogs = program ? program->mfr_Services().mp_SettingsDialogs : nullptr;
-    if ((series != 0 && series != 1) || !dialogs)
-        return;
-    CZNTSummerTime rule = mC_SummerTime;
-    if (!dialogs->mfb_EditSummerTime(series, rule))
-        return;
-    const CZNTSummerTime before = mC_SummerTime;
-    mC_SummerTime = rule;
-    // A changed rule is a change of the program: closing it asks first.
-    const auto same = [](const CZNTSummerTime& a, const CZNTSummerTime& b) {
-        return a.mi_Enabled == b.mi_Enabled && a.mi_Rule == b.mi_Rule && a.mi_StartMonth == b.mi_StartMonth
-            && a.mi_StartDay == b.mi_StartDay && a.mi_EndMonth == b.mi_EndMonth && a.mi_EndDay == b.mi_EndDay
-            && a.mi_Adjustment == b.mi_Adjustment && a.mi_ChangeHour == b.mi_ChangeHour;
-    };
-    if (program && !same(before, rule))
-        program->SetModifiedFlag();
 }

@@ -170,10 +170,11 @@ bool CZNTOnlineLink::mfb_WriteRadioClockToCntr(const CFBDDoc& doc)
         return false;
     }
     {
-        // The link takes the new bytes from the encoder's header.
-        std::lock_guard<std::recursive_mutex> lock(CEncode::mf_Lock());
+        // The link takes the new bytes from its coding object's header.
+        CEncode& encode = mC_Link.mfr_Encode();
+        std::lock_guard<std::recursive_mutex> lock(encode.mf_Lock());
         const std::array<std::uint8_t, 3> clock = RadioClockBytes(doc);
-        kal::HeaderWriter(CEncode::mfS_GetExePara()->mB_Bytes.data()).setBytes(kal::header::kRadioClock, clock);
+        kal::HeaderWriter(encode.mfS_GetExePara()->mB_Bytes.data()).setBytes(kal::header::kRadioClock, clock);
     }
     const int result = mC_Link.mfi_WriteRadioClockInfo();
     if (result == -1)

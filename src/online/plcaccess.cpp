@@ -285,7 +285,7 @@ bool CZNTPLCAccess::mfb_GenerateCode(CEncode& encode, CFBDDoc& doc, int simulato
     presets.remoteAccess = gsm.remoteAccess;
     presets.flags = gsm.pinInQuotes;
     presets.gsmPin = gsm.packedPin;
-    kal::HeaderWriter header(CEncode::mfS_GetExePara()->mB_Bytes.data());
+    kal::HeaderWriter header(encode.mfS_GetExePara()->mB_Bytes.data());
     presets.writePort(header);
     presets.writeGsm(header);
     const int result = encode.mfi_GenerateExecuteCode(simulator, &info, *doc.mf_GetBlockItemsMap(),
@@ -300,7 +300,7 @@ int CZNTPLCAccess::mfi_WriteInParts()
 {
     // Every part re-reads the controller's password from the header, so the
     // first part must carry the whole header: parts of at least its size.
-    const int length = CEncode::kHeaderSize + CEncode::mfi_GetPLCUsedResource();
+    const int length = CEncode::kHeaderSize + mp_Link->mfr_Encode().mfi_GetPLCUsedResource();
     const int parts = std::clamp(length / CEncode::kHeaderSize, 1, kWriteParts);
     mp_Link->SetRWDivision(parts);
     // The bar moves with every frame; the window keeps painting between them.
@@ -356,9 +356,7 @@ int CZNTPLCAccess::mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring)
             UndoPreparedRelocation(*doc, info);
     };
     doc->mf_GenerateMapsForForge();
-    auto encode = std::make_unique<CEncode>();
-    if (!mfb_GenerateCode(*encode, *doc, 0, relocation)) {
-        encode.reset();
+    if (!mfb_GenerateCode(mp_Link->mfr_Encode(), *doc, 0, relocation)) {
         doc->mf_UpdateAfterForge();
         undoCount();
         return 0;
@@ -367,14 +365,12 @@ int CZNTPLCAccess::mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring)
     QByteArray oldName;
     if (mp_Link->ReadProgramUniq(oldStamp, oldName) != 0) {
         mf_ShowLinkError();
-        encode.reset();
         doc->mf_UpdateAfterForge();
         undoCount();
         return 0;
     }
     const QString replaced = RelocationName(oldStamp);
     const int result = mfi_WriteInParts();
-    encode.reset();
     doc->mf_UpdateAfterForge();
     if (result != 0) {
         if (result == -1)
@@ -404,14 +400,11 @@ int CZNTPLCAccess::mfi_WriteToSimulator(CFBDDoc* doc)
     if (!doc)
         return 0;
     doc->mf_GenerateMapsForForge();
-    auto encode = std::make_unique<CEncode>();
-    if (!mfb_GenerateCode(*encode, *doc, 1, 1)) {
-        encode.reset();
+    if (!mfb_GenerateCode(mp_Link->mfr_Encode(), *doc, 1, 1)) {
         doc->mf_UpdateAfterForge();
         return 0;
     }
     const int result = mp_Link->WriteProgram(0);
-    encode.reset();
     doc->mf_UpdateAfterForge();
     if (result != 0) {
         if (result == -1)

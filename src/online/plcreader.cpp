@@ -92,7 +92,7 @@ int CZNTPLCReader::mfi_Decode()
 {
     mf_FreeMiddleCode();
     m_Info = {};
-    m_Info.mi_TargetPLC = CDecode::mfi_GetPLCType();
+    m_Info.mi_TargetPLC = mC_Decode.mfi_GetPLCType();
     return mC_Decode.mfi_DecodeToMiddle(m_Info, mC_MidBlocks, mC_MidWires);
 }
 
@@ -139,6 +139,7 @@ int CZNTPLCReader::mfi_ReadFromPLC(const QString& portName, CZNTOnlineUi* ui, in
         access.mf_ShowReadError(result);
         return 0;
     }
+    mC_Decode.mf_TakeImage(link.mfr_Decode());
     if (const int decoded = mfi_Decode(); decoded != 0) {
         mf_FreeMiddleCode();
         ShowDecodeError(decoded);

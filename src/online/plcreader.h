@@ -28,9 +28,10 @@ public:
     // asks the controller's password; `controllerType` is the one chosen
     // last, which the link speaks to until the controller's model is known.
     int mfi_ReadFromPLC(const QString& portName, CZNTOnlineUi* ui, int controllerType);
-    // Decodes what the last program read left in the decode buffers; 0 or
-    // the decoder's code.
+    // Decodes the image the decoder holds (the one the last program read
+    // left); 0 or the decoder's code.
     int mfi_Decode();
+    CDecode& mfr_Decoder() { return mC_Decode; }
     void mf_FreeMiddleCode();
     void mf_GetExpansionIO(int& inputs, int& outputs) const;
 

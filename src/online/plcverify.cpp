@@ -91,10 +91,11 @@ int CZNTPLCAccess::mfi_VerifyPLCData(CFBDDoc* doc, int withSettings)
         return 0;
     }
     CDecode decode;
+    decode.mf_TakeImage(mp_Link->mfr_Decode());
     CMidBlockMap mids;
     CMidConnectMap midWires;
     __UserProgramInfo info;
-    info.mi_TargetPLC = CDecode::mfi_GetPLCType();
+    info.mi_TargetPLC = decode.mfi_GetPLCType();
     if (const int decoded = decode.mfi_DecodeToMiddle(info, mids, midWires); decoded != 0) {
         decode.mf_FreeAllMiddleCode();
         ShowDecodeError(decoded);

@@ -182,7 +182,7 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
     info.mi_TargetPLC = int(doc.mui_TargetPLC);
     doc.mf_GetTimeStamp(info.mB_TimeStamp.data());
     info.mC_ProgramName = programName(doc);
-    PutSummerTime(*CZNTDoc::mfpC_GetSummerTime(), info);
+    PutSummerTime(*doc.mfpC_GetSummerTime(), info);
     // The simulated controller shows its dates as the user set them.
     info.mi_DateFormat = doc.mfi_GetDateFormat();
     const bool secondSeries = kal::forge::IsSecondSeries(info.mi_TargetPLC);

@@ -21,11 +21,11 @@
 
 namespace {
 
-void applySummerTime(const __UserProgramInfo& info)
+void applySummerTime(CFBDDoc& doc, const __UserProgramInfo& info)
 {
-    CZNTSummerTime summer = *CZNTDoc::mfpC_GetSummerTime();
+    CZNTSummerTime summer = *doc.mfpC_GetSummerTime();
     TakeSummerTime(info, summer);
-    CZNTDoc::mf_SetSummerTime(summer);
+    doc.mf_SetSummerTime(summer);
 }
 
 void applyLineSettings(CFBDDoc& doc, const __UserProgramInfo& info, bool toCopy)
@@ -68,7 +68,7 @@ void CZNTPLCReader::mf_ApplyProgramInfo(int setType)
 {
     if (setType)
         mp_Doc->mf_SetTimeStamp(m_Info.mB_TimeStamp.data());
-    applySummerTime(m_Info);
+    applySummerTime(*mp_Doc, m_Info);
     const bool secondSeries = kal::forge::IsSecondSeries(mp_Doc->mfui_GetTargetPLC());
     kal::forge::TakeDocumentSettings(m_Info, secondSeries, *mp_Doc);
     if (CZNTVirtualDevice* links = mp_Doc->mfpC_GetVirtualDevice()) {

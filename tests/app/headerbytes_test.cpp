@@ -14,16 +14,6 @@ namespace {
 
 class HeaderBytes : public ControllerShell {
 protected:
-    void SetUp() override
-    {
-        ControllerShell::SetUp();
-        savedRule = *CZNTDoc::mfpC_GetSummerTime();
-    }
-    void TearDown() override
-    {
-        CZNTDoc::mf_SetSummerTime(savedRule);
-        ControllerShell::TearDown();
-    }
     // Writes the program and gives the 256 header bytes the controller holds.
     QByteArray writeHeader()
     {
@@ -35,8 +25,6 @@ protected:
         return controller->memory(0, 256);
     }
     static int at(const QByteArray& h, int offset) { return std::uint8_t(h[offset]); }
-
-    CZNTSummerTime savedRule;
 };
 
 } // namespace
@@ -52,7 +40,7 @@ TEST_F(HeaderBytes, FirstSeriesHeaderFields)
     QTemporaryDir dir;
     fbd()->SetPathName(dir.path() + "/pump1.kal");
     fbd()->mf_SetUserPassword(1234);
-    CZNTSummerTime rule = *CZNTDoc::mfpC_GetSummerTime();
+    CZNTSummerTime rule = *fbd()->mfpC_GetSummerTime();
     rule.mi_Enabled = 1;
     rule.mi_Rule = 4;
     rule.mi_StartMonth = 3;
@@ -61,7 +49,7 @@ TEST_F(HeaderBytes, FirstSeriesHeaderFields)
     rule.mi_EndDay = 4;
     rule.mi_Adjustment = 30;
     rule.mi_ChangeHour = 3;
-    CZNTDoc::mf_SetSummerTime(rule);
+    fbd()->mf_SetSummerTime(rule);
     fbd()->mw_ComFormat = 0x8020; // dial-up modem
     fbd()->mf_SetSelection(1);
     fbd()->mf_SetGSMInitStr("AT+GSM");
@@ -94,7 +82,7 @@ TEST_F(HeaderBytes, FirstSeriesHeaderFields)
 
     // GSM kind: the GSM text and delay; on the first series no GSM header bytes.
     rule.mi_Enabled = 0;
-    CZNTDoc::mf_SetSummerTime(rule);
+    fbd()->mf_SetSummerTime(rule);
     fbd()->mw_ComFormat = 0x8030;
     fbd()->mf_SetSelection(2);
     fbd()->mf_SetGSMInitStr("AT+GSM");

@@ -40,7 +40,6 @@ protected:
     {
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
-        *CZNTDoc::mfpC_GetSummerTime() = m_SummerBefore;
         ControllerShell::TearDown();
     }
 
@@ -58,7 +57,6 @@ protected:
         return delay;
     }
     ReadOutUi readUi;
-    CZNTSummerTime m_SummerBefore = *CZNTDoc::mfpC_GetSummerTime();
 };
 
 // ---- read-out
@@ -130,7 +128,7 @@ TEST_F(ReadOutVerify, VerifyForMonitoringComparesOnlyTheDiagram)
 {
     auto* delay = writeDelayProgram();
     fbd()->mf_SetGSMInitStr("AT+OTHER");
-    CZNTDoc::mfpC_GetSummerTime()->mi_Enabled = !CZNTDoc::mfpC_GetSummerTime()->mi_Enabled;
+    fbd()->mfpC_GetSummerTime()->mi_Enabled = !fbd()->mfpC_GetSummerTime()->mi_Enabled;
     fbd()->mf_SetUserCopyToMemProt(1);
     {
         CZNTPLCAccess access("COM1", &ui, fbd()->mfi_ControllerType());
@@ -176,7 +174,7 @@ TEST_F(ReadOutVerify, ReadProtectedSecondSeriesProgramIsNeitherReadNorVerified)
 TEST_F(ReadOutVerify, VerifyComparesTheLinkAndSecondSeriesSettings)
 {
     CFBDDoc& doc = *fbd();
-    CZNTSummerTime& summer = *CZNTDoc::mfpC_GetSummerTime();
+    CZNTSummerTime& summer = *doc.mfpC_GetSummerTime();
     const CZNTSummerTime summerStart = summer;
     struct Case {
         const char* what;
@@ -312,7 +310,6 @@ TEST_F(ReadOutVerify, VerifyOnAnotherFirstSeriesTypeComparesTheCodeNotTheType)
             controller->clearLog();
             action(cmd::VerifyController)->trigger();
             ASSERT_FALSE(controller->frames().empty()) << "the verify read the controller";
-            ASSERT_EQ(CDecode::mfi_GetPLCType(), plc.type) << "decoded as the controller's type";
             EXPECT_EQ(messages.ids(), QList<unsigned>{c.shown});
             EXPECT_EQ(messages.last().icon, MessageIcon::Information);
         }

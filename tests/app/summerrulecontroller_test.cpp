@@ -31,7 +31,6 @@ class SummerRuleOnTheController : public ControllerShell {
 protected:
     void SetUp() override
     {
-        saved = *CZNTDoc::mfpC_GetSummerTime();
         ControllerShell::SetUp();
         QDir(kal::platform::relDir()).removeRecursively();
         exec = CZNTOnlineUiImpl::ms_Exec;
@@ -41,7 +40,6 @@ protected:
     {
         CZNTOnlineUiImpl::ms_Exec = exec;
         ControllerShell::TearDown();
-        CZNTDoc::mf_SetSummerTime(saved);
     }
     void drawDelay()
     {
@@ -65,7 +63,6 @@ protected:
     }
     QByteArray bytes(int at, int n) const { return controller->memory(at, n); }
 
-    CZNTSummerTime saved;
     std::function<int(QDialog&)> exec;
 };
 
@@ -73,23 +70,23 @@ protected:
 
 TEST_F(SummerRuleOnTheController, FirstSeriesHeaderVerifyAndRead)
 {
-    CZNTDoc::mf_SetSummerTime(ControllerSummerRule({1, 0, 4, 5, 9, 6, 30, 2}));
+    fbd()->mf_SetSummerTime(ControllerSummerRule({1, 0, 4, 5, 9, 6, 30, 2}));
     drawDelay();
     write();
     EXPECT_EQ(bytes(0x2C, 6).toHex(), QByteArray("01040509061e"));
     EXPECT_EQ(verify(), QList<unsigned>{13181});
     // Values a fixed-date rule does not use are not compared.
-    CZNTDoc::mf_SetSummerTime(ControllerSummerRule({1, 0, 4, 5, 9, 6, 30, 3}));
+    fbd()->mf_SetSummerTime(ControllerSummerRule({1, 0, 4, 5, 9, 6, 30, 3}));
     EXPECT_EQ(verify(), QList<unsigned>{13181});
-    CZNTDoc::mf_SetSummerTime(ControllerSummerRule({1, 0, 4, 5, 9, 6, 31, 2}));
+    fbd()->mf_SetSummerTime(ControllerSummerRule({1, 0, 4, 5, 9, 6, 31, 2}));
     EXPECT_NE(verify(), QList<unsigned>{13181});
-    CZNTDoc::mf_SetSummerTime(ControllerSummerRule({1, 3, 4, 5, 9, 6, 30, 2}));
+    fbd()->mf_SetSummerTime(ControllerSummerRule({1, 3, 4, 5, 9, 6, 30, 2}));
     EXPECT_NE(verify(), QList<unsigned>{13181});
     // Read: the program-wide rule becomes the controller's.
-    CZNTDoc::mf_SetSummerTime(ControllerSummerRule({0, 2, 1, 1, 1, 1, 1, 1}));
+    fbd()->mf_SetSummerTime(ControllerSummerRule({0, 2, 1, 1, 1, 1, 1, 1}));
     messages.clear();
     action(cmd::ReadFromController)->trigger();
-    const CZNTSummerTime& got = *CZNTDoc::mfpC_GetSummerTime();
+    const CZNTSummerTime& got = *fbd()->mfpC_GetSummerTime();
     EXPECT_EQ(got.mi_Enabled, 1);
     EXPECT_EQ(got.mi_Rule, 0);
     EXPECT_EQ(got.mi_StartMonth, 4);

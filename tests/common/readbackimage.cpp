@@ -39,11 +39,11 @@ ProgramServices& programServices()
 }
 
 // The image goes into the decoder's buffers, as a read-out leaves it.
-void loadImage(const CodeImage& image)
+void loadImage(CDecode& decode, const CodeImage& image)
 {
-    CDecode::mf_WriteHeader(image.header.data(), int(image.header.size()));
-    CDecode::mf_WriteExeCode(image.code.data(), int(image.code.size()));
-    CDecode::mf_SetPLCType(image.type);
+    decode.mf_WriteHeader(image.header.data(), int(image.header.size()));
+    decode.mf_WriteExeCode(image.code.data(), int(image.code.size()));
+    decode.mf_SetPLCType(image.type);
 }
 
 } // namespace
@@ -79,15 +79,15 @@ bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image, const CZN
     program.mf_Close();
     if (!made)
         return false;
-    const auto& header = CEncode::m_ExecuteParameter.mB_Bytes;
+    const auto& header = encode.m_ExecuteParameter.mB_Bytes;
     image = {type, {header.begin(), header.begin() + CEncode::kHeaderSize},
-             {CEncode::mB_ExecuteCode.begin(), CEncode::mB_ExecuteCode.begin() + CEncode::kCodeSize}};
+             {encode.mB_ExecuteCode.begin(), encode.mB_ExecuteCode.begin() + CEncode::kCodeSize}};
     return true;
 }
 
 CZNTProgram ReadBack(CZNTPLCReader& reader, const CodeImage& image, const CZNTGrid& grid)
 {
-    loadImage(image);
+    loadImage(reader.mfr_Decoder(), image);
     CZNTProgram program = newProgramOn(image.type, grid);
     if (reader.mfi_Decode() != 0)
         return {};
@@ -99,12 +99,12 @@ CZNTProgram ReadBack(CZNTPLCReader& reader, const CodeImage& image, const CZNTGr
 
 bool SameAsImage(CFBDDoc& doc, const CodeImage& image)
 {
-    loadImage(image);
     CDecode decode;
+    loadImage(decode, image);
     CMidBlockMap mids;
     CMidConnectMap midWires;
     __UserProgramInfo info;
-    info.mi_TargetPLC = CDecode::mfi_GetPLCType();
+    info.mi_TargetPLC = decode.mfi_GetPLCType();
     if (decode.mfi_DecodeToMiddle(info, mids, midWires) != 0) {
         decode.mf_FreeAllMiddleCode();
         return false;

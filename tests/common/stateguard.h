@@ -6,23 +6,19 @@
 
 #include "model/doc.h"
 
-// The application object plus the documents' program-wide data: id counters,
-// icon set, fonts, palette bar ranges and the installed seams.
+// The application object plus the documents' program-wide data: icon set,
+// fonts, palette bar ranges and the installed seams.
 class StateGuard : public AppStateGuard {
 public:
     StateGuard()
-        : m_Atomics(atomics()), m_Ints(ints()), m_FontName(CZNTDoc::mC_FontName),
-          m_CommandId(CZNTDoc::mw_NextCommandId), m_IconPainter(CZNTDoc::ms_SystemIconPainter)
+        : m_Ints(ints()), m_FontName(CZNTDoc::mC_FontName), m_CommandId(CZNTDoc::mw_NextCommandId),
+          m_IconPainter(CZNTDoc::ms_SystemIconPainter)
     {
-        for (auto* value : m_Atomics)
-            m_SavedAtomics.push_back(value->load());
         for (auto* value : m_Ints)
             m_SavedInts.push_back(*value);
     }
     ~StateGuard()
     {
-        for (size_t i = 0; i < m_Atomics.size(); ++i)
-            m_Atomics[i]->store(m_SavedAtomics[i]);
         for (size_t i = 0; i < m_Ints.size(); ++i)
             *m_Ints[i] = m_SavedInts[i];
         CZNTDoc::mC_FontName = m_FontName;
@@ -31,11 +27,6 @@ public:
     }
 
 private:
-    static std::vector<std::atomic<int>*> atomics()
-    {
-        return {&CZNTDoc::mi_NextBlockId,     &CZNTDoc::mi_NextUserFuncId, &CZNTDoc::mi_NextObjectId,
-                &CZNTDoc::mb_SearchBlockIds,  &CZNTDoc::mb_SearchObjectIds};
-    }
     static std::vector<int*> ints()
     {
         return {&CZNTDoc::mi_IconSet,        &CZNTDoc::mi_FontSize,        &CZNTDoc::mi_FontWeight,
@@ -45,9 +36,8 @@ private:
                 &CZNTDoc::mb_PrintBaseColor};
     }
 
-    std::vector<std::atomic<int>*> m_Atomics;
     std::vector<int*> m_Ints;
-    std::vector<int> m_SavedAtomics, m_SavedInts;
+    std::vector<int> m_SavedInts;
     QByteArray m_FontName;
     quint16 m_CommandId;
     decltype(CZNTDoc::ms_SystemIconPainter) m_IconPainter;

@@ -547,7 +547,7 @@ TEST_F(Clipboard, AnotherInstancesSystemBitAfterTheBlockNumbersRanOutIsLeftOut)
             ASSERT_TRUE(fbd()->mf_AddBlockItem(id, s));
             filled.push_back(id);
         }
-    CZNTDoc::mi_NextBlockId = 201;
+    fbd()->mfr_ProgramData().mi_NextBlockId = 201;
     auto* gate = new CZNTFuncAnd(QPoint(200, 200), 5, fbd());
     gate->mf_SetId(5);
     auto* bit = new CZNTSig(QPoint(300, 200), "BINARY INPUT AC", 'M', 1, 0, 0, fbd());

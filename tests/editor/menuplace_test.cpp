@@ -118,7 +118,7 @@ protected:
     int nextBlockNumber() const
     {
         const int n = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
-        CZNTDoc::mf_DecrementId('B');
+        fbd()->mf_DecrementId('B');
         return n;
     }
 };

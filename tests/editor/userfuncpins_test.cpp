@@ -35,7 +35,7 @@ protected:
             d->findChild<QSpinBox*>("IDC_8443")->setValue(wordInputs);
             d->accept();
         });
-        const int id = CZNTDoc::mi_NextUserFuncId;
+        const int id = fbd()->mfr_ProgramData().mi_NextUserFuncId;
         arm(cmd::UserFuncPalette);
         click(at);
         auto* uf = dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(id));

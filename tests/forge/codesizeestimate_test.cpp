@@ -63,13 +63,13 @@ struct SizeBench : forgetest::RecordBench {
     }
     __CodeInfo Size()
     {
-        CEncode encode;
         encode.mf_GetmE_Virtual(&table);
         __CodeInfo info2;
         info2.mi_CodeSize = 77;
         encode.mfi_CalcCodeSize(&info, blocks, wires, &info2);
         return info2;
     }
+    CEncode encode;
 };
 
 } // namespace
@@ -163,14 +163,14 @@ TEST(CodeSizeEstimate, TimeSwitchScreensAndNothingElseTouched)
     b.blocks.SetAt(uf->mfi_GetId(), uf);
     const int displays = screen->mfi_GetDPCountFromDlg(4);
 
-    const auto header = CEncode::mfS_GetExePara()->mB_Bytes;
-    const auto code = CEncode::mB_ExecuteCode;
-    const int used = CEncode::mfi_GetPLCUsedResource();
-    CEncode::mui_CGError = 0;
+    const auto header = b.encode.mfS_GetExePara()->mB_Bytes;
+    const auto code = b.encode.mB_ExecuteCode;
+    const int used = b.encode.mfi_GetPLCUsedResource();
+    b.encode.mui_CGError = 0;
     const __CodeInfo info = b.Size();
     EXPECT_EQ(info.mi_CodeSize, (8 + 4 * 3) + (32 + 3 * displays));
-    EXPECT_EQ(CEncode::mfS_GetExePara()->mB_Bytes, header);
-    EXPECT_EQ(CEncode::mB_ExecuteCode, code);
-    EXPECT_EQ(CEncode::mfi_GetPLCUsedResource(), used);
-    EXPECT_EQ(CEncode::mui_CGError, 0u);
+    EXPECT_EQ(b.encode.mfS_GetExePara()->mB_Bytes, header);
+    EXPECT_EQ(b.encode.mB_ExecuteCode, code);
+    EXPECT_EQ(b.encode.mfi_GetPLCUsedResource(), used);
+    EXPECT_EQ(b.encode.mui_CGError, 0u);
 }

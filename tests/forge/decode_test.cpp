@@ -36,21 +36,22 @@ std::vector<int> DelayRec(int number) { return Rec(number, 3, {0, 0, 0, 0, 0, 0,
 
 TEST(Decoder, BuffersCopyAtMostTheirSize)
 {
+    CDecode decoder;
     std::vector<std::uint8_t> big(9000, 0x11);
-    CDecode::mf_WriteExeCode(big.data(), 9000);
-    EXPECT_EQ(CDecode::mB_DecodeCode.back(), 0x11);
+    decoder.mf_WriteExeCode(big.data(), 9000);
+    EXPECT_EQ(decoder.mB_DecodeCode.back(), 0x11);
     std::vector<std::uint8_t> small(100, 0x22);
-    CDecode::mf_WriteExeCode(small.data(), 100);
-    EXPECT_EQ(CDecode::mB_DecodeCode[99], 0x22);
-    EXPECT_EQ(CDecode::mB_DecodeCode[100], 0);
-    EXPECT_EQ(CDecode::mB_DecodeCode.back(), 0);
-    CDecode::mf_WriteHeader(big.data(), 9000);
+    decoder.mf_WriteExeCode(small.data(), 100);
+    EXPECT_EQ(decoder.mB_DecodeCode[99], 0x22);
+    EXPECT_EQ(decoder.mB_DecodeCode[100], 0);
+    EXPECT_EQ(decoder.mB_DecodeCode.back(), 0);
+    decoder.mf_WriteHeader(big.data(), 9000);
     std::uint8_t* header = nullptr;
     int size = 0;
-    CDecode::mf_GetExeHeaderInfo(header, size);
+    decoder.mf_GetExeHeaderInfo(header, size);
     EXPECT_EQ(size, 256);
     EXPECT_EQ(header[255], 0x11);
-    EXPECT_EQ(CDecode::mf_GetExecodeStatus(), 1);
+    EXPECT_EQ(decoder.mf_GetExecodeStatus(), 1);
 }
 
 TEST(Decoder, RecordWalkCases)
@@ -86,7 +87,7 @@ TEST(Decoder, RecordWalkCases)
          }},
         {"record 602 on type 3", 3, Image().Raw(Rec(602, 15, {0x43, 1, 0}, {0x42, 129, 0})).Raw(Not(1, {0, 0, 0})), 0,
          [](const Decoded& d) {
-             EXPECT_EQ(CDecode::mfi_GetPLCType(), 5);
+             EXPECT_EQ(d.decoder.mfi_GetPLCType(), 5);
              ASSERT_NE(d.At(11008), nullptr);
              EXPECT_EQ(d.At(11008)->mui_DevLetter, unsigned('P'));
              EXPECT_EQ(d.At(11008)->mui_DevNumber, 7u);
@@ -165,12 +166,12 @@ TEST(Decoder, DevicesAndExpansionNumbers)
     };
     for (const Case& c : cases) {
         CDecode d;
-        CDecode::mf_SetPLCType(c.type);
+        d.mf_SetPLCType(c.type);
         unsigned letter = 0, number = 0;
         EXPECT_TRUE(d.GetPLCDevice(c.ref.data(), letter, number));
         EXPECT_EQ(letter, c.letter);
         EXPECT_EQ(number, c.number);
-        EXPECT_EQ(CDecode::mfi_GetPLCType(), c.typeAfter);
+        EXPECT_EQ(d.mfi_GetPLCType(), c.typeAfter);
     }
     CDecode d;
     unsigned letter = 0, number = 0;
@@ -189,8 +190,8 @@ TEST(Decoder, DecodingTwiceGivesTheSameObjectsAndStaleExpansionIsForgotten)
     // An image with an expansion output decodes through the same decoder.
     Image expOut;
     expOut.Raw(Not(1, {0x42, 129, 0})).Raw(Not(2, {0x40, 2, 0}));
-    expOut.Store();
-    CDecode::mf_SetPLCType(3);
+    expOut.Store(d.decoder);
+    d.decoder.mf_SetPLCType(3);
     CMidBlockMap blocks;
     CMidConnectMap wires;
     __UserProgramInfo info;
@@ -275,8 +276,8 @@ TEST(DecodedHeader, Fields)
         Image image;
         for (auto [at, value] : c.bytes)
             image.header[size_t(at)] = std::uint8_t(value);
-        CDecode::mf_SetPLCType(c.type);
         CDecode d;
+        d.mf_SetPLCType(c.type);
         __UserProgramInfo info;
         info.mi_SummerOn = info.mi_SummerRule = 7;
         d.mf_DecodeHeader(kal::HeaderView(image.header.data()), &info);

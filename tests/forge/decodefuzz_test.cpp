@@ -63,9 +63,9 @@ bool Documented(int result) { return result == 0 || result == 10 || result == 11
 
 int DecodeOnce(const Image& image, int type)
 {
-    image.Store();
-    CDecode::mf_SetPLCType(type);
     CDecode decoder;
+    image.Store(decoder);
+    decoder.mf_SetPLCType(type);
     __UserProgramInfo info;
     info.mi_TargetPLC = type;
     CMidBlockMap blocks;

@@ -43,13 +43,14 @@ struct Image {
         ++records;
         return *this;
     }
-    void Store() const
+    // Into the decoder's buffers, as a read leaves them.
+    void Store(CDecode& decoder) const
     {
         std::array<std::uint8_t, 256> h = header;
         h[4] = std::uint8_t(records & 0xFF);
         h[5] = std::uint8_t(records >> 8);
-        CDecode::mf_WriteHeader(h.data(), 256);
-        CDecode::mf_WriteExeCode(code.data(), int(code.size()));
+        decoder.mf_WriteHeader(h.data(), 256);
+        decoder.mf_WriteExeCode(code.data(), int(code.size()));
     }
 };
 
@@ -63,8 +64,8 @@ struct Decoded {
 
     Decoded(const Image& image, int plcType)
     {
-        image.Store();
-        CDecode::mf_SetPLCType(plcType);
+        image.Store(decoder);
+        decoder.mf_SetPLCType(plcType);
         info.mi_TargetPLC = plcType;
         result = decoder.mfi_DecodeToMiddle(info, blocks, wires);
     }

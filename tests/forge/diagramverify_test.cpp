@@ -62,19 +62,19 @@ struct ReadBack {
     {
         __UserProgramInfo info;
         info.mi_TargetPLC = written.type;
-        CEncode::mf_SetPLCType(written.type);
         CEncode encode;
+        encode.mf_SetPLCType(written.type);
         EXPECT_EQ(encode.mfi_GenerateExecuteCode(0, &info, *written.doc.mf_GetBlockItemsMap(),
                                                  written.doc.mf_GetConnectItemsMap(), 0),
                   1)
-            << CEncode::mfui_GetCGError();
+            << encode.mfui_GetCGError();
         std::uint8_t* address = nullptr;
         int size = 0, used = 0;
-        CEncode::mf_GetExeHeaderInfo(address, size);
-        CDecode::mf_WriteHeader(address, size);
-        CEncode::mf_GetExeCodeInfo(address, size, used);
-        CDecode::mf_WriteExeCode(address, size);
-        CDecode::mf_SetPLCType(written.type);
+        encode.mf_GetExeHeaderInfo(address, size);
+        decoder.mf_WriteHeader(address, size);
+        encode.mf_GetExeCodeInfo(address, size, used);
+        decoder.mf_WriteExeCode(address, size);
+        decoder.mf_SetPLCType(written.type);
         __UserProgramInfo back;
         back.mi_TargetPLC = written.type;
         EXPECT_EQ(decoder.mfi_DecodeToMiddle(back, mids, midWires), 0);

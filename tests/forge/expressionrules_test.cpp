@@ -55,9 +55,9 @@ TEST(ExpressionRules, RefusedExpressionEndsTheWrite)
         CZNTPLCAccess access;
         CEncode encode;
         EXPECT_FALSE(access.mfb_GenerateCode(encode, *b.doc, 0, 0));
-        EXPECT_EQ(CEncode::mui_CGError, 103u);
-        EXPECT_EQ(CEncode::mfi_GetErrObjId(), boolBlock->mfi_GetId());
-        EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(0), 0);
+        EXPECT_EQ(encode.mui_CGError, 103u);
+        EXPECT_EQ(encode.mfi_GetErrObjId(), boolBlock->mfi_GetId());
+        EXPECT_EQ(encode.mfi_GetExeCodeStatus(0), 0);
         ASSERT_FALSE(messages.shown().empty());
         EXPECT_EQ(messages.last().stringId, 13220u);
         EXPECT_EQ(messages.last().argument, "64");
@@ -65,8 +65,8 @@ TEST(ExpressionRules, RefusedExpressionEndsTheWrite)
         messages.clear();
         // The trial run refuses it the same way.
         EXPECT_FALSE(access.mfb_GenerateCode(encode, *b.doc, 1, 0));
-        EXPECT_EQ(CEncode::mui_CGError, 103u);
-        EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 0);
+        EXPECT_EQ(encode.mui_CGError, 103u);
+        EXPECT_EQ(encode.mfi_GetExeCodeStatus(1), 0);
     }
     messages.clear();
     {
@@ -77,8 +77,8 @@ TEST(ExpressionRules, RefusedExpressionEndsTheWrite)
         CZNTPLCAccess access;
         CEncode encode;
         EXPECT_FALSE(access.mfb_GenerateCode(encode, *b.doc, 0, 0));
-        EXPECT_EQ(CEncode::mui_CGError, 110u);
-        EXPECT_EQ(CEncode::mfi_GetErrObjId(), calc->mfi_GetId());
+        EXPECT_EQ(encode.mui_CGError, 110u);
+        EXPECT_EQ(encode.mfi_GetErrObjId(), calc->mfi_GetId());
         ASSERT_FALSE(messages.shown().empty());
         EXPECT_EQ(messages.last().stringId, 61526u);
         EXPECT_EQ(messages.last().argument, "64");
@@ -88,27 +88,26 @@ TEST(ExpressionRules, RefusedExpressionEndsTheWrite)
 TEST(ExpressionRules, SingleEncodingsRefuse)
 {
     ExprRuleBench b(3);
-    CEncode::mf_SetPLCType(3);
     auto* boolBlock = b.Block<CZNTFuncBool>(20300, 1);
     boolBlock->mf_SetParams({{}, "4=0 1"});
     CEncode encode;
-    CEncode::mui_CGError = 0;
+    encode.mf_SetPLCType(3);
+    encode.mui_CGError = 0;
     std::unique_ptr<CSimCode> sim(encode.mfpC_EncodeSimSingleObject(boolBlock));
     EXPECT_EQ(sim, nullptr);
-    EXPECT_EQ(CEncode::mui_CGError, 103u);
-    EXPECT_EQ(CEncode::mfi_GetErrObjId(), -1);
+    EXPECT_EQ(encode.mui_CGError, 103u);
+    EXPECT_EQ(encode.mfi_GetErrObjId(), -1);
 
     std::uint8_t dest[256] = {};
     EXPECT_EQ(encode.mfi_EncodePLCSingleObject(boolBlock, dest), 0);
-    EXPECT_EQ(CEncode::mui_CGError, 103u);
-    EXPECT_EQ(CEncode::mfi_GetErrObjId(), -1);
+    EXPECT_EQ(encode.mui_CGError, 103u);
+    EXPECT_EQ(encode.mfi_GetErrObjId(), -1);
 
     // An output without wires has no record and so no object, and no error.
     CZNTBlockItem* output = b.doc->mfpC_GetBlockItem(11001);
     ASSERT_NE(output, nullptr);
-    CEncode::mui_CGError = 55;
+    encode.mui_CGError = 55;
     std::unique_ptr<CSimCode> none(encode.mfpC_EncodeSimSingleObject(output));
     EXPECT_EQ(none, nullptr);
-    EXPECT_EQ(CEncode::mui_CGError, 0u);
-    CEncode::mf_SetPLCType(0);
+    EXPECT_EQ(encode.mui_CGError, 0u);
 }

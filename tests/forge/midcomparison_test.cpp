@@ -72,18 +72,18 @@ public:
             encode.mf_GetmE_Virtual(doc.mfpC_GetVirtualDevice());
             const int pass = encode.mfi_GenerateExecuteCode(0, &info, *doc.mf_GetBlockItemsMap(),
                                                             doc.mf_GetConnectItemsMap(), 1);
-            EXPECT_EQ(pass, 1) << "error " << CEncode::mfui_GetCGError();
+            EXPECT_EQ(pass, 1) << "error " << encode.mfui_GetCGError();
             if (pass != 1)
                 return nullptr;
             std::uint8_t* header = nullptr;
             std::uint8_t* code = nullptr;
             int size = 0, used = 0;
-            CEncode::mf_GetExeHeaderInfo(header, size);
-            CDecode::mf_WriteHeader(header, CEncode::kHeaderSize);
-            CEncode::mf_GetExeCodeInfo(code, size, used);
-            CDecode::mf_WriteExeCode(code, used);
+            encode.mf_GetExeHeaderInfo(header, size);
+            decoder.mf_WriteHeader(header, CEncode::kHeaderSize);
+            encode.mf_GetExeCodeInfo(code, size, used);
+            decoder.mf_WriteExeCode(code, used);
         }
-        CDecode::mf_SetPLCType(doc.mfui_GetTargetPLC());
+        decoder.mf_SetPLCType(doc.mfui_GetTargetPLC());
         decodedInfo.mi_TargetPLC = doc.mfui_GetTargetPLC();
         const int result = decoder.mfi_DecodeToMiddle(decodedInfo, mids, midWires);
         EXPECT_EQ(result, 0);

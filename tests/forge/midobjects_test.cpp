@@ -86,14 +86,11 @@ TEST(MidObjects, PinsWiresAndOutputs)
     EXPECT_EQ(plain.mfi_GetNoOfPins(), 2);
     EXPECT_EQ(plain.mfpC_GetOutputPinObj(), nullptr);
     // A decoded time switch has the pins of the image's controller type.
-    const int decoded = CDecode::mfi_GetPLCType();
     for (int type : {0, 2, 3, 9}) {
-        CDecode::mf_SetPLCType(type);
-        const CMidFuncRTC rtc(1, 1);
+        const CMidFuncRTC rtc(1, 1, type);
         EXPECT_EQ(rtc.mfi_GetNoOfPins(), type <= 2 ? 1 : 2);
         EXPECT_EQ(rtc.mfi_GetWordOutputPinNumber(), 1);
     }
-    CDecode::mf_SetPLCType(decoded);
     for (unsigned code : {10312u, 10339u, 10907u}) {
         const CMidFuncGate object(1, 1, *FindMidKind(code));
         EXPECT_EQ(object.mfpC_GetOutputPinObj(), nullptr) << code;

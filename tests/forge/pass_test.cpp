@@ -26,6 +26,7 @@ public:
 
 // A block map that owns its blocks.
 struct Program {
+    CEncode encode; // the image of the last pass over the program
     CZNTBlockMap blocks;
     CZNTConnectMap wires;
     std::vector<std::unique_ptr<CZNTBlockItem>> owned;
@@ -80,13 +81,12 @@ __UserProgramInfo Info(int type)
 
 int Pass(Program& p, const __UserProgramInfo& info, CZNTVirtualDevice* table = nullptr, int stamp = 1)
 {
-    CEncode encode;
-    encode.mf_GetmE_Virtual(table);
-    return encode.mfi_GenerateExecuteCode(0, &info, p.blocks, p.wires, stamp);
+    p.encode.mf_GetmE_Virtual(table);
+    return p.encode.mfi_GenerateExecuteCode(0, &info, p.blocks, p.wires, stamp);
 }
 
-const std::uint8_t* H() { return CEncode::m_ExecuteParameter.mB_Bytes.data(); }
-int H16(int at) { return H()[at] | H()[at + 1] << 8; }
+const std::uint8_t* H(Program& p) { return p.encode.m_ExecuteParameter.mB_Bytes.data(); }
+int H16(Program& p, int at) { return H(p)[at] | H(p)[at + 1] << 8; }
 } // namespace
 
 TEST(GenerationPass, EmptyProgram)
@@ -94,13 +94,13 @@ TEST(GenerationPass, EmptyProgram)
     forgetest::AppGuard app;
     Program p;
     ASSERT_EQ(Pass(p, Info(0)), 1);
-    EXPECT_EQ(H16(4), 0);
-    EXPECT_EQ(CEncode::mfi_GetPLCUsedResource(), 0);
-    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(0), 1);
+    EXPECT_EQ(H16(p, 4), 0);
+    EXPECT_EQ(p.encode.mfi_GetPLCUsedResource(), 0);
+    EXPECT_EQ(p.encode.mfi_GetExeCodeStatus(0), 1);
     int sum = 0;
     for (int i = 2; i < 256; ++i)
-        sum += H()[i];
-    EXPECT_EQ(H16(0), sum & 0xFFFF);
+        sum += H(p)[i];
+    EXPECT_EQ(H16(p, 0), sum & 0xFFFF);
 }
 
 TEST(GenerationPass, SizeLimitsBySeries)
@@ -113,7 +113,7 @@ TEST(GenerationPass, SizeLimitsBySeries)
         Program p;
         p.FillTo(c.bytes);
         EXPECT_EQ(Pass(p, Info(c.type)), c.result) << c.type << " " << c.bytes;
-        EXPECT_EQ(CEncode::mfi_GetErrObjId(), -1);
+        EXPECT_EQ(p.encode.mfi_GetErrObjId(), -1);
     }
 }
 
@@ -124,8 +124,8 @@ TEST(GenerationPass, UserFunctionLeftInTheMapNamesItself)
     p.Add(std::make_unique<CZNTFuncAnd>());
     p.Add(std::make_unique<UserFuncItem>(), 9);
     EXPECT_EQ(Pass(p, Info(0)), 100);
-    EXPECT_EQ(CEncode::mfi_GetErrObjId(), 9);
-    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(0), 0);
+    EXPECT_EQ(p.encode.mfi_GetErrObjId(), 9);
+    EXPECT_EQ(p.encode.mfi_GetExeCodeStatus(0), 0);
 }
 
 // The display passwords guard the display blocks' key combination: the
@@ -139,12 +139,12 @@ TEST(GenerationPass, DisplayPasswordsOnlyWithADisplayBlock)
     info.mw_DisplayPasswords = {42, 0xFFFF, 9999};
     ASSERT_EQ(Pass(p, info), 1);
     for (int at : {0x77, 0x79, 0x7B})
-        EXPECT_EQ(H16(at), 0xFFFF) << at;
+        EXPECT_EQ(H16(p, at), 0xFFFF) << at;
     p.Add(std::make_unique<CZNTFuncDisplay>());
     ASSERT_EQ(Pass(p, info), 1);
-    EXPECT_EQ(H16(0x77), 42);
-    EXPECT_EQ(H16(0x79), 0xFFFF);
-    EXPECT_EQ(H16(0x7B), 9999);
+    EXPECT_EQ(H16(p, 0x77), 42);
+    EXPECT_EQ(H16(p, 0x79), 0xFFFF);
+    EXPECT_EQ(H16(p, 0x7B), 9999);
 }
 
 TEST(GenerationPass, LinkTablesAndTheirSum)
@@ -163,14 +163,14 @@ TEST(GenerationPass, LinkTablesAndTheirSum)
     table.mf_GetBoundBits().SetAt(7, bound);
 
     ASSERT_EQ(Pass(p, Info(3), &table), 1);
-    const auto& code = CEncode::mB_ExecuteCode;
+    const auto& code = p.encode.mB_ExecuteCode;
     EXPECT_EQ(forgetest::Hex(code.data() + 4850, 3), "05 A4 01");
     EXPECT_EQ(forgetest::Hex(code.data() + 4700 + 6, 3), "43 07 00");
     EXPECT_EQ(forgetest::Hex(code.data() + 4853, 3), "00 00 00");
-    EXPECT_EQ(H()[0xDE], 1);
-    EXPECT_EQ(CEncode::mfi_GetPLCUsedResource(), 100 + 38);
-    EXPECT_EQ(H16(0), CEncode::mf_CalcSum(5000));
-    EXPECT_NE(CEncode::mf_CalcSum(5000), CEncode::mf_CalcSum(138));
+    EXPECT_EQ(H(p)[0xDE], 1);
+    EXPECT_EQ(p.encode.mfi_GetPLCUsedResource(), 100 + 38);
+    EXPECT_EQ(H16(p, 0), p.encode.mf_CalcSum(5000));
+    EXPECT_NE(p.encode.mf_CalcSum(5000), p.encode.mf_CalcSum(138));
 }
 
 TEST(GenerationPass, RecordsMayNotReachTheLinkTables)
@@ -196,28 +196,28 @@ TEST(GenerationPass, HeaderFields)
     info.mi_SummerChangeHour = 3;
     info.mi_SummerOn = 1;
     info.mi_SummerRule = 3;
-    CEncode::m_ExecuteParameter.mB_Bytes[0x7D] = 0x20;
-    CEncode::m_ExecuteParameter.mB_Bytes[0x7E] = 0x80;
-    CEncode::m_ExecuteParameter.mB_Bytes[0x88] = 0x55;
+    p.encode.m_ExecuteParameter.mB_Bytes[0x7D] = 0x20;
+    p.encode.m_ExecuteParameter.mB_Bytes[0x7E] = 0x80;
+    p.encode.m_ExecuteParameter.mB_Bytes[0x88] = 0x55;
     ASSERT_EQ(Pass(p, info, nullptr, 0), 1);
 
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(H()) + 0x0C, 32), QByteArray(32, 'N'));
-    EXPECT_EQ(H()[0x2C], 4) << "summer-time rule code + 1 right after the full name";
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(H()) + 0x35, 64), QByteArray(64, '\0'));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(H()) + 6, 6), QByteArray(6, '\0')) << "stamp flag 0";
-    EXPECT_EQ(H16(0x7D), 0x8020);
-    EXPECT_EQ(H()[0xD9], 0xA7);
-    EXPECT_EQ(H()[0xE5], 3);
-    EXPECT_EQ(H16(0x02), 0x0100);
-    EXPECT_EQ(H16(0x77), 0xFFFF);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(H(p)) + 0x0C, 32), QByteArray(32, 'N'));
+    EXPECT_EQ(H(p)[0x2C], 4) << "summer-time rule code + 1 right after the full name";
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(H(p)) + 0x35, 64), QByteArray(64, '\0'));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(H(p)) + 6, 6), QByteArray(6, '\0')) << "stamp flag 0";
+    EXPECT_EQ(H16(p, 0x7D), 0x8020);
+    EXPECT_EQ(H(p)[0xD9], 0xA7);
+    EXPECT_EQ(H(p)[0xE5], 3);
+    EXPECT_EQ(H16(p, 0x02), 0x0100);
+    EXPECT_EQ(H16(p, 0x77), 0xFFFF);
     for (int i = 0x82; i <= 0xD8; ++i)
-        ASSERT_EQ(H()[i], 0) << i;
+        ASSERT_EQ(H(p)[i], 0) << i;
     for (int i = 0xE6; i <= 0xEB; ++i)
-        ASSERT_EQ(H()[i], 0) << i;
+        ASSERT_EQ(H(p)[i], 0) << i;
 
     info.mi_SummerRule = 3;
     ASSERT_EQ(Pass(p, info, nullptr, 1), 1);
-    EXPECT_EQ(H()[6], 1);
+    EXPECT_EQ(H(p)[6], 1);
 }
 
 TEST(GenerationPass, TwoPassesGiveTheSameImage)
@@ -226,11 +226,11 @@ TEST(GenerationPass, TwoPassesGiveTheSameImage)
     Program p;
     p.FillTo(777);
     ASSERT_EQ(Pass(p, Info(3)), 1);
-    const auto header = CEncode::m_ExecuteParameter.mB_Bytes;
-    const auto code = CEncode::mB_ExecuteCode;
+    const auto header = p.encode.m_ExecuteParameter.mB_Bytes;
+    const auto code = p.encode.mB_ExecuteCode;
     ASSERT_EQ(Pass(p, Info(3)), 1);
-    EXPECT_EQ(header, CEncode::m_ExecuteParameter.mB_Bytes);
-    EXPECT_EQ(code, CEncode::mB_ExecuteCode);
+    EXPECT_EQ(header, p.encode.m_ExecuteParameter.mB_Bytes);
+    EXPECT_EQ(code, p.encode.mB_ExecuteCode);
 }
 
 TEST(CodeSize, FitsByLinkMemory)
@@ -248,11 +248,10 @@ TEST(CodeSize, FitsByLinkMemory)
         p.FillTo(c.bytes);
         CZNTVirtualDevice table;
         table.mf_SetDevice(unsigned(c.linkMemory));
-        CEncode encode;
-        encode.mf_GetmE_Virtual(&table);
+        p.encode.mf_GetmE_Virtual(&table);
         __CodeInfo info;
         const __UserProgramInfo program = Info(c.type);
-        encode.mfi_CalcCodeSize(&program, p.blocks, p.wires, &info);
+        p.encode.mfi_CalcCodeSize(&program, p.blocks, p.wires, &info);
         EXPECT_EQ(info.mi_CodeSize, c.bytes);
         EXPECT_EQ(theApp().mb_CodeFits.load(), c.fits) << c.type << " " << c.linkMemory << " " << c.bytes;
     }
@@ -314,11 +313,10 @@ TEST(CodeSize, DisplaysAndMessagingBlocksCountTheirTexts)
         Program p;
         p.Add(c.make());
         CZNTVirtualDevice table;
-        CEncode encode;
-        encode.mf_GetmE_Virtual(&table);
+        p.encode.mf_GetmE_Virtual(&table);
         __CodeInfo info;
         const __UserProgramInfo program = Info(c.type);
-        encode.mfi_CalcCodeSize(&program, p.blocks, p.wires, &info);
+        p.encode.mfi_CalcCodeSize(&program, p.blocks, p.wires, &info);
         EXPECT_EQ(info.mi_CodeSize, c.bytes) << c.what;
     }
 }
@@ -327,10 +325,9 @@ TEST(CodeSize, EmptyProgram)
 {
     forgetest::AppGuard app;
     Program p;
-    CEncode encode;
     __CodeInfo info{1, 1, 1, 1, 1};
     const __UserProgramInfo program = Info(5);
-    encode.mfi_CalcCodeSize(&program, p.blocks, p.wires, &info);
+    p.encode.mfi_CalcCodeSize(&program, p.blocks, p.wires, &info);
     EXPECT_EQ(info.mi_CodeSize, 0);
     EXPECT_EQ(info.mi_BlockCount, 0);
     EXPECT_EQ(info.mi_InputSignals, 0);

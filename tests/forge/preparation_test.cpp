@@ -185,7 +185,7 @@ TEST_F(Preparation, ABlockInsideAFunctionIsEncodedWithItsOutsideSources)
 {
     CFBDDoc& doc = fbd();
     CEncode encode;
-    CEncode::mf_SetPLCType(3);
+    encode.mf_SetPLCType(3);
     std::uint8_t record[256] = {};
     {
         CZNTForgeMaps flat(&doc);

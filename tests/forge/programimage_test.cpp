@@ -28,6 +28,7 @@ struct ImageBench : forgetest::RecordBench {
     CZNTConnectMap wires;
     CZNTVirtualDevice table;
     __UserProgramInfo info;
+    CEncode encode; // the image of the last pass
 
     explicit ImageBench(int plcType) : RecordBench(plcType) { info.mi_TargetPLC = plcType; }
     // A Boolean block whose record is 19 + `exprLength` bytes long.
@@ -50,11 +51,10 @@ struct ImageBench : forgetest::RecordBench {
     }
     int Generate(int stamp = 0, int sim = 0)
     {
-        CEncode encode;
         encode.mf_GetmE_Virtual(&table);
         return encode.mfi_GenerateExecuteCode(sim, &info, blocks, wires, stamp);
     }
-    static QString HeaderHex() { return forgetest::Hex(CEncode::mfS_GetExePara()->mB_Bytes.data(), 256); }
+    QString HeaderHex() { return forgetest::Hex(encode.mfS_GetExePara()->mB_Bytes.data(), 256); }
 };
 
 // Every field of the program information set to something the header can show.
@@ -88,9 +88,9 @@ void FillImageInfo(__UserProgramInfo& info)
     info.mby_Option5 = 0xFD;
 }
 
-void PresetImageHeader()
+void PresetImageHeader(CEncode& encode)
 {
-    auto& h = CEncode::mfS_GetExePara()->mB_Bytes;
+    auto& h = encode.mfS_GetExePara()->mB_Bytes;
     h.fill(0xEE);
     h[0x7D] = 0xEF;
     h[0x7E] = 0xBE;
@@ -100,13 +100,13 @@ void PresetImageHeader()
     h[0xEA] = 0x51;
 }
 
-std::uint16_t ImageSum(int codeBytes)
+std::uint16_t ImageSum(CEncode& encode, int codeBytes)
 {
     std::uint16_t sum = 0;
     for (int i = 2; i < 256; ++i)
-        sum = std::uint16_t(sum + CEncode::mfS_GetExePara()->mB_Bytes[i]);
+        sum = std::uint16_t(sum + encode.mfS_GetExePara()->mB_Bytes[i]);
     for (int i = 0; i < codeBytes; ++i)
-        sum = std::uint16_t(sum + CEncode::mB_ExecuteCode[i]);
+        sum = std::uint16_t(sum + encode.mB_ExecuteCode[i]);
     return sum;
 }
 
@@ -154,18 +154,18 @@ TEST(ProgramImage, FirstSeriesHeaderByteByByte)
         FillImageInfo(b.info);
         b.table.mf_SetStationNo(5);
         b.table.mf_SetDevice(1);
-        PresetImageHeader();
+        PresetImageHeader(b.encode);
         ASSERT_EQ(b.Generate(stamp), 1);
         auto e = CommonImageHeader(stamp);
-        const std::uint16_t sum = ImageSum(0);
+        const std::uint16_t sum = ImageSum(b.encode, 0);
         e[0] = std::uint8_t(sum & 0xFF);
         e[1] = std::uint8_t(sum >> 8);
-        EXPECT_EQ(ImageBench::HeaderHex(), ImageHex(e)) << "stamp flag " << stamp;
-        EXPECT_EQ(CEncode::mfi_GetPLCType(), 1);
-        EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(0), 1);
-        EXPECT_EQ(CEncode::mfi_GetPLCUsedResource(), 0);
-        EXPECT_EQ(CEncode::mui_CGError, 0u);
-        EXPECT_EQ(CEncode::mfi_GetErrObjId(), -1);
+        EXPECT_EQ(b.HeaderHex(), ImageHex(e)) << "stamp flag " << stamp;
+        EXPECT_EQ(b.encode.mfi_GetPLCType(), 1);
+        EXPECT_EQ(b.encode.mfi_GetExeCodeStatus(0), 1);
+        EXPECT_EQ(b.encode.mfi_GetPLCUsedResource(), 0);
+        EXPECT_EQ(b.encode.mui_CGError, 0u);
+        EXPECT_EQ(b.encode.mfi_GetErrObjId(), -1);
     }
 }
 
@@ -177,7 +177,7 @@ TEST(ProgramImage, SecondSeriesHeaderByteByByte)
         b.info.mi_Option4 = option4;
         b.table.mf_SetStationNo(5);
         b.table.mf_SetDevice(1);
-        PresetImageHeader();
+        PresetImageHeader(b.encode);
         ASSERT_EQ(b.Generate(1), 1);
         auto e = CommonImageHeader(1);
         e[0x82] = 5;
@@ -201,10 +201,10 @@ TEST(ProgramImage, SecondSeriesHeaderByteByByte)
         e[0xEA] = option4 ? 0x51 : 0x53;
         e[0xEB] = 0x05;
         // Link memory 1: the sum covers the first 5000 code bytes.
-        const std::uint16_t sum = ImageSum(5000);
+        const std::uint16_t sum = ImageSum(b.encode, 5000);
         e[0] = std::uint8_t(sum & 0xFF);
         e[1] = std::uint8_t(sum >> 8);
-        EXPECT_EQ(ImageBench::HeaderHex(), ImageHex(e)) << "option 4 " << option4;
+        EXPECT_EQ(b.HeaderHex(), ImageHex(e)) << "option 4 " << option4;
     }
 }
 
@@ -230,7 +230,7 @@ TEST(ProgramImage, NameInitStringSummerRuleAndCopyProtection)
         b.info.mi_SummerRule = c.rule;
         b.info.mi_CopyProtect = 1;
         ASSERT_EQ(b.Generate(), 1);
-        const auto& h = CEncode::mfS_GetExePara()->mB_Bytes;
+        const auto& h = b.encode.mfS_GetExePara()->mB_Bytes;
         const QByteArray name(reinterpret_cast<const char*>(&h[0x0C]), 32);
         EXPECT_EQ(name, c.name.left(32).leftJustified(32, '\0')) << c.name.constData();
         const QByteArray init(reinterpret_cast<const char*>(&h[0x35]), 64);
@@ -240,7 +240,7 @@ TEST(ProgramImage, NameInitStringSummerRuleAndCopyProtection)
         EXPECT_EQ(h[0xE4], c.fieldE4);
         EXPECT_EQ(h[0x77], 0xFF);
         // Bytes above 127 count as 128..255 in the sum.
-        const std::uint16_t sum = ImageSum(0);
+        const std::uint16_t sum = ImageSum(b.encode, 0);
         EXPECT_EQ(h[0] | (h[1] << 8), sum);
     }
 }
@@ -251,14 +251,14 @@ TEST(ProgramImage, RecordsCountAndDisplayPasswords)
 {
     ImageBench b(3);
     b.info.mw_DisplayPasswords = {42, 0xFFFF, 9999};
-    std::memset(CEncode::mB_ExecuteCode.data(), 0xCC, CEncode::kCodeSize);
+    std::memset(b.encode.mB_ExecuteCode.data(), 0xCC, CEncode::kCodeSize);
     b.Bool(1, 5);
     b.Bool(150, 9);
     ASSERT_EQ(b.Generate(), 1);
-    const auto& h = CEncode::mfS_GetExePara()->mB_Bytes;
+    const auto& h = b.encode.mfS_GetExePara()->mB_Bytes;
     EXPECT_EQ(h[4] | (h[5] << 8), 2);
-    EXPECT_EQ(CEncode::mfi_GetPLCUsedResource(), 24 + 28);
-    const auto& code = CEncode::mB_ExecuteCode;
+    EXPECT_EQ(b.encode.mfi_GetPLCUsedResource(), 24 + 28);
+    const auto& code = b.encode.mB_ExecuteCode;
     // The first record is block 1 or block 150 (450): the map's order.
     const int first = code[0] | (code[1] << 8);
     const int firstLength = code[2];
@@ -270,7 +270,7 @@ TEST(ProgramImage, RecordsCountAndDisplayPasswords)
         ASSERT_EQ(code[i], 0) << "code byte " << i;
     EXPECT_EQ(h[0x77], 0xFF);
     EXPECT_EQ(h[0x78], 0xFF);
-    EXPECT_EQ(h[0] | (h[1] << 8), ImageSum(52));
+    EXPECT_EQ(h[0] | (h[1] << 8), ImageSum(b.encode, 52));
 
     auto* display = static_cast<CZNTBlockItem*>(kal::factory::mfpC_CreatePaletteObject(20314, QPoint(300, 40), 'B', 2, b.doc));
     AddBlock(*b.doc, display, 2);
@@ -287,44 +287,31 @@ TEST(ProgramImage, RunningSizeStopsThePassAtOnce)
         b.Bool(unsigned(n), 64);
     // 100 records of 83 bytes: the 96th passes 7936.
     EXPECT_EQ(b.Generate(), 101);
-    const auto& h = CEncode::mfS_GetExePara()->mB_Bytes;
+    const auto& h = b.encode.mfS_GetExePara()->mB_Bytes;
     EXPECT_EQ(h[4] | (h[5] << 8), 0);
-    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(0), 0);
-    EXPECT_EQ(CEncode::mfi_GetErrObjId(), -1);
+    EXPECT_EQ(b.encode.mfi_GetExeCodeStatus(0), 0);
+    EXPECT_EQ(b.encode.mfi_GetErrObjId(), -1);
 }
 
-TEST(ProgramImage, CodingObjectsCountAndTheLastFreesTheSimulatorObjects)
+TEST(ProgramImage, EachCodingObjectKeepsItsOwnImageAndError)
 {
     ImageBench b(3);
     b.Bool(3, 7);
-    const int before = CEncode::mi_InstanceCount;
+    CEncode first;
     {
-        CEncode first;
-        EXPECT_EQ(CEncode::mi_InstanceCount, before + 1);
-        {
-            CEncode second;
-            second.mf_GetmE_Virtual(&b.table);
-            EXPECT_EQ(CEncode::mi_InstanceCount, before + 2);
-            ASSERT_EQ(second.mfi_GenerateExecuteCode(1, &b.info, b.blocks, b.wires, 0), 1);
-        }
-        if (before == 0) {
-            EXPECT_EQ(CEncode::m_SimExecuteCode.size(), 1u) << "another coding object still lives";
-        }
-    }
-    EXPECT_EQ(CEncode::mi_InstanceCount, before);
-    if (before == 0) {
-        EXPECT_EQ(CEncode::m_SimExecuteCode.size(), 0u);
-        EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 0);
+        CEncode second;
+        second.mf_GetmE_Virtual(&b.table);
+        ASSERT_EQ(second.mfi_GenerateExecuteCode(1, &b.info, b.blocks, b.wires, 0), 1);
+        EXPECT_EQ(second.m_SimExecuteCode.size(), 1u);
+        EXPECT_EQ(first.m_SimExecuteCode.size(), 0u) << "another coding object's objects are its own";
+        EXPECT_EQ(first.mfi_GetExeCodeStatus(1), 0);
     }
     // A coder without an owner keeps its error to itself.
-    CEncode::mui_CGError = 0;
     CEncodePLC orphan;
     orphan.mf_SetError(104);
-    EXPECT_EQ(CEncode::mui_CGError, 0u);
-    CEncode owner;
-    CEncodePLC owned(&owner);
+    EXPECT_EQ(first.mui_CGError, 0u);
+    CEncodePLC owned(&first);
     owned.mf_SetError(104);
-    EXPECT_EQ(CEncode::mui_CGError, 104u);
-    CEncode::mui_CGError = 0;
+    EXPECT_EQ(first.mui_CGError, 104u);
 }
 

@@ -49,7 +49,7 @@ TEST(ReadBackNumbers, ObjectIdsByBlockNumber)
             ASSERT_NE(d.At(c.id), nullptr);
             EXPECT_EQ(d.At(c.id)->IsA(), 10321u);
         }
-        EXPECT_EQ(CDecode::mfi_GetPLCType(), c.typeAfter);
+        EXPECT_EQ(d.decoder.mfi_GetPLCType(), c.typeAfter);
     }
 }
 

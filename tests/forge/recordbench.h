@@ -27,7 +27,7 @@ struct RecordBench {
         program = CZNTProgramFile::mfC_NewProgram(nullptr, plcType);
         doc = program.mp_Fbd.get();
     }
-    ~RecordBench() { CEncode::mf_SetPLCType(0); }
+    ~RecordBench() = default;
     RecordBench(const RecordBench&) = delete;
     RecordBench& operator=(const RecordBench&) = delete;
 
@@ -47,12 +47,12 @@ struct RecordBench {
     // "error N" / "none".
     QString Record(CZNTBlockItem* block)
     {
-        CEncode::mf_SetPLCType(type);
         CEncode encode;
+        encode.mf_SetPLCType(type);
         std::uint8_t dest[256] = {};
         const int n = encode.mfi_EncodePLCSingleObject(block, dest);
         if (n == 0)
-            return CEncode::mui_CGError ? QStringLiteral("error %1").arg(CEncode::mui_CGError) : QStringLiteral("none");
+            return encode.mui_CGError ? QStringLiteral("error %1").arg(encode.mui_CGError) : QStringLiteral("none");
         EXPECT_EQ(dest[2], n) << "the length byte";
         return Hex(dest, n);
     }

@@ -274,12 +274,12 @@ TEST(RecordLayouts, EveryPlacedBlockReadsBackAsItself)
         }
         CZNTPLCAccess access;
         CEncode encode;
-        ASSERT_TRUE(access.mfb_GenerateCode(encode, *bench.doc, 0, 0)) << "error " << CEncode::mui_CGError << " of block "
-                                                                       << CEncode::mfi_GetErrObjId();
+        ASSERT_TRUE(access.mfb_GenerateCode(encode, *bench.doc, 0, 0)) << "error " << encode.mui_CGError << " of block "
+                                                                       << encode.mfi_GetErrObjId();
         Image image;
-        image.header = CEncode::m_ExecuteParameter.mB_Bytes;
-        image.code.assign(CEncode::mB_ExecuteCode.begin(), CEncode::mB_ExecuteCode.end());
-        image.records = int(CEncode::ExeHeader().word(kal::header::kRecordCount));
+        image.header = encode.m_ExecuteParameter.mB_Bytes;
+        image.code.assign(encode.mB_ExecuteCode.begin(), encode.mB_ExecuteCode.end());
+        image.records = int(encode.ExeHeader().word(kal::header::kRecordCount));
         const Decoded decoded(image, plcType);
         ASSERT_EQ(decoded.result, 0) << "on controller type " << plcType;
         for (CZNTBlockItem* block : placed) {

@@ -66,10 +66,10 @@ TEST(BlockRecords, ByteExamples)
         {"id 10003 has none",
          [] {
              CEncode encode;
-             CEncode::mf_SetPLCType(3);
-             CEncode::mui_CGError = 0;
+             encode.mf_SetPLCType(3);
+             encode.mui_CGError = 0;
              const int number = CEncodePLC(&encode).mfi_GetPLCID(10003);
-             return QStringLiteral("%1 error %2").arg(number, 0, 16).arg(CEncode::mfui_GetCGError());
+             return QStringLiteral("%1 error %2").arg(number, 0, 16).arg(encode.mfui_GetCGError());
          },
          "ffff error 102"},
         {"O03 wired to B05",

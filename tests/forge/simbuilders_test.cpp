@@ -100,27 +100,27 @@ TEST(SimulatorBuilders, SingleObjectsFollowTheRecordChecks)
 {
     forgetest::AppGuard app;
     CEncode encode;
-    CEncode::mf_SetPLCType(3);
+    encode.mf_SetPLCType(3);
 
     CZNTFuncBool malformed;
     malformed.mf_SetId(2);
     malformed.mf_SetDeviceInfo('B', 2);
     malformed.mf_SetParams({{}, "4=0*"});
     EXPECT_EQ(encode.mfpC_EncodeSimSingleObject(&malformed), nullptr);
-    EXPECT_EQ(CEncode::mfui_GetCGError(), 103u);
+    EXPECT_EQ(encode.mfui_GetCGError(), 103u);
 
     malformed.mf_SetParams({{}, "4=0*1"});
     std::unique_ptr<CSimCode> built(encode.mfpC_EncodeSimSingleObject(&malformed));
     ASSERT_TRUE(built);
     EXPECT_EQ(built->mi_ObjectId, 2);
-    EXPECT_EQ(CEncode::mfi_GetErrObjId(), -1);
+    EXPECT_EQ(encode.mfi_GetErrObjId(), -1);
 
     CZNTFuncBool unnumbered;
     unnumbered.mf_SetId(10003);
     std::uint8_t record[256];
     EXPECT_EQ(encode.mfi_EncodePLCSingleObject(&unnumbered, record), 0);
-    EXPECT_EQ(CEncode::mfui_GetCGError(), 102u);
-    EXPECT_EQ(CEncode::mfi_GetErrObjId(), -1);
+    EXPECT_EQ(encode.mfui_GetCGError(), 102u);
+    EXPECT_EQ(encode.mfi_GetErrObjId(), -1);
 }
 
 TEST(SimulatorStep, SkipsKindsWithoutObjectsAndFillsTheHeader)
@@ -147,15 +147,15 @@ TEST(SimulatorStep, SkipsKindsWithoutObjectsAndFillsTheHeader)
 
     CEncode encode;
     ASSERT_EQ(encode.mfi_GenerateSimulatorCode(&info, blocks, wires), 1);
-    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 1);
-    ASSERT_EQ(CEncode::m_SimExecuteCode.size(), 1u);
-    EXPECT_EQ(CEncode::m_SimExecuteCode.begin()->first, 4);
-    EXPECT_EQ(CEncode::mC_SimCodeHeader.mC_Name, "NAME");
-    EXPECT_EQ(CEncode::mC_SimCodeHeader.mC_Summer.ms_Rule, 2) << "the rule code itself";
-    EXPECT_EQ(CEncode::mC_SimCodeHeader.mC_Stamp[5], 6);
+    EXPECT_EQ(encode.mfi_GetExeCodeStatus(1), 1);
+    ASSERT_EQ(encode.m_SimExecuteCode.size(), 1u);
+    EXPECT_EQ(encode.m_SimExecuteCode.begin()->first, 4);
+    EXPECT_EQ(encode.mC_SimCodeHeader.mC_Name, "NAME");
+    EXPECT_EQ(encode.mC_SimCodeHeader.mC_Summer.ms_Rule, 2) << "the rule code itself";
+    EXPECT_EQ(encode.mC_SimCodeHeader.mC_Stamp[5], 6);
 
     boolean.mf_SetParams({{}, "4="});
     EXPECT_EQ(encode.mfi_GenerateSimulatorCode(&info, blocks, wires), 103);
-    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 0);
-    CEncode::mf_RemoveSimCode(CEncode::m_SimExecuteCode);
+    EXPECT_EQ(encode.mfi_GetExeCodeStatus(1), 0);
+    encode.mf_RemoveSimCode(encode.m_SimExecuteCode);
 }

@@ -45,15 +45,15 @@ struct SimBench {
     forgetest::AppGuard app;
     CZNTProgram program;
     CFBDDoc* doc = nullptr;
+    CEncode encode;
 
     explicit SimBench(int plcType)
     {
         RegisterModelClasses();
-        CEncode::mf_SetPLCType(plcType);
+        encode.mf_SetPLCType(plcType);
         program = CZNTProgramFile::mfC_NewProgram(nullptr, plcType);
         doc = program.mp_Fbd.get();
     }
-    ~SimBench() { CEncode::mf_SetPLCType(0); }
     template <class T = CZNTBlockItem>
     T* Block(int paletteId, unsigned number)
     {
@@ -71,8 +71,7 @@ struct SimBench {
     }
     std::unique_ptr<CSimCode> Build(CZNTBlockItem* block)
     {
-        CEncode encode;
-        CEncode::mui_CGError = 0;
+        encode.mui_CGError = 0;
         return std::unique_ptr<CSimCode>(encode.mfpC_EncodeSimSingleObject(block));
     }
 };

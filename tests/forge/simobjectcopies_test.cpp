@@ -36,7 +36,7 @@ protected:
     void Start(int plcType)
     {
         RegisterModelClasses();
-        CEncode::mf_SetPLCType(plcType);
+        encode.mf_SetPLCType(plcType);
         program = CZNTProgramFile::mfC_NewProgram(nullptr, plcType);
     }
     CFBDDoc& doc() { return *program.mp_Fbd; }

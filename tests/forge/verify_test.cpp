@@ -280,9 +280,9 @@ protected:
         CEncode encode;
         encode.mf_GetmE_Virtual(fbd.mfpC_GetVirtualDevice());
         ASSERT_EQ(encode.mfi_GenerateExecuteCode(0, &info, Blocks(), fbd.mf_GetConnectItemsMap(), 1), 1);
-        CDecode::mf_WriteHeader(CEncode::m_ExecuteParameter.mB_Bytes.data(), 256);
-        CDecode::mf_WriteExeCode(CEncode::mB_ExecuteCode.data(), CEncode::kCodeSize);
-        CDecode::mf_SetPLCType(type);
+        decoder.mf_WriteHeader(encode.m_ExecuteParameter.mB_Bytes.data(), 256);
+        decoder.mf_WriteExeCode(encode.mB_ExecuteCode.data(), CEncode::kCodeSize);
+        decoder.mf_SetPLCType(type);
         read = {};
         read.mi_TargetPLC = type;
         mids.RemoveAll(); // the decoder frees the objects of its last decode

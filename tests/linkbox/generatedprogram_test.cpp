@@ -95,13 +95,13 @@ QByteArray savedProgram()
     return CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi);
 }
 
-int generate(CZNTProgram& program, int simulator)
+// Code generation into the coding object of the link that writes it.
+int generate(CZNTProgram& program, int simulator, CEncode& encode)
 {
     CFBDDoc& fbd = *program.mp_Fbd;
     __UserProgramInfo info;
     info.mi_TargetPLC = 3;
     info.mC_ProgramName = "ALLKINDS";
-    CEncode encode;
     encode.mf_GetmE_Virtual(fbd.mfpC_GetVirtualDevice());
     return encode.mfi_GenerateExecuteCode(simulator, &info, *fbd.mf_GetBlockItemsMap(), fbd.mf_GetConnectItemsMap(), 1);
 }
@@ -129,22 +129,24 @@ TEST_F(GeneratedProgram, WritesAndReadsBackIdentically)
 {
     CZNTProgram program = CZNTProgramFile::mfC_OpenContents(savedProgram());
     ASSERT_TRUE(program);
-    ASSERT_EQ(generate(program, 0), 1);
-    const int used = CEncode::mfi_GetPLCUsedResource();
-    EXPECT_EQ(CEncode::m_ExecuteParameter.mB_Bytes[4], 25) << "24 blocks and the wired output; inputs have none";
-
     CLinkbox link;
+    CEncode& encode = link.mfr_Encode();
+    ASSERT_EQ(generate(program, 0, encode), 1);
+    const int used = encode.mfi_GetPLCUsedResource();
+    EXPECT_EQ(encode.m_ExecuteParameter.mB_Bytes[4], 25) << "24 blocks and the wired output; inputs have none";
+
     link.mf_SetControllerType(program.mp_Fbd->mfi_ControllerType());
     ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     ASSERT_EQ(link.WriteProgram(0), 0) << "the controller's sum and program checks pass";
     ASSERT_EQ(link.ReadProgram(0), 0);
     const QByteArray image =
-        QByteArray(reinterpret_cast<const char*>(CEncode::m_ExecuteParameter.mB_Bytes.data()), IMAGE_HEADER_SIZE) +
-        QByteArray(reinterpret_cast<const char*>(CEncode::mB_ExecuteCode.data()), used);
-    const QByteArray code(reinterpret_cast<const char*>(CDecode::mB_DecodeCode.data()), CDecode::kCodeSize);
+        QByteArray(reinterpret_cast<const char*>(encode.m_ExecuteParameter.mB_Bytes.data()), IMAGE_HEADER_SIZE) +
+        QByteArray(reinterpret_cast<const char*>(encode.mB_ExecuteCode.data()), used);
+    CDecode& decoder = link.mfr_Decode();
+    const QByteArray code(reinterpret_cast<const char*>(decoder.mB_DecodeCode.data()), CDecode::kCodeSize);
     std::uint8_t* header = nullptr;
     int size = 0;
-    CDecode::mf_GetExeHeaderInfo(header, size);
+    decoder.mf_GetExeHeaderInfo(header, size);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(header), size) + code.left(used), image);
     EXPECT_EQ(code.mid(used), QByteArray(CDecode::kCodeSize - used, 0));
     link.Close();
@@ -154,13 +156,12 @@ TEST_F(GeneratedProgram, RunsInTheSimulatedController)
 {
     CZNTProgram program = CZNTProgramFile::mfC_OpenContents(savedProgram());
     ASSERT_TRUE(program);
-    CEncode owner; // keeps the simulator objects until the write has returned
-    ASSERT_EQ(generate(program, 1), 1);
-    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 1);
-    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(0), 0);
+    CLinkbox link;
+    ASSERT_EQ(generate(program, 1, link.mfr_Encode()), 1);
+    EXPECT_EQ(link.mfr_Encode().mfi_GetExeCodeStatus(1), 1);
+    EXPECT_EQ(link.mfr_Encode().mfi_GetExeCodeStatus(0), 0);
 
     static std::atomic<std::uint64_t> clock{1'000'000};
-    CLinkbox link;
     link.mf_SetControllerType(program.mp_Fbd->mfi_ControllerType());
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
     int slot = -1;

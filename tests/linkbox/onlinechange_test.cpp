@@ -94,7 +94,6 @@ TEST_F(OnlineChangeTest, ParameterRecordFrame)
     EXPECT_EQ(frame.left(4), QByteArray("\x22\xA4\x01\x13", 4)); // block 120 as 420 on type 6
     EXPECT_EQ(frame.size(), 4 + 19);
     EXPECT_EQ(frame.mid(4, 7), QByteArray("\xA4\x01\x13\x03\x43\x78\x00", 7));
-    EXPECT_EQ(CEncode::mfi_GetPLCType(), 6); // the type of the block's program
 
     // Nothing encodable: nothing sent.
     controller->clearLog();

@@ -21,25 +21,25 @@ using namespace kal::link;
 
 namespace {
 
-std::array<std::uint8_t, IMAGE_HEADER_SIZE>& Header() { return CEncode::m_ExecuteParameter.mB_Bytes; }
+std::array<std::uint8_t, IMAGE_HEADER_SIZE>& Header(CEncode& e) { return e.m_ExecuteParameter.mB_Bytes; }
 
 // Stores the sum the controller checks: over the records, or over the
 // whole 5000 bytes when a second-series program carries link tables.
-void storeSum()
+void storeSum(CEncode& e)
 {
-    const int linkMemory = Header()[HEADER_LINK_MEMORY];
-    const bool tables = CEncode::mfi_GetPLCType() > 2 && (linkMemory == 1 || linkMemory == 2);
-    const std::uint16_t sum = CEncode::mf_CalcSum(tables ? LINK_TABLE_END : CEncode::mfi_GetPLCUsedResource());
-    Header()[0] = std::uint8_t(sum & 0xFF);
-    Header()[1] = std::uint8_t(sum >> 8);
+    const int linkMemory = Header(e)[HEADER_LINK_MEMORY];
+    const bool tables = e.mfi_GetPLCType() > 2 && (linkMemory == 1 || linkMemory == 2);
+    const std::uint16_t sum = e.mf_CalcSum(tables ? LINK_TABLE_END : e.mfi_GetPLCUsedResource());
+    Header(e)[0] = std::uint8_t(sum & 0xFF);
+    Header(e)[1] = std::uint8_t(sum >> 8);
 }
 
 // A code image as code generation lays it out: header, `records` bytes of
 // block records, and the sum over both.
-void buildImage(int plcType, int records, int linkMemory = 0, std::uint16_t password = 0xFFFF)
+void buildImage(CEncode& e, int plcType, int records, int linkMemory = 0, std::uint16_t password = 0xFFFF)
 {
-    auto& header = Header();
-    auto& code = CEncode::mB_ExecuteCode;
+    auto& header = Header(e);
+    auto& code = e.mB_ExecuteCode;
     header.fill(0);
     code.fill(0);
     header[2] = 0x00;
@@ -57,27 +57,27 @@ void buildImage(int plcType, int records, int linkMemory = 0, std::uint16_t pass
     if (linkMemory > 0) // link tables at the top of the first 5000 code bytes
         for (int i = linkMemory == 1 ? 4700 : 4400; i < 5000; ++i)
             code[size_t(i)] = std::uint8_t(i & 0xFF);
-    CEncode::mi_PLCUsedResource = records;
-    CEncode::mf_SetPLCType(plcType);
-    CEncode::mi_PLCCodeStatus = 1;
-    storeSum();
+    e.mi_PLCUsedResource = records;
+    e.mf_SetPLCType(plcType);
+    e.mi_PLCCodeStatus = 1;
+    storeSum(e);
 }
 
-QByteArray imageBytes(int codeBytes)
+QByteArray imageBytes(CEncode& e, int codeBytes)
 {
-    return QByteArray(reinterpret_cast<const char*>(Header().data()), IMAGE_HEADER_SIZE) +
-           QByteArray(reinterpret_cast<const char*>(CEncode::mB_ExecuteCode.data()), codeBytes);
+    return QByteArray(reinterpret_cast<const char*>(Header(e).data()), IMAGE_HEADER_SIZE) +
+           QByteArray(reinterpret_cast<const char*>(e.mB_ExecuteCode.data()), codeBytes);
 }
 
 // The header and the first codeBytes of the decoder's buffers; the rest of
 // the code buffer must be zero, as a read leaves what it did not read.
-QByteArray DecodedImage(int codeBytes)
+QByteArray DecodedImage(CDecode& decoder, int codeBytes)
 {
-    const QByteArray code(reinterpret_cast<const char*>(CDecode::mB_DecodeCode.data()), CDecode::kCodeSize);
+    const QByteArray code(reinterpret_cast<const char*>(decoder.mB_DecodeCode.data()), CDecode::kCodeSize);
     EXPECT_EQ(code.mid(codeBytes), QByteArray(CDecode::kCodeSize - codeBytes, 0));
     std::uint8_t* header = nullptr;
     int size = 0;
-    CDecode::mf_GetExeHeaderInfo(header, size);
+    decoder.mf_GetExeHeaderInfo(header, size);
     return QByteArray(reinterpret_cast<const char*>(header), size) + code.left(codeBytes);
 }
 
@@ -109,16 +109,17 @@ protected:
             list.emplace_back(std::uint8_t(f[1]) | (std::uint8_t(f[2]) << 8), std::uint8_t(f[3]));
         return list;
     }
+    CEncode& coder() { return link.mfr_Encode(); }
     CLinkbox link;
 };
 
 TEST_F(TransferTest, WrittenImageReadsBackIdentically)
 {
-    buildImage(3, 600, 0, 1234);
+    buildImage(coder(), 3, 600, 0, 1234);
     ASSERT_EQ(link.WriteProgram(0), 0);
     // 856 bytes in chunks of 246, the last shorter, at consecutive addresses.
     EXPECT_EQ(writes(), (std::vector<std::pair<int, int>>{{0, 246}, {246, 246}, {492, 246}, {738, 118}}));
-    EXPECT_EQ(controller->memory(0, 856), imageBytes(600));
+    EXPECT_EQ(controller->memory(0, 856), imageBytes(coder(), 600));
     // Then the sum and program checks, the key-change word and the keep memory.
     const std::vector<QByteArray> frames = controller->frames();
     ASSERT_GE(frames.size(), 4u);
@@ -131,8 +132,8 @@ TEST_F(TransferTest, WrittenImageReadsBackIdentically)
     ASSERT_EQ(controller->word(19), 856);
     link.mf_SetControllerType(0);
     ASSERT_EQ(link.ReadProgram(0), 0);
-    EXPECT_EQ(DecodedImage(600), imageBytes(600));
-    EXPECT_EQ(CDecode::mfi_GetPLCType(), 3);
+    EXPECT_EQ(DecodedImage(link.mfr_Decode(), 600), imageBytes(coder(), 600));
+    EXPECT_EQ(link.mfr_Decode().mfi_GetPLCType(), 3);
     EXPECT_EQ(link.mfi_ControllerType(), 3) << "the link speaks to the type it read";
 }
 
@@ -142,7 +143,7 @@ TEST_F(TransferTest, LinkTablesFollowTheRecords)
          {std::tuple{1, 4956, std::vector<int>{246, 54}}, std::tuple{2, 4656, std::vector<int>{246, 246, 108}}}) {
         SCOPED_TRACE(choice);
         controller->clearLog();
-        buildImage(3, 100, choice);
+        buildImage(coder(), 3, 100, choice);
         ASSERT_EQ(link.WriteProgram(0), 0);
         std::vector<std::pair<int, int>> expected{{0, 246}, {246, 110}};
         for (int at = address; const int chunk : chunks) {
@@ -154,7 +155,7 @@ TEST_F(TransferTest, LinkTablesFollowTheRecords)
         controller->setWord(19, 356);
         ASSERT_EQ(link.ReadProgram(0), 0);
         // The whole area up to the tables' end.
-        EXPECT_EQ(DecodedImage(5000), imageBytes(5000));
+        EXPECT_EQ(DecodedImage(link.mfr_Decode(), 5000), imageBytes(coder(), 5000));
     }
 }
 
@@ -169,15 +170,15 @@ TEST_F(TransferTest, RefusalsSendNoProgram)
         {"password not entered", [&] { controller->setMemory(HEADER_PASSWORD, QByteArray("\xD2\x04", 2)); }, -7},
         {"running", [&] { controller->setWord(8, 2); }, -3},
         {"edited on the keys", [&] { controller->setWord(8, 1); }, -3},
-        {"no generated code", [] { CEncode::mi_PLCCodeStatus = 0; }, -2},
-        {"type 6 program on a type 3 controller", [] { CEncode::mf_SetPLCType(6); }, -4},
+        {"no generated code", [&] { coder().mi_PLCCodeStatus = 0; }, -2},
+        {"type 6 program on a type 3 controller", [&] { coder().mf_SetPLCType(6); }, -4},
         {"unknown controller", [&] { controller->setWord(3, 5); }, -4},
         {"both expansions", [&] { controller->setWord(28, 4), controller->setWord(29, 4); }, -8},
         {"write-protected data", [] { theApp().mi_PLCWriteProtect = 1; }, -9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        buildImage(3, 300);
+        buildImage(coder(), 3, 300);
         controller->setType(3);
         controller->setWord(8, 0);
         controller->setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
@@ -192,11 +193,11 @@ TEST_F(TransferTest, RefusalsSendNoProgram)
 
 TEST_F(TransferTest, RefusedSumAndLinkErrors)
 {
-    buildImage(3, 300);
-    Header()[0] ^= 0x55; // the controller's sum will differ
+    buildImage(coder(), 3, 300);
+    Header(coder())[0] ^= 0x55; // the controller's sum will differ
     EXPECT_EQ(link.WriteProgram(0), -5);
 
-    buildImage(3, 300);
+    buildImage(coder(), 3, 300);
     controller->queueFault(FakeController::Fault::Drop, 3);
     EXPECT_EQ(link.WriteProgram(0), -1);
     EXPECT_NE(link.GetCommError(), 0);
@@ -245,14 +246,14 @@ TEST(TransferTables, ProgramTypeFitsController)
 TEST_F(TransferTest, FitWarningIsShownAndTheWriteGoesOn)
 {
     kal::testfakes::ScriptedMessages messages;
-    buildImage(4, 50);
+    buildImage(coder(), 4, 50);
     EXPECT_EQ(link.WriteProgram(0), 0); // type 4 program on a type 3 controller
     EXPECT_EQ(messages.ids(), QList<unsigned>{61711});
     EXPECT_FALSE(framesOf(0x21).empty());
 
     messages.clear();
     controller->setType(6);
-    buildImage(3, 50);
+    buildImage(coder(), 3, 50);
     EXPECT_EQ(link.WriteProgram(0), 0);
     EXPECT_TRUE(messages.ids().isEmpty());
 }
@@ -277,15 +278,15 @@ TEST(TransferTables, DivisionsAndChunks)
 
 TEST_F(TransferTest, WriteInDivisionsSendsTheSameBytes)
 {
-    buildImage(3, 700);
+    buildImage(coder(), 3, 700);
     ASSERT_EQ(link.SetRWDivision(3), 0);
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(link.WriteProgram(i), 0);
-    EXPECT_EQ(controller->memory(0, 956), imageBytes(700));
+    EXPECT_EQ(controller->memory(0, 956), imageBytes(coder(), 700));
     EXPECT_EQ(framesOf(0x13).size(), 1u); // checked once, after the last
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(link.ReadProgram(i), 0);
-    EXPECT_EQ(DecodedImage(700), imageBytes(700));
+    EXPECT_EQ(DecodedImage(link.mfr_Decode(), 700), imageBytes(coder(), 700));
     // A later division never sends an image that a read prepared.
     controller->clearLog();
     EXPECT_EQ(link.WriteProgram(1), -2);
@@ -342,14 +343,14 @@ TEST_F(TransferTest, StoredSizeBelowTheHeaderReadsAnEmptyProgram)
         controller->clearLog();
         controller->setWord(19, size);
         ASSERT_EQ(link.ReadProgram(0), 0);
-        EXPECT_EQ(DecodedImage(0), QByteArray(256, '\x5A'));
+        EXPECT_EQ(DecodedImage(link.mfr_Decode(), 0), QByteArray(256, '\x5A'));
     }
     // A size beyond the series' memory is cut to it.
     controller->setMemory(0, QByteArray(3000, '\x5A'));
     controller->setType(0);
     controller->setWord(19, 3000);
     ASSERT_EQ(link.ReadProgram(0), 0);
-    EXPECT_EQ(DecodedImage(1500), QByteArray(256 + 1500, '\x5A'));
+    EXPECT_EQ(DecodedImage(link.mfr_Decode(), 1500), QByteArray(256 + 1500, '\x5A'));
 }
 
 TEST_F(TransferTest, ReadRefusals)
@@ -377,10 +378,10 @@ TEST_F(TransferTest, ProgramNamesAreReadBackAsStoredAndKeptInsideTheirFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.constData());
-        buildImage(3, 40);
-        std::fill(Header().begin() + HEADER_NAME, Header().begin() + HEADER_NAME + 32, 0);
-        std::copy(c.stored.begin(), c.stored.end(), Header().begin() + HEADER_NAME);
-        storeSum();
+        buildImage(coder(), 3, 40);
+        std::fill(Header(coder()).begin() + HEADER_NAME, Header(coder()).begin() + HEADER_NAME + 32, 0);
+        std::copy(c.stored.begin(), c.stored.end(), Header(coder()).begin() + HEADER_NAME);
+        storeSum(coder());
         ASSERT_EQ(link.WriteProgram(0), 0);
         std::uint8_t stamp[6];
         QByteArray name;
@@ -398,15 +399,15 @@ TEST_F(TransferTest, ProgramNamesAreReadBackAsStoredAndKeptInsideTheirFolder)
 
 TEST_F(TransferTest, RadioClockPatchKeepsTheSumRight)
 {
-    buildImage(3, 200);
+    buildImage(coder(), 3, 200);
     ASSERT_EQ(link.WriteProgram(0), 0);
-    Header()[218] = 5, Header()[219] = 1, Header()[220] = 0xFE;
+    Header(coder())[218] = 5, Header(coder())[219] = 1, Header(coder())[220] = 0xFE;
     controller->clearLog();
     ASSERT_EQ(link.mfi_WriteRadioClockInfo(), 0);
     EXPECT_EQ(writes(), (std::vector<std::pair<int, int>>{{218, 1}, {219, 1}, {220, 1}, {0, 2}}));
     EXPECT_EQ(controller->memory(218, 3), QByteArray("\x05\x01\xFE", 3));
-    storeSum();
-    EXPECT_EQ(controller->memory(0, 2), QByteArray(reinterpret_cast<const char*>(Header().data()), 2));
+    storeSum(coder());
+    EXPECT_EQ(controller->memory(0, 2), QByteArray(reinterpret_cast<const char*>(Header(coder()).data()), 2));
     EXPECT_EQ(framesOf(0x13).size(), 1u); // accepted by the controller's own sum check
 }
 
@@ -435,7 +436,7 @@ TEST(TransferSimulator, ReadGoesNowhereOnSimOne)
     EXPECT_EQ(link.ReadProgram(0), -4);
     EXPECT_EQ(link.ReadPLCPassword(), 0xFFFF);
     EXPECT_EQ(link.mfi_WriteRadioClockInfo(), 0);
-    CEncode::mi_SimCodeStatus = 0;
+    link.mfr_Encode().mi_SimCodeStatus = 0;
     EXPECT_EQ(link.WriteProgram(0), -2);
     link.Close();
 }

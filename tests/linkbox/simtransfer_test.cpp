@@ -16,14 +16,13 @@ using namespace kal::link;
 
 TEST(SimulatorTransfer, WrittenProgramIsLoadedAndMonitored)
 {
-    CEncode::mf_RemoveSimCode(CEncode::m_SimExecuteCode);
-    CSimCodeHeader& header = CEncode::mC_SimCodeHeader;
+    CLinkbox link;
+    CSimCodeHeader& header = link.mfr_Encode().mC_SimCodeHeader;
     header.mi_ControllerType = 3;
     header.mC_Name = "TANK";
     header.mC_Stamp = {1, 2, 3, 4, 5, 6};
-    CEncode::mi_SimCodeStatus = 1;
+    link.mfr_Encode().mi_SimCodeStatus = 1;
 
-    CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
     ASSERT_EQ(link.SetRunStop(0), 0);
     ASSERT_EQ(link.WriteProgram(0), 0);
@@ -51,9 +50,8 @@ TEST(SimulatorTransfer, WrittenProgramIsLoadedAndMonitored)
     ASSERT_EQ(link.SetRunStop(1), 0);
     EXPECT_EQ(link.WriteProgram(0), -3); // never while it runs
     ASSERT_EQ(link.SetRunStop(0), 0);
-    CEncode::mi_SimCodeStatus = 0;
+    link.mfr_Encode().mi_SimCodeStatus = 0;
     EXPECT_EQ(link.WriteProgram(0), -2);
-    header.mf_ClearHeader();
     link.Close();
 }
 

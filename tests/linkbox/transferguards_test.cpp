@@ -89,13 +89,14 @@ TEST_F(TransferGuardTest, ReadNeverGoesBeyondTheImageAndFetchesTheLinkTables)
         std::uint8_t* header = nullptr;
         std::uint8_t* code = nullptr;
         int size = 0;
-        CDecode::mf_GetExeHeaderInfo(header, size);
+        CDecode& decoder = link.mfr_Decode();
+        decoder.mf_GetExeHeaderInfo(header, size);
         EXPECT_EQ(QByteArray(reinterpret_cast<char*>(header), 256), stored.left(256));
-        CDecode::mf_GetExeCodeInfo(code, size);
+        decoder.mf_GetExeCodeInfo(code, size);
         EXPECT_EQ(QByteArray(reinterpret_cast<char*>(code), c.readEnd - 256), stored.mid(256, c.readEnd - 256));
         if (c.linkMemory == 1) {
             EXPECT_EQ(QByteArray(reinterpret_cast<char*>(code) + 4700, 300), stored.mid(4956, 300));
         }
-        EXPECT_EQ(CDecode::mfi_GetInputType(), 1);
+        EXPECT_EQ(decoder.mfi_GetInputType(), 1);
     }
 }

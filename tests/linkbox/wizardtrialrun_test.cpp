@@ -76,22 +76,18 @@ protected:
         item->EditParam(nullptr, nullptr);
         return item;
     }
-    int generate()
-    {
-        CEncode encode;
-        return GenerateWizExecuteCode(encode, &map);
-    }
+    int generate() { return GenerateWizExecuteCode(encode, &map); }
     CSimCode* object(int id)
     {
-        auto it = CEncode::m_SimExecuteCode.find(id);
-        return it == CEncode::m_SimExecuteCode.end() ? nullptr : it->second;
+        auto it = encode.m_SimExecuteCode.find(id);
+        return it == encode.m_SimExecuteCode.end() ? nullptr : it->second;
     }
 
     ScriptedDialogs dialogs;
     CZNTServices services;
     CZNTProgram program;
     CWizBlockItemMap map;
-    CEncode owner; // the simulator objects live while a coding object does
+    CEncode encode; // the image and simulator objects of the last generation
 };
 
 TEST_F(WizardCircuit, AnalogInputsOnlyUpToI08)
@@ -99,10 +95,10 @@ TEST_F(WizardCircuit, AnalogInputsOnlyUpToI08)
     CWizSig* analog = signal('I', 5, true);
     EXPECT_EQ(analog->GetDeviceType(), 1u);
     EXPECT_EQ(generate(), 1);
-    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 1);
+    EXPECT_EQ(encode.mfi_GetExeCodeStatus(1), 1);
     signal('I', 9, true);
     EXPECT_EQ(generate(), 0);
-    EXPECT_EQ(CEncode::mfui_GetCGError(), 106u);
+    EXPECT_EQ(encode.mfui_GetCGError(), 106u);
 }
 
 TEST_F(WizardCircuit, TimeSwitchRowsUpToFifty)
@@ -117,7 +113,7 @@ TEST_F(WizardCircuit, TimeSwitchRowsUpToFifty)
     dialogs.values = rows;
     clock->EditParam(nullptr, nullptr);
     EXPECT_EQ(generate(), 0);
-    EXPECT_EQ(CEncode::mfui_GetCGError(), 104u);
+    EXPECT_EQ(encode.mfui_GetCGError(), 104u);
 }
 
 TEST_F(WizardCircuit, ConstantCompareInputsHaveNoSource)
@@ -171,10 +167,9 @@ TEST_F(WizardCircuit, TrialRunShowsTheOutputAfterItsDelay)
     CWizSig* out = signal('O', 1);
     ASSERT_TRUE(in->Connect(0, delay, 0));
     ASSERT_TRUE(delay->Connect(2, out, 0));
-    ASSERT_EQ(generate(), 1);
-
     static std::atomic<std::uint64_t> clock{1'000'000};
     CLinkbox link;
+    ASSERT_EQ(GenerateWizExecuteCode(link.mfr_Encode(), &map), 1);
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
     int slot = -1;
     ASSERT_EQ(SimOpen(slot), 1);

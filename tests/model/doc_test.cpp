@@ -107,14 +107,14 @@ private:
 TEST(DocIds, SignalsTakeIdsFromTheirNumbersWithoutACounter)
 {
     FakeProgram program;
-    const int before = CZNTDoc::mi_NextObjectId;
+    const int before = program.fbd.mfr_ProgramData().mi_NextObjectId;
     const std::tuple<char, unsigned, int> cases[] = {{'I', 12, 10012}, {'J', 9, 10009}, {'O', 3, 11003},
                                                      {'P', 7, 11007}, {'N', 4, 11204}, {'E', 2, 10202},
                                                      {'A', 1, 11401}};
     for (const auto& [letter, number, id] : cases)
         EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId(letter, number), id) << letter;
-    EXPECT_EQ(CZNTDoc::mi_NextObjectId, before);
-    EXPECT_EQ(CZNTDoc::mi_NextBlockId, 1);
+    EXPECT_EQ(program.fbd.mfr_ProgramData().mi_NextObjectId, before);
+    EXPECT_EQ(program.fbd.mfr_ProgramData().mi_NextBlockId, 1);
 }
 
 TEST(DocIds, FirstSeriesBlocksRunOutAt64AndThenReuseGaps)
@@ -134,7 +134,7 @@ TEST(DocIds, FirstSeriesBlocksRunOutAt64AndThenReuseGaps)
     delete program.fbd.map.Lookup(17);
     program.fbd.mf_RemoveBlockItem(17);
     EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('B', 0), 17);
-    EXPECT_EQ(CZNTDoc::mb_SearchBlockIds, 1);
+    EXPECT_EQ(program.fbd.mfr_ProgramData().mb_SearchBlockIds, 1);
     const QSet<int> wizard{17, 18};
     EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('B', 0, &wizard), -1);
 }
@@ -144,7 +144,7 @@ TEST(DocIds, SecondSeriesAllows200Blocks)
     AppGuard guard;
     FakeFbd fbd;
     fbd.target = 3;
-    CZNTDoc::mi_NextBlockId = 200;
+    fbd.mfr_ProgramData().mi_NextBlockId = 200;
     EXPECT_EQ(fbd.mfi_CreateBlockItemsId('B', 0), 200);
     EXPECT_EQ(fbd.mfi_CreateBlockItemsId('B', 0), 1); // searched: 1 is free
 }
@@ -156,11 +156,11 @@ TEST(DocIds, UserFunctionsAndOtherObjects)
     EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('F', 0), 9900);
     EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('M', 3), 12000);
     EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('K', 1), 12001);
-    CZNTDoc::mf_DecrementId('K');
-    EXPECT_EQ(CZNTDoc::mi_NextObjectId, 12001);
-    CZNTDoc::mi_NextUserFuncId = 10000;
+    program.fbd.mf_DecrementId('K');
+    EXPECT_EQ(program.fbd.mfr_ProgramData().mi_NextObjectId, 12001);
+    program.fbd.mfr_ProgramData().mi_NextUserFuncId = 10000;
     EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('F', 0), 9900);
-    CZNTDoc::mi_NextObjectId = 32728;
+    program.fbd.mfr_ProgramData().mi_NextObjectId = 32728;
     EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('M', 1), 12000);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -193,7 +193,7 @@ TEST(DocIds, RenumberClosesGapsInBothDocuments)
         addBlock(program.fbd, id);
         addBlock(program.hmi, id);
     }
-    CZNTDoc::mi_NextBlockId = 6;
+    program.fbd.mfr_ProgramData().mi_NextBlockId = 6;
     program.fbd.mf_RenumberBlocks();
     for (FakeDoc* doc : {&program.fbd, &program.hmi}) {
         EXPECT_EQ(doc->map.GetCount(), 3);
@@ -202,7 +202,7 @@ TEST(DocIds, RenumberClosesGapsInBothDocuments)
             EXPECT_EQ(doc->mfpC_GetBlockItem(id)->mfui_GetDeviceNo(), unsigned(id));
         }
     }
-    EXPECT_EQ(CZNTDoc::mi_NextBlockId, 4);
+    EXPECT_EQ(program.fbd.mfr_ProgramData().mi_NextBlockId, 4);
 }
 
 TEST(DocIds, ReplaceSignalMovesABlockInBothDocuments)
@@ -217,7 +217,7 @@ TEST(DocIds, ReplaceSignalMovesABlockInBothDocuments)
     ASSERT_NE(program.fbd.mfpC_GetBlockItem(7), nullptr);
     EXPECT_EQ(program.fbd.mfpC_GetBlockItem(7)->mf_GetDeviceName(), QByteArray("B07"));
     ASSERT_NE(program.hmi.mfpC_GetBlockItem(7), nullptr);
-    EXPECT_GE(CZNTDoc::mi_NextBlockId, 8);
+    EXPECT_GE(program.fbd.mfr_ProgramData().mi_NextBlockId, 8);
 
     const int redraws = view.invalidatedAll;
     program.fbd.mf_ReplaceSignal(QString(), QStringLiteral("B3"));
@@ -436,7 +436,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
         CZNTDoc::mi_FontSize = 12;
         CZNTDoc::mi_FontWeight = 400;
         CZNTDoc::mb_FontItalic = 0;
-        CZNTDoc::mf_SetSummerTime(CZNTSummerTime());
+        doc.mf_SetSummerTime(CZNTSummerTime());
         CZNTDoc::mfb_AddAccUSigInfo(20500, 0, 1, "Valve");
         const QByteArray bytes = storeBytes([&](Archive& ar) {
             if (version == 101)
@@ -448,7 +448,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
 
         CZNTDoc::mC_AccUSigList.deleteAll();
         CZNTDoc::mi_IconSet = 0;
-        CZNTDoc::mC_SummerTime.mi_ChangeHour = 3;
+        doc.mfpC_GetSummerTime()->mi_ChangeHour = 3;
         loadBytes(bytes, [&](Archive& ar) {
             if (version == 101)
                 doc.Serialize101(ar);
@@ -460,7 +460,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
         EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20500)->mC_Name, QByteArray("Valve"));
         EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20500)->mi_Flag, 1);
         // Before 340 the change hour is not in the file and stays as it was.
-        EXPECT_EQ(CZNTDoc::mC_SummerTime.mi_ChangeHour, version >= 340 ? 2 : 3);
+        EXPECT_EQ(doc.mfpC_GetSummerTime()->mi_ChangeHour, version >= 340 ? 2 : 3);
     }
 }
 
@@ -551,8 +551,8 @@ TEST(DocIds, CountersAndVacantPicturesAfterLoading)
     program.hmi.mf_AddBlockItem(10003, shown);
 
     program.fbd.mf_UpdateIdsAfterLoad();
-    EXPECT_EQ(CZNTDoc::mi_NextBlockId, 6);
-    EXPECT_EQ(CZNTDoc::mi_NextObjectId, 12011);
+    EXPECT_EQ(program.fbd.mfr_ProgramData().mi_NextBlockId, 6);
+    EXPECT_EQ(program.fbd.mfr_ProgramData().mi_NextObjectId, 12011);
     program.hmi.mf_UpdateIdsAfterLoad();
     EXPECT_EQ(vacant->mfC_GetComment(), QByteArray("Door"));
 }

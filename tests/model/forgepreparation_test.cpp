@@ -152,7 +152,7 @@ TEST_F(ForgePreparation, AroundAUserFunctionWordWiresAreToldAndReferencesComeBac
     AddWire(doc, inner, 1, out, PinOfType(out, PIN_WORD_IN));
     AddWire(doc, uf, 3, consumer, 0);
     AddWire(doc, source, 1, shift, 0);
-    doc.mi_NextUserFuncId = uf->mfi_GetId() + 1;
+    doc.mfr_ProgramData().mi_NextUserFuncId = uf->mfi_GetId() + 1;
 
     std::map<int, CZNTConnect*> wiresBefore;
     for (const auto& e : doc.m_ConnectItems)

@@ -31,7 +31,7 @@ TEST_F(IdExhaustionTest, NoIdLeft)
     FakeDoc& fbd = program.fbd;
     for (int id = 9900; id <= 9999; ++id)
         put(fbd, id, 'F', unsigned(id - 9899));
-    CZNTDoc::mi_NextUserFuncId = 10000;
+    fbd.mfr_ProgramData().mi_NextUserFuncId = 10000;
     EXPECT_EQ(fbd.mfi_CreateBlockItemsId('F', 0), -1);
     ASSERT_EQ(messages.shown, std::vector<unsigned>{61809});
     EXPECT_EQ(messages.last.argument, QStringLiteral("100"));
@@ -40,7 +40,7 @@ TEST_F(IdExhaustionTest, NoIdLeft)
     // Spread over both documents.
     for (int id = 12000; id <= 32727; ++id)
         put(id % 2 ? fbd : program.hmi, id, 'K', 1);
-    CZNTDoc::mi_NextObjectId = 32728;
+    fbd.mfr_ProgramData().mi_NextObjectId = 32728;
     messages.shown.clear();
     EXPECT_EQ(fbd.mfi_CreateBlockItemsId('M', 9), -1);
     ASSERT_EQ(messages.shown, std::vector<unsigned>{32808});

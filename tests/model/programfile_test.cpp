@@ -157,6 +157,31 @@ protected:
 
 } // namespace
 
+// Two programs open side by side, and a third read into and dropped: each
+// numbers its own blocks, user functions and objects, and keeps its own
+// summer-time rule.
+TEST_F(ProgramFile, EachProgramKeepsItsOwnIdsAndSummerTimeRule)
+{
+    CZNTProgram first = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
+    CFBDDoc& one = *first.mp_Fbd;
+    one.mfpC_GetSummerTime()->mi_Rule = 1;
+    EXPECT_EQ(one.mfi_CreateBlockItemsId('B', 0), 1);
+    EXPECT_EQ(one.mfi_CreateBlockItemsId('F', 0), 9900);
+    EXPECT_EQ(one.mfi_CreateBlockItemsId('M', 1), 12000);
+    CZNTProgram second = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
+    CFBDDoc& two = *second.mp_Fbd;
+    EXPECT_EQ(two.mfi_CreateBlockItemsId('B', 0), 1);
+    EXPECT_FALSE(CZNTProgramFile::mfC_OpenContents(contentsOf(first).left(40)));
+    EXPECT_EQ(one.mfi_CreateBlockItemsId('B', 0), 2);
+    EXPECT_EQ(first.mp_Hmi->mfi_CreateBlockItemsId('B', 0), 3) << "the schematic takes the program's numbers";
+    EXPECT_EQ(one.mfi_CreateBlockItemsId('F', 0), 9901);
+    EXPECT_EQ(one.mfi_CreateBlockItemsId('K', 1), 12001);
+    EXPECT_EQ(two.mfi_CreateBlockItemsId('B', 0), 2);
+    EXPECT_EQ(one.mfpC_GetSummerTime()->mi_Rule, 1);
+    EXPECT_EQ(first.mp_Hmi->mfpC_GetSummerTime()->mi_Rule, 1);
+    EXPECT_EQ(two.mfpC_GetSummerTime()->mi_Rule, 3);
+}
+
 TEST_F(ProgramFile, SavedAndOpenedAgainObjectByObject)
 {
     for (int type : {0, 3, 7}) {
@@ -289,7 +314,7 @@ TEST_F(ProgramFile, ContentsOfAMinimalProgramByteForByte)
     dword(CZNTDoc::mi_FontWeight);
     dword(CZNTDoc::mb_FontItalic);
     string("MORVIK");
-    dword(CZNTDoc::mi_NextUserFuncId);
+    dword(program.mp_Fbd->mfr_ProgramData().mi_NextUserFuncId);
     dword(CZNTDoc::mi_IconSet);
     expected.append("\0\0\0\0", 4); // no user icons, no palette buttons
     ASSERT_GE(contents.size(), expected.size());
@@ -521,8 +546,7 @@ TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
     CZNTProgram open = buildProgram(3);
     const QByteArray openBefore = contentsOf(open);
     const QByteArray fontBefore = CZNTDoc::mC_FontName;
-    const int nextBlock = CZNTDoc::mi_NextBlockId;
-    const int nextObject = CZNTDoc::mi_NextObjectId;
+    const int nextBlock = open.mp_Fbd->mfr_ProgramData().mi_NextBlockId;
 
     CZNTProgram other = buildProgram(4);
     CZNTDoc::mC_FontName = "Arial";
@@ -530,8 +554,6 @@ TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
     other = CZNTProgram();
     CZNTDoc::mC_FontName = fontBefore;
     useCurrentFormat();
-    CZNTDoc::mi_NextBlockId = nextBlock;
-    CZNTDoc::mi_NextObjectId = nextObject;
 
     std::mt19937 random(7);
     std::vector<QByteArray> damaged;
@@ -549,15 +571,13 @@ TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
         if (!read) {
             ++refused;
             EXPECT_EQ(CZNTDoc::mC_FontName, fontBefore);
-            EXPECT_EQ(CZNTDoc::mi_NextBlockId, nextBlock);
+            EXPECT_EQ(open.mp_Fbd->mfr_ProgramData().mi_NextBlockId, nextBlock);
             EXPECT_EQ(open.mp_Fbd->mfui_GetTargetPLC(), 3);
             EXPECT_EQ(open.mp_Fbd->mfi_Series(), 1);
         }
         read = CZNTProgram();
         useCurrentFormat();
         CZNTDoc::mC_FontName = fontBefore;
-        CZNTDoc::mi_NextBlockId = nextBlock;
-        CZNTDoc::mi_NextObjectId = nextObject;
     }
     EXPECT_GT(refused, int(good.size() / 29));
     EXPECT_EQ(contentsOf(open), openBefore);

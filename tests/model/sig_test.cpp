@@ -403,14 +403,14 @@ TEST_F(SignalFixture, TakingASignalOutOfItsSlot)
 TEST_F(SignalFixture, ASignalThatNoLongerFitsStaysInItsSlot)
 {
     CZNTSig* sig = inSlot('I', 3);
-    const int nextBlock = CZNTDoc::mi_NextBlockId;
+    const int nextBlock = program.fbd.mfr_ProgramData().mi_NextBlockId;
     program.fbd.fits = false;
     dragIconTo(sig, QPoint(400, 300));
     EXPECT_EQ(program.fbd.fitsComputed, 1);
     EXPECT_EQ(program.fbd.mfpC_GetBlockItem(10003), sig);
     EXPECT_EQ(sig->mf_GetDeviceName(), QByteArray("I03"));
     EXPECT_EQ(sig->mfC_GetIconRect().TopLeft(), slotPos('I', 3));
-    EXPECT_EQ(CZNTDoc::mi_NextBlockId, nextBlock);
+    EXPECT_EQ(program.fbd.mfr_ProgramData().mi_NextBlockId, nextBlock);
     EXPECT_TRUE(program.fbd.mfpC_GetIoRect('I', 3, 0)->mfb_IsIconPresent());
 }
 

@@ -417,7 +417,7 @@ TEST_F(UserFunc, AFunctionWhoseIdsRunOutLeavesNothingBehind)
         b->mf_SetId(id);
         doc.m_BlockItems.SetAt(quint16(id), b);
     }
-    CZNTDoc::mi_NextBlockId = 65;
+    doc.mfr_ProgramData().mi_NextBlockId = 65;
     CZNTUserFunc* uf = addUserFunc(doc, 0, 1, 0, 1, 0);
     const int wnd = int(uf->mfui_GetDeviceNo());
     const int blocks = doc.m_BlockItems.GetCount() - doc.mfi_GetBlockItemCount(wnd);

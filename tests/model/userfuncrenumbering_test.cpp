@@ -44,7 +44,7 @@ TEST_F(RenumberUserFuncs, AUserFunctionTakesItsNewNumberWithItsSheet)
 {
     CZNTUserFunc* uf = userFunc(); // F1, 9900
     CZNTBlockItem* inside = blockOn(1);
-    CZNTDoc::mi_NextUserFuncId = 9901;
+    doc.mfr_ProgramData().mi_NextUserFuncId = 9901;
     FakeView view(&doc);
     doc.mf_AddView(&view);
     doc.mf_ReplaceSignal(QStringLiteral("F1"), QStringLiteral("F5"));
@@ -56,7 +56,7 @@ TEST_F(RenumberUserFuncs, AUserFunctionTakesItsNewNumberWithItsSheet)
     EXPECT_EQ(uf->mfui_GetDeviceLetter(), unsigned('F'));
     EXPECT_EQ(uf->mfui_GetDeviceNo(), 5u);
     EXPECT_EQ(inside->mfi_GetWndId(), 5);
-    EXPECT_GE(CZNTDoc::mi_NextUserFuncId.load(), 9905);
+    EXPECT_GE(doc.mfr_ProgramData().mi_NextUserFuncId, 9905);
 }
 
 TEST_F(RenumberUserFuncs, FreeIdsAndMovingDown)
@@ -65,7 +65,7 @@ TEST_F(RenumberUserFuncs, FreeIdsAndMovingDown)
     CZNTUserFunc* f2 = userFunc(); // 9901
     CZNTUserFunc* f3 = userFunc(); // 9902
     ASSERT_EQ(f3->mfi_GetId(), 9902);
-    CZNTDoc::mi_NextUserFuncId = 9903;
+    doc.mfr_ProgramData().mi_NextUserFuncId = 9903;
     EXPECT_EQ(doc.mfi_GetFreeUserFuncId(9900), 9903);
     // A gap at 9901: the search stops there; the next held id moves down.
     doc.mf_RemoveBlockItem(9901);
@@ -77,8 +77,8 @@ TEST_F(RenumberUserFuncs, FreeIdsAndMovingDown)
     EXPECT_EQ(doc.mfpC_GetBlockItem(9902), nullptr);
     EXPECT_EQ(f3->mfui_GetDeviceNo(), 2u);
     // Nothing held from 9902 up to the counter: the counter comes down.
-    CZNTDoc::mi_NextUserFuncId = 9905;
+    doc.mfr_ProgramData().mi_NextUserFuncId = 9905;
     doc.mfi_MoveUserFuncIdDown(9902);
-    EXPECT_EQ(CZNTDoc::mi_NextUserFuncId.load(), 9902);
+    EXPECT_EQ(doc.mfr_ProgramData().mi_NextUserFuncId, 9902);
     EXPECT_EQ(doc.mfpC_GetBlockItem(9900), f1);
 }

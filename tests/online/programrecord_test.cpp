@@ -18,13 +18,9 @@ namespace {
 
 class ProgramRecordTest : public ::testing::Test {
 protected:
-    void SetUp() override { savedRule = *CZNTDoc::mfpC_GetSummerTime(); }
-    void TearDown() override { CZNTDoc::mf_SetSummerTime(savedRule); }
-
     AppStateGuard guard;
     CFBDDoc doc;
     TestServices services{&doc};
-    CZNTSummerTime savedRule;
 };
 
 } // namespace
@@ -44,7 +40,7 @@ TEST_F(ProgramRecordTest, DocumentGivesTypeNameStampSummerTimeAndPassword)
     rule.mi_EndDay = 3;
     rule.mi_Adjustment = 30;
     rule.mi_ChangeHour = 3;
-    CZNTDoc::mf_SetSummerTime(rule);
+    doc.mf_SetSummerTime(rule);
 
     __UserProgramInfo info;
     CZNTPLCAccess::mf_MakeUserProgramInfo(info, doc);

@@ -22,7 +22,6 @@ TEST(ReadBackSettings, ControllersSettingsBecomeTheProgramsSettings)
 {
     StateGuard guard;
     kal::testfakes::ScriptedMessages messages;
-    const CZNTSummerTime savedRule = *CZNTDoc::mfpC_GetSummerTime();
     kal::app::MidSourceReader decoded;
     CZNTServices services;
     decoded.mf_Serve(services);
@@ -63,8 +62,7 @@ TEST(ReadBackSettings, ControllersSettingsBecomeTheProgramsSettings)
 
     EXPECT_EQ(doc.mfui_GetTargetPLC(), 3);
     EXPECT_EQ(doc.mfui_GetUserPassword(), 4321u);
-    const CZNTSummerTime rule = *CZNTDoc::mfpC_GetSummerTime();
-    CZNTDoc::mf_SetSummerTime(savedRule);
+    const CZNTSummerTime rule = *doc.mfpC_GetSummerTime();
     EXPECT_EQ(rule.mi_Enabled, 1);
     EXPECT_EQ(rule.mi_Rule, 4);
     EXPECT_EQ(rule.mi_StartMonth, 4);
@@ -131,7 +129,6 @@ TEST(ReadBackSettings, VerifyComparesOnlyTheSettingsThatTravel)
         {"copy protection, first series", 0, 1, 3, [](__UserProgramInfo& i) { i.mi_CopyProtect ^= 1; }, true},
         {"antenna, second series", 1, 1, 3, [](__UserProgramInfo& i) { i.mby_RadioClockInput += 1; }, false},
     };
-    const CZNTSummerTime savedRule = *CZNTDoc::mfpC_GetSummerTime();
     for (const Case& c : cases) {
         StateGuard guard;
         CFBDDoc doc;
@@ -140,21 +137,19 @@ TEST(ReadBackSettings, VerifyComparesOnlyTheSettingsThatTravel)
         CZNTSummerTime rule;
         rule.mi_Enabled = c.summerOn;
         rule.mi_Rule = c.rule;
-        CZNTDoc::mf_SetSummerTime(rule);
+        doc.mf_SetSummerTime(rule);
         __UserProgramInfo read;
         CZNTPLCAccess::mf_MakeUserProgramInfo(read, doc);
         read.mw_PortSettings = doc.mw_ComFormat; // the header carries the program's format word
         c.change(read);
         EXPECT_EQ(CZNTPLCAccess::mfb_CompareProgramInfo(doc, read), c.equal) << c.what;
     }
-    CZNTDoc::mf_SetSummerTime(savedRule);
 }
 
 TEST(ReadBackSettings, TheSettingsTheProgramHoldsAsTheyStandGoBothWays)
 {
     // Read back into a program and written from it again, unchanged; the
     // first series takes the password only.
-    const CZNTSummerTime savedRule = *CZNTDoc::mfpC_GetSummerTime();
     for (int series : {0, 1}) {
         SCOPED_TRACE(series);
         StateGuard guard;
@@ -199,5 +194,4 @@ TEST(ReadBackSettings, TheSettingsTheProgramHoldsAsTheyStandGoBothWays)
             EXPECT_EQ(RadioClockBytes(doc), (std::array<std::uint8_t, 3>{5, 1, 0xFD}));
         }
     }
-    CZNTDoc::mf_SetSummerTime(savedRule);
 }

@@ -487,11 +487,10 @@ TEST_F(WriteTest, TheRecordTakesTheProgramsNameAndSettings)
     }
     fbd.SetPathName(QString());
 
-    const CZNTSummerTime before = *CZNTDoc::mfpC_GetSummerTime();
-    CZNTSummerTime eu = before;
+    CZNTSummerTime eu = *fbd.mfpC_GetSummerTime();
     eu.mi_Enabled = 1;
     eu.mi_Rule = 3;
-    CZNTDoc::mf_SetSummerTime(eu);
+    fbd.mf_SetSummerTime(eu);
     // The first series carries the SMS validity and none of the second
     // series' settings.
     EXPECT_EQ(fbd.mfi_Series(), 0);
@@ -499,7 +498,6 @@ TEST_F(WriteTest, TheRecordTakesTheProgramsNameAndSettings)
     fbd.mb_UseDCF77 = 1;
     fbd.mi_RingNumber = 5;
     CZNTPLCAccess::mf_MakeUserProgramInfo(info, fbd);
-    CZNTDoc::mf_SetSummerTime(before);
     EXPECT_EQ(info.mi_SummerOn, 1);
     EXPECT_EQ(info.mi_SummerRule, 3);
     EXPECT_EQ(info.mby_SmsValidity, 100);

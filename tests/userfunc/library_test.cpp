@@ -242,7 +242,7 @@ TEST_F(Library, ImportingANameListedWithoutItsFileReplacesTheEntry)
 // The hundredth sheet's label is "(F100)": the dialog is given the whole of it.
 TEST_F(Library, TheLastSheetNumberKeepsItsLabelWhole)
 {
-    CZNTDoc::mi_NextUserFuncId = 9999;
+    p.doc.mfr_ProgramData().mi_NextUserFuncId = 9999;
     CZNTUserFunc* uf = userFunc();
     ASSERT_EQ(uf->mfui_GetDeviceNo(), 100u);
     registerAs(uf, "Pump");

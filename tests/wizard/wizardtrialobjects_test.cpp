@@ -41,10 +41,10 @@ private:
     kal::forge::WizIdState m_Ids = kal::forge::SaveWizIds();
 };
 
-CSimCode* Object(unsigned letter, unsigned number)
+CSimCode* Object(CEncode& encode, unsigned letter, unsigned number)
 {
     CSimCodeMap* objects = nullptr;
-    CEncode::mf_GetSimCodeInfo(objects);
+    encode.mf_GetSimCodeInfo(objects);
     const auto it = objects->find(GetWizObjectId(letter, number));
     return it == objects->end() ? nullptr : it->second;
 }
@@ -101,11 +101,11 @@ TEST_F(WizardTrialObjects, CircuitBuildsWithFirstSeriesSettingsAndAWizardHeader)
     Item(map, 2010, 'B', 8);
     Item(map, 2011, 'B', 9);
     Item(map, 2012, 'B', 10);
-    ASSERT_EQ(GenerateWizExecuteCode(encode, &map), 1) << CEncode::mfui_GetCGError();
-    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 1);
+    ASSERT_EQ(GenerateWizExecuteCode(encode, &map), 1) << encode.mfui_GetCGError();
+    EXPECT_EQ(encode.mfi_GetExeCodeStatus(1), 1);
 
     CSimCodeHeader* header = nullptr;
-    CEncode::mf_GetSimHeaderInfo(header);
+    encode.mf_GetSimHeaderInfo(header);
     EXPECT_EQ(header->mi_ControllerType, 0);
     EXPECT_EQ(header->mC_Name, QByteArray("Wizard"));
     EXPECT_EQ(header->mC_Stamp, (std::array<std::uint8_t, 6>{}));
@@ -114,34 +114,34 @@ TEST_F(WizardTrialObjects, CircuitBuildsWithFirstSeriesSettingsAndAWizardHeader)
     EXPECT_EQ(header->mC_Summer.ms_StartMonth, 0);
     EXPECT_EQ(header->mC_Summer.ms_EndMonth, 0);
 
-    EXPECT_EQ(Object('I', 1), nullptr) << "an input signal has no object";
+    EXPECT_EQ(Object(encode, 'I', 1), nullptr) << "an input signal has no object";
     const struct {
         unsigned letter, number, type;
     } kinds[] = {{'O', 1, 11301}, {'B', 1, 11303}, {'B', 2, 11304}, {'B', 3, 11306}, {'B', 4, 11307},
                  {'B', 5, 11308}, {'B', 6, 11309}, {'B', 7, 11310}, {'B', 8, 11311}, {'B', 9, 11305},
                  {'B', 10, 11312}};
     for (const auto& k : kinds) {
-        CSimCode* o = Object(k.letter, k.number);
+        CSimCode* o = Object(encode, k.letter, k.number);
         ASSERT_NE(o, nullptr) << char(k.letter) << k.number;
         EXPECT_EQ(o->IsA(), k.type) << char(k.letter) << k.number;
         EXPECT_EQ(o->mi_ObjectId, GetWizObjectId(k.letter, k.number));
         EXPECT_EQ(o->mC_Output.mui_Letter, k.letter);
         EXPECT_EQ(o->mC_Output.mui_Number, k.number);
     }
-    auto* setReset = dynamic_cast<CSimFuncSetReset*>(Object('B', 1));
+    auto* setReset = dynamic_cast<CSimFuncSetReset*>(Object(encode, 'B', 1));
     EXPECT_EQ(setReset->mi_Priority, 1);
     EXPECT_EQ(setReset->mi_OutputOption, 0);
-    auto* delay = dynamic_cast<CSimFuncDelay*>(Object('B', 2));
+    auto* delay = dynamic_cast<CSimFuncDelay*>(Object(encode, 'B', 2));
     EXPECT_EQ(delay->mi_OnDelay, 30);
     EXPECT_EQ(delay->mi_OffDelay, 40);
     EXPECT_EQ(delay->mi_TimeUnit, 2);
-    EXPECT_EQ(dynamic_cast<CSimFuncFlicker*>(Object('B', 5))->mi_TimeUnit, 2);
-    EXPECT_EQ(dynamic_cast<CSimFuncOneShot*>(Object('B', 9))->mi_TimeUnit, 2);
-    EXPECT_EQ(dynamic_cast<CSimFuncCounter*>(Object('B', 6))->mus_SetCount, 0x2345);
-    auto* compare = dynamic_cast<CSimFuncCompare*>(Object('B', 7));
+    EXPECT_EQ(dynamic_cast<CSimFuncFlicker*>(Object(encode, 'B', 5))->mi_TimeUnit, 2);
+    EXPECT_EQ(dynamic_cast<CSimFuncOneShot*>(Object(encode, 'B', 9))->mi_TimeUnit, 2);
+    EXPECT_EQ(dynamic_cast<CSimFuncCounter*>(Object(encode, 'B', 6))->mus_SetCount, 0x2345);
+    auto* compare = dynamic_cast<CSimFuncCompare*>(Object(encode, 'B', 7));
     EXPECT_EQ(compare->mC_A.mi_SourceId, -1);
     EXPECT_EQ(compare->mC_B.mi_SourceId, -1);
-    auto* gain = dynamic_cast<CSimFuncGain*>(Object('B', 10));
+    auto* gain = dynamic_cast<CSimFuncGain*>(Object(encode, 'B', 10));
     EXPECT_EQ(gain->mi_Numerator, 1);
     EXPECT_EQ(gain->mi_Denominator, 1);
     EXPECT_EQ(gain->mi_Offset, 0);
@@ -165,7 +165,7 @@ TEST_F(WizardTrialObjects, RefusedItemsEndTheRun)
         Func(map, 2010, 1)->SetValues(rows(50));
         ASSERT_EQ(static_cast<CWizRTC*>(map.FindItem('B', 1))->GetRowArray().size(), 50u);
         EXPECT_EQ(GenerateWizExecuteCode(encode, &map), 1);
-        auto* rtc = dynamic_cast<CSimFuncRTC*>(Object('B', 1));
+        auto* rtc = dynamic_cast<CSimFuncRTC*>(Object(encode, 'B', 1));
         ASSERT_NE(rtc, nullptr);
         EXPECT_EQ(rtc->mC_Rows.size(), 50u);
         map.DeleteAllItems();
@@ -175,15 +175,15 @@ TEST_F(WizardTrialObjects, RefusedItemsEndTheRun)
         Func(map, 2010, 1)->SetValues(rows(51));
         ASSERT_EQ(static_cast<CWizRTC*>(map.FindItem('B', 1))->GetRowArray().size(), 51u);
         EXPECT_EQ(GenerateWizExecuteCode(encode, &map), 0);
-        EXPECT_EQ(CEncode::mfui_GetCGError(), 104u);
-        EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 0);
+        EXPECT_EQ(encode.mfui_GetCGError(), 104u);
+        EXPECT_EQ(encode.mfi_GetExeCodeStatus(1), 0);
         map.DeleteAllItems();
     }
     {
         CWizBlockItemMap map;
         Item(map, 2002, 'B', 1); // no expression yet
         EXPECT_EQ(GenerateWizExecuteCode(encode, &map), 0);
-        EXPECT_EQ(CEncode::mfui_GetCGError(), 103u);
+        EXPECT_EQ(encode.mfui_GetCGError(), 103u);
         map.DeleteAllItems();
     }
     {

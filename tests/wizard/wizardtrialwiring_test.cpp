@@ -30,12 +30,12 @@ protected:
     {
         RegisterModelClasses();
         program = CZNTProgramFile::mfC_NewProgram(nullptr, 0);
-        CEncode::mui_CGError = 0;
+        encode.mui_CGError = 0;
     }
     void TearDown() override
     {
         items.DeleteAllItems();
-        CEncode::mui_CGError = 0;
+        encode.mui_CGError = 0;
     }
     CWizSig* Signal(unsigned code, unsigned number, bool analog = false)
     {
@@ -61,14 +61,14 @@ protected:
     {
         ASSERT_TRUE(to->Connect(toPin, from, from->GetOutputPinIndex())) << "pin " << toPin;
     }
-    CSimCode* Built(const CWizBlockItem* item) const
+    CSimCode* Built(const CWizBlockItem* item)
     {
         CSimCodeMap* objects = nullptr;
-        CEncode::mf_GetSimCodeInfo(objects);
+        encode.mf_GetSimCodeInfo(objects);
         const auto it = objects->find(GetWizObjectId(item->GetDeviceCode(), item->GetDeviceNumber()));
         return it == objects->end() ? nullptr : it->second;
     }
-    template <class T> T* BuiltAs(const CWizBlockItem* item) const
+    template <class T> T* BuiltAs(const CWizBlockItem* item)
     {
         auto* typed = dynamic_cast<T*>(Built(item));
         EXPECT_NE(typed, nullptr) << char(item->GetDeviceCode()) << item->GetDeviceNumber();
@@ -117,7 +117,7 @@ TEST_F(WizardTrialWiring, WiredCircuitGivesEachKindItsInputsAndSettings)
     Link(compare, o1, 0);
 
     ASSERT_EQ(GenerateWizExecuteCode(encode, &items), 1);
-    EXPECT_EQ(CEncode::mfui_GetCGError(), 0u);
+    EXPECT_EQ(encode.mfui_GetCGError(), 0u);
 
     auto* b = BuiltAs<CSimFuncBool>(logic);
     ASSERT_NE(b, nullptr);
@@ -180,18 +180,18 @@ TEST_F(WizardTrialWiring, GainTakesTheAnalogInputOfItsBlock)
 TEST_F(WizardTrialWiring, ARunStartsCleanAndKeepsTheHeadersRuleAndFormat)
 {
     CSimCodeHeader* header = nullptr;
-    CEncode::mf_GetSimHeaderInfo(header);
+    encode.mf_GetSimHeaderInfo(header);
     header->mC_Summer.ms_Rule = 3;
     header->mi_DateFormat = 2;
     CSimCodeMap* objects = nullptr;
-    CEncode::mf_GetSimCodeInfo(objects);
+    encode.mf_GetSimCodeInfo(objects);
     (*objects)[30000] = new CSimSig; // left from an earlier generation
-    CEncode::mui_CGError = 104;      // an earlier refusal
+    encode.mui_CGError = 104;      // an earlier refusal
 
     Signal('I', 1); // built as nothing, without an error
     auto* delay = Item<CWizDelay>(2004);
     ASSERT_EQ(GenerateWizExecuteCode(encode, &items), 1);
-    EXPECT_EQ(CEncode::mfui_GetCGError(), 0u);
+    EXPECT_EQ(encode.mfui_GetCGError(), 0u);
     EXPECT_EQ(objects->count(30000), 0u);
     EXPECT_NE(Built(delay), nullptr);
     EXPECT_EQ(header->mC_Summer.ms_Rule, 3);
@@ -204,14 +204,14 @@ TEST_F(WizardTrialWiring, AnalogInputsBeyondTheEighthEndTheRunKeepingWhatWasBuil
     Signal('I', 5, true);
     Item<CWizDelay>(2004);
     ASSERT_EQ(GenerateWizExecuteCode(encode, &items), 1) << "I05 as an analog input builds";
-    EXPECT_EQ(CEncode::mfui_GetCGError(), 0u);
+    EXPECT_EQ(encode.mfui_GetCGError(), 0u);
 
     Signal('I', 9, true);
     for (int i = 0; i < 6; ++i)
         Item<CWizAlt>(2006);
     EXPECT_EQ(GenerateWizExecuteCode(encode, &items), 0);
-    EXPECT_EQ(CEncode::mfui_GetCGError(), 106u);
-    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 0);
+    EXPECT_EQ(encode.mfui_GetCGError(), 106u);
+    EXPECT_EQ(encode.mfi_GetExeCodeStatus(1), 0);
     // Items before the refused one in the map's order keep their objects.
     bool refusedSeen = false;
     int keptBefore = 0;

@@ -238,7 +238,7 @@ CSimCode* CEncodeWizSim::mfi_EncodeEachBlock(CWizBlockItem* item)
 void CEncodeWizSim::mf_SetError(unsigned code)
 {
     if (mpC_Encode)
-        CEncode::mui_CGError = code;
+        mpC_Encode->mui_CGError = code;
 }
 
 CWizSimSource::CWizSimSource(CWizMapWWToOb* items) : mpC_Items(items) {}

@@ -40,12 +40,8 @@ void CWizMonitorWorker::LoadCircuit(WizItemCopies items)
     mp_Items = std::move(items);
     CWizBlockItemMap empty;
     CWizBlockItemMap* map = mp_Items ? mp_Items.get() : &empty;
-    bool ok = false;
-    {
-        CEncode encode;
-        ok = GenerateWizExecuteCode(encode, map) == 1 && mp_Link->WriteProgram(0) == 0
-            && mp_Link->SetMonitorBlocks(WizMonitorItems(*map), &mp_Records) == 0;
-    }
+    const bool ok = GenerateWizExecuteCode(mp_Link->mfr_Encode(), map) == 1 && mp_Link->WriteProgram(0) == 0
+                    && mp_Link->SetMonitorBlocks(WizMonitorItems(*map), &mp_Records) == 0;
     if (!ok) {
         mb_Loaded = false;
         Q_EMIT loadFailed();

@@ -180,7 +180,7 @@ TEST_F(DisplayRecords, TheCodeImageHeaderCarriesTheProgramsPasswords)
         blocks.SetAt(4, &display);
         kal::platform::WordObjectMap<CZNTConnect> wires;
         EXPECT_EQ(encode.mfi_GenerateExecuteCode(0, &info, blocks, wires, 0), 1);
-        const auto& h = CEncode::mfS_GetExePara()->mB_Bytes;
+        const auto& h = encode.mfS_GetExePara()->mB_Bytes;
         return std::array<int, 3>{h[0x77] | h[0x78] << 8, h[0x79] | h[0x7A] << 8, h[0x7B] | h[0x7C] << 8};
     };
     doc.mf_SetDisplayPassword(1, "");

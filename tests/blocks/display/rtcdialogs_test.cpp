@@ -452,7 +452,6 @@ TEST_F(TimeSwitchDialogs, TheSchematicTwinEditsTheDiagramBlock)
 TEST_F(TimeSwitchDialogs, SummerTimeFromTheDialogMarksTheProgram)
 {
     CZNTFuncRTC* block = place();
-    const CZNTSummerTime before = *CZNTDoc::mfpC_GetSummerTime();
     fbd()->SetModifiedFlag(false);
     ScriptedDialogs dialogs;
     dialogs.next([](QDialog& d) {
@@ -465,9 +464,8 @@ TEST_F(TimeSwitchDialogs, SummerTimeFromTheDialogMarksTheProgram)
         clickNamed(s, "IDOK");
     });
     doubleClick(block);
-    EXPECT_EQ(CZNTDoc::mfpC_GetSummerTime()->mi_Rule, 1);
+    EXPECT_EQ(fbd()->mfpC_GetSummerTime()->mi_Rule, 1);
     EXPECT_TRUE(fbd()->IsModified());
-    CZNTDoc::mf_SetSummerTime(before);
 }
 
 TEST(SummerTimeDialogs, WhatEachSeriesStores)

@@ -65,12 +65,6 @@ void SummerPickInList(QDialog* d, int id, int row)
 
 class SummerRuleFromTheTimeSwitch : public EditorShell {
 protected:
-    void SetUp() override
-    {
-        saved = *CZNTDoc::mfpC_GetSummerTime();
-        EditorShell::SetUp();
-    }
-    void TearDown() override { CZNTDoc::mf_SetSummerTime(saved); }
     // Double-clicks the time switch; in its dialog presses "Летнее Время",
     // lets `act` work the summer-time dialog, then closes the time switch's
     // dialog with `rtcOk` (else Cancel).
@@ -95,9 +89,8 @@ protected:
         doubleClick(rtc);
         EXPECT_TRUE(reached);
     }
-    CZNTSummerTime rule() const { return *CZNTDoc::mfpC_GetSummerTime(); }
+    CZNTSummerTime rule() const { return *fbd()->mfpC_GetSummerTime(); }
 
-    CZNTSummerTime saved;
     QString seenName;
 };
 
@@ -140,7 +133,7 @@ std::vector<int> SdEnabled(QDialog* d, std::initializer_list<int> ids)
 // Sundays take the Sunday group and the hour; fixed dates the date group.
 TEST_F(SummerRuleFromTheTimeSwitch, SecondSeriesDialogStoresByTheChosenRule)
 {
-    CZNTDoc::mf_SetSummerTime(SummerRuleOf({1, 3, 3, 30, 10, 26, 60, 2}));
+    fbd()->mf_SetSummerTime(SummerRuleOf({1, 3, 3, 30, 10, 26, 60, 2}));
     CZNTBlockItem* rtc = placeFromPalette(20310, {200, 200});
     ASSERT_TRUE(rtc);
     fbd()->SetModifiedFlag(false);
@@ -200,15 +193,15 @@ TEST_F(SummerRuleFromTheTimeSwitch, SecondSeriesDialogStoresByTheChosenRule)
 // The rule travels with the program file; File New keeps the rule in use.
 TEST_F(SummerRuleFromTheTimeSwitch, OpeningAFileTakesItsRuleAndNewKeepsTheRule)
 {
-    CZNTDoc::mf_SetSummerTime(SummerRuleOf({1, 0, 4, 5, 9, 6, 30, 1}));
+    fbd()->mf_SetSummerTime(SummerRuleOf({1, 0, 4, 5, 9, 6, 30, 1}));
     fbd()->SetModifiedFlag(true);
     const QString path = home.path() + "/summer.kal";
     ASSERT_TRUE(SaveCloseAndReopen(shell, path));
-    CZNTDoc::mf_SetSummerTime(SummerRuleOf({0, 2, 1, 1, 1, 1, 1, 0}));
+    fbd()->mf_SetSummerTime(SummerRuleOf({0, 2, 1, 1, 1, 1, 1, 0}));
     shell.OnFileClose();
     ASSERT_TRUE(shell.OpenDocumentFile(path));
     EXPECT_EQ(SummerValuesOf(rule()), (std::vector<int>{1, 0, 4, 5, 9, 6, 30, 1}));
-    CZNTDoc::mf_SetSummerTime(SummerRuleOf({1, 2, 7, 7, 8, 8, 15, 0}));
+    fbd()->mf_SetSummerTime(SummerRuleOf({1, 2, 7, 7, 8, 8, 15, 0}));
     shell.OnFileClose();
     shell.OnFileNew();
     ASSERT_TRUE(shell.mfb_IsProgramOpen());

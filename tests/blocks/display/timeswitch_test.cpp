@@ -70,7 +70,7 @@ TEST(TimeSwitchBlock, RowsReadBackTwiceKeepOneValuePerRow)
     RowsProgram p;
     CZNTFuncRTC& block = p.block;
 
-    CMidFuncRTC mid(7, 1);
+    CMidFuncRTC mid(7, 1, 0);
     mid.mv.maintenance = 1;
     std::vector<kal::forge::TimeSwitchRow> rows(2);
     rows[0].kind = 1;

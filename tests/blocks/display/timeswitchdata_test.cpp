@@ -50,12 +50,6 @@ QPushButton* OkButton(QDialog& d)
 // A new program of controller type 3 in the real main window.
 class TimeSwitchData : public EditorShell {
 protected:
-    void SetUp() override
-    {
-        EditorShell::SetUp();
-        savedRule = *CZNTDoc::mfpC_GetSummerTime();
-    }
-    void TearDown() override { CZNTDoc::mf_SetSummerTime(savedRule); }
 
     CZNTFuncRTC* addSwitch(const std::vector<CZNTrtcRowInfo>& rows)
     {
@@ -66,7 +60,6 @@ protected:
     }
 
     kal::testfakes::ScriptedDialogs dialogs;
-    CZNTSummerTime savedRule;
 };
 
 TEST_F(TimeSwitchData, DeletingAnEmptyLineTakesNoRowValueOrDisplayRow)
@@ -182,7 +175,7 @@ TEST_F(TimeSwitchData, TheSummerTimeRuleNeverKeepsADayItsMonthHasNot)
     rule.mi_StartDay = 30;
     rule.mi_EndMonth = 4;
     rule.mi_EndDay = 31;
-    CZNTDoc::mf_SetSummerTime(rule);
+    fbd()->mf_SetSummerTime(rule);
     fbd()->mf_SetTargetPLC(0);
     CZNTFuncRTCDlg dlg(addSwitch({}));
     dlg.show();
@@ -194,7 +187,7 @@ TEST_F(TimeSwitchData, TheSummerTimeRuleNeverKeepsADayItsMonthHasNot)
     dlg.OnButSummerTime();
     ASSERT_EQ(dialogs.opened, QStringList({"IDD_2035"}));
     EXPECT_EQ(messages.ids(), QList<unsigned>{61713});
-    EXPECT_EQ(CZNTDoc::mfpC_GetSummerTime()->mi_StartDay, 30);
+    EXPECT_EQ(fbd()->mfpC_GetSummerTime()->mi_StartDay, 30);
 
     dialogs.next([](QDialog& d) {
         kal::testfakes::TypeOver(kal::testfakes::ControlOfId<QSpinBox>(d, 8166), QStringLiteral("28"));
@@ -202,7 +195,7 @@ TEST_F(TimeSwitchData, TheSummerTimeRuleNeverKeepsADayItsMonthHasNot)
         OkButton(d)->click();
     });
     dlg.OnButSummerTime();
-    const CZNTSummerTime& s = *CZNTDoc::mfpC_GetSummerTime();
+    const CZNTSummerTime& s = *fbd()->mfpC_GetSummerTime();
     EXPECT_EQ(s.mi_StartDay, 28);
     EXPECT_EQ(s.mi_EndDay, 30);
 }

@@ -67,9 +67,9 @@ protected:
         CZNTPLCAccess::mf_MakeUserProgramInfo(info, fbd);
         CEncode encode;
         ASSERT_EQ(encode.mfi_GenerateExecuteCode(0, &info, *fbd.mf_GetBlockItemsMap(), fbd.mf_GetConnectItemsMap(), 1), 1);
-        CDecode::mf_WriteHeader(CEncode::m_ExecuteParameter.mB_Bytes.data(), 256);
-        CDecode::mf_WriteExeCode(CEncode::mB_ExecuteCode.data(), CEncode::kCodeSize);
-        CDecode::mf_SetPLCType(6);
+        decoder.mf_WriteHeader(encode.m_ExecuteParameter.mB_Bytes.data(), 256);
+        decoder.mf_WriteExeCode(encode.mB_ExecuteCode.data(), CEncode::kCodeSize);
+        decoder.mf_SetPLCType(6);
         read = {};
         read.mi_TargetPLC = 6;
         ASSERT_EQ(decoder.mfi_DecodeToMiddle(read, mids, midWires), 0);
