@@ -22,15 +22,7 @@ protected:
     void SetUp() override
     {
         HmiShell::SetUp();
-        CZNTAppShell::Options options;
-        options.showSplash = false;
-        options.showMaximized = false;
-        ASSERT_TRUE(other.InitInstance({}, options));
-        other.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(ms_ControllerType);
-            return true;
-        };
-        other.OnFileNew();
+        ASSERT_NO_FATAL_FAILURE(startWithNewProgram(other));
         ASSERT_TRUE(otherView());
         otherView()->viewport()->resize(1000, 700);
     }
