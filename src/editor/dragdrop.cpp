@@ -102,6 +102,7 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kal::editor::kDragFormatMime), bytes);
     mr_Edit.mfr_Drag().handled = false;
+    mr_Edit.mfr_Drag().movedOut = false;
     mr_Edit.mfr_Drag().takenOver = nullptr;
     // Blocks an earlier drag of another window moved in here belong to
     // this document now; only what this drag drops here is listed.
@@ -126,7 +127,14 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
         mf_ReleaseMovedObject(obj);
         return count;
     }
-    if (effect != Qt::MoveAction || mr_Edit.mfr_Drag().handled) {
+    const ZNTWindowDrag& drag = mr_Edit.mfr_Drag();
+    if (effect != Qt::IgnoreAction && !drag.handled && !drag.movedOut) {
+        // Another running copy of the program took a copy or refused it,
+        // and said so itself: this program is as the press found it.
+        mf_EndGesture();
+        return count;
+    }
+    if (effect != Qt::MoveAction || !drag.movedOut) {
         // The move inside this window ends as any other move does; an
         // object that came back with nothing dropped leaves its wires as
         // the press found them.
@@ -179,8 +187,16 @@ void CZNTView::mf_FinishMoveOut()
 
 // ---------------------------------------------------------------- target
 
-// Copy with Ctrl, else move, while the outline at the pointer meets the
-// scroll area less a band of 30 along its edges; none outside.
+// Copy with Ctrl, else move. A drag from another running copy of the
+// program is a copy whatever the keys, and says so from its first step: the
+// source learns only what the drag showed, and deletes nothing on a copy.
+Qt::DropAction CZNTView::mfe_KeyEffect(Qt::KeyboardModifiers keys) const
+{
+    return (keys & Qt::ControlModifier) || !mr_Edit.mfr_Drag().source ? Qt::CopyAction : Qt::MoveAction;
+}
+
+// The key's effect while the outline at the pointer meets the scroll area
+// less a band of 30 along its edges; none outside.
 Qt::DropAction CZNTView::mfe_DropEffect(Qt::KeyboardModifiers keys, QPoint devicePoint) const
 {
     if (mC_DragObjects.empty())
@@ -191,7 +207,7 @@ Qt::DropAction CZNTView::mfe_DropEffect(Qt::KeyboardModifiers keys, QPoint devic
         outline.adjust(-1, -1, 1, 1);
     if (!accept.intersects(outline))
         return Qt::IgnoreAction;
-    return keys & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
+    return mfe_KeyEffect(keys);
 }
 
 QRect CZNTView::mfC_DragOutline(QPoint devicePoint) const
@@ -220,8 +236,8 @@ void CZNTView::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
         return;
     }
-    const bool copy = event->modifiers() & Qt::ControlModifier;
-    event->setDropAction(copy ? Qt::CopyAction : (mb_DragSource ? Qt::IgnoreAction : Qt::MoveAction));
+    const Qt::DropAction effect = mfe_KeyEffect(event->modifiers());
+    event->setDropAction(effect == Qt::MoveAction && mb_DragSource ? Qt::IgnoreAction : effect);
     event->accept();
 }
 
@@ -249,10 +265,7 @@ void CZNTView::dragLeaveEvent(QDragLeaveEvent* event)
 void CZNTView::dropEvent(QDropEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    Qt::DropAction effect = mfe_DropEffect(event->modifiers(), point);
-    // What another running copy of the program drops is always a copy.
-    if (effect == Qt::MoveAction && !mr_Edit.mfr_Drag().source)
-        effect = Qt::CopyAction;
+    const Qt::DropAction effect = mfe_DropEffect(event->modifiers(), point);
     std::vector<CZNTDrawObj*> dropped;
     dropped.swap(mC_DragObjects);
     mC_DragFeedback = QRect();
@@ -499,6 +512,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoSchematic(CZNTBlockItem* block, bo
     if (!copy && !isIoLetter(letter)) {
         // The FBD source deletes its block once its own drag ends.
         mC_DroppedBlockMap[id] = block;
+        mr_Edit.mfr_Drag().movedOut = true;
         return ZNTDropResult::Taken;
     }
     mr_Edit.mfr_Drag().handled = true;

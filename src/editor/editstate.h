@@ -32,13 +32,17 @@ enum class ZNTEditTool { Select, Place, Wire, Rectangle, Oval, Line, Comment };
 // A drag of objects out of a window, from the source's start to its end.
 struct ZNTWindowDrag {
     // The view whose drag runs; null when none does (what another running
-    // copy of the program drops is then always a copy).
+    // copy of the program drops is then always a copy: its source never
+    // learns what this copy did with it).
     CZNTView* source = nullptr;
     // The source's object a move-drop into this program put in its own
     // place; the source frees it when its drag ends.
     CZNTDrawObj* takenOver = nullptr;
     // A drop took over or refused the dragged object.
     bool handled = false;
+    // A move-drop into this program took the object and leaves the source
+    // to delete its own: the only case in which the source deletes.
+    bool movedOut = false;
     // The drop made a comment of it.
     bool madeComment = false;
 };

@@ -328,6 +328,7 @@ private:
     enum class ZNTDropResult { Taken, Copied, Refused, Discarded, Stop };
     void mf_FinishMoveOut();
     void mf_ReleaseMovedObject(CZNTDrawObj* obj);
+    Qt::DropAction mfe_KeyEffect(Qt::KeyboardModifiers keys) const;
     Qt::DropAction mfe_DropEffect(Qt::KeyboardModifiers keys, QPoint devicePoint) const;
     QRect mfC_DragOutline(QPoint devicePoint) const;
     void mf_DrawDragFeedback(QPoint devicePoint);

@@ -46,19 +46,26 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        CZNTAppShell::Options options;
-        options.showSplash = false;
-        options.showMaximized = false;
-        ASSERT_TRUE(shell.InitInstance({}, options));
-        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(ms_ControllerType);
-            return true;
-        };
-        shell.OnFileNew();
-        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        ASSERT_NO_FATAL_FAILURE(startWithNewProgram(shell));
         shell.mfpC_MainFrame()->resize(1200, 900);
         ASSERT_TRUE(view());
         view()->viewport()->resize(1000, 700);
+    }
+
+    // Starts `running` without its splash and makes a new program of the
+    // fixture's controller type in it.
+    static void startWithNewProgram(CZNTAppShell& running)
+    {
+        CZNTAppShell::Options options;
+        options.showSplash = false;
+        options.showMaximized = false;
+        ASSERT_TRUE(running.InitInstance({}, options));
+        running.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(ms_ControllerType);
+            return true;
+        };
+        running.OnFileNew();
+        ASSERT_TRUE(running.mfb_IsProgramOpen());
     }
 
     // The controller-type dialog, when it next opens, is answered with `type`.
