@@ -4,8 +4,8 @@
 # and test binaries run in a few shards each instead of one process per test.
 # Off by default, so a developer's incremental build, the compiler cache and
 # `ctest -R <test>` work test by test; `ctest -L <folder>` works either way.
-# A precompiled header can hide an include a file forgot: the normal build
-# (land.sh, a developer's build) still finds it.
+# A precompiled header can hide an include a file forgot: a developer's
+# build still finds it.
 # Libraries and test binaries compile their files in batches (a unity
 # build): loading the precompiled header (and, for tests, instantiating the
 # test framework) cost a file several seconds of its own, most of its compile
@@ -57,7 +57,8 @@ if(KAL_FAST_BUILD)
     # The launcher (cmake/kal-test-cxx) swaps the compiler, so the test
     # targets keep the project's flags and gcc still links them;
     # compile_commands.json names no launcher: scripts/check-includes takes
-    # the compiler from KAL_TEST_CLANGXX and checks test files with it.
+    # the compiler from KAL_TEST_CLANGXX and checks files with it, on the
+    # test code's precompiled header.
     find_program(KAL_TEST_CLANGXX clang++)
     if(KAL_TEST_CLANGXX)
         set(KAL_TEST_CXX_LAUNCHER ${CMAKE_COMMAND} -E env KAL_CLANGXX=${KAL_TEST_CLANGXX})

@@ -33,6 +33,10 @@ protected:
     void SetUp() override
     {
         ControllerShell::SetUp();
+        // The simulator paces its scans in real time: at its own pace each
+        // run waited some hundred milliseconds for the diagram to catch up.
+        mi_SavedMinCycleMs = SimEngine().mi_MinCycleMs.exchange(2);
+        mi_SavedIdlePauseMs = SimEngine().mi_IdlePauseMs.exchange(2);
         // A program with a display block is offered the LCD picture at the start: Yes.
         QObject::connect(&mC_Answer, &QTimer::timeout, [] {
             if (QDialog* d = kal::testfakes::ModalDialog())
@@ -46,6 +50,8 @@ protected:
         mC_Answer.stop();
         if (RunStateOf(shell).mfb_IsSimulating())
             action(cmd::SimulationStop)->trigger();
+        SimEngine().mi_MinCycleMs = mi_SavedMinCycleMs;
+        SimEngine().mi_IdlePauseMs = mi_SavedIdlePauseMs;
         ControllerShell::TearDown();
     }
 
@@ -123,6 +129,8 @@ protected:
     }
 
     QTimer mC_Answer;
+    int mi_SavedMinCycleMs = 0;
+    int mi_SavedIdlePauseMs = 0;
 };
 
 TEST_F(SimulatedPrograms, FirstSeriesShowWhatTheSimulatorHolds)

@@ -115,8 +115,9 @@ protected:
         QApplication::processEvents();
         EXPECT_EQ(shownStates(), states);
         for (int w = 0; w < kWindows; ++w)
-            if (states[size_t(w)] == Max)
+            if (states[size_t(w)] == Max) {
                 EXPECT_EQ(area()->activeSubWindow(), frame(w)) << w;
+            }
     }
     // Every window, shown normal, lies where the user placed it. The
     // maximised one is restored first: a window shown while it is in front

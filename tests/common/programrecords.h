@@ -7,7 +7,9 @@
 // lists its objects does not count, so a user function's record stands
 // without its sheet, whose objects have records of their own.
 #include "common/recordbytes.h"
+#include "model/blockitem.h"
 #include "model/comment.h"
+#include "model/connect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"

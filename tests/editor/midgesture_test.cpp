@@ -242,8 +242,9 @@ TEST_F(CommandsMidGesture, KeysActOnTheBlockTheDraggingPressSelected)
         release(at + QPoint(40, 20));
         CZNTBlockItem* left = fbd()->mfpC_GetBlockItem(id);
         EXPECT_EQ(left == nullptr, c.removes);
-        if (left)
+        if (left) {
             EXPECT_TRUE(left->mfC_GetRect() == placed);
+        }
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         const bool copied = data && data->hasFormat(QString::fromLatin1(kal::editor::kClipFormatMime));
         EXPECT_EQ(copied, c.keys != QKeySequence(Qt::Key_Delete));

@@ -69,8 +69,9 @@ TEST_F(ToolCursor, ATakenUpToolShowsItsCrossAtOnceAndGoingBackShowsTheArrow)
     // Special output 1 taken up again while the sheet has it: the click
     // that would place it is refused.
     const auto specialOutputAgain = [this] {
-        if (!fbd()->mfpC_GetBlockItem('N', 1))
+        if (!fbd()->mfpC_GetBlockItem('N', 1)) {
             ASSERT_TRUE(placeFromPalette(20113, {300, 300}));
+        }
         command(20113);
     };
     // A press the placing refuses with a message; the message box, modal,

@@ -48,8 +48,9 @@ protected:
 CZNTProgram secondSeriesProgram()
 {
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
-    if (program)
+    if (program) {
         EXPECT_EQ(program.mp_Fbd->mfi_Series(), 1);
+    }
     return program;
 }
 
