@@ -635,7 +635,7 @@ void CFBDView::mf_CancelDrag()
         obj->mf_CancelMove(this);
     if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
         sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
-    mr_Edit.mfr_PressRecord().mfb_GiveUp(mfC_DragHeld());
+    mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
     mb_IoRectDragging = 0;
     mb_WireDrawing = 0;
     if (mp_Doc)
