@@ -56,6 +56,14 @@ constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",  
                                       "paste again", "align", "comment", "value", "select", "mid-gesture", "undo",   "redo",
                                       "segment", "segment given up", "handle", "refused dialog", "context menu",
                                       "mid-gesture by hand", "handle given up"};
+// What each step is to the undo store.
+using Role = kal::testfakes::StepRole;
+constexpr Role kStepRoles[] = {Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit,
+                               Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit,
+                               Role::Edit, Role::MidGesture, Role::Undo, Role::Redo, Role::Edit,
+                               Role::MidGesture, Role::Edit, Role::Edit, Role::Edit, Role::MidGesture,
+                               Role::HandleGivenUp};
+static_assert(std::size(kStepRoles) == std::size(kStepNames));
 // How often each step is drawn; the steps after Redo are drawn only in the
 // sequences that ask for them, so that the seeds of the others keep their
 // steps.
@@ -452,19 +460,10 @@ private:
             me_GiveUpWay = kal::testfakes::GiveUpWay(pick(kal::testfakes::kGiveUpWays));
         // A mid-gesture step draws its command as it runs.
         const auto kind = [this, step] {
-            using kal::testfakes::GiveUpChecked;
-            switch (step) {
-            case Step::Undo: return EditStepKind::Undo;
-            case Step::Redo: return EditStepKind::Redo;
-            case Step::SegmentGivenUp:
-                if (!mb_SegmentTaken)
-                    return EditStepKind::Edit; // no wire to take a segment of
-                [[fallthrough]];
-            case Step::MidGesture: case Step::MidGestureByHand:
-                return GiveUpChecked(kal::testfakes::MidGestureKind(mi_MidGestureChoice), mC_Expect);
-            case Step::HandleGivenUp: return GiveUpChecked(kal::testfakes::GivenUpKind(me_GiveUpWay), mC_Expect);
-            default: return EditStepKind::Edit;
-            }
+            using kal::testfakes::StepRole;
+            // With no wire, no segment was taken.
+            const StepRole role = step == Step::SegmentGivenUp && !mb_SegmentTaken ? StepRole::Edit : kStepRoles[int(step)];
+            return kal::testfakes::StepKindOf(role, mi_MidGestureChoice, me_GiveUpWay, mC_Expect);
         };
         mC_Expect.runStep(kind, *view(), shell.mfpC_FbdFrame(mi_Sheet), [this] { return dump(); }, [this, step] { act(step); },
                           [](const auto& before, const auto& after) { return !slotTakenOrLeft(before, after); });

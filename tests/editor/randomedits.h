@@ -290,10 +290,24 @@ private:
     int mi_LeastGiveUps = 0;
 };
 
+// What a kind of step is to the undo store: an edit, an Undo or a Redo, a
+// command or Escape given mid-gesture, a handle's drag given up.
+enum class StepRole { Edit, Undo, Redo, MidGesture, HandleGivenUp };
+
+// What a step of `role` that ran is: a mid-gesture step by the command it
+// gave (`midChoice`), a handle's drag by the way it was given up (`way`).
 // A gesture given up by an Undo or a Redo is checked as that Undo or Redo,
 // and counts as a give-up checked.
-inline EditStepKind GiveUpChecked(EditStepKind kind, EditUndoExpectation& expect)
+inline EditStepKind StepKindOf(StepRole role, int midChoice, GiveUpWay way, EditUndoExpectation& expect)
 {
+    EditStepKind kind = EditStepKind::Edit;
+    switch (role) {
+    case StepRole::Edit: return EditStepKind::Edit;
+    case StepRole::Undo: return EditStepKind::Undo;
+    case StepRole::Redo: return EditStepKind::Redo;
+    case StepRole::MidGesture: kind = MidGestureKind(midChoice); break;
+    case StepRole::HandleGivenUp: kind = GivenUpKind(way); break;
+    }
     if (kind == EditStepKind::Undo || kind == EditStepKind::Redo)
         expect.mf_CountGiveUp();
     return kind;

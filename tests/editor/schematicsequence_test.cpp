@@ -36,6 +36,13 @@ enum class Step {
 constexpr const char* kStepNames[] = {"shape", "comment", "place",    "move",        "resize", "delete",
                                       "paste", "select",  "key step", "mid-gesture", "undo",   "redo",
                                       "context menu", "dialog cancelled", "mid-gesture by hand", "handle given up"};
+// What each step is to the undo store.
+using Role = kal::testfakes::StepRole;
+constexpr Role kStepRoles[] = {Role::Edit, Role::Edit,       Role::Edit, Role::Edit,      Role::Edit,
+                               Role::Edit, Role::Edit,       Role::Edit, Role::Edit,      Role::MidGesture,
+                               Role::Undo, Role::Redo,       Role::Edit, Role::Edit,      Role::MidGesture,
+                               Role::HandleGivenUp};
+static_assert(std::size(kStepRoles) == std::size(kStepNames));
 // How often each step is drawn; the steps after Redo are drawn only in the
 // sequences that ask for them, so that the seeds of the others keep their
 // steps.
@@ -254,15 +261,7 @@ private:
             me_GiveUpWay = kal::testfakes::GiveUpWay(pick(kal::testfakes::kGiveUpWays));
         // A mid-gesture step draws its command as it runs.
         const auto kind = [this, step] {
-            using kal::testfakes::GiveUpChecked;
-            switch (step) {
-            case Step::Undo: return EditStepKind::Undo;
-            case Step::Redo: return EditStepKind::Redo;
-            case Step::MidGesture: case Step::MidGestureByHand:
-                return GiveUpChecked(kal::testfakes::MidGestureKind(mi_MidGestureChoice), mC_Expect);
-            case Step::HandleGivenUp: return GiveUpChecked(kal::testfakes::GivenUpKind(me_GiveUpWay), mC_Expect);
-            default: return EditStepKind::Edit;
-            }
+            return kal::testfakes::StepKindOf(kStepRoles[int(step)], mi_MidGestureChoice, me_GiveUpWay, mC_Expect);
         };
         mC_Expect.runStep(kind, *hview(), shell.mfpC_SchematicFrame(), [this] { return dump(); }, [this, step] { act(step); });
     }
