@@ -37,6 +37,7 @@ class GivenUpHandles : public HmiShell {
 public:
     using HmiShell::base;
     using HmiShell::click;
+    using HmiShell::drag;
     using HmiShell::hdrag;
     using HmiShell::hmi;
     using HmiShell::sheet;
@@ -263,3 +264,27 @@ TEST_F(GivenUpHandles, AHandleDragGivenUpLeavesTheProgramAsThePressFoundIt)
 }
 
 } // namespace
+
+// The frame's drag let go where it took the frame: the store cannot take
+// the resize back, and holds nothing any more.
+TEST_F(GivenUpHandles, AFinishedFrameDragEmptiesTheUndoStore)
+{
+    for (const bool schematic : {false, true}) {
+        SCOPED_TRACE(schematic ? "schematic" : "sheet");
+        activateMain();
+        front(frameOf(schematic));
+        if (schematic)
+            shapeBefore(*this);
+        else
+            commentBefore(*this);
+        const DocRect r = schematic ? base() : sheetFrame(*this);
+        ASSERT_TRUE(viewOf(schematic)->mfb_CanEditUndo());
+        const QPoint at(r.right, (r.top + r.bottom) / 2);
+        if (schematic)
+            hdrag(at, at + QPoint(30, 0));
+        else
+            drag(at, at + QPoint(30, 0));
+        EXPECT_GT((schematic ? base() : sheetFrame(*this)).right, r.right);
+        EXPECT_FALSE(viewOf(schematic)->mfb_CanEditUndo());
+    }
+}
