@@ -11,6 +11,7 @@
 #include "model/comment.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdwnd.h"
+#include "model/speclcdimg.h"
 
 #include <QContextMenuEvent>
 #include <QMdiArea>
@@ -37,8 +38,10 @@ class GivenUpHandles : public HmiShell {
 public:
     using HmiShell::base;
     using HmiShell::click;
+    using HmiShell::command;
     using HmiShell::drag;
     using HmiShell::hdrag;
+    using HmiShell::hview;
     using HmiShell::hmi;
     using HmiShell::sheet;
 
@@ -249,6 +252,17 @@ const GivenUpHandles::Case kCases[] = {
      [](GivenUpHandles& t) {
          const DocRect r = shapeBefore(t, cmd::DrawLine);
          return GivenUpHandles::Grip{{r.right + 1, r.bottom - 1}, {27, -19}};
+     }},
+    {"schematic LCD picture, moved", true, true,
+     [](GivenUpHandles& t) {
+         t.command(cmd::InsertLcdImage);
+         // Shown, as a user sees it: its first drawing gives it the width
+         // of the controller's series.
+         t.hview()->viewport()->repaint();
+         const CZNTDrawObj* lcd = t.hmi()->mfpC_GetSpecLCDImg();
+         EXPECT_TRUE(lcd);
+         const DocRect r = lcd ? lcd->mfC_GetRect() : DocRect();
+         return GivenUpHandles::Grip{{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, {37, 23}};
      }},
 };
 
