@@ -1,8 +1,10 @@
 #pragma once
 // What a drag on a sheet or on the schematic found at its press: where the
-// dragged objects lay, how every wire ran and whether the program was
-// modified. A drag that brings every object back to where it found it
-// leaves the program as it was: a moved block's wires are re-routed at
+// dragged objects and every other object lay, how every wire ran and
+// whether the program was modified. A drag given up, whatever its kind and
+// whatever ended it, puts all of it back through one routine
+// (`mfb_GiveUp`). A drag that brings every object back to where it found
+// it leaves the program as it was: a moved block's wires are re-routed at
 // every step, and the way back need not give the course they had, and
 // each step marks the program modified. The pointer drags one thing at a
 // time in the whole program: its views share one record, which their
