@@ -6,6 +6,7 @@
 // (Undo given mid-drag takes it back at once).
 #include "hmishell.h"
 #include "programdump.h"
+#include "randomsteps.h"
 
 #include "appstate/commandids.h"
 #include "model/comment.h"
@@ -13,9 +14,7 @@
 #include "model/fbdwnd.h"
 #include "model/speclcdimg.h"
 
-#include <QContextMenuEvent>
 #include <QMdiArea>
-#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -27,12 +26,13 @@ using kal::testfakes::DumpDifference;
 using kal::testfakes::DumpProgram;
 using kal::testfakes::ProgramDump;
 
-enum class GiveUp { Escape, SelectAllKeys, UndoKeys, ContextMenu, OtherWindow };
-constexpr std::pair<GiveUp, const char*> kWays[] = {{GiveUp::Escape, "Escape"},
-                                                    {GiveUp::SelectAllKeys, "Ctrl+A"},
-                                                    {GiveUp::UndoKeys, "Ctrl+Z"},
-                                                    {GiveUp::ContextMenu, "context menu"},
-                                                    {GiveUp::OtherWindow, "another window"}};
+using kal::testfakes::GiveUpWay;
+// Commands by their keys.
+constexpr std::pair<GiveUpWay, const char*> kWays[] = {{GiveUpWay::Escape, "Escape"},
+                                                       {GiveUpWay::SelectAll, "Ctrl+A"},
+                                                       {GiveUpWay::Undo, "Ctrl+Z"},
+                                                       {GiveUpWay::ContextMenu, "context menu"},
+                                                       {GiveUpWay::OtherWindow, "another window"}};
 
 class GivenUpHandles : public HmiShell {
 public:
@@ -105,32 +105,10 @@ public:
         return shape;
     }
 
-    void giveUp(GiveUp way, bool schematic)
-    {
-        QWidget* target = viewOf(schematic);
-        switch (way) {
-        case GiveUp::Escape: QTest::keyClick(target, Qt::Key_Escape); break;
-        case GiveUp::SelectAllKeys: QTest::keySequence(target, QKeySequence(Qt::CTRL | Qt::Key_A)); break;
-        case GiveUp::UndoKeys: QTest::keySequence(target, QKeySequence(Qt::CTRL | Qt::Key_Z)); break;
-        case GiveUp::ContextMenu: {
-            QTimer::singleShot(0, [] {
-                if (QWidget* popup = QApplication::activePopupWidget())
-                    popup->close();
-            });
-            const QPoint at = portOf(schematic)->rect().center();
-            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, portOf(schematic)->mapToGlobal(at));
-            QApplication::sendEvent(portOf(schematic), &menu);
-            break;
-        }
-        case GiveUp::OtherWindow: front(frameOf(!schematic)); break;
-        }
-        QApplication::processEvents();
-    }
-
     // The program before the edit that Undo holds at the press.
     void noteBeforeEdit() { mC_BeforeEdit = DumpProgram(*fbd()); }
 
-    void run(const Case& c, GiveUp way)
+    void run(const Case& c, GiveUpWay way)
     {
         activateMain();
         front(frameOf(c.schematic));
@@ -158,13 +136,14 @@ public:
         move(grip.at + grip.by / 2);
         move(grip.at + grip.by);
         ASSERT_FALSE(DumpProgram(*fbd()) == before) << "the handle follows the pointer";
-        giveUp(way, c.schematic);
+        kal::testfakes::GiveUpGesture(*shell.mfpC_MainFrame(), *viewOf(c.schematic), frameOf(c.schematic),
+                                      frameOf(!c.schematic), way, kal::testfakes::CommandWay::Keys);
         QTest::mouseRelease(portOf(c.schematic), Qt::LeftButton, {}, clientOf(c.schematic, grip.at + grip.by));
         front(frameOf(c.schematic));
         viewOf(c.schematic)->mfi_SelectObj(nullptr, false);
 
         const ProgramDump after = DumpProgram(*fbd());
-        if (way == GiveUp::UndoKeys) {
+        if (way == GiveUpWay::Undo) {
             EXPECT_TRUE(after == beforeEdit) << "Undo gave " << DumpDifference(beforeEdit, after);
             return;
         }
