@@ -46,6 +46,12 @@ void forPlacedObjects(CZNTDoc* doc, Visit visit)
     }
 }
 
+bool holdsSignal(const CZNTDrawObj* obj)
+{
+    const auto* slot = dynamic_cast<const CZNTFbdIoRect*>(obj);
+    return slot && slot->mfb_IsIconPresent();
+}
+
 } // namespace
 
 ZNTObjectPlaces ZNTObjectPlaces::mfC_Take(CZNTDoc* doc)
@@ -53,7 +59,7 @@ ZNTObjectPlaces ZNTObjectPlaces::mfC_Take(CZNTDoc* doc)
     ZNTObjectPlaces places;
     forPlacedObjects(doc, [&places](const CZNTDrawObj* obj) {
         if (obj)
-            places.mC_Rects.emplace(obj, obj->mfC_GetRect());
+            places.mC_Places.emplace(obj, Place{obj->mfC_GetRect(), holdsSignal(obj)});
     });
     return places;
 }
@@ -65,21 +71,24 @@ bool ZNTObjectPlaces::mfb_PutBack(CZNTDoc* doc) const
     forPlacedObjects(doc, [&](CZNTDrawObj* obj) {
         if (!obj)
             return;
-        const auto noted = mC_Rects.find(obj);
-        if (noted == mC_Rects.end()) {
+        const auto noted = mC_Places.find(obj);
+        if (noted == mC_Places.end()) {
             same = false;
             return;
         }
         ++found;
-        if (obj->mfC_GetRect() == noted->second)
+        const Place& place = noted->second;
+        if (auto* slot = dynamic_cast<CZNTFbdIoRect*>(obj))
+            slot->mf_SetIconPresent(place.holding);
+        if (obj->mfC_GetRect() == place.rect)
             return;
         // Straight back, not through a move: a move would add its own
         // limits to the noted rectangle and mark the program modified.
         for (CZNTViewServices* view : doc->mf_GetViews())
             view->mf_InvalidateDocRect(obj->mfC_GetRect().Normalized());
-        obj->mf_SetRect(noted->second);
+        obj->mf_SetRect(place.rect);
         for (CZNTViewServices* view : doc->mf_GetViews())
-            view->mf_InvalidateDocRect(noted->second.Normalized());
+            view->mf_InvalidateDocRect(place.rect.Normalized());
     });
-    return same && found == mC_Rects.size();
+    return same && found == mC_Places.size();
 }

@@ -4,8 +4,10 @@
 // the schematic's shapes, embedded objects and image groups. A gesture given
 // up puts each one back as found, whatever its kind of drag moved on the
 // way (a frame's edge pulls its output slots and their signals along, a
-// handle taken off its exact point, a step onto the grid). Wires are not
-// noted here: their courses are put back with their own record.
+// handle taken off its exact point, a step onto the grid), and whether each
+// slot held its signal (a signal's first step out of its slot empties it).
+// Wires are not noted here: their courses are put back with their own
+// record.
 #include "model/docrect.h"
 
 #include <unordered_map>
@@ -22,7 +24,12 @@ public:
     bool mfb_PutBack(CZNTDoc* doc) const;
 
 private:
+    struct Place {
+        DocRect rect;
+        // A slot's: it held its signal.
+        bool holding = false;
+    };
     // By the object itself: it is only compared with the objects the
     // document holds when put back, never followed.
-    std::unordered_map<const CZNTDrawObj*, DocRect> mC_Rects;
+    std::unordered_map<const CZNTDrawObj*, Place> mC_Places;
 };
