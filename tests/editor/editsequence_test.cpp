@@ -554,6 +554,7 @@ TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterEveryKindOfStep)
 // taken as the end of what Undo must give, left too few Undos checked (35);
 // a click on a block lying outside the frame deleted it (305); a mix of
 // every kind of step that emptied the store so often that it checked too few
-// Undos in four times its steps (173).
+// Undos in four times its steps (173); a drag given up that left a slot
+// without the signal its first step took out (248, 322).
 INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence,
-                         ::testing::ValuesIn(kal::testfakes::EditSeeds({35, 154, 173, 283, 305, 1044, 1094})));
+                         ::testing::ValuesIn(kal::testfakes::EditSeeds({35, 154, 173, 248, 283, 305, 322, 1044, 1094})));
