@@ -18,6 +18,7 @@ void ZNTDragStart::mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& object
         if (obj)
             mC_Objects.push_back({obj, obj->mfC_GetRect()});
     mC_Wires = std::move(wires);
+    mC_Places = ZNTObjectPlaces::mfC_Take(doc);
     // New wires take their columns in turn; a drag that changes nothing
     // leaves the turn where it was.
     mi_RatioIndex = doc->mfr_WireTurn().mfi_Index();
@@ -31,17 +32,7 @@ void ZNTDragStart::mf_Step(const std::vector<CZNTDrawObj*>& present)
 
 bool ZNTDragStart::mfb_End(const std::vector<CZNTDrawObj*>& present)
 {
-    return mfb_Finish(present, true);
-}
-
-bool ZNTDragStart::mfb_GiveUp(const std::vector<CZNTDrawObj*>& present)
-{
-    return mfb_Finish(present, false);
-}
-
-bool ZNTDragStart::mfb_Finish(const std::vector<CZNTDrawObj*>& present, bool wirePoints)
-{
-    const bool back = mp_Doc && mfb_AllBack(present, wirePoints);
+    const bool back = mp_Doc && mfb_AllBack(present);
     if (back) {
         mf_PutBackWires();
         // The program is as unchanged as the press found it: no edit for
@@ -57,11 +48,29 @@ bool ZNTDragStart::mfb_Finish(const std::vector<CZNTDrawObj*>& present, bool wir
     return back;
 }
 
+bool ZNTDragStart::mfb_GiveUp(CZNTDoc* doc)
+{
+    bool back = false;
+    if (mp_Doc && mp_Doc == doc) {
+        back = mC_Places.mfb_PutBack(mp_Doc);
+        mf_PutBackWires();
+        // Objects that came or went on the way (a signal taken out of its
+        // slot) leave a change the places cannot tell: the program stays
+        // modified then.
+        if (back)
+            mp_Doc->mf_RestoreModifiedState({mb_WasModified, mu_Changes});
+        mp_Doc->UpdateAllViews();
+    }
+    mf_Forget();
+    return back;
+}
+
 void ZNTDragStart::mf_Forget()
 {
     mp_Doc = nullptr;
     mC_Objects.clear();
     mC_Wires = {};
+    mC_Places = {};
 }
 
 bool ZNTDragStart::mfb_AllHeld(const std::vector<CZNTDrawObj*>& present) const
@@ -71,20 +80,18 @@ bool ZNTDragStart::mfb_AllHeld(const std::vector<CZNTDrawObj*>& present) const
     });
 }
 
-bool ZNTDragStart::mfb_AllBack(const std::vector<CZNTDrawObj*>& present, bool wirePoints) const
+bool ZNTDragStart::mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const
 {
     const auto holds = [&present](const CZNTDrawObj* obj) {
         return std::find(present.begin(), present.end(), obj) != present.end();
     };
     // An object the view no longer holds may be gone: it is not looked at.
-    const auto isBack = [wirePoints](const Held& h) {
-        return h.obj->mfC_GetRect() == h.rect || (!wirePoints && dynamic_cast<const CZNTConnect*>(h.obj));
-    };
+    const auto isBack = [](const Held& h) { return h.obj->mfC_GetRect() == h.rect; };
     if (!std::all_of(mC_Objects.begin(), mC_Objects.end(), [&](const Held& h) { return holds(h.obj) && isBack(h); }))
         return false;
     // A dragged wire segment is back when its own points are.
     const CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
-    if (!host || !wirePoints)
+    if (!host)
         return true;
     for (const CZNTConnect* wire : host->mf_GetConnectObjs())
         if (const ZNTWireCourse* course = mC_Wires.mfp_CourseOf(wire->mfi_GetId()))

@@ -1,12 +1,15 @@
 #pragma once
 // What a drag on a sheet or on the schematic found at its press: where the
-// dragged objects lay, how every wire ran and whether the program was
-// modified. A drag that brings every object back to where it found it
-// leaves the program as it was: a moved block's wires are re-routed at
+// dragged objects and every other object lay, how every wire ran and
+// whether the program was modified. A drag given up, whatever its kind and
+// whatever ended it, puts all of it back through one routine
+// (`mfb_GiveUp`). A drag that brings every object back to where it found
+// it leaves the program as it was: a moved block's wires are re-routed at
 // every step, and the way back need not give the course they had, and
 // each step marks the program modified. The pointer drags one thing at a
 // time in the whole program: its views share one record, which their
 // interaction state holds (`CZNTEditState::mfr_PressRecord`).
+#include "editor/objectplaces.h"
 #include "editor/undowirecourses.h"
 #include "model/docrect.h"
 
@@ -31,20 +34,19 @@ public:
     // stood are put back (some objects moved, others went back after their
     // move was refused).
     bool mfb_End(const std::vector<CZNTDrawObj*>& present);
-    // The drag given up after its objects went back (`mf_CancelMove`): the
-    // wires, a segment the drag moved among them, and the modified state go
-    // back as the press found them. TRUE when so.
-    bool mfb_GiveUp(const std::vector<CZNTDrawObj*>& present);
+    // The gesture given up in `doc`, whatever ended it: every object, the
+    // frames and what follows them included, every wire and the modified
+    // state go back as the press found them. TRUE when the program is as
+    // the press found it. A record of a press in another document is only
+    // forgotten.
+    bool mfb_GiveUp(CZNTDoc* doc);
     // Objects leave the window (or the press began no drag): nothing is
     // put back.
     void mf_Forget();
 
 private:
     bool mfb_AllHeld(const std::vector<CZNTDrawObj*>& present) const;
-    // A dragged wire counts as back when its points are (`wirePoints`), or
-    // whatever they are, its course being put back with the others.
-    bool mfb_AllBack(const std::vector<CZNTDrawObj*>& present, bool wirePoints = true) const;
-    bool mfb_Finish(const std::vector<CZNTDrawObj*>& present, bool wirePoints);
+    bool mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const;
     void mf_PutBackWires() const;
 
     struct Held {
@@ -53,6 +55,7 @@ private:
     };
     CZNTDoc* mp_Doc = nullptr;
     std::vector<Held> mC_Objects;
+    ZNTObjectPlaces mC_Places;
     CZNTWireCourses mC_Wires;
     int mi_RatioIndex = 0;
     bool mb_WasModified = false;

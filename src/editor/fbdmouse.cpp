@@ -626,8 +626,9 @@ void CFBDView::mf_CancelMouseAction()
     mf_GestureMayEnd();
 }
 
-// The selection goes back to where the press found it, and so do the
-// wires.
+// The selection's objects end their drag, and the press record puts back
+// all the press found: every object, the frame and what follows it, the
+// wires and the modified state.
 void CFBDView::mf_CancelDrag()
 {
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
@@ -635,7 +636,7 @@ void CFBDView::mf_CancelDrag()
         obj->mf_CancelMove(this);
     if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
         sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
-    mr_Edit.mfr_PressRecord().mfb_GiveUp(mfC_DragHeld());
+    mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
     mb_IoRectDragging = 0;
     mb_WireDrawing = 0;
     if (mp_Doc)

@@ -513,7 +513,7 @@ void CHMIView::mf_CancelMouseAction()
         }
         if (hmi && hmi->mfpC_GetBaseRect())
             hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
-        mr_Edit.mfr_PressRecord().mfb_GiveUp(mfC_DragHeld());
+        mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
     }
     mf_ReleaseCapture();
     mr_Edit.mf_Disarm();

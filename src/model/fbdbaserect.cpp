@@ -92,9 +92,11 @@ void CZNTFbdBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint
     }
     if (apply)
         mf_MoveHandleTo(mi_TrackHandle, point, view);
+    // The undo stores are left to the end of the drag: one finished
+    // empties them as any change they cannot take back does, one given up
+    // leaves them as the press found them.
     mi_AnchorX = q.x();
     mi_AnchorY = q.y();
-    view->mf_ClearUndoBuffer();
 }
 
 void CZNTFbdBaseRect::mf_MoveHandleTo(int n, QPoint point, CZNTViewServices* view)

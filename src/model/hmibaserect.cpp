@@ -58,8 +58,8 @@ void CZNTHmiBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint
     }
     if (mi_TrackHandle == 0)
         return;
+    // The undo stores are left to the end of the drag, as on a sheet.
     mf_MoveHandleTo(mi_TrackHandle, point, view);
-    view->mf_ClearUndoBuffer();
 }
 
 void CZNTHmiBaseRect::mf_GetMinSize(int& minRight, int& minBottom) const

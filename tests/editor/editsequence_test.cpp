@@ -50,22 +50,32 @@ using kal::testfakes::PinOfType;
 
 enum class Step {
     Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture,
-    Undo, Redo, Segment, SegmentGivenUp, Handle, Refused, Menu, MidGestureByHand
+    Undo, Redo, Segment, SegmentGivenUp, Handle, Refused, Menu, MidGestureByHand, HandleGivenUp
 };
 constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",    "move many", "drag back",   "delete", "paste",
                                       "paste again", "align", "comment", "value", "select", "mid-gesture", "undo",   "redo",
                                       "segment", "segment given up", "handle", "refused dialog", "context menu",
-                                      "mid-gesture by hand"};
+                                      "mid-gesture by hand", "handle given up"};
+// What each step is to the undo store.
+using Role = kal::testfakes::StepRole;
+constexpr Role kStepRoles[] = {Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit,
+                               Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit,
+                               Role::Edit, Role::MidGesture, Role::Undo, Role::Redo, Role::Edit,
+                               Role::MidGesture, Role::Edit, Role::Edit, Role::Edit, Role::MidGesture,
+                               Role::HandleGivenUp};
+static_assert(std::size(kStepRoles) == std::size(kStepNames));
 // How often each step is drawn; the steps after Redo are drawn only in the
 // sequences that ask for them, so that the seeds of the others keep their
 // steps.
-constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0, 0, 0, 0, 0, 0};
-constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4, 0, 0, 0, 0, 0};
+constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0, 0, 0, 0, 0, 0, 0};
+constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4, 0, 0, 0, 0, 0, 0};
 // Every step a user may take: segment drags given up by a command or
-// Escape, the frame's and comments' handles, dialogs refused or cancelled,
-// every item of the context menu, commands mid-gesture by their keys,
-// menu items and buttons.
-constexpr int kEveryStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 3, 2, 2, 2, 4, 3};
+// Escape, the frame's and comments' handles dragged or given up each way,
+// dialogs refused or cancelled, every item of the context menu, commands
+// mid-gesture by their keys, menu items and buttons.
+constexpr int kEveryStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 3, 2, 2, 2, 4, 3, 3};
+// The give-ups a sequence that draws them checks at least.
+constexpr int kLeastGiveUps = 3;
 
 
 class EditSequence : public EditorShell, public ::testing::WithParamInterface<int> {
@@ -92,6 +102,11 @@ protected:
         mr_Random.seed(unsigned(seed));
         useGrid(pick(2) == 0);
         mC_Drawing = frame();
+        // The sequences of every kind of step give commands by their keys:
+        // the main window is the active one at every step.
+        mb_EveryKind = weights[int(Step::HandleGivenUp)] > 0;
+        if (mb_EveryKind)
+            mC_Expect.mf_ExpectGiveUps(kLeastGiveUps);
         auto& schematic = *static_cast<CHMIDoc*>(fbd()->mfpC_GetPartnerDoc());
         kal::testfakes::RunCheckedSequence<Step>(mr_Random, seed, steps, weights, kStepNames,
                                                  [this](Step step) { doStep(step); }, mC_Expect, schematic);
@@ -265,6 +280,7 @@ private:
             // The same, given up by Escape or by a command before the
             // release.
             if (const auto grip = segmentGrip()) {
+                mb_SegmentTaken = true;
                 const QPoint at = grip->first;
                 press(at);
                 moveTo(at + grip->second / 2);
@@ -274,9 +290,22 @@ private:
                 release(at + grip->second);
             }
             break;
-        case Step::Handle:
-            dragHandle();
+        case Step::Handle: {
+            const auto [at, by] = handleGrip();
+            drag(at, at + by);
             break;
+        }
+        case Step::HandleGivenUp: {
+            const auto [at, by] = handleGrip();
+            press(at);
+            moveTo(at + by / 2);
+            moveTo(at + by);
+            kal::testfakes::GiveUpGesture(*shell.mfpC_MainFrame(), *view(), shell.mfpC_FbdFrame(mi_Sheet),
+                                          shell.mfpC_SchematicFrame(), me_GiveUpWay,
+                                          kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays)));
+            release(at + by);
+            break;
+        }
         case Step::Refused:
             refuseDialog();
             break;
@@ -302,7 +331,9 @@ private:
             moveTo(at + QPoint(pick(60) - 30, pick(60) - 30));
             kal::testfakes::GiveMidGestureCommand(mi_MidGestureChoice, [this](int id) { commandByHand(id); },
                                                   [this] { key(Qt::Key_Escape); });
-            release(at + QPoint(pick(60) - 30, pick(60) - 30));
+            // The button let go, unless the click on a pin let it go.
+            if (const QPoint to = at + QPoint(pick(60) - 30, pick(60) - 30); kind != 1)
+                release(to);
             break;
         }
         case Step::MidGesture: {
@@ -320,9 +351,12 @@ private:
             if (kind == 1)
                 release(at); // a click on a pin: the wire follows the pointer
             moveTo(at + QPoint(pick(60) - 30, pick(60) - 30));
-            kal::testfakes::GiveMidGestureCommand(pick(kal::testfakes::kMidGestureChoices), [this](int id) { command(id); },
+            mi_MidGestureChoice = pick(kal::testfakes::kMidGestureChoices);
+            kal::testfakes::GiveMidGestureCommand(mi_MidGestureChoice, [this](int id) { command(id); },
                                                   [this] { key(Qt::Key_Escape); });
-            release(at + QPoint(pick(60) - 30, pick(60) - 30));
+            // The button let go, unless the click on a pin let it go.
+            if (const QPoint to = at + QPoint(pick(60) - 30, pick(60) - 30); kind != 1)
+                release(to);
             break;
         }
         case Step::Undo: command(cmd::EditUndo); break;
@@ -347,8 +381,8 @@ private:
         return std::pair(at, vertical ? QPoint(by, 0) : QPoint(0, by));
     }
     // The frame's right or bottom edge or its corner, or a comment's
-    // corner, dragged by a handle.
-    void dragHandle()
+    // corner, taken by a press, and where a drag takes it.
+    std::pair<QPoint, QPoint> handleGrip()
     {
         const DocRect f = frame();
         std::vector<QPoint> handles = {{f.right - 1, (f.top + f.bottom) / 2}, {(f.left + f.right) / 2, f.bottom - 1},
@@ -361,7 +395,8 @@ private:
         const QPoint at = handles[size_t(pick(int(handles.size())))];
         if (pick(3) == 0)
             click(at); // a comment's handles show once it is selected
-        drag(at, at + QPoint(pick(200) - 100, pick(200) - 100));
+        const int x = pick(200) - 100;
+        return {at, QPoint(x, pick(200) - 100)};
     }
     // A block's dialog cancelled, or its OK refused (every count as far as
     // it goes) and then cancelled.
@@ -403,29 +438,33 @@ private:
     }
     void commandByHand(int id)
     {
-        kal::testfakes::GiveCommand(*shell.mfpC_MainFrame(), view(), id,
-                                    kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays)));
+        kal::testfakes::GiveCommandMidGesture(*shell.mfpC_MainFrame(), *view(), id,
+                                              kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays)));
     }
 
     // Runs one step and checks the program against what Undo and Redo
-    // must give. Whether a command given mid-gesture finished the gesture
-    // or gave it up first, its own result is not checked: only that nothing
-    // breaks, and the steps after it start from what it left. A signal that
+    // must give. A gesture given up leaves the program as its press found
+    // it; an Undo or Redo given mid-gesture takes back or again the edit
+    // before the press; Delete and Paste act on what the gesture left,
+    // unchecked: only that nothing breaks. A signal that
     // Undo takes out of a slot gets the next free number, as a drag out of
     // the slot gives it: such steps are not checked against their Undo.
     void doStep(Step step)
     {
         using kal::testfakes::EditStepKind;
-        // A segment drag given up by Escape changes nothing; by a command,
-        // the command's own result is not checked.
+        if (mb_EveryKind)
+            kal::testfakes::ActivateAgain(*shell.mfpC_MainFrame());
         mi_MidGestureChoice = pick(kal::testfakes::kMidGestureChoices);
-        const bool byEscape = mi_MidGestureChoice == kal::testfakes::kMidGestureChoices - 1;
-        const EditStepKind kind = step == Step::Undo                                   ? EditStepKind::Undo
-                                  : step == Step::Redo                                 ? EditStepKind::Redo
-                                  : step == Step::MidGesture                           ? EditStepKind::Unchecked
-                                  : step == Step::MidGestureByHand                     ? EditStepKind::Unchecked
-                                  : step == Step::SegmentGivenUp && !byEscape          ? EditStepKind::Unchecked
-                                                                                       : EditStepKind::Edit;
+        mb_SegmentTaken = false;
+        if (step == Step::HandleGivenUp)
+            me_GiveUpWay = kal::testfakes::GiveUpWay(pick(kal::testfakes::kGiveUpWays));
+        // A mid-gesture step draws its command as it runs.
+        const auto kind = [this, step] {
+            using kal::testfakes::StepRole;
+            // With no wire, no segment was taken.
+            const StepRole role = step == Step::SegmentGivenUp && !mb_SegmentTaken ? StepRole::Edit : kStepRoles[int(step)];
+            return kal::testfakes::StepKindOf(role, mi_MidGestureChoice, me_GiveUpWay, mC_Expect);
+        };
         mC_Expect.runStep(kind, *view(), shell.mfpC_FbdFrame(mi_Sheet), [this] { return dump(); }, [this, step] { act(step); },
                           [](const auto& before, const auto& after) { return !slotTakenOrLeft(before, after); });
     }
@@ -459,8 +498,13 @@ private:
     // Where the sequence draws: the frame as a new program has it.
     DocRect mC_Drawing;
     std::vector<int> mC_Kinds;
-    // The command (or Escape) a step gives in the middle of a gesture.
+    // The command (or Escape) a step gives in the middle of a gesture, and
+    // the way a handle's drag is given up.
     int mi_MidGestureChoice = 0;
+    kal::testfakes::GiveUpWay me_GiveUpWay = kal::testfakes::GiveUpWay::Escape;
+    bool mb_EveryKind = false;
+    // The step took a wire's segment.
+    bool mb_SegmentTaken = false;
     kal::testfakes::EditUndoExpectation mC_Expect{[this](int id) { command(id); }};
 };
 
@@ -510,6 +554,7 @@ TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterEveryKindOfStep)
 // taken as the end of what Undo must give, left too few Undos checked (35);
 // a click on a block lying outside the frame deleted it (305); a mix of
 // every kind of step that emptied the store so often that it checked too few
-// Undos in four times its steps (173).
+// Undos in four times its steps (173); a drag given up that left a slot
+// without the signal its first step took out (248, 322).
 INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence,
-                         ::testing::ValuesIn(kal::testfakes::EditSeeds({35, 154, 173, 283, 305, 1044, 1094})));
+                         ::testing::ValuesIn(kal::testfakes::EditSeeds({35, 154, 173, 248, 283, 305, 322, 1044, 1094})));

@@ -106,9 +106,49 @@ void RunEditSteps(std::mt19937& random, int seed, int steps, const int (&weights
 }
 
 // What a step is to the undo store: an edit it may take, its Undo or
-// Redo, or something whose result is not checked (a command given in the
-// middle of a gesture: only that nothing breaks).
-enum class EditStepKind { Edit, Undo, Redo, Unchecked };
+// Redo, a gesture given up (the program as its press found it, and the
+// store as able to undo as it was), or something whose result is not
+// checked (a command that acts on what a gesture left: only that nothing
+// breaks).
+enum class EditStepKind { Edit, Undo, Redo, GivenUp, Unchecked };
+
+// The ways a user gives up a gesture with the button still held: Escape, a
+// command (Undo and Redo take back or again the edit before the press,
+// Select All and Copy leave the program alone; Delete and Paste act on it,
+// unchecked), a context menu opened, or another window taking the mouse.
+enum class GiveUpWay { Escape, Undo, Redo, SelectAll, Copy, Delete, Paste, ContextMenu, OtherWindow };
+inline constexpr int kGiveUpWays = 9;
+
+inline EditStepKind GivenUpKind(GiveUpWay way)
+{
+    switch (way) {
+    case GiveUpWay::Undo: return EditStepKind::Undo;
+    case GiveUpWay::Redo: return EditStepKind::Redo;
+    case GiveUpWay::Delete: case GiveUpWay::Paste: return EditStepKind::Unchecked;
+    default: return EditStepKind::GivenUp;
+    }
+}
+
+// What a mid-gesture choice (`GiveMidGestureCommand`) is to the undo store.
+inline EditStepKind MidGestureKind(int pick)
+{
+    constexpr GiveUpWay kWays[] = {GiveUpWay::Undo, GiveUpWay::Redo,  GiveUpWay::Delete, GiveUpWay::SelectAll,
+                                   GiveUpWay::Copy, GiveUpWay::Paste, GiveUpWay::Escape};
+    return GivenUpKind(kWays[pick]);
+}
+
+inline int GiveUpCommand(GiveUpWay way)
+{
+    switch (way) {
+    case GiveUpWay::Undo: return kal::app::cmd::EditUndo;
+    case GiveUpWay::Redo: return kal::app::cmd::EditRedo;
+    case GiveUpWay::SelectAll: return kal::app::cmd::EditSelectAll;
+    case GiveUpWay::Copy: return kal::app::cmd::EditCopy;
+    case GiveUpWay::Delete: return kal::app::cmd::EditDelete;
+    case GiveUpWay::Paste: return kal::app::cmd::EditPaste;
+    default: return 0;
+    }
+}
 
 // What Undo and Redo must give: the program before and after the last edit
 // the undo store took.
@@ -127,6 +167,14 @@ public:
                  const std::function<void()>& act,
                  const std::function<bool(const ProgramDump&, const ProgramDump&)>& checkable = {})
     {
+        runStep([kind] { return kind; }, view, frame, dump, act, checkable);
+    }
+    // The same for a step that draws what it is as it runs (the command
+    // a mid-gesture step gives): `kindOnceRun` answers once `act` ran.
+    void runStep(const std::function<EditStepKind()>& kindOnceRun, CZNTView& view, QMdiSubWindow* frame,
+                 const std::function<ProgramDump()>& dump, const std::function<void()>& act,
+                 const std::function<bool(const ProgramDump&, const ProgramDump&)>& checkable = {})
+    {
         const bool couldUndo = view.mfb_CanEditUndo();
         const bool couldRedo = view.mfb_CanEditRedo();
         const unsigned revision = view.mfu_UndoRevision();
@@ -143,7 +191,7 @@ public:
         QTest::keyClick(&view, Qt::Key_Escape);
         view.mfi_SelectObj(nullptr, false);
         const ProgramDump after = dump();
-        switch (kind) {
+        switch (kindOnceRun()) {
         case EditStepKind::Undo:
             if (checkPlayback(true, couldUndo, before, after) && view.mfb_CanEditRedo()) {
                 mfn_Command(kal::app::cmd::EditRedo);
@@ -154,6 +202,9 @@ public:
             }
             return;
         case EditStepKind::Redo: checkPlayback(false, couldRedo, before, after); return;
+        case EditStepKind::GivenUp:
+            checkGivenUp(couldUndo, view.mfb_CanEditUndo(), view.mfu_UndoRevision() != revision, before, after);
+            return;
         case EditStepKind::Unchecked:
             // One that left the program and the store as they were leaves
             // what Undo and Redo must give.
@@ -183,10 +234,26 @@ public:
         EXPECT_TRUE(after == *gives) << (undo ? "Undo" : "Redo") << " gave " << DumpDifference(*gives, after);
         return after == *gives;
     }
-    // How many Undos and Redos were checked against the program they must
-    // give.
+    // After a gesture given up: the program as before its press, and the
+    // store untouched (`stored` when it was), as able to undo the edit
+    // before as it was.
+    void checkGivenUp(bool couldUndo, bool canUndo, bool stored, const ProgramDump& before, const ProgramDump& after)
+    {
+        mf_CountGiveUp();
+        EXPECT_TRUE(after == before) << "a gesture given up left " << DumpDifference(before, after);
+        EXPECT_EQ(canUndo, couldUndo) << "a gesture given up " << (couldUndo ? "emptied" : "filled") << " the undo store";
+        EXPECT_FALSE(stored) << "a gesture given up touched the undo store";
+    }
+    // A gesture given up whose result was checked (by an Undo or Redo
+    // given mid-gesture, too).
+    void mf_CountGiveUp() { ++mi_GiveUpChecks; }
+    // How many Undos, Redos and give-ups were checked against the program
+    // they must give; the give-ups a sequence must check at least.
     int mfi_UndoChecks() const { return mi_UndoChecks; }
     int mfi_RedoChecks() const { return mi_RedoChecks; }
+    int mfi_GiveUpChecks() const { return mi_GiveUpChecks; }
+    int mfi_LeastGiveUps() const { return mi_LeastGiveUps; }
+    void mf_ExpectGiveUps(int least) { mi_LeastGiveUps = least; }
     // After an edit, with the store able to undo (`canUndo`) or not and
     // touched by the edit (`stored`) or not; an edit whose undo is not
     // `checkable` is not checked. An edit can record a step and leave a
@@ -219,7 +286,32 @@ private:
     std::optional<ProgramDump> mC_UndoGives, mC_RedoGives;
     int mi_UndoChecks = 0;
     int mi_RedoChecks = 0;
+    int mi_GiveUpChecks = 0;
+    int mi_LeastGiveUps = 0;
 };
+
+// What a kind of step is to the undo store: an edit, an Undo or a Redo, a
+// command or Escape given mid-gesture, a handle's drag given up.
+enum class StepRole { Edit, Undo, Redo, MidGesture, HandleGivenUp };
+
+// What a step of `role` that ran is: a mid-gesture step by the command it
+// gave (`midChoice`), a handle's drag by the way it was given up (`way`).
+// A gesture given up by an Undo or a Redo is checked as that Undo or Redo,
+// and counts as a give-up checked.
+inline EditStepKind StepKindOf(StepRole role, int midChoice, GiveUpWay way, EditUndoExpectation& expect)
+{
+    EditStepKind kind = EditStepKind::Edit;
+    switch (role) {
+    case StepRole::Edit: return EditStepKind::Edit;
+    case StepRole::Undo: return EditStepKind::Undo;
+    case StepRole::Redo: return EditStepKind::Redo;
+    case StepRole::MidGesture: kind = MidGestureKind(midChoice); break;
+    case StepRole::HandleGivenUp: kind = GivenUpKind(way); break;
+    }
+    if (kind == EditStepKind::Undo || kind == EditStepKind::Redo)
+        expect.mf_CountGiveUp();
+    return kind;
+}
 
 // The least a sequence checks: so many Undos and so many Redos against the
 // program they must give.
@@ -228,16 +320,19 @@ inline constexpr int kLeastRedoChecks = 2;
 
 inline bool CheckedEnough(const EditUndoExpectation& expect)
 {
-    return expect.mfi_UndoChecks() >= kLeastUndoChecks && expect.mfi_RedoChecks() >= kLeastRedoChecks;
+    return expect.mfi_UndoChecks() >= kLeastUndoChecks && expect.mfi_RedoChecks() >= kLeastRedoChecks &&
+           expect.mfi_GiveUpChecks() >= expect.mfi_LeastGiveUps();
 }
 
 // A sequence that checked too few Undos or Redos tested little.
 inline void ExpectEnoughChecks(const EditUndoExpectation& expect)
 {
     if (qEnvironmentVariableIsSet("KAL_EDIT_COUNTS"))
-        std::printf("checked %d undo, %d redo\n", expect.mfi_UndoChecks(), expect.mfi_RedoChecks());
+        std::printf("checked %d undo, %d redo, %d given up\n", expect.mfi_UndoChecks(), expect.mfi_RedoChecks(),
+                    expect.mfi_GiveUpChecks());
     EXPECT_GE(expect.mfi_UndoChecks(), kLeastUndoChecks) << "Undos checked";
     EXPECT_GE(expect.mfi_RedoChecks(), kLeastRedoChecks) << "Redos checked";
+    EXPECT_GE(expect.mfi_GiveUpChecks(), expect.mfi_LeastGiveUps()) << "give-ups checked";
 }
 
 } // namespace kal::testfakes

@@ -11,8 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +81,58 @@ inline void GiveCommand(CMainFrame& frame, QWidget* target, int id, CommandWay w
             }
     if (action->isEnabled())
         action->trigger();
+}
+
+// Gives command `id` while a gesture is under way in `view`, the way
+// `way` says. A greyed command does nothing and the gesture would go on:
+// the user gives it up by Escape then.
+inline void GiveCommandMidGesture(CMainFrame& frame, CZNTView& view, int id, CommandWay way)
+{
+    QAction* action = frame.mfpC_Action(id);
+    if (action && action->isEnabled())
+        GiveCommand(frame, &view, id, way);
+    else
+        QTest::keyClick(&view, Qt::Key_Escape);
+}
+
+// The main window active again, as a user's is once a dialog or a popup
+// closed (the offscreen platform leaves no window active then), so that a
+// command's keys reach it.
+inline void ActivateAgain(QWidget& main)
+{
+    if (main.isActiveWindow())
+        return;
+    main.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+}
+
+// Gives up the gesture under way in `view`, whose window is `own`, the way
+// `way` says: a command by its keys, its menu item or its button
+// (`commandWay`), another window (`other`) activated and then its own again.
+inline void GiveUpGesture(CMainFrame& frame, CZNTView& view, QMdiSubWindow* own, QMdiSubWindow* other, GiveUpWay way,
+                          CommandWay commandWay)
+{
+    switch (way) {
+    case GiveUpWay::Escape: QTest::keyClick(&view, Qt::Key_Escape); break;
+    case GiveUpWay::ContextMenu: {
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        QWidget* port = view.viewport();
+        const QPoint at = port->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+        QApplication::sendEvent(port, &menu);
+        break;
+    }
+    case GiveUpWay::OtherWindow:
+        own->mdiArea()->setActiveSubWindow(other);
+        QApplication::processEvents();
+        own->mdiArea()->setActiveSubWindow(own);
+        break;
+    default: GiveCommandMidGesture(frame, view, GiveUpCommand(way), commandWay); break;
+    }
+    QApplication::processEvents();
 }
 
 } // namespace kal::testfakes

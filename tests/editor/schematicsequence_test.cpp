@@ -29,15 +29,29 @@ namespace {
 
 namespace cmd = kal::app::cmd;
 
-enum class Step { Shape, Comment, Place, Move, Resize, Delete, Paste, Select, KeyStep, MidGesture, Undo, Redo, Menu, Dialog, MidGestureByHand };
+enum class Step {
+    Shape, Comment, Place, Move, Resize, Delete, Paste, Select, KeyStep, MidGesture, Undo, Redo, Menu, Dialog,
+    MidGestureByHand, HandleGivenUp
+};
 constexpr const char* kStepNames[] = {"shape", "comment", "place",    "move",        "resize", "delete",
                                       "paste", "select",  "key step", "mid-gesture", "undo",   "redo",
-                                      "context menu", "dialog cancelled", "mid-gesture by hand"};
+                                      "context menu", "dialog cancelled", "mid-gesture by hand", "handle given up"};
+// What each step is to the undo store.
+using Role = kal::testfakes::StepRole;
+constexpr Role kStepRoles[] = {Role::Edit, Role::Edit,       Role::Edit, Role::Edit,      Role::Edit,
+                               Role::Edit, Role::Edit,       Role::Edit, Role::Edit,      Role::MidGesture,
+                               Role::Undo, Role::Redo,       Role::Edit, Role::Edit,      Role::MidGesture,
+                               Role::HandleGivenUp};
+static_assert(std::size(kStepRoles) == std::size(kStepNames));
 // How often each step is drawn; the steps after Redo are drawn only in the
 // sequences that ask for them, so that the seeds of the others keep their
 // steps.
-constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 0, 0, 0};
-constexpr int kEveryStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 4, 2, 2};
+constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 0, 0, 0, 0};
+// Every step, handles of objects and of the frame given up each way among
+// them.
+constexpr int kEveryStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 4, 2, 2, 3};
+// The give-ups a sequence that draws them checks at least.
+constexpr int kLeastGiveUps = 3;
 constexpr int kShapeTools[] = {cmd::DrawRect, cmd::DrawOval, cmd::DrawLine};
 // An OR gate and a system signal from the palettes.
 constexpr int kPaletteItems[] = {20401, 20216};
@@ -55,6 +69,11 @@ protected:
         mr_Random.seed(unsigned(seed));
         useGrid(pick(2) == 0);
         mC_Drawing = base();
+        // The sequences of every kind of step give commands by their keys:
+        // the main window is the active one at every step.
+        mb_EveryKind = weights[int(Step::HandleGivenUp)] > 0;
+        if (mb_EveryKind)
+            mC_Expect.mf_ExpectGiveUps(kLeastGiveUps);
         kal::testfakes::RunCheckedSequence<Step>(mr_Random, seed, steps, weights, kStepNames,
                                                  [this](Step step) { doStep(step); }, mC_Expect, *hmi());
     }
@@ -151,13 +170,27 @@ private:
             const QPoint at = obj && pick(2) == 0 ? inside(obj) : anywhere();
             hpress(at);
             hmove(at + QPoint(pick(60) - 30, pick(60) - 30));
-            kal::testfakes::GiveMidGestureCommand(pick(kal::testfakes::kMidGestureChoices), [this](int id) { command(id); },
+            mi_MidGestureChoice = pick(kal::testfakes::kMidGestureChoices);
+            kal::testfakes::GiveMidGestureCommand(mi_MidGestureChoice, [this](int id) { command(id); },
                                                   [this] { hkey(Qt::Key_Escape); });
             hrelease(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
         }
         case Step::Undo: command(cmd::EditUndo); break;
         case Step::Redo: command(cmd::EditRedo); break;
+        case Step::HandleGivenUp: {
+            // A handle of an object or of the frame taken somewhere in its
+            // hit area, dragged and given up.
+            const auto [at, by] = handleGrip();
+            hpress(at);
+            hmove(at + by / 2);
+            hmove(at + by);
+            kal::testfakes::GiveUpGesture(*shell.mfpC_MainFrame(), *hview(), shell.mfpC_SchematicFrame(),
+                                          shell.mfpC_FbdFrame(0), me_GiveUpWay,
+                                          kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays)));
+            hrelease(at + by);
+            break;
+        }
         case Step::Menu: {
             // An item of the context menu at an object or anywhere on the
             // picture; every dialog it opens is cancelled.
@@ -182,9 +215,10 @@ private:
             hpress(at);
             hmove(at + QPoint(pick(60) - 30, pick(60) - 30));
             const auto way = kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays));
+            mi_MidGestureChoice = pick(kal::testfakes::kMidGestureChoices);
             kal::testfakes::GiveMidGestureCommand(
-                pick(kal::testfakes::kMidGestureChoices),
-                [this, way](int id) { kal::testfakes::GiveCommand(*shell.mfpC_MainFrame(), hview(), id, way); },
+                mi_MidGestureChoice,
+                [this, way](int id) { kal::testfakes::GiveCommandMidGesture(*shell.mfpC_MainFrame(), *hview(), id, way); },
                 [this] { hkey(Qt::Key_Escape); });
             hrelease(at + QPoint(pick(60) - 30, pick(60) - 30));
             break;
@@ -192,23 +226,53 @@ private:
         }
     }
 
+    // A handle of an object, selected first, or of the frame (its right
+    // or bottom edge or its corner), and where a drag takes it.
+    std::pair<QPoint, QPoint> handleGrip()
+    {
+        QPoint at;
+        if (CZNTDrawObj* obj = pick(3) == 0 ? nullptr : anyObject()) {
+            hclick({mC_Drawing.left + 5, mC_Drawing.bottom - 5});
+            hclick(inside(obj));
+            const int handle = 1 + pick(std::max(1, obj->mfi_GetHandleCount()));
+            at = obj->mfC_GetHandle(handle) + QPoint(pick(3) - 1, pick(3) - 1);
+        } else {
+            const DocRect b = base();
+            const QPoint handles[] = {{b.right, (b.top + b.bottom) / 2}, {(b.left + b.right) / 2, b.bottom}, {b.right, b.bottom}};
+            at = handles[pick(3)];
+        }
+        const int x = pick(80) - 40;
+        return {at, QPoint(x, pick(60) - 30)};
+    }
+
     kal::testfakes::ProgramDump dump() const { return kal::testfakes::DumpProgram(*fbd()); }
 
     // Runs one step and checks the program against what Undo and Redo
-    // must give.
+    // must give. A gesture given up leaves the program as its press found
+    // it; an Undo or Redo given mid-gesture takes back or again the edit
+    // before the press; Delete and Paste act on what the gesture left,
+    // unchecked.
     void doStep(Step step)
     {
         using kal::testfakes::EditStepKind;
-        const EditStepKind kind = step == Step::Undo         ? EditStepKind::Undo
-                                  : step == Step::Redo       ? EditStepKind::Redo
-                                  : step == Step::MidGesture ? EditStepKind::Unchecked
-                                  : step == Step::MidGestureByHand ? EditStepKind::Unchecked
-                                                             : EditStepKind::Edit;
+        if (mb_EveryKind)
+            kal::testfakes::ActivateAgain(*shell.mfpC_MainFrame());
+        if (step == Step::HandleGivenUp)
+            me_GiveUpWay = kal::testfakes::GiveUpWay(pick(kal::testfakes::kGiveUpWays));
+        // A mid-gesture step draws its command as it runs.
+        const auto kind = [this, step] {
+            return kal::testfakes::StepKindOf(kStepRoles[int(step)], mi_MidGestureChoice, me_GiveUpWay, mC_Expect);
+        };
         mC_Expect.runStep(kind, *hview(), shell.mfpC_SchematicFrame(), [this] { return dump(); }, [this, step] { act(step); });
     }
 
     std::mt19937 mr_Random;
     DocRect mC_Drawing;
+    // The command (or Escape) a step gives in the middle of a gesture, and
+    // the way a handle's drag is given up.
+    int mi_MidGestureChoice = 0;
+    kal::testfakes::GiveUpWay me_GiveUpWay = kal::testfakes::GiveUpWay::Escape;
+    bool mb_EveryKind = false;
     kal::testfakes::EditUndoExpectation mC_Expect{[this](int id) { command(id); }};
 };
 

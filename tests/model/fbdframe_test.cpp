@@ -139,7 +139,9 @@ TEST_F(FrameFixture, FrameHandlesAndDragSteps)
     frame->OnMouseMove(&view, 0, QPoint(400, 150));
     EXPECT_EQ(frame->mfC_GetRect().right, 500);
     frame->OnLButtonUp(&view, 0, QPoint(510, 150));
-    EXPECT_GT(view.undoCleared, 0);
+    // The steps leave the undo store to the view, which empties it when
+    // the drag ends and keeps it when the drag is given up.
+    EXPECT_EQ(view.undoCleared, 0);
 }
 
 TEST_F(FrameFixture, TooWideForTheScrollRangeIsReported)
