@@ -38,26 +38,20 @@ public:
         m_Far = {};
         m_Base = least >> m_Shift;
         m_Current = 0;
-        m_Starts.clear();
     }
     // Puts in the states a search starts from, at cost 0, in their order:
     // each is taken up as if put in before any other state of its bucket,
-    // but stands in it only once the search gets there, and waits in a
-    // heap till then: a search mostly ends long before it takes up most of
-    // them. Called once, after reset.
+    // so it goes in first, under every state put in later. Called once,
+    // after reset.
     void putStarts(const std::vector<std::pair<long long, int>>& starts)
     {
-        m_StartStates.clear();
         for (const auto& [promise, state] : starts) {
             const long long at = std::max((promise >> m_Shift) - m_Base, 0LL);
-            if (at < kSpan) {
-                m_Starts.push_back(startKey(int(at), m_StartStates.size()));
-                m_StartStates.push_back(state);
-            } else {
+            if (at < kSpan)
+                m_Buckets[size_t(at)].push_back({0, state});
+            else
                 m_Far.push({promise, state, 0});
-            }
         }
-        std::make_heap(m_Starts.begin(), m_Starts.end());
     }
     void push(long long promise, int state, long long cost)
     {
@@ -77,18 +71,9 @@ public:
     bool pop(int& state, long long& cost)
     {
         for (;;) {
-            // A start waiting for its bucket keeps the search from going past it.
-            const int stop = m_Starts.empty() ? kSpan : kSpan - 1 - int(m_Starts.front() >> 32);
-            while (m_Current < stop && m_Buckets[size_t(m_Current)].empty())
+            while (m_Current < kSpan && m_Buckets[size_t(m_Current)].empty())
                 ++m_Current;
             if (m_Current < kSpan) {
-                if (m_Buckets[size_t(m_Current)].empty()) {
-                    state = m_StartStates[size_t(m_Starts.front() & 0xffffffffu)];
-                    cost = 0;
-                    std::pop_heap(m_Starts.begin(), m_Starts.end());
-                    m_Starts.pop_back();
-                    return true;
-                }
                 const Waiting& item = m_Buckets[size_t(m_Current)].back();
                 state = item.state;
                 cost = item.cost;
@@ -125,15 +110,9 @@ private:
         // grows with its cost, so the cost never decides.
         bool operator>(const Far& other) const { return std::tie(promise, state) > std::tie(other.promise, other.state); }
     };
-    // A start's place in the heap of those not yet in their bucket: the
-    // greatest is the one to take up first, in the lowest bucket and, of
-    // those in the same bucket, put in last.
-    static unsigned long long startKey(int at, size_t order) { return (unsigned long long)(kSpan - 1 - at) << 32 | order; }
     static constexpr int kSpan = 2048;
     std::vector<std::vector<Waiting>> m_Buckets;
     std::priority_queue<Far, std::vector<Far>, std::greater<>> m_Far;
-    std::vector<unsigned long long> m_Starts;
-    std::vector<int> m_StartStates;
     long long m_Base = 0;
     int m_Current = 0;
     int m_Shift = 0;

@@ -137,7 +137,8 @@ public:
     // them is written to.
     const SearchWindow& box() const { return m_Box; }
     bool holds(int n) const { return m_Taken[size_t(n)]; }
-    bool near(int n) const { return m_Tiles[size_t(n / m_Ny / kTile * m_TilesY + n % m_Ny / kTile)]; }
+    // Whether the node at column `ix`, row `iy` lies in a tile around them.
+    bool near(int ix, int iy) const { return m_Tiles[size_t(unsigned(ix) / kTile * unsigned(m_TilesY) + unsigned(iy) / kTile)]; }
     const std::vector<int>& nodes() const { return m_Nodes; }
 
 private:
@@ -457,6 +458,10 @@ void SheetRouter::repairAll(int tries, NetSearch quick, RepairEnd end)
 void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::vector<int>* tree, const TakenUp* within)
 {
     RouteLattice& lattice = m_Lattice;
+    // The column and row of node i, followed along the route: a division
+    // at every node cost much of laying the nets again around a repair,
+    // most of whose nodes lie away from it.
+    int ix = route.empty() ? 0 : route.front() / lattice.ny, iy = route.empty() ? 0 : route.front() % lattice.ny;
     for (size_t i = 0; i < route.size(); ++i) {
         if (!within)
             keep(route[i]);
@@ -464,17 +469,22 @@ void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::
             takeNode(net, wire, route, i, tree);
         if (i + 1 == route.size())
             continue;
+        // Neighbours: along a row a column (ny nodes) apart, along a column one.
+        const int step = route[i + 1] - route[i];
+        const bool right = step == lattice.ny || step == -lattice.ny;
         const int edge = std::min(route[i], route[i + 1]);
-        const bool right = route[i] % lattice.ny == route[i + 1] % lattice.ny;
+        const int jx = ix + (step == lattice.ny) - (step == -lattice.ny), jy = iy + (step == 1) - (step == -1);
         if (!within) {
             if (m_Kept.running()) {
                 keep(edge);
                 lattice.forEachMark(edge, right, [this](int n, NetSlot&) { keep(n); });
             }
             lattice.claim(edge, right, net);
-        } else if (within->near(edge)) {
+        } else if (within->near(std::min(ix, jx), std::min(iy, jy))) {
             claimWithin(edge, right, net, *within);
         }
+        ix = jx;
+        iy = jy;
     }
 }
 
