@@ -36,6 +36,7 @@ public:
         for (auto& bucket : m_Buckets)
             bucket.clear();
         m_Far = {};
+        m_FarStarts.clear();
         m_Base = least >> m_Shift;
         m_Current = 0;
     }
@@ -50,7 +51,7 @@ public:
             if (at < kSpan)
                 m_Buckets[size_t(at)].push_back({0, state});
             else
-                m_Far.push({promise, state, 0});
+                m_FarStarts.push_back({promise, state, 0});
         }
     }
     void push(long long promise, int state, long long cost)
@@ -80,6 +81,12 @@ public:
                 m_Buckets[size_t(m_Current)].pop_back();
                 return true;
             }
+            // The starts beyond the buckets join the heap only once the
+            // buckets run dry: most searches end before, and putting them
+            // in took longer than many searches.
+            for (const Far& start : m_FarStarts)
+                m_Far.push(start);
+            m_FarStarts.clear();
             if (m_Far.empty())
                 return false;
             m_Base = m_Far.top().promise >> m_Shift;
@@ -113,6 +120,8 @@ private:
     static constexpr int kSpan = 2048;
     std::vector<std::vector<Waiting>> m_Buckets;
     std::priority_queue<Far, std::vector<Far>, std::greater<>> m_Far;
+    // Starts beyond the buckets, not yet in the heap.
+    std::vector<Far> m_FarStarts;
     long long m_Base = 0;
     int m_Current = 0;
     int m_Shift = 0;
