@@ -71,29 +71,15 @@ public:
     }
     bool pop(int& state, long long& cost)
     {
-        for (;;) {
-            while (m_Current < kSpan && m_Buckets[size_t(m_Current)].empty())
-                ++m_Current;
-            if (m_Current < kSpan) {
-                const Waiting& item = m_Buckets[size_t(m_Current)].back();
-                state = item.state;
-                cost = item.cost;
-                m_Buckets[size_t(m_Current)].pop_back();
-                return true;
-            }
-            // The starts beyond the buckets join the heap only once the
-            // buckets run dry: most searches end before, and putting them
-            // in took longer than many searches.
-            for (const Far& start : m_FarStarts)
-                m_Far.push(start);
-            m_FarStarts.clear();
-            if (m_Far.empty())
-                return false;
-            m_Base = m_Far.top().promise >> m_Shift;
-            m_Current = 0;
-            for (; !m_Far.empty() && (m_Far.top().promise >> m_Shift) - m_Base < kSpan; m_Far.pop())
-                m_Buckets[size_t((m_Far.top().promise >> m_Shift) - m_Base)].push_back({m_Far.top().cost, m_Far.top().state});
-        }
+        while (m_Current < kSpan && m_Buckets[size_t(m_Current)].empty())
+            ++m_Current;
+        if (m_Current == kSpan && !refill())
+            return false;
+        std::vector<Waiting>& bucket = m_Buckets[size_t(m_Current)];
+        state = bucket.back().state;
+        cost = bucket.back().cost;
+        bucket.pop_back();
+        return true;
     }
 
     // A led search's promise counts a unit of cost this many times over.
@@ -118,6 +104,26 @@ private:
         bool operator>(const Far& other) const { return std::tie(promise, state) > std::tie(other.promise, other.state); }
     };
     static constexpr int kSpan = 2048;
+    // Where the buckets ran dry, those from the least promise in the heap
+    // on get what it holds within their span (the first its least): kept
+    // out of pop(), which the search calls for every state it takes up.
+    // FALSE when nothing waits.
+    bool refill()
+    {
+        // The starts beyond the buckets join the heap only now: most
+        // searches end before, and putting them in took longer than many
+        // searches.
+        for (const Far& start : m_FarStarts)
+            m_Far.push(start);
+        m_FarStarts.clear();
+        if (m_Far.empty())
+            return false;
+        m_Base = m_Far.top().promise >> m_Shift;
+        m_Current = 0;
+        for (; !m_Far.empty() && (m_Far.top().promise >> m_Shift) - m_Base < kSpan; m_Far.pop())
+            m_Buckets[size_t((m_Far.top().promise >> m_Shift) - m_Base)].push_back({m_Far.top().cost, m_Far.top().state});
+        return true;
+    }
     std::vector<std::vector<Waiting>> m_Buckets;
     std::priority_queue<Far, std::vector<Far>, std::greater<>> m_Far;
     // Starts beyond the buckets, not yet in the heap.
