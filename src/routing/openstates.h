@@ -36,28 +36,23 @@ public:
         for (auto& bucket : m_Buckets)
             bucket.clear();
         m_Far = {};
+        m_FarStarts.clear();
         m_Base = least >> m_Shift;
         m_Current = 0;
-        m_Starts.clear();
     }
     // Puts in the states a search starts from, at cost 0, in their order:
     // each is taken up as if put in before any other state of its bucket,
-    // but stands in it only once the search gets there, and waits in a
-    // heap till then: a search mostly ends long before it takes up most of
-    // them. Called once, after reset.
+    // so it goes in first, under every state put in later. Called once,
+    // after reset.
     void putStarts(const std::vector<std::pair<long long, int>>& starts)
     {
-        m_StartStates.clear();
         for (const auto& [promise, state] : starts) {
             const long long at = std::max((promise >> m_Shift) - m_Base, 0LL);
-            if (at < kSpan) {
-                m_Starts.push_back(startKey(int(at), m_StartStates.size()));
-                m_StartStates.push_back(state);
-            } else {
-                m_Far.push({promise, state, 0});
-            }
+            if (at < kSpan)
+                m_Buckets[size_t(at)].push_back({0, state});
+            else
+                m_FarStarts.push_back({promise, state, 0});
         }
-        std::make_heap(m_Starts.begin(), m_Starts.end());
     }
     void push(long long promise, int state, long long cost)
     {
@@ -76,32 +71,15 @@ public:
     }
     bool pop(int& state, long long& cost)
     {
-        for (;;) {
-            // A start waiting for its bucket keeps the search from going past it.
-            const int stop = m_Starts.empty() ? kSpan : kSpan - 1 - int(m_Starts.front() >> 32);
-            while (m_Current < stop && m_Buckets[size_t(m_Current)].empty())
-                ++m_Current;
-            if (m_Current < kSpan) {
-                if (m_Buckets[size_t(m_Current)].empty()) {
-                    state = m_StartStates[size_t(m_Starts.front() & 0xffffffffu)];
-                    cost = 0;
-                    std::pop_heap(m_Starts.begin(), m_Starts.end());
-                    m_Starts.pop_back();
-                    return true;
-                }
-                const Waiting& item = m_Buckets[size_t(m_Current)].back();
-                state = item.state;
-                cost = item.cost;
-                m_Buckets[size_t(m_Current)].pop_back();
-                return true;
-            }
-            if (m_Far.empty())
-                return false;
-            m_Base = m_Far.top().promise >> m_Shift;
-            m_Current = 0;
-            for (; !m_Far.empty() && (m_Far.top().promise >> m_Shift) - m_Base < kSpan; m_Far.pop())
-                m_Buckets[size_t((m_Far.top().promise >> m_Shift) - m_Base)].push_back({m_Far.top().cost, m_Far.top().state});
-        }
+        while (m_Current < kSpan && m_Buckets[size_t(m_Current)].empty())
+            ++m_Current;
+        if (m_Current == kSpan && !refill())
+            return false;
+        std::vector<Waiting>& bucket = m_Buckets[size_t(m_Current)];
+        state = bucket.back().state;
+        cost = bucket.back().cost;
+        bucket.pop_back();
+        return true;
     }
 
     // A led search's promise counts a unit of cost this many times over.
@@ -125,15 +103,31 @@ private:
         // grows with its cost, so the cost never decides.
         bool operator>(const Far& other) const { return std::tie(promise, state) > std::tie(other.promise, other.state); }
     };
-    // A start's place in the heap of those not yet in their bucket: the
-    // greatest is the one to take up first, in the lowest bucket and, of
-    // those in the same bucket, put in last.
-    static unsigned long long startKey(int at, size_t order) { return (unsigned long long)(kSpan - 1 - at) << 32 | order; }
     static constexpr int kSpan = 2048;
+    // Where the buckets ran dry, those from the least promise in the heap
+    // on get what it holds within their span (the first its least): kept
+    // out of pop(), which the search calls for every state it takes up.
+    // FALSE when nothing waits.
+    bool refill()
+    {
+        // The starts beyond the buckets join the heap only now: most
+        // searches end before, and putting them in took longer than many
+        // searches.
+        for (const Far& start : m_FarStarts)
+            m_Far.push(start);
+        m_FarStarts.clear();
+        if (m_Far.empty())
+            return false;
+        m_Base = m_Far.top().promise >> m_Shift;
+        m_Current = 0;
+        for (; !m_Far.empty() && (m_Far.top().promise >> m_Shift) - m_Base < kSpan; m_Far.pop())
+            m_Buckets[size_t((m_Far.top().promise >> m_Shift) - m_Base)].push_back({m_Far.top().cost, m_Far.top().state});
+        return true;
+    }
     std::vector<std::vector<Waiting>> m_Buckets;
     std::priority_queue<Far, std::vector<Far>, std::greater<>> m_Far;
-    std::vector<unsigned long long> m_Starts;
-    std::vector<int> m_StartStates;
+    // Starts beyond the buckets, not yet in the heap.
+    std::vector<Far> m_FarStarts;
     long long m_Base = 0;
     int m_Current = 0;
     int m_Shift = 0;

@@ -103,13 +103,17 @@ template <class Visit>
 void RouteLattice::forEachMark(int n, bool right, Visit&& visit)
 {
     const int ix = n / ny, iy = n % ny;
-    const auto [first, past] = right ? nearColumns[size_t(ix)] : nearRows[size_t(iy)];
-    for (int k = first; k < past; ++k) {
-        const int m = right ? index(k, iy) : index(ix, k);
-        visit(m, right ? nodes[size_t(m)].nearRight : nodes[size_t(m)].nearDown);
-    }
-    if (!right)
+    // A loop for each way: every edge a wire takes marks, and asking the
+    // way at every slot cost a third of it.
+    if (!right) {
+        const auto [first, past] = nearRows[size_t(iy)];
+        for (int k = first; k < past; ++k)
+            visit(index(ix, k), nodes[size_t(index(ix, k))].nearDown);
         return;
+    }
+    const auto [first, past] = nearColumns[size_t(ix)];
+    for (int k = first; k < past; ++k)
+        visit(index(k, iy), nodes[size_t(index(k, iy))].nearRight);
     for (int row = closeRows[size_t(iy)].first; row <= closeRows[size_t(iy)].second; ++row)
         for (int k = std::max(ix - 1, 0); row != iy && k <= std::min(ix + 1, nx - 2); ++k)
             visit(index(k, row), nodes[size_t(index(k, row))].besideRight);

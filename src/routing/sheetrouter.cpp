@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 
 namespace kal::routing {
@@ -68,6 +69,8 @@ struct WireWay {
     std::vector<int> nodes;
     // The wire of its net it branches off, -1 for the one leaving the pin.
     int parent = -1;
+    // The columns and rows its nodes take (none where x0 > x1).
+    SearchWindow box{INT_MAX, INT_MIN, INT_MAX, INT_MIN};
 };
 
 // A net's ways as laid, and whether they keep clear of the nets laid before.
@@ -137,7 +140,17 @@ public:
     // them is written to.
     const SearchWindow& box() const { return m_Box; }
     bool holds(int n) const { return m_Taken[size_t(n)]; }
-    bool near(int n) const { return m_Tiles[size_t(n / m_Ny / kTile * m_TilesY + n % m_Ny / kTile)]; }
+    // Whether the node at column `ix`, row `iy` lies in a tile around them.
+    bool near(int ix, int iy) const { return m_Tiles[size_t(unsigned(ix) / kTile * unsigned(m_TilesY) + unsigned(iy) / kTile)]; }
+    // Whether a node of columns [x0, x1], rows [y0, y1] does.
+    bool near(const SearchWindow& span) const
+    {
+        for (int tx = span.x0 / kTile; tx <= span.x1 / kTile; ++tx)
+            for (int ty = span.y0 / kTile; ty <= span.y1 / kTile; ++ty)
+                if (m_Tiles[size_t(tx * m_TilesY + ty)])
+                    return true;
+        return false;
+    }
     const std::vector<int>& nodes() const { return m_Nodes; }
 
 private:
@@ -199,7 +212,8 @@ private:
     bool layDeferred();
     void repairAll(int tries, NetSearch quick, RepairEnd end = RepairEnd::Cheapest);
     std::optional<std::vector<int>> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, NetSearch search);
-    void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree, const TakenUp* within = nullptr);
+    void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree);
+    void occupyWithin(int net, int wire, const std::vector<int>& nodes, const TakenUp& within);
     void keep(int n);
     void takeNode(int net, int wire, const std::vector<int>& route, size_t i, std::vector<int>* tree);
     void claimWithin(int edge, bool right, int net, const TakenUp& within);
@@ -410,10 +424,13 @@ NetWay SheetRouter::layNet(int net, NetSearch search)
         way.clean = way.clean && way.crowded.empty();
         const int parent = route.empty() ? -1 : m_Lattice.nodes[size_t(route.front())].layer;
         occupy(net, wire, route, &tree);
-        way.wires.back() = {std::move(route), parent == wire ? -1 : parent};
+        WireWay& laid = way.wires.back();
+        laid = {std::move(route), parent == wire ? -1 : parent};
+        for (int n : laid.nodes)
+            Grow(laid.box, m_Lattice, n);
         Grow(way.box, m_Lattice, ends.start);
-        for (int n : way.wires.back().nodes)
-            Grow(way.box, m_Lattice, n);
+        way.box = {std::min(way.box.x0, laid.box.x0), std::max(way.box.x1, laid.box.x1), std::min(way.box.y0, laid.box.y0),
+                   std::max(way.box.y1, laid.box.y1)};
     }
     return way;
 }
@@ -451,31 +468,60 @@ void SheetRouter::repairAll(int tries, NetSearch quick, RepairEnd end)
 // crosses stays that output's; its fixed points (a pin's track point, a
 // bend, a branch) stay its own, run over only where no clean route was: its
 // wires must still start and branch there. `tree` gets the nodes the net's
-// next wires may branch off. Where the lattice is written `within` the
-// nodes taken up only, the rest is left as it is (and a repair kept those
-// nodes as they were when it took them up).
-void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::vector<int>* tree, const TakenUp* within)
+// next wires may branch off.
+void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::vector<int>* tree)
 {
     RouteLattice& lattice = m_Lattice;
     for (size_t i = 0; i < route.size(); ++i) {
-        if (!within)
-            keep(route[i]);
-        if (!within || within->holds(route[i]))
-            takeNode(net, wire, route, i, tree);
+        keep(route[i]);
+        takeNode(net, wire, route, i, tree);
         if (i + 1 == route.size())
             continue;
         const int edge = std::min(route[i], route[i + 1]);
-        const bool right = route[i] % lattice.ny == route[i + 1] % lattice.ny;
-        if (!within) {
-            if (m_Kept.running()) {
-                keep(edge);
-                lattice.forEachMark(edge, right, [this](int n, NetSlot&) { keep(n); });
-            }
-            lattice.claim(edge, right, net);
-        } else if (within->near(edge)) {
-            claimWithin(edge, right, net, *within);
+        // Neighbours: along a row a column (ny nodes) apart, along a column one.
+        const bool right = std::abs(route[i + 1] - route[i]) == lattice.ny;
+        if (m_Kept.running()) {
+            keep(edge);
+            lattice.forEachMark(edge, right, [this](int n, NetSlot&) { keep(n); });
         }
+        lattice.claim(edge, right, net);
     }
+}
+
+// The wire laid as occupy() lays it, written `within` the nodes taken up
+// only: the rest is left as it is (and a repair kept those nodes as they
+// were when it took them up). A repair lays most nets again so, and most of
+// their nodes lie away from it: the route is followed a straight run at a
+// time, and only a run through a tile around the nodes taken up is looked
+// at node by node.
+void SheetRouter::occupyWithin(int net, int wire, const std::vector<int>& route, const TakenUp& within)
+{
+    if (route.empty())
+        return;
+    const int ny = m_Lattice.ny;
+    int ix = route.front() / ny, iy = route.front() % ny;
+    for (size_t i = 0; i + 1 < route.size();) {
+        const int step = route[i + 1] - route[i];
+        size_t end = i + 1;
+        while (end + 1 < route.size() && route[end + 1] - route[end] == step)
+            ++end;
+        const bool right = step == ny || step == -ny;
+        const int dx = right ? step / ny : 0, dy = right ? 0 : step, length = int(end - i);
+        const int ex = ix + dx * length, ey = iy + dy * length;
+        if (within.near(SearchWindow{std::min(ix, ex), std::max(ix, ex), std::min(iy, ey), std::max(iy, ey)}))
+            for (size_t k = i; k < end; ++k) {
+                const int kx = ix + dx * int(k - i), ky = iy + dy * int(k - i);
+                if (within.near(kx, ky) && within.holds(route[k]))
+                    takeNode(net, wire, route, k, nullptr);
+                if (within.near(std::min(kx, kx + dx), std::min(ky, ky + dy)))
+                    claimWithin(std::min(route[k], route[k + 1]), right, net, within);
+            }
+        i = end;
+        ix = ex;
+        iy = ey;
+    }
+    if (within.near(ix, iy) && within.holds(route.back()))
+        takeNode(net, wire, route, route.size() - 1, nullptr);
 }
 
 // The node as it is, kept while a repair runs.
@@ -583,7 +629,9 @@ void SheetRouter::layAgain(int net, const TakenUp* within)
         if (const int start = endsOf(net, wire).start; !rooted && (!within || within->holds(start)))
             m_Lattice.nodes[size_t(start)].layer = NetSlot(wire);
         rooted = true;
-        occupy(net, wire, nodes, nullptr, within);
+        // A wire away from the tiles taken up writes nothing there.
+        if (!within || Overlap(way.wires[size_t(wire)].box, within->box()))
+            within ? occupyWithin(net, wire, nodes, *within) : occupy(net, wire, nodes, nullptr);
     }
 }
 
