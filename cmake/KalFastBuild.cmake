@@ -131,9 +131,13 @@ function(kal_fast_build_target target kind)
     endif()
     if(KAL_FAST_BUILD)
         # Test code runs once per build: optimising it costs more compile
-        # time than it saves at run time. The code under test stays optimised
-        # in its libraries, and the developers' build compiles the tests
-        # optimised too.
+        # time than it saves at run time. The code under test is optimised
+        # lightly: -O2's further passes cost a quarter of its compile time
+        # and save the suite only seconds. The developers' build compiles
+        # everything at the build type's level.
+        if(NOT kind MATCHES "^test")
+            target_compile_options(${target} PRIVATE -O1)
+        endif()
         if(kind MATCHES "^test")
             target_compile_options(${target} PRIVATE -O0)
             kal_test_code(${target})
