@@ -9,7 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     kal::fuzz::Start();
-    kal::fuzz::UseNewestFormat();
     CZNTProgram program = CZNTProgramFile::mfC_OpenContents(kal::fuzz::bytesOf(data, size));
     if (!program)
         return 0;

@@ -1,7 +1,7 @@
 #include "fuzzsupport.h"
 
 #include "app/storedclasses.h"
-#include "appstate/zntapp.h"
+#include "model/programdata.h"
 #include "platform/archive.h"
 #include "platform/messageservice.h"
 
@@ -44,18 +44,12 @@ void Start()
     RegisterStoredClasses();
 }
 
-void UseNewestFormat()
-{
-    theApp().mi_FileVersion = 350;
-    theApp().mi_AppVersion = 350;
-}
-
 QByteArray StoredBytes(kal::platform::Object& object)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(CZNTProgramData().mfo_Format());
     object.Serialize(ar);
     return buffer.data();
 }

@@ -14,8 +14,6 @@ class Object;
 namespace kal::fuzz {
 
 void Start();
-// The application at the newest file version, as a fresh start has it.
-void UseNewestFormat();
 // An object's bytes as its Serialize stores them.
 QByteArray StoredBytes(kal::platform::Object& object);
 inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)

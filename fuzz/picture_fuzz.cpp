@@ -2,7 +2,7 @@
 // one icon name (the first byte says which). What is read must draw, write
 // a ".bmp" that reads back, and store as it was read.
 #include "fuzzsupport.h"
-#include "appstate/zntapp.h"
+#include "model/programdata.h"
 #include "platform/archive.h"
 #include "userfunc/bmpformat.h"
 #include "userfunc/usericon.h"
@@ -55,7 +55,7 @@ bool read(const QByteArray& bytes, T& into)
     in.open(QIODevice::ReadOnly);
     try {
         Archive ar(&in, Archive::Mode::Load);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(CZNTProgramData().mfo_Format());
         into.Serialize(ar);
     } catch (const kal::platform::ArchiveError&) {
         return false;

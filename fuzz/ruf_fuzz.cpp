@@ -77,7 +77,6 @@ bool placeFunction(CFBDDoc& fbd, const QByteArray& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     kal::fuzz::Start();
-    kal::fuzz::UseNewestFormat();
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 5);
     if (!program)
         return 0;

@@ -62,7 +62,6 @@ void newProgramSeeds()
         for (int format : {0, 3, 2}) {
             if (format == 2 && type != 1)
                 continue;
-            kal::fuzz::UseNewestFormat();
             CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, type);
             if (!program)
                 continue;
@@ -139,7 +138,6 @@ void codeImageSeed(const QString& name, int type, CFBDDoc& fbd)
 void everyKindSeeds()
 {
     for (int type : {1, 5}) {
-        kal::fuzz::UseNewestFormat();
         CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, type);
         if (!program)
             continue;
@@ -190,7 +188,6 @@ void pictureSeeds()
 // input and its output.
 void rufSeed()
 {
-    kal::fuzz::UseNewestFormat();
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, 5);
     if (!program)
         return;

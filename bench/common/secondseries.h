@@ -2,7 +2,6 @@
 // A new program for a second-series controller, as the benchmarks and the
 // tests that reuse their programs start from. Included by relative path:
 // those tests do not see the benchmarks' folder.
-#include "appstate/zntapp.h"
 #include "model/programfile.h"
 #include "model/register.h"
 
@@ -10,7 +9,5 @@
 inline CZNTProgram newSecondSeriesProgram()
 {
     RegisterModelClasses();
-    theApp().mi_FileVersion = 350;
-    theApp().mi_AppVersion = 350;
     return CZNTProgramFile::mfC_NewProgram(nullptr, 3);
 }

@@ -712,6 +712,10 @@ void CZNTAppShell::OnFileNew()
     if (app.mb_StartingUp.load())
         return;
     app.mb_CodeFits = 1;
+    // The format of the program given up for the new one (the current
+    // format without one) decides below whether the series is kept.
+    const CFBDDoc* before = mfpC_FbdDoc();
+    const int lastVersion = CZNTDoc::mfo_FormatOf(before).version;
     // A program that stays open (the save question cancelled) keeps its
     // read-out; closing it forgets it.
     if (!mf_CloseProgram(true))
@@ -738,7 +742,7 @@ void CZNTAppShell::OnFileNew()
         mp_Frame->mf_HoldControllerType(type, series);
     }
     reg.mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), type);
-    if (app.mi_FileVersion.load() >= 300)
+    if (lastVersion >= 300)
         reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), series);
     mp_Frame->mf_UpdateSeriesPane();
     mf_CreateNewProgram(type);
@@ -791,7 +795,6 @@ void CZNTAppShell::mf_CreateNewProgram(int controllerType)
     mf_ShowProgramPalettes();
     CZNTDisplayManager::mf_ForgetReadOut();
     app.mb_ClosingProgram = 0;
-    app.mi_FileVersion = 350;
     mf_ShowProgram();
 }
 
@@ -1021,7 +1024,7 @@ bool CZNTAppShell::mf_SaveChosen(bool quiet)
         kal::platform::SettingsStore().WriteInt(QStringLiteral("LastOrlanControllerType"), quint32(mfi_FrontControllerType()));
     // Written in an earlier format, the program now counts as the first
     // series' smallest controller does: the pane shows what opening it shows.
-    if (saved && theApp().mi_FileVersion.load() < 300)
+    if (saved && fbd->mfr_ProgramData().mi_FileVersion < 300)
         fbd->mf_DisplayUsedMemory();
     return saved;
 }

@@ -2,7 +2,6 @@
 
 #include "app/childframe.h"
 #include "app/storedclasses.h"
-#include "appstate/zntapp.h"
 
 #include "editor/fbdview.h"
 #include "editor/hmiview.h"
@@ -106,7 +105,7 @@ public:
         DocRect r;
         if (wndId == -1) {
             // Files of the first format keep no usable window rectangle.
-            if (theApp().mi_AppVersion.load() < 200)
+            if (m_program.mp_Hmi->mfr_ProgramData().mi_AppVersion < 200)
                 return {};
             r = m_program.mp_Hmi->mR_FrameRect;
         } else if (CFBDWnd* sheet = m_program.mp_Fbd->mfpC_GetFBDWindow(wndId)) {

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include "appstate/runstate.h"
-#include "platform/archiveformat.h"
 
 #include <array>
 #include <atomic>
@@ -22,11 +21,6 @@ public:
     std::atomic<int> mb_StartingUp{1};
     std::atomic<int> mb_ClosingProgram{0};
 
-    // Versions of the program's file as it was read or last written (the
-    // version of its writer and its format version); the records of a
-    // stream ask the archive instead.
-    std::atomic<int> mi_AppVersion{350};
-    std::atomic<int> mi_FileVersion{350};
     std::atomic<int> mi_NextImageGroupId{0};
 
     std::atomic<int> mb_DispManagerFlag{0};
@@ -68,10 +62,6 @@ public:
     // The one run state of the application: the composition root hands it
     // to every program's services, and the programs' code asks it there.
     CZNTRunState& mfr_RunState() { return mC_RunState; }
-
-    // The format of the open program as it was read or last written: what a
-    // stream the program writes or takes in outside its file starts from.
-    kal::platform::ArchiveFormat mfo_ProgramFormat() const { return {mi_FileVersion.load(), mi_AppVersion.load(), false}; }
 
 private:
     CZNTRunState mC_RunState;

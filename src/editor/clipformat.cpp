@@ -1,6 +1,5 @@
 #include "editor/clipformat.h"
 
-#include "appstate/zntapp.h"
 #include "model/connect.h"
 #include "model/doc.h"
 #include "model/drawobj.h"
@@ -59,7 +58,7 @@ QByteArray mfC_WriteClipData(CZNTDoc* doc, const ZNTClipHeader& header, const st
     buffer.open(QIODevice::WriteOnly);
     Archive ar(&buffer, Archive::Mode::Store);
     ar.setDocument(doc);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(CZNTDoc::mfo_FormatOf(doc));
     ar.setVersion(int(header.mui_Version));
     const bool fbd = header.mui_DocKind == 101;
     const bool v200 = header.mui_Version >= 200;
@@ -84,7 +83,7 @@ bool mfb_ReadClipData(CZNTDoc* doc, const QByteArray& bytes, ZNTClipContents& ou
     buffer.open(QIODevice::ReadOnly);
     Archive ar(&buffer, Archive::Mode::Load);
     ar.setDocument(doc);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(CZNTDoc::mfo_FormatOf(doc));
     ZNTClipHeader& h = out.mC_Header;
     quint32 word = 0;
     ar >> word;
@@ -132,7 +131,7 @@ QByteArray mfC_WriteDragData(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& obje
     buffer.open(QIODevice::WriteOnly);
     Archive ar(&buffer, Archive::Mode::Store);
     ar.setDocument(doc);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(CZNTDoc::mfo_FormatOf(doc));
     ar.setVersion(350);
     ar << quint32(objects.size());
     for (CZNTDrawObj* obj : objects)
@@ -146,7 +145,7 @@ std::vector<CZNTDrawObj*> mfC_ReadDragData(CZNTDoc* doc, const QByteArray& bytes
     buffer.open(QIODevice::ReadOnly);
     Archive ar(&buffer, Archive::Mode::Load);
     ar.setDocument(doc);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(CZNTDoc::mfo_FormatOf(doc));
     ar.setVersion(350);
     quint32 count = 0;
     ar >> count;

@@ -3,7 +3,6 @@
 // their members are pressed or dragged.
 #include "editor/hmiview.h"
 
-#include "appstate/zntapp.h"
 #include "editor/imagelibrary.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
@@ -20,7 +19,8 @@ namespace {
 // pane on the sheet's colour.
 class CZNTImagePreview : public QWidget {
 public:
-    explicit CZNTImagePreview(QWidget* parent) : QWidget(parent)
+    // The image is read as the asking program would import it.
+    CZNTImagePreview(QWidget* parent, kal::platform::ArchiveFormat format) : QWidget(parent), mo_Format(format)
     {
         setObjectName(QStringLiteral("ImagePreview"));
         setMinimumSize(180, 140);
@@ -37,7 +37,7 @@ public:
         }
         try {
             kal::platform::Archive ar(&file, kal::platform::Archive::Mode::Load);
-            ar.setFormat(theApp().mfo_ProgramFormat());
+            ar.setFormat(mo_Format);
             mC_Group.Serialize(ar);
         } catch (const kal::platform::ArchiveError&) {
             mf_Clear();
@@ -74,6 +74,7 @@ private:
         mC_Group.mC_Members.clear();
     }
 
+    kal::platform::ArchiveFormat mo_Format;
     CZNTImageGroup mC_Group;
 };
 
@@ -84,7 +85,8 @@ QString CHMIView::mfs_AskImageFile(QWidget* parent, const QString& folder)
     QFileDialog dialog(parent, QString(), folder, QStringLiteral("*.img"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    auto* preview = new CZNTImagePreview(&dialog);
+    const auto* view = dynamic_cast<const CHMIView*>(parent);
+    auto* preview = new CZNTImagePreview(&dialog, CZNTDoc::mfo_FormatOf(view ? view->mfpC_GetHmiDoc() : nullptr));
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview,

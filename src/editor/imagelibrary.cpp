@@ -117,7 +117,7 @@ void CZNTImageLibrary::mf_SaveImage()
     }
     {
         Archive ar(&file, Archive::Mode::Store);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(CZNTDoc::mfo_FormatOf(mp_View->mfpC_GetHmiDoc()));
         ar.setDocument(mp_View->mfpC_GetHmiDoc());
         group->Serialize(ar);
     }
@@ -154,7 +154,7 @@ void CZNTImageLibrary::mf_InsertImage(bool atMenuPoint)
     auto group = std::make_unique<CZNTImageGroup>();
     try {
         Archive ar(&file, Archive::Mode::Load);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(hmi->mfr_ProgramData().mfo_Format());
         ar.setDocument(hmi);
         group->Serialize(ar);
     } catch (const ArchiveError&) {

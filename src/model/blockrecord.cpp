@@ -2,7 +2,6 @@
 // block back what an edit changed in it besides its wires.
 #include "model/blockitem.h"
 
-#include "appstate/zntapp.h"
 #include "model/doc.h"
 #include "model/pin.h"
 #include "platform/archive.h"
@@ -21,7 +20,7 @@ public:
         : m_Buffer(bytes), m_Archive(opened(m_Buffer, mode), mode)
     {
         m_Archive.setDocument(doc);
-        m_Archive.setFormat(theApp().mfo_ProgramFormat());
+        m_Archive.setFormat(CZNTDoc::mfo_FormatOf(doc));
     }
     Archive& operator*() { return m_Archive; }
 

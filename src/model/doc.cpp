@@ -316,8 +316,6 @@ bool CZNTDoc::mfb_IsMonitoring() const
     return run && run->mfb_IsMonitoring();
 }
 
-unsigned CZNTDoc::mfui_GetFileVersion() { return unsigned(theApp().mi_FileVersion.load()); }
-
 QString CZNTDoc::mfs_GetCommPort() const
 {
     const CZNTDocHost* host = mfp_DocHost();

@@ -192,6 +192,12 @@ public:
     // the FBD document's, or this document's own outside a program.
     CZNTProgramData& mfr_ProgramData();
     const CZNTProgramData& mfr_ProgramData() const;
+    // The format of a stream this document's program writes or takes in
+    // outside its file; without a document, a new program's.
+    static kal::platform::ArchiveFormat mfo_FormatOf(const CZNTDoc* doc)
+    {
+        return doc ? doc->mfr_ProgramData().mfo_Format() : CZNTProgramData().mfo_Format();
+    }
 
     // ---- program-wide operations
     static void mf_SetIconSet(int set) { mi_IconSet = set; }
@@ -206,7 +212,6 @@ public:
     static kal::platform::StringObjectMap<CZNTUserIconBase>* mfpC_GetUserIconMap() { return &mC_UserIcons; }
     // The serial port the main window is set to (COM1 without one).
     QString mfs_GetCommPort() const;
-    static unsigned mfui_GetFileVersion();
     CZNTSummerTime* mfpC_GetSummerTime() { return &mfr_ProgramData().mC_SummerTime; }
     const CZNTSummerTime* mfpC_GetSummerTime() const { return &mfr_ProgramData().mC_SummerTime; }
     void mf_SetSummerTime(const CZNTSummerTime& rule) { mfr_ProgramData().mC_SummerTime = rule; }

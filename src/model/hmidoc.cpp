@@ -52,15 +52,15 @@ void rebuild(Map& map)
 
 // The versions of the file being read or written go to the archive, whose
 // records ask it, and to the program, which keeps them once the file is done.
-void setFileVersion(Archive& ar, int version)
+void setFileVersion(CZNTDoc& doc, Archive& ar, int version)
 {
-    theApp().mi_FileVersion = version;
+    doc.mfr_ProgramData().mi_FileVersion = version;
     ar.setVersion(version);
 }
 
-void setWriterVersion(Archive& ar, int version)
+void setWriterVersion(CZNTDoc& doc, Archive& ar, int version)
 {
-    theApp().mi_AppVersion = version;
+    doc.mfr_ProgramData().mi_AppVersion = version;
     ar.setWriterVersion(version);
 }
 
@@ -247,7 +247,7 @@ void CHMIDoc::mf_NoteFrame()
 
 void CHMIDoc::mf_Store(Archive& ar)
 {
-    setWriterVersion(ar, kCurrentVersion);
+    setWriterVersion(*this, ar, kCurrentVersion);
     CFBDDoc* fbd = mfpC_GetFbd();
     if (!fbd)
         throw ArchiveError(ArchiveError::Generic);
@@ -265,7 +265,7 @@ void CHMIDoc::mf_Store(Archive& ar)
         version = 200;
     if (ms_WriteVersion >= 300 && ms_WriteVersion <= kCurrentVersion)
         version = ms_WriteVersion;
-    setFileVersion(ar, version);
+    setFileVersion(*this, ar, version);
     ar << qint32(version);
     if (version >= 300) {
         ar << qint32(ar.writerVersion());
@@ -273,7 +273,7 @@ void CHMIDoc::mf_Store(Archive& ar)
     } else if (version == 101) {
         fbd->Serialize101(ar);
     } else {
-        setWriterVersion(ar, 200);
+        setWriterVersion(*this, ar, 200);
         ar << qint32(200);
         CZNTDoc::Serialize(ar);
     }
@@ -335,7 +335,7 @@ void CHMIDoc::mf_SerializeImageLibrary(Archive& ar)
 
 void CHMIDoc::mf_Load(Archive& ar)
 {
-    setWriterVersion(ar, kCurrentVersion);
+    setWriterVersion(*this, ar, kCurrentVersion);
     CFBDDoc* fbd = mfpC_GetFbd();
     if (!fbd)
         throw ArchiveError(ArchiveError::Generic);
@@ -343,7 +343,7 @@ void CHMIDoc::mf_Load(Archive& ar)
     ar.setDocument(this);
     qint32 version = 0;
     ar >> version;
-    setFileVersion(ar, version);
+    setFileVersion(*this, ar, version);
     if (version < 3)
         throw ArchiveError(ArchiveError::BadIndex);
     if (version >= 300) {
@@ -357,17 +357,17 @@ void CHMIDoc::mf_Load(Archive& ar)
         }
         qint32 writer = 0;
         ar >> writer;
-        setWriterVersion(ar, writer);
+        setWriterVersion(*this, ar, writer);
         CZNTDoc::Serialize(ar);
     } else if (version >= 200) {
         mb_LoadedV200 = 1;
         qint32 writer = 0;
         ar >> writer;
-        setWriterVersion(ar, writer);
+        setWriterVersion(*this, ar, writer);
         CZNTDoc::Serialize(ar);
     } else {
         mb_LoadedV101 = 1;
-        setWriterVersion(ar, 101);
+        setWriterVersion(*this, ar, 101);
         fbd->Serialize101(ar);
     }
     fbd->mf_SetPartnerDoc(this);

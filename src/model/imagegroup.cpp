@@ -1,7 +1,7 @@
 #include "model/imagegroup.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
+#include "model/doc.h"
 
 using kal::platform::Archive;
 using kal::platform::ArchiveError;
@@ -24,7 +24,9 @@ void CZNTImageGroup::mf_SerializeReferences(Archive& ar) { mf_Serialize(ar, Memb
 
 void CZNTImageGroup::mf_Serialize(Archive& ar, Members members)
 {
-    theApp().mi_AppVersion = kImageVersion;
+    // The program the group belongs to was last written by this version.
+    if (auto* doc = dynamic_cast<CZNTDoc*>(ar.document()))
+        doc->mfr_ProgramData().mi_AppVersion = kImageVersion;
     ar.setWriterVersion(kImageVersion);
     // A group's record is an exchange archive of its own; what follows it is not.
     ar.setExchange(true);

@@ -34,14 +34,11 @@ class ProgramWideState {
 public:
     explicit ProgramWideState(CZNTDoc& any)
     {
-        CZNTApp& app = theApp();
-        m_appVersion = app.mi_AppVersion;
-        m_fileVersion = app.mi_FileVersion;
-        m_programOpen = app.mb_ProgramOpen;
+        m_programOpen = theApp().mb_ProgramOpen;
         // The shared program data in its own record.
         ArchiveBytes bytes;
         Archive ar(&bytes, Archive::Mode::Store);
-        ar.setFormat(sharedFormat());
+        ar.setFormat(kSharedFormat);
         any.CZNTDoc::Serialize(ar);
         m_shared = bytes.written();
     }
@@ -50,25 +47,18 @@ public:
     {
         ArchiveBytes bytes(m_shared);
         Archive ar(&bytes, Archive::Mode::Load);
-        ar.setFormat(sharedFormat());
+        ar.setFormat(kSharedFormat);
         any.CZNTDoc::Serialize(ar);
         restoreCounters();
     }
 
-    void restoreCounters() const
-    {
-        CZNTApp& app = theApp();
-        app.mi_AppVersion = m_appVersion;
-        app.mi_FileVersion = m_fileVersion;
-        app.mb_ProgramOpen = m_programOpen;
-    }
+    void restoreCounters() const { theApp().mb_ProgramOpen = m_programOpen; }
 
 private:
     // The shared data is kept aside in the current format.
-    static kal::platform::ArchiveFormat sharedFormat() { return {CHMIDoc::kCurrentVersion, theApp().mi_AppVersion.load(), false}; }
-
+    static constexpr kal::platform::ArchiveFormat kSharedFormat{CHMIDoc::kCurrentVersion, CHMIDoc::kCurrentVersion, false};
     QByteArray m_shared;
-    int m_appVersion, m_fileVersion, m_programOpen;
+    int m_programOpen;
 };
 
 CZNTProgram makeLinkedPair(const CZNTServices* services)
@@ -164,7 +154,7 @@ QByteArray CZNTProgramFile::mfC_WriteContents(CHMIDoc& hmi)
     const qint64 before = hmi.mf_GetStorage().stream(kContents).size();
     bytes.reserve(before + before / 8);
     Archive ar(&bytes, Archive::Mode::Store);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(hmi.mfr_ProgramData().mfo_Format());
     hmi.Serialize(ar);
     return bytes.written();
 }
@@ -173,7 +163,7 @@ void CZNTProgramFile::mf_ReadContents(const QByteArray& contents, CHMIDoc& hmi)
 {
     ArchiveBytes bytes(contents);
     Archive ar(&bytes, Archive::Mode::Load);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(hmi.mfr_ProgramData().mfo_Format());
     ar.setDocument(&hmi);
     CFBDDoc* fbd = hmi.mfpC_GetFbd();
     if (fbd)
@@ -371,6 +361,6 @@ bool CHMIDoc::mf_SaveCopyAsFile(const QString& path)
 
 bool CHMIDoc::mf_SaveBlockMap(const QString& path)
 {
-    theApp().mi_FileVersion = kCurrentVersion;
+    mfr_ProgramData().mi_FileVersion = kCurrentVersion;
     return saveContents(contentsWhile(*this, mb_BlockMapMode), path);
 }

@@ -1,6 +1,5 @@
 #include "model/savepath.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/programheader.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -233,12 +232,12 @@ QString dialogSave(CFBDDoc& fbd, const Content& c, int series, const ZNTSaveDial
 QString GetSavePathName(CFBDDoc& fbd, const QString& path, bool quiet, const ZNTSaveDialog& dialog)
 {
     const Content c = contentOf(fbd);
-    int version = theApp().mi_FileVersion.load();
+    int version = fbd.mfr_ProgramData().mi_FileVersion;
     const int series = fbd.mfi_Series();
     if (series == 1) {
         // A second-series program is written in the current format.
         version = 300;
-        theApp().mi_FileVersion = 300;
+        fbd.mfr_ProgramData().mi_FileVersion = 300;
         if (auto* hmi = dynamic_cast<CHMIDoc*>(fbd.mfpC_GetPartnerDoc())) {
             hmi->mf_SetLoadedV101(false);
             hmi->mf_SetLoadedV200(false);

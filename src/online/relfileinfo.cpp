@@ -1,6 +1,5 @@
 #include "online/relfileinfo.h"
 
-#include "appstate/zntapp.h"
 #include "forge/encode.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
@@ -120,12 +119,12 @@ public:
     {
         kal::platform::ArchiveBytes bytes(contents);
         kal::platform::Archive ar(&bytes, kal::platform::Archive::Mode::Load);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(mr_Doc.mfr_ProgramData().mfo_Format());
         ar.setDocument(&mr_Doc);
         qint32 version = 0;
         quint32 type = 0;
         ar >> version >> type;
-        if (version != theApp().mi_FileVersion.load() || type != mr_Doc.mui_TargetPLC)
+        if (version != mr_Doc.mfr_ProgramData().mi_FileVersion || type != mr_Doc.mui_TargetPLC)
             return false;
         {
             const Flags flags(mr_Hmi);

@@ -366,7 +366,7 @@ void CZNTUserFuncLib::mf_Export()
             }
             keys += {{"File Name", stemBytes},
                      {"Controller Type", number(mp_Doc->mfi_Series())},
-                     {"Version", number(theApp().mi_AppVersion.load())},
+                     {"Version", number(mp_Doc->mfr_ProgramData().mi_AppVersion)},
                      {"Date_Time", mfC_ExportTime(m_Time)}};
             exported.mfb_WriteEntry(e, keys);
             libraryServices(mp_Doc)->mf_ReloadUserFuncPalette(false);
@@ -429,7 +429,7 @@ void CZNTUserFuncLib::mf_Import()
         return mf_EndPaletteChoice();
     }
     QList<QPair<QByteArray, QByteArray>> keys{{"Controller Type", number(series)},
-                                              {"Version", number(theApp().mi_AppVersion.load())}};
+                                              {"Version", number(mp_Doc->mfr_ProgramData().mi_AppVersion)}};
     if (!replacing)
         keys.append({"", number(n)});
     keys += {{"Button", name},

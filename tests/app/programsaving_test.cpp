@@ -333,7 +333,7 @@ TEST_F(ProgramSavingTest, DroppingThe12x8SpecialSignalsMakesTheProgramOneForTheS
             EXPECT_EQ(frame()->mfi_PaletteSeries(), 0);
             shell.OnFileClose();
             ASSERT_TRUE(shell.OpenDocumentFile(path));
-            EXPECT_EQ(theApp().mi_FileVersion.load(), 200);
+            EXPECT_EQ(fbd()->mfr_ProgramData().mi_FileVersion, 200);
             EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0) << "the file";
             EXPECT_EQ(frame()->mfi_FrontControllerType(), 0) << "the main window";
             shell.OnFileClose();

@@ -106,7 +106,7 @@ TEST_F(RelocationCounts, AChangedProgramGetsANewStampAndTheOldCopyStays)
         {"block added", [](CFBDDoc& d) { AddBlock(d, new CZNTFuncOr(QPoint(0, 0), 2, &d), 2); }},
         {"GSM model", [](CFBDDoc& d) { d.mi_GSMModel = 3; }},
         {"modem model", [](CFBDDoc& d) { d.mi_ModemModel = 2; }},
-        {"older file", [](CFBDDoc&) { theApp().mi_FileVersion = 300; }},
+        {"older file", [](CFBDDoc& d) { d.mfr_ProgramData().mi_FileVersion = 300; }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
@@ -115,7 +115,7 @@ TEST_F(RelocationCounts, AChangedProgramGetsANewStampAndTheOldCopyStays)
         change(*fbd());
         otherController();
         ASSERT_TRUE(write());
-        theApp().mi_FileVersion = 350;
+        fbd()->mfr_ProgramData().mi_FileVersion = 350;
         EXPECT_NE(name(), old);
         EXPECT_EQ(count(old), 1);
         EXPECT_TRUE(filesExist(old));

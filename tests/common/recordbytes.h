@@ -1,10 +1,9 @@
 // Helpers for record tests: an object's program-file record stored to bytes
-// and loaded back (in the open program's format unless a test gives one),
-// little-endian words written out by hand, and the program's file version
+// and loaded back (in the current format unless a test gives one),
+// little-endian words written out by hand, and the file version they use
 // set for the length of a scope.
 #pragma once
 
-#include "appstate/zntapp.h"
 #include "platform/archive.h"
 
 #include <QBuffer>
@@ -15,18 +14,25 @@
 
 namespace kal::test {
 
+// The file version the helpers store and load in: the current one unless a
+// test sets another for a scope.
+inline int& recordFileVersion()
+{
+    static int version = 350;
+    return version;
+}
+
 class FileVersion {
 public:
-    explicit FileVersion(int version) { theApp().mi_FileVersion = version; }
-    ~FileVersion() { theApp().mi_FileVersion = 350; }
+    explicit FileVersion(int version) { recordFileVersion() = version; }
+    ~FileVersion() { recordFileVersion() = 350; }
 };
 
-// The open program's format, as an exchange archive when `exchange` is set.
+// The format records are stored and loaded in, as an exchange archive when
+// `exchange` is set.
 inline kal::platform::ArchiveFormat programFormat(bool exchange = false)
 {
-    kal::platform::ArchiveFormat format = theApp().mfo_ProgramFormat();
-    format.exchange = exchange;
-    return format;
+    return {recordFileVersion(), 350, exchange};
 }
 
 inline QByteArray store(kal::platform::Object& object, const kal::platform::ArchiveFormat& format = programFormat())

@@ -5,6 +5,7 @@
 #include "acceptuserfunc.h"
 #include "appstate/commandids.h"
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
@@ -54,7 +55,7 @@ QByteArray expectedCopy(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& blocks, c
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(kal::test::programFormat());
     ar.setDocument(doc);
     ar.setVersion(350);
     ar << quint32(101 | (350 << 8)) << quint32(blocks.size()) << CFBDView::mui_OwnThreadId << quint32(1);
@@ -137,7 +138,7 @@ TEST_F(Clipboard, CopyOfTwoBlocksAndTheirWireWritesTheHeaderListsAndWire)
     EXPECT_EQ(wordAt(bytes, wireClass - 8), 1u);
     // Byte for byte: header, block count, token, flag; the two blocks in
     // selection order; the one wire.
-    ASSERT_EQ(theApp().mi_FileVersion.load(), 350);
+    ASSERT_EQ(fbd()->mfr_ProgramData().mi_FileVersion, 350);
     const QByteArray expected = expectedCopy(fbd(), {a, b}, {fbd()->mf_GetConnectObjs().front()});
     EXPECT_EQ(bytes.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
 

@@ -4,6 +4,7 @@
 #include "editorshell.h"
 
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "blocks/display/display.h"
 #include "blocks/display/displayextdlg.h"
 #include "common/scripteddialogs.h"
@@ -115,7 +116,7 @@ protected:
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
             kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-            ar.setFormat(theApp().mfo_ProgramFormat());
+            ar.setFormat(kal::test::programFormat());
             e.value->Serialize(ar);
             out[e.key] = buffer.data() + QByteArray::number(e.value->mfi_GetWndId());
         }

@@ -98,12 +98,12 @@ TEST_F(DispManagerSection, TheSectionHoldsTheHeaderAndTheUsedRows)
         int series;
     } none[] = {{"first series", 350, 0}};
     for (const Case& c : none) {
-        const int version = theApp().mi_AppVersion;
+        const int version = fbd()->mfr_ProgramData().mi_AppVersion;
         const int type = fbd()->mfui_GetTargetPLC();
-        theApp().mi_AppVersion = c.version;
+        fbd()->mfr_ProgramData().mi_AppVersion = c.version;
         fbd()->mf_SetTargetPLC(c.series ? 3 : 0);
         const QByteArray old = contents();
-        theApp().mi_AppVersion = version;
+        fbd()->mfr_ProgramData().mi_AppVersion = version;
         fbd()->mf_SetTargetPLC(unsigned(type));
         EXPECT_FALSE(old.contains(header(2, before))) << c.what;
     }

@@ -178,7 +178,7 @@ TEST_F(DispMgrOldFile, AVersion330FileLosesTheDisplaysOfAScreenWithoutARow)
         CHMIDoc::ms_WriteVersion = 0;
         shell.OnFileClose();
         ASSERT_TRUE(shell.OpenDocumentFile(path));
-        EXPECT_EQ(theApp().mi_FileVersion.load(), version);
+        EXPECT_EQ(fbd()->mfr_ProgramData().mi_FileVersion, version);
         const bool repaired = version < 331;
         EXPECT_TRUE(fbd()->mfpC_GetBlockItem(1));
         EXPECT_TRUE(fbd()->mfpC_GetBlockItem(11));

@@ -58,7 +58,7 @@ protected:
     {
         shell.OnFileClose();
         EXPECT_TRUE(shell.OpenDocumentFile(path));
-        return theApp().mi_FileVersion.load();
+        return fbd()->mfr_ProgramData().mi_FileVersion;
     }
     CZNTSig* addSignal(unsigned letter, unsigned number)
     {

@@ -19,6 +19,8 @@
 #include <QSpinBox>
 #include <QtEndian>
 
+#include <utility>
+
 namespace {
 
 qint32 storedInt(const QByteArray& b, int at) { return qFromLittleEndian<qint32>(b.constData() + at); }
@@ -29,7 +31,7 @@ protected:
     // function's) at file version `version`.
     static QByteArray written(CFBDWnd* sheet, int version, bool userFunc = false, int exchange = 0)
     {
-        const int versionBefore = theApp().mi_FileVersion.exchange(version);
+        const int versionBefore = std::exchange(kal::test::recordFileVersion(), version);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         {
@@ -41,7 +43,7 @@ protected:
             else
                 CZNTSheetStorage::mf_Serialize(*sheet, ar);
         }
-        theApp().mi_FileVersion = versionBefore;
+        kal::test::recordFileVersion() = versionBefore;
         return buffer.data();
     }
     // A user function with the given pin counts, placed with the new-function tool.

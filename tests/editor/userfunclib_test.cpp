@@ -370,7 +370,7 @@ TEST_F(UserFuncLib, PlacingARegisteredFunctionBuildsItFromItsFile)
     EXPECT_EQ(placed->mfi_GetWordInputCount(), 2);
     EXPECT_EQ(placed->mfi_GetBitOutputCount(), 1);
     EXPECT_TRUE(fbd()->mfpC_GetFBDWindow(2));
-    EXPECT_EQ(theApp().mi_FileVersion.load(), 350);
+    EXPECT_EQ(fbd()->mfr_ProgramData().mi_FileVersion, 350);
 
     // A missing function file and a damaged one place nothing.
     const int blocks = fbd()->mf_GetBlockItemsMap()->GetCount();

@@ -1,4 +1,5 @@
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "fakes.h"
 #include "common/testservices.h"
 #include "model/dialoglauncher.h"
@@ -13,8 +14,8 @@ using kal::platform::Archive;
 namespace {
 
 struct VersionGuard {
-    VersionGuard() : version(theApp().mi_FileVersion.load()) {}
-    ~VersionGuard() { theApp().mi_FileVersion = version; }
+    VersionGuard() : version(kal::test::recordFileVersion()) {}
+    ~VersionGuard() { kal::test::recordFileVersion() = version; }
     int version;
 };
 
@@ -140,7 +141,7 @@ TEST(BlockItem, RecordByteForByteInEveryVersion)
     RegisterModelClasses();
     for (int version : {101, 200, 300, 350}) {
         SCOPED_TRACE(version);
-        theApp().mi_FileVersion = version;
+        kal::test::recordFileVersion() = version;
         FakeDoc doc(101);
         CZNTBlockItem* item = makeBlock(doc, 7);
         item->mf_SetCommentInfo("Pump on", 1, 0, 1);
@@ -170,7 +171,7 @@ TEST(BlockItem, RecordByteForByteInEveryVersion)
 TEST(BlockItem, ControlDisplayLayerItemsHaveNoPinArray)
 {
     VersionGuard guard;
-    theApp().mi_FileVersion = 350;
+    kal::test::recordFileVersion() = 350;
     FakeDoc doc(101);
     CZNTBlockItem* item = makeBlock(doc, 7);
     item->mf_SetWndId(-12);
@@ -182,7 +183,7 @@ TEST(BlockItem, PastedBlocksForgetTheirLinkBindings)
 {
     VersionGuard guard;
     RegisterModelClasses();
-    theApp().mi_FileVersion = 350;
+    kal::test::recordFileVersion() = 350;
     FakeDoc doc(101);
     CZNTBlockItem* item = makeBlock(doc, 7);
     item->mfC_GetParamInfo() = {_paramInfo{5, "Sum", 1, 3}};
@@ -199,7 +200,7 @@ TEST(BlockItem, PastedBlocksForgetTheirLinkBindings)
 TEST(BlockItem, SchematicCopyWritesAnEmptyPinArray)
 {
     VersionGuard guard;
-    theApp().mi_FileVersion = 200;
+    kal::test::recordFileVersion() = 200;
     FakeDoc doc(102);
     CZNTBlockItem item(QPoint(100, 100), 36, "AND", 36, &doc);
     item.mf_SetId(7);

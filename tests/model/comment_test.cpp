@@ -1,4 +1,5 @@
 #include "common/testservices.h"
+#include "common/recordbytes.h"
 #include "appstate/zntapp.h"
 #include "gridofffixture.h"
 #include "model/cntritem.h"
@@ -30,7 +31,7 @@ protected:
     void TearDown() override
     {
         GridOffTest::TearDown();
-        theApp().mi_FileVersion = 350;
+        kal::test::recordFileVersion() = 350;
     }
 
     CZNTComment* comment(const DocRect& r)
@@ -53,7 +54,7 @@ TEST_F(CommentFixture, Record)
     c->mf_SetText("one\r\ntwo");
     for (int version : {101, 350}) {
         SCOPED_TRACE(version);
-        theApp().mi_FileVersion = version;
+        kal::test::recordFileVersion() = version;
         Bytes expected;
         expected.cls("CZNTComment").i32(12001).i32(100).i32(100).i32(200).i32(150);
         if (version >= 200)

@@ -1,4 +1,5 @@
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "common/testrunstate.h"
 #include "gridofffixture.h"
 #include "model/connect.h"
@@ -26,7 +27,7 @@ protected:
     void TearDown() override
     {
         GridOffTest::TearDown();
-        theApp().mi_FileVersion = 350;
+        kal::test::recordFileVersion() = 350;
     }
 
     FakeMessages messages;
@@ -57,7 +58,7 @@ TEST_F(WireFixture, RecordByVersionAndBackAgain)
     wire->mf_SetParentWireId(-1);
     for (int version : {101, 200, 350}) {
         SCOPED_TRACE(version);
-        theApp().mi_FileVersion = version;
+        kal::test::recordFileVersion() = version;
         Bytes expected;
         expected.cls("CZNTConnect").i32(3).i32(140).i32(120).i32(300).i32(220);
         if (version >= 200)
@@ -86,7 +87,7 @@ TEST_F(WireFixture, RecordByVersionAndBackAgain)
 TEST_F(WireFixture, ExchangeArchiveCarriesTheRatioAtAnyVersion)
 {
     std::unique_ptr<CZNTConnect> wire(handWire(fbd));
-    theApp().mi_FileVersion = 101;
+    kal::test::recordFileVersion() = 101;
     const QByteArray bytes = storeBytes([&](kal::platform::Archive& ar) {
         ar.setExchange(true);
         ar.WriteObject(wire.get());

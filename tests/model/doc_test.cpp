@@ -1,4 +1,5 @@
 #include "appstate/commandids.h"
+#include "common/recordbytes.h"
 #include "appstate/zntapp.h"
 #include "common/testrunstate.h"
 #include "fakes.h"
@@ -18,10 +19,10 @@ using kal::platform::ArchiveError;
 namespace {
 
 struct AppGuard {
-    AppGuard() : version(theApp().mi_FileVersion.load()) {}
+    AppGuard() : version(kal::test::recordFileVersion()) {}
     ~AppGuard()
     {
-        theApp().mi_FileVersion = version;
+        kal::test::recordFileVersion() = version;
         theApp().mb_ClosingProgram = 0;
     }
     int version;
@@ -430,7 +431,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
     RegisterModelClasses();
     for (int version : {101, 200, 300, 350}) {
         SCOPED_TRACE(version);
-        theApp().mi_FileVersion = version;
+        kal::test::recordFileVersion() = version;
         FakeDoc doc(101);
         CZNTDoc::mC_FontName = "Times New Roman CYR";
         CZNTDoc::mi_FontSize = 12;
@@ -467,7 +468,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
 TEST(DocSharedData, AWrongTagIsABadFormat)
 {
     AppGuard guard;
-    theApp().mi_FileVersion = 350;
+    kal::test::recordFileVersion() = 350;
     FakeDoc doc(101);
     QByteArray bytes = sharedDataBytes(350);
     bytes.replace("MORVIK", "Morvik");

@@ -1,4 +1,5 @@
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "fakes.h"
 #include "model/grid.h"
 #include "model/pin.h"
@@ -221,7 +222,7 @@ TEST(DrawObj, FbdBlockSnapsItsIconOriginOnTheFirstMove)
 TEST(DrawObj, ShapeRecordsByVersionAndExchangeArchive)
 {
     RegisterModelClasses();
-    const int oldVersion = theApp().mi_FileVersion.load();
+    const int oldVersion = kal::test::recordFileVersion();
     FakeDoc doc(102);
     CZNTRect rect(DocRect(10, 20, 110, 70), &doc);
     rect.mf_SetId(12005);
@@ -239,7 +240,7 @@ TEST(DrawObj, ShapeRecordsByVersionAndExchangeArchive)
     for (const Case& c : {Case{101, 0, false, 101}, Case{101, 1, true, 101}, Case{200, 0, true, 200},
                           Case{350, 0, true, 350}, Case{101, 0, false, 350}, Case{350, 0, true, 101}}) {
         SCOPED_TRACE(testing::Message() << c.version << (c.exchange ? " exchange" : "") << " in " << c.program);
-        theApp().mi_FileVersion = c.program;
+        kal::test::recordFileVersion() = c.program;
         Bytes expected;
         expected.cls("CZNTRect").i32(12005).i32(10).i32(20).i32(110).i32(70);
         if (c.sheetFields)
@@ -270,5 +271,5 @@ TEST(DrawObj, ShapeRecordsByVersionAndExchangeArchive)
         EXPECT_EQ(loaded->mfpC_GetDocument(), &doc);
         delete loaded;
     }
-    theApp().mi_FileVersion = oldVersion;
+    kal::test::recordFileVersion() = oldVersion;
 }

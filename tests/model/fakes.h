@@ -3,6 +3,7 @@
 // that records, a view, a host, online services, and FBD and schematic
 // documents with item maps, wires and I/O slots.
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "common/testservices.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
@@ -267,7 +268,7 @@ QByteArray storeBytes(Fn&& write, kal::platform::Object* document = nullptr)
     {
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
         ar.setDocument(document);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(kal::test::programFormat());
         write(ar);
     }
     return buffer.data();
@@ -281,6 +282,6 @@ void loadBytes(const QByteArray& bytes, Fn&& read, kal::platform::Object* docume
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
     ar.setDocument(document);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(kal::test::programFormat());
     read(ar);
 }

@@ -1,6 +1,7 @@
 // The FBD document: wire ids, block lookups by device, vacant signals, the
 // link-device table and program settings.
 #include "appstate/commandids.h"
+#include "common/recordbytes.h"
 #include "kinds/typecodes.h"
 #include "fakes.h"
 #include "common/missingservices.h"
@@ -45,7 +46,7 @@ QByteArray blockAndLinkTable(CFBDDoc& doc, CZNTBlockItem* block)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(kal::test::programFormat());
     ar.WriteObject(block);
     doc.mfpC_GetVirtualDevice()->Serialize(ar);
     return bytes;
@@ -286,7 +287,7 @@ TEST_F(FbdDoc, TheLinkTableRefusesABlockTheReaderHasGivenUp)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(kal::test::programFormat());
     ar.setDocument(&reading);
     delete ar.ReadObject(); // read, then given up: the table's entry refers back to it
     EXPECT_THROW(reading.mfpC_GetVirtualDevice()->Serialize(ar), kal::platform::ArchiveError);

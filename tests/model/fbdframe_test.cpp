@@ -1,4 +1,5 @@
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "gridofffixture.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -24,7 +25,7 @@ protected:
     void TearDown() override
     {
         GridOffTest::TearDown();
-        theApp().mi_FileVersion = 350;
+        kal::test::recordFileVersion() = 350;
     }
 
     FakeMessages messages;

@@ -2,6 +2,7 @@
 // it, the second-series settings that close it, by version and series, and
 // what a read gives back.
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "common/stateguard.h"
 #include "fakes.h"
 
@@ -66,7 +67,7 @@ protected:
     }
     QByteArray write(int version)
     {
-        theApp().mi_FileVersion = version;
+        kal::test::recordFileVersion() = version;
         return storeBytes([&](kal::platform::Archive& ar) { fbd().Serialize(ar); }, program.mp_Hmi.get());
     }
     static Bytes head(int type, bool v300)

@@ -4,6 +4,7 @@
 #include "fakes.h"
 
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "model/comment.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
@@ -67,7 +68,7 @@ QByteArray storedSheet(Source& source)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(kal::test::programFormat());
     ar.setDocument(&source.doc);
     CZNTSheetStorage::mf_Serialize(*source.sheet, ar);
     return bytes;
@@ -79,7 +80,7 @@ void paste(CFBDDoc& doc, const QByteArray& bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(kal::test::programFormat());
     ar.setDocument(&doc);
     doc.mb_Pasting = 1;
     doc.mb_PasteIdsLeft = doc.mb_PasteMsgShown = doc.mb_PasteRejectMsg = 1;
@@ -103,7 +104,7 @@ protected:
     void useType(int controllerType)
     {
         type = controllerType;
-        theApp().mi_FileVersion = 350;
+        kal::test::recordFileVersion() = 350;
     }
     CZNTProgram target()
     {

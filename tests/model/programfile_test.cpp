@@ -4,6 +4,7 @@
 #include "../../bench/programfile/largeprogram.h"
 
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "model/comment.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
@@ -37,8 +38,7 @@ namespace {
 void useCurrentFormat()
 {
     RegisterModelClasses();
-    theApp().mi_FileVersion = 350;
-    theApp().mi_AppVersion = 350;
+    kal::test::recordFileVersion() = 350;
 }
 
 // A program of controller type `type`: signals in the main sheet's slots, a
@@ -95,13 +95,13 @@ QByteArray contentsOf(CZNTProgram& program) { return CZNTProgramFile::mfC_WriteC
 std::map<std::string, QByteArray> objectsOf(CZNTProgram& program, bool withFunctionBlocks = true)
 {
     std::map<std::string, QByteArray> out;
-    theApp().mi_FileVersion = 350;
+    kal::test::recordFileVersion() = 350;
     auto record = [](kal::platform::Object* object) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(kal::test::programFormat());
         ar.WriteObject(object);
         return bytes;
     };

@@ -1,4 +1,5 @@
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "common/testrunstate.h"
 #include "fakes.h"
 #include "sheetfakes.h"
@@ -32,7 +33,7 @@ protected:
     void TearDown() override
     {
         GridOffTest::TearDown();
-        theApp().mi_FileVersion = 350;
+        kal::test::recordFileVersion() = 350;
     }
 
     static int slotY(unsigned n) { return 60 + 30 * int(n - 1); }
@@ -116,7 +117,7 @@ TEST_F(SignalFixture, SaveAndLoadRewriteTheIconNames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        theApp().mi_FileVersion = c.version;
+        kal::test::recordFileVersion() = c.version;
         CZNTSig sig(QPoint(100, 100), c.name, c.letter, 5, 0, c.kind, &program.fbd);
         if (std::string_view(c.name) == "SUBFBD IO PIN") {
             // A stored output connection item with two pins loses the second.

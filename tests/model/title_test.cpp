@@ -1,4 +1,5 @@
 #include "common/testservices.h"
+#include "common/recordbytes.h"
 #include "appstate/zntapp.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdtitlerect.h"
@@ -21,7 +22,7 @@ const ZNTCharWidth kTenWide = [](quint8) { return 10; };
 class TitleFixture : public ::testing::Test {
 protected:
     void SetUp() override { RegisterModelClasses(); }
-    void TearDown() override { theApp().mi_FileVersion = 350; }
+    void TearDown() override { kal::test::recordFileVersion() = 350; }
     FakeMessages messages;
     FakeFbd fbd;
 };
@@ -48,7 +49,7 @@ TEST_F(TitleFixture, RecordUsesTheStandardRectangleOfTheSeries)
     };
     for (const Case& c : {Case{350, 0, 192, 292, true}, Case{350, 1, 42, 362, true}, Case{101, 0, 192, 292, false}}) {
         SCOPED_TRACE(c.version * 10 + c.series);
-        theApp().mi_FileVersion = c.version;
+        kal::test::recordFileVersion() = c.version;
         fbd.target = c.series ? 3 : 0;
         Bytes expected;
         expected.i32(0).i32(c.left).i32(22).i32(c.right).i32(62);

@@ -2,6 +2,7 @@
 // or a registered function's sheet): the details travel whatever the file
 // version, and the block lands on the sheet it is read for.
 #include "sheetfakes.h"
+#include "common/recordbytes.h"
 
 #include "appstate/zntapp.h"
 #include "common/stateguard.h"
@@ -22,7 +23,7 @@ TEST(TitleBlockExchange, DetailsTravelAtAnyVersionAndTheBlockTakesTheSheetItIsRe
     title.mf_SetTitleInfo(info);
     title.mf_SetWndId(0);
 
-    theApp().mi_FileVersion = 101;
+    kal::test::recordFileVersion() = 101;
     const QByteArray bytes = storeBytes(
         [&](kal::platform::Archive& ar) {
             ar.setExchange(true);

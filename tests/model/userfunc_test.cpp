@@ -5,6 +5,7 @@
 #include "common/testservices.h"
 
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        theApp().mi_FileVersion = 350;
+        kal::test::recordFileVersion() = 350;
     }
     FakeMessages messages;
 };
@@ -289,7 +290,7 @@ QByteArray storeFunction(CFBDDoc& doc, int wnd)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(kal::test::programFormat());
         ar.setDocument(&doc);
         CZNTSheetStorage::mfb_SerializeUserFunc(*doc.mfpC_GetFBDWindow(wnd), ar);
     }
@@ -335,7 +336,7 @@ bool readFunction(CFBDDoc& doc, int wnd, const QByteArray& bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(kal::test::programFormat());
     ar.setDocument(&doc);
     return CZNTSheetStorage::mfb_SerializeUserFunc(*doc.mfpC_GetFBDWindow(wnd), ar);
 }
@@ -576,7 +577,7 @@ TEST_F(UserFunc, AStoredFunctionWithASpecialOutputTheProgramHasIsNotInserted)
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(kal::test::programFormat());
         ar.setDocument(&doc);
         return CZNTSheetStorage::mfb_CheckInsertConflicts(*doc.mfpC_GetFBDWindow(0), ar);
     };

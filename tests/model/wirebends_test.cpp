@@ -4,6 +4,7 @@
 #include "sheetfakes.h"
 
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "platform/archive.h"
 
 #include <QBuffer>
@@ -112,7 +113,7 @@ TEST_F(WireBends, APastedWireTakesItsLoadedRatio)
     buffer.open(QIODevice::WriteOnly);
     {
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(kal::test::programFormat());
         ar.setDocument(&fbd);
         ar.setVersion(350);
         ar.WriteObject(trunk);
@@ -120,7 +121,7 @@ TEST_F(WireBends, APastedWireTakesItsLoadedRatio)
     buffer.close();
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(kal::test::programFormat());
     ar.setDocument(&fbd);
     ar.setVersion(350);
     auto* read = ar.ReadObjectAs<CZNTConnect>();

@@ -148,9 +148,9 @@ TEST(RelocationCopies, UnchangedProgramKeepsItsCopyAndAChangedOneGetsANewStamp)
     EXPECT_EQ(count, 2);
 
     // A map written under another file version no longer matches.
-    theApp().mi_FileVersion = 340;
+    doc.mfr_ProgramData().mi_FileVersion = 340;
     EXPECT_FALSE(CheckRelocationMap(doc, name, dir.path()));
-    theApp().mi_FileVersion = 350;
+    doc.mfr_ProgramData().mi_FileVersion = 350;
     EXPECT_TRUE(CheckRelocationMap(doc, name, dir.path()));
 
     // Another controller type: a new stamp, and the old copy keeps its count.

@@ -67,7 +67,7 @@ TEST_F(ZoneInputs, FileKeepsRecordsAndOptionAndTheNamesFollowTheTimerOnA)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         kal::platform::Archive out(&buffer, kal::platform::Archive::Mode::Store);
-        out.setFormat(theApp().mfo_ProgramFormat());
+        out.setFormat({350, 350, false});
         zone->Serialize(out);
     }
     const char* tail = bytes.constData() + bytes.size() - 40;

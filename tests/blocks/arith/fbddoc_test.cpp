@@ -34,11 +34,9 @@ class FbdDocWordInputs : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_Version = theApp().mi_FileVersion;
         RegisterModelClasses();
         RegisterArithClasses();
         RegisterLogicClasses();
-        theApp().mi_FileVersion = 350;
         // Type 3, the first controller of the second series.
         program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
         ASSERT_TRUE(program);
@@ -74,11 +72,6 @@ protected:
         wire(subCounter, 3, wordOut, 0, wnd);
         wire(wordIn, 0, subAdder, 2, wnd);
     }
-    void TearDown() override
-    {
-        theApp().mi_FileVersion = m_Version;
-    }
-
     template <class T>
     T* addBlock(T* block, int sheet)
     {
@@ -120,7 +113,6 @@ protected:
     CZNTFuncAddition* subAdder = nullptr;
 
 private:
-    int m_Version = 0;
 };
 
 } // namespace

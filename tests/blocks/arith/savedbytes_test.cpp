@@ -82,7 +82,6 @@ std::vector<Factory> everyKind()
 // series).
 QByteArray savedProgram(int saveFormat, int type)
 {
-    theApp().mi_FileVersion = 350;
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram(nullptr, type);
     EXPECT_TRUE(program);
     if (!program)

@@ -34,7 +34,7 @@ QByteArray storeIn(CFBDDoc& doc, kal::platform::Object& object)
     buffer.open(QIODevice::WriteOnly);
     {
         Archive ar(&buffer, Archive::Mode::Store);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(kal::test::programFormat());
         ar.setDocument(&doc);
         object.Serialize(ar);
     }
@@ -47,7 +47,7 @@ void loadIn(CFBDDoc& doc, kal::platform::Object& object, const QByteArray& bytes
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     Archive ar(&buffer, Archive::Mode::Load);
-    ar.setFormat(theApp().mfo_ProgramFormat());
+    ar.setFormat(kal::test::programFormat());
     ar.setDocument(&doc);
     object.Serialize(ar);
     EXPECT_EQ(ar.bytesLeft(), 0);
@@ -302,7 +302,7 @@ TEST_F(DisplayRecords, ADisplaysRecordMayHoldItsSourceBlockItself)
         buffer.open(QIODevice::WriteOnly);
         {
             Archive ar(&buffer, Archive::Mode::Store);
-            ar.setFormat(theApp().mfo_ProgramFormat());
+            ar.setFormat(kal::test::programFormat());
             for (kal::platform::Object* object : objects)
                 ar.WriteObject(object);
         }
@@ -330,7 +330,7 @@ TEST_F(DisplayRecords, ADisplaysRecordMayHoldItsSourceBlockItself)
     CZNTBlockItem* entry = nullptr;
     {
         Archive ar(&buffer, Archive::Mode::Load);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(kal::test::programFormat());
         ar.setDocument(&other);
         loaded.reset(ar.ReadOwnedObjectAs<CZNTFuncDisplay>());
         entry = ar.ReadOwnedObjectAs<CZNTBlockItem>();

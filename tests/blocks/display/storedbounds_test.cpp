@@ -40,8 +40,7 @@ protected:
     {
         RegisterModelClasses();
         RegisterDisplayClasses();
-        theApp().mi_FileVersion = 350;
-        theApp().mi_AppVersion = 350;
+        kal::test::recordFileVersion() = 350;
     }
 
     // A second-series program with a display block, a control display of

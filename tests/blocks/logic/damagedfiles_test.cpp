@@ -4,6 +4,7 @@
 // for the moment of the save, which gives the back-reference a damaged file
 // holds where an owned object belongs.
 #include "appstate/zntapp.h"
+#include "common/recordbytes.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
 #include "blocks/logic/logicclasses.h"
@@ -38,8 +39,7 @@ struct DamagedFiles : ::testing::Test {
     // Programs are written and read at the current file version.
     static void currentVersion()
     {
-        theApp().mi_FileVersion = 350;
-        theApp().mi_AppVersion = 350;
+        kal::test::recordFileVersion() = 350;
     }
 
     // A new program for controller type `type` with two AND blocks (1, 2)
@@ -169,7 +169,7 @@ TEST_F(DamagedFiles, ASlotOfNoPinIsDroppedSoTheProgramSavesIntoAFileThatOpens)
         QBuffer buffer(&fields);
         buffer.open(QIODevice::WriteOnly);
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setFormat(kal::test::programFormat());
         slot->Serialize(ar);
     }
     const qsizetype at = bytes.indexOf(fields);

@@ -1,6 +1,7 @@
 // A whole program holding one block of every logic kind, in both documents,
 // saved as a program file's contents and opened again.
 #include "blocks/logic/funcbool.h"
+#include "common/recordbytes.h"
 #include "blocks/logic/logicclasses.h"
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
@@ -47,8 +48,7 @@ struct LogicProgramFile : ::testing::Test {
 
 TEST_F(LogicProgramFile, EveryBlockKindSavedAndOpenedUnchanged)
 {
-    theApp().mi_FileVersion = 350;
-    theApp().mi_AppVersion = 350;
+    kal::test::recordFileVersion() = 350;
 
     CZNTProgram program = newProgram();
     ASSERT_TRUE(program);
@@ -64,7 +64,7 @@ TEST_F(LogicProgramFile, EveryBlockKindSavedAndOpenedUnchanged)
     CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(saved);
     ASSERT_TRUE(opened);
     EXPECT_TRUE(messages.ids().isEmpty());
-    theApp().mi_FileVersion = 350;
+    kal::test::recordFileVersion() = 350;
     for (int id : ids) {
         SCOPED_TRACE(id);
         using DocPair = std::pair<CZNTDoc*, CZNTDoc*>;

@@ -2,6 +2,7 @@
 // the base part, byte for byte, at every file version, and a whole set of
 // blocks written and read back through object records.
 #include "blocks/logic/counter.h"
+#include "common/recordbytes.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/delayalt.h"
 #include "blocks/logic/delayoneshot.h"
@@ -145,7 +146,7 @@ TEST(LogicRecords, OwnFieldsByteForByteAtEveryVersion)
     for (const RecordCase& c : recordCases()) {
         for (int version : {101, 200, 300, 350}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(version));
-            theApp().mi_FileVersion = version;
+            kal::test::recordFileVersion() = version;
             FakeFbdDoc doc;
             CZNTBlockItem* block = c.make(&doc);
             block->mf_SetId(7);
@@ -177,7 +178,7 @@ TEST(LogicRecords, EveryBlockKindWrittenAndReadBackUnchanged)
     AppStateGuard guard;
     RegisterModelClasses();
     RegisterLogicClasses();
-    theApp().mi_FileVersion = 350;
+    kal::test::recordFileVersion() = 350;
     FakeFbdDoc doc;
     QList<CZNTBlockItem*> blocks;
     int id = 1;
@@ -221,7 +222,7 @@ TEST(LogicRecords, AnOverlongExpressionIsRefusedAsDamaged)
     AppStateGuard guard;
     RegisterModelClasses();
     RegisterLogicClasses();
-    theApp().mi_FileVersion = 350;
+    kal::test::recordFileVersion() = 350;
     FakeFbdDoc doc;
     auto* block = new CZNTFuncBool(QPoint(0, 0), 1, &doc);
     doc.mf_AddBlockItem(1, block);
