@@ -21,8 +21,7 @@ CZNTAppViewDialogs::~CZNTAppViewDialogs() = default;
 void CZNTAppViewDialogs::mf_IconDialog(CZNTView* view, int command)
 {
     if (command == cmd::UserSigIcons) {
-        CZNTSigIconDlg dlg(mp_IconPaletteUi.get(), mp_Frame);
-        dlg.mf_SetDoc(view->GetDocument());
+        CZNTSigIconDlg dlg(*view->GetDocument(), mp_IconPaletteUi.get(), mp_Frame);
         dlg.mf_SetView(view);
         dlg.exec();
         return;

@@ -467,8 +467,8 @@ void CMainFrame::mf_CreateToolBars()
     mfpC_Action(cmd::ContextHelp)->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
     mp_ZoomBox = new CZNTZoomBox(mp_StandardBar);
     mp_ZoomBox->setObjectName(QStringLiteral("IDC_%1").arg(cmd::ZoomBox));
-    mp_ZoomBox->setToolTip(kal::factory::mfC_ToolTipText(kal::factory::mfC_GetPaletteText(cmd::ZoomBox)));
-    mp_ZoomBox->setStatusTip(kal::factory::mfC_GetPaletteText(cmd::ZoomBox));
+    mp_ZoomBox->setToolTip(kal::factory::mfC_ToolTipText(kal::factory::mfC_GetPaletteText(nullptr, cmd::ZoomBox)));
+    mp_ZoomBox->setStatusTip(kal::factory::mfC_GetPaletteText(nullptr, cmd::ZoomBox));
     connect(mp_ZoomBox, &QComboBox::activated, this, [this](int) { mf_OnCommand(cmd::ZoomBox); });
     mp_StandardBar->addSeparator();
     mp_StandardBar->addWidget(mp_ZoomBox);

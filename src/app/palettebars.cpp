@@ -35,26 +35,27 @@ QPoint du(int x, int y)
     return {x * 6 / 4, y * 13 / 8};
 }
 
-// Puts a block's picture on a palette button: the user's icon of that name,
-// else, where the palette offers them, the built-in one. A name with
-// neither leaves the button as it is and answers false.
-bool setBlockPicture(QToolButton* button, const QByteArray& name, QSize size, QPoint at, bool builtIn)
+// Puts a block's picture on a palette button: the user's icon of that name
+// in `program`, else, where the palette offers them, the built-in one. A
+// name with neither leaves the button as it is and answers false.
+bool setBlockPicture(const CZNTDoc* program, QToolButton* button, const QByteArray& name, QSize size, QPoint at,
+                     bool builtIn)
 {
     QPixmap pm(size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    if (!CZNTDoc::mfb_DrawUserOrSystemIcon(&p, name, at, 0)
+    if (!CZNTDoc::mfb_DrawUserOrSystemIcon(program, &p, name, at, 0)
         && !(builtIn && CZNTSystemIcons::mfb_DrawSystemIcon(&p, name, 0, CZNTDoc::mfi_GetIconSet(), at)))
         return false;
     button->setIcon(QIcon(pm));
     return true;
 }
 
-// The control's palette text: shortened in its tool tip, whole in the
-// status line.
+// The built-in control's palette text: shortened in its tool tip, whole in
+// the status line.
 void nameControl(QWidget* control, int id)
 {
-    const QString text = kal::factory::mfC_GetPaletteText(id);
+    const QString text = kal::factory::mfC_GetPaletteText(nullptr, id);
     control->setToolTip(kal::factory::mfC_ToolTipText(text));
     control->setStatusTip(text);
 }
@@ -204,7 +205,7 @@ QToolButton* CMainFrame::mf_MakePaletteButton(QWidget* bar, ZNTPaletteShape shap
     b->setFocusPolicy(Qt::TabFocus);
     // The tip names the kind; the status line shows the whole text. A kind
     // the program cannot make yet shows its button grayed.
-    const QString text = kal::factory::mfC_GetPaletteText(id);
+    const QString text = kal::factory::mfC_GetPaletteText(mp_PaletteDoc, id);
     b->setToolTip(kal::factory::mfC_ToolTipText(text));
     b->setStatusTip(text);
     if (id >= 20100 && id <= 20405 && !kal::factory::mfb_HasCreator(id))
@@ -302,7 +303,7 @@ void CMainFrame::mf_FillSignalPage(ZNTPaletteBar bar)
             picture = QPixmap(24, 24);
             picture.fill(Qt::transparent);
             QPainter p(&picture);
-            CZNTDoc::mfb_DrawUserOrSystemIcon(&p, it->second.mC_Name, {0, 0}, 0);
+            CZNTDoc::mfb_DrawUserOrSystemIcon(mp_PaletteDoc, &p, it->second.mC_Name, {0, 0}, 0);
         }
         buttons.push_back(mf_MakePaletteButton(input ? c.mp_InputBar : c.mp_OutputBar, ZNTPaletteShape::Signal, i,
                                                it->second.mw_CommandId, picture));
@@ -345,7 +346,7 @@ void CMainFrame::mf_SetFuncButtonBitmap(int button, const QString& name)
     // A name without a picture leaves the button blank rather than showing
     // the block it offered before.
     QToolButton* b = mC_FuncButtons[size_t(button)];
-    if (!setBlockPicture(b, kal::platform::toCp1251(name), {36, 36}, {0, 0}, true))
+    if (!setBlockPicture(mp_PaletteDoc, b, kal::platform::toCp1251(name), {36, 36}, {0, 0}, true))
         b->setIcon(QIcon());
 }
 
@@ -363,7 +364,7 @@ void CMainFrame::mf_UpdatePaletteBitmaps()
     }
     int pos = 0;
     for (const CZNTPaletteEntry& e : mfC_LogicPaletteEntries()) {
-        setBlockPicture(mC_LogicButtons[size_t(pos)], e.mC_Name, {36, 48}, {0, 6}, true);
+        setBlockPicture(mp_PaletteDoc, mC_LogicButtons[size_t(pos)], e.mC_Name, {36, 48}, {0, 6}, true);
         ++pos;
     }
 }
@@ -383,11 +384,11 @@ void CMainFrame::mf_LoadSeries1UserFuncButtons()
 namespace {
 
 // The highest command id the program's user signals hold; 20500 when none.
-quint16 lastUserSignalId()
+quint16 lastUserSignalId(const CZNTDoc& program)
 {
     quint16 last = 20500;
-    for (quint16 id : CZNTDoc::mfpC_GetAccUSigList()->keys())
-        if (CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(id); info && info->mi_Kind != 3)
+    for (quint16 id : program.mfpC_GetAccUSigList()->keys())
+        if (CZNTAccUSigInfo* info = program.mfpC_GetAccUSigInfo(id); info && info->mi_Kind != 3)
             last = std::max(last, id);
     return last;
 }
@@ -395,9 +396,9 @@ quint16 lastUserSignalId()
 // The pictures of a registered function become its kind-3 user icon, fitted
 // to 36 x 36; a state whose picture file is missing shows a blank picture.
 // A user signal's icon of the same name is left alone.
-void installFunctionIcon(const ZNTUserFuncItem& item)
+void installFunctionIcon(CZNTDoc& program, const ZNTUserFuncItem& item)
 {
-    if (CZNTUserIconBase* held = CZNTDoc::mfpC_GetUserIcon(item.mC_Name); held && held->mfi_GetKind() != 3)
+    if (CZNTUserIconBase* held = program.mfpC_GetUserIcon(item.mC_Name); held && held->mfi_GetKind() != 3)
         return;
     auto icon = std::make_unique<CZNTUserIcon>(3);
     const QString files[2] = {item.mC_OffFile, item.mC_OnFile};
@@ -407,11 +408,11 @@ void installFunctionIcon(const ZNTUserFuncItem& item)
             icon->mfb_SetStateDIB(picture.release(), state);
     }
     if (!icon->mfb_HasAnyPicture()) {
-        CZNTDoc::mf_RemoveUserIcon(item.mC_Name, 0);
+        program.mf_RemoveUserIcon(item.mC_Name, 0);
         return;
     }
     // A state without its file keeps no picture: the built-in one is drawn.
-    CZNTDoc::mfb_AddUserIcon(item.mC_Name, icon.release());
+    program.mfb_AddUserIcon(item.mC_Name, icon.release());
 }
 
 } // namespace
@@ -420,13 +421,16 @@ void CMainFrame::mf_LoadUserFuncs(int series)
 {
     ZNTPaletteColumn& c = mfr_Palette();
     mf_DestroyButtons(mC_UserFuncButtons);
-    // Every earlier user-function entry leaves the palette-button registry.
-    for (quint16 id : CZNTDoc::mfpC_GetAccUSigList()->keys())
-        if (CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(id); info && info->mi_Kind == 3)
-            CZNTDoc::mfb_RemoveAccUSigInfo(id);
+    // The registered functions go into the registry and icons of the program
+    // in front, every earlier user-function entry leaving it first.
+    CZNTDoc* program = mp_PaletteDoc;
+    if (program)
+        for (quint16 id : program->mfpC_GetAccUSigList()->keys())
+            if (CZNTAccUSigInfo* info = program->mfpC_GetAccUSigInfo(id); info && info->mi_Kind == 3)
+                program->mfb_RemoveAccUSigInfo(id);
     mC_UserFuncItems.clear();
-    const ZNTUserFuncCatalog cat =
-        mfs_ReadUserFuncCatalog(theApp().userFuncDir(), theApp().bitmapDir(), series, lastUserSignalId());
+    const ZNTUserFuncCatalog cat = mfs_ReadUserFuncCatalog(theApp().userFuncDir(), theApp().bitmapDir(), series,
+                                                           program ? lastUserSignalId(*program) : quint16(20500));
 
     const int pageEnd = std::min(cat.mi_Count, 7);
     int running = 0, processed = 0, slot = 0;
@@ -434,9 +438,11 @@ void CMainFrame::mf_LoadUserFuncs(int series)
         const int position = processed++;
         if (!item.mb_Present)
             continue;
-        CZNTDoc::mfb_AddAccUSigInfo(item.mw_CommandId, 3, 1, item.mC_Name);
+        if (program) {
+            program->mfb_AddAccUSigInfo(item.mw_CommandId, 3, 1, item.mC_Name);
+            installFunctionIcon(*program, item);
+        }
         mC_UserFuncItems[++running] = CZNTPaletteEntry{0, item.mw_CommandId, item.mC_Name};
-        installFunctionIcon(item);
         if (position <= pageEnd && slot < kFuncPageSlots)
             mC_UserFuncButtons.push_back(mf_MakePaletteButton(c.mp_UserFuncPalette, ZNTPaletteShape::Function, slot++,
                                                               item.mw_CommandId, mf_UserFuncPicture(item.mC_Name)));
@@ -450,7 +456,7 @@ void CMainFrame::mf_LoadUserFuncs(int series)
 
 QPixmap CMainFrame::mf_UserFuncPicture(const QByteArray& name)
 {
-    if (CZNTUserIconBase* icon = CZNTDoc::mfpC_GetUserIcon(name)) {
+    if (CZNTUserIconBase* icon = mp_PaletteDoc ? mp_PaletteDoc->mfpC_GetUserIcon(name) : nullptr) {
         const QImage off = icon->mfC_GetImage(0);
         if (!off.isNull())
             return QPixmap::fromImage(off);
@@ -517,7 +523,7 @@ void CMainFrame::mf_SetUserFuncButtonBitmap(int button, const QString& name)
 {
     if (button < 0 || button >= int(mC_UserFuncButtons.size()))
         return;
-    setBlockPicture(mC_UserFuncButtons[size_t(button)], kal::platform::toCp1251(name), {36, 36}, {0, 0}, false);
+    setBlockPicture(mp_PaletteDoc, mC_UserFuncButtons[size_t(button)], kal::platform::toCp1251(name), {36, 36}, {0, 0}, false);
 }
 
 void CMainFrame::mf_SetUserFuncScroll()

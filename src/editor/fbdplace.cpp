@@ -33,9 +33,9 @@ namespace {
 
 // The user-function bar's button that arms a new function.
 
-bool isUserIconId(int id)
+bool isUserIconId(const CZNTDoc* program, int id)
 {
-    const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id));
+    const CZNTAccUSigInfo* info = program ? program->mfpC_GetAccUSigInfo(quint16(id)) : nullptr;
     return info && info->mi_Kind != 3 && !(id >= 20100 && id <= 20405);
 }
 
@@ -105,8 +105,8 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
     const bool inputSlot = letter == 'I' || letter == 'J';
     const int id = mr_Edit.mfi_PaletteId();
     bool fits = false;
-    if (isUserIconId(id)) {
-        const int kind = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id))->mi_Kind;
+    if (isUserIconId(mp_Doc, id)) {
+        const int kind = mp_Doc->mfpC_GetAccUSigInfo(quint16(id))->mi_Kind;
         fits = (kind == 0) == inputSlot;
     } else if ((id >= 20200 && id <= 20215) || (id >= 20100 && id <= 20112)) {
         fits = (id >= 20200) == inputSlot;
@@ -124,7 +124,7 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
         ShowError(occupied ? 13053 : inputSlot ? 13054 : 13055);
         return;
     }
-    if (mfb_IsAnalogSignalId(id) && number > 8) {
+    if (mfb_IsAnalogSignalId(mp_Doc, id) && number > 8) {
         ShowError(13271);
         mf_EndPlacing();
         return;
@@ -137,7 +137,7 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
         return;
     }
     CZNTBlockItem* vacant = held && held->mfb_IsVacantSig() ? held : nullptr;
-    if (vacant && mfb_IsAnalogSignalId(id)) {
+    if (vacant && mfb_IsAnalogSignalId(mp_Doc, id)) {
         CZNTPin* pin = vacant->mfpC_GetPinObj(0);
         if (pin && pin->mfi_GetRawWireId() != -1) {
             ShowError(33026);
@@ -188,7 +188,7 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
 void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
 {
     const int id = mr_Edit.mfi_PaletteId();
-    const CZNTAccUSigInfo* userIcon = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id));
+    const CZNTAccUSigInfo* userIcon = mp_Doc ? mp_Doc->mfpC_GetAccUSigInfo(quint16(id)) : nullptr;
     if (id == 20114 || id == 20223) {
         mf_PlaceLinkSignal(flags, p, id == 20114);
         return;

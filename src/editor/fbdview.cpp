@@ -108,7 +108,7 @@ void CFBDView::mf_DrawDispMgrPicture(QPainter& painter) const
     // Lit while the program has screens in its display manager.
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
     const int state = fbd && !fbd->mf_GetDispManagerTable().mfb_IsEmpty() ? 1 : 0;
-    CZNTDoc::mfb_DrawUserOrSystemIcon(&painter, "DISPLAY MANAGER FBD", QPoint(0, 0), state);
+    CZNTDoc::mfb_DrawUserOrSystemIcon(mp_Doc, &painter, "DISPLAY MANAGER FBD", QPoint(0, 0), state);
     painter.restore();
 }
 

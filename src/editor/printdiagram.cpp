@@ -148,7 +148,7 @@ void CZNTFBDPrinter::mf_PrintSheetPage(QPainter& painter, CFBDWnd* sheet, int in
         // height, in the middle of the box.
         const int side = std::max(0, box.Height() - 6);
         const QPoint at(box.left + (box.Width() - side) / 2, box.top + 3);
-        CZNTDoc::mfb_DrawUserOrSystemIcon(&painter, "DISPLAY MANAGER FBD", at, empty ? 0 : 1, QSize(side, side));
+        CZNTDoc::mfb_DrawUserOrSystemIcon(mpC_Doc, &painter, "DISPLAY MANAGER FBD", at, empty ? 0 : 1, QSize(side, side));
     }
     if (title && (index == 1 || index == 2))
         title->mf_SetPrintWidth(index, titleRight - onPage.left);

@@ -594,10 +594,10 @@ bool CZNTView::mfb_RunCommand(int id)
             OnEditDelete();
         return true;
     }
-    if ((id >= 20100 && id <= 20405) || (id > 0 && id <= 0xFFFF && CZNTDoc::mfpC_GetAccUSigInfo(quint16(id)))) {
+    if ((id >= 20100 && id <= 20405) || (id > 0 && id <= 0xFFFF && mp_Doc && mp_Doc->mfpC_GetAccUSigInfo(quint16(id)))) {
         OnPaletteCommand(id);
         if (mp_Doc && !(id >= 20100 && id <= 20405))
-            mp_Doc->mf_SetSelectedItemName(kal::factory::mfC_GetPaletteText(id));
+            mp_Doc->mf_SetSelectedItemName(kal::factory::mfC_GetPaletteText(mp_Doc, id));
         return true;
     }
     if (id == cmd::OptGrid) {

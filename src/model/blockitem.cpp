@@ -550,7 +550,7 @@ void CZNTBlockItem::mf_DrawIcon(ZNTPaintContext& dc)
 {
     const DocRect icon = mfC_GetIconRect();
     if (mp_Doc)
-        DrawStatePicture(dc.painter, mC_IconName, QRect(icon.left, icon.top, icon.Width(), icon.Height()), mi_IconState,
+        DrawStatePicture(mp_Doc, dc.painter, mC_IconName, QRect(icon.left, icon.top, icon.Width(), icon.Height()), mi_IconState,
                          dc.printing, PictureFit::OwnSize,
                          mi_IconState == 0 || mi_IconState == 1 ? StateWordFloorOf(*this) : std::numeric_limits<int>::min());
     // A one-unit black frame around the icon.

@@ -122,7 +122,7 @@ void CZNTControlDisplay::mf_DrawIcon(ZNTPaintContext& dc)
     if (!dc.printing || !dc.painter)
         return;
     const QPoint at = mC_Rect.TopLeft() + QPoint(15, 15);
-    CZNTDoc::mfb_PrintIcon(dc.painter, mC_IconName, at);
+    CZNTDoc::mfb_PrintIcon(mp_Doc, dc.painter, mC_IconName, at);
     dc.painter->save();
     dc.painter->setPen(QPen(Qt::black, 1));
     dc.painter->setBrush(Qt::NoBrush);

@@ -47,10 +47,6 @@ QString untitledName()
 CZNTDoc::CZNTDoc() : mp_OwnGrid(std::make_unique<CZNTGrid>())
 {
     mi_ZoomIndex = 2;
-    // The maps are emptied for the new program; entries left from an earlier
-    // one are freed, not dropped.
-    mC_AccUSigList.deleteAll();
-    mC_UserIcons.deleteAll();
     mw_NextCommandId = 20500;
     mi_IconSet = 2;
     mf_ReadFontSettings();
@@ -71,15 +67,10 @@ ZNTProgramDataAside::ZNTProgramDataAside()
               CZNTDoc::mi_InputBarLast,  CZNTDoc::mi_OutputBarFirst,  CZNTDoc::mi_OutputBarLast,
               CZNTDoc::mi_UserFuncBarFirst, CZNTDoc::mi_UserFuncCount}
 {
-    mf_Swap();
 }
 
 ZNTProgramDataAside::~ZNTProgramDataAside()
 {
-    // Whatever the scratch documents left in the maps is theirs.
-    CZNTDoc::mC_UserIcons.deleteAll();
-    CZNTDoc::mC_AccUSigList.deleteAll();
-    mf_Swap();
     CZNTDoc::mi_IconSet = mi_IconSet;
     CZNTDoc::mw_NextCommandId = mw_NextCommandId;
     int* bars[8] = {&CZNTDoc::mi_FuncBarFirst,  &CZNTDoc::mi_FuncBarLast,    &CZNTDoc::mi_InputBarFirst,
@@ -87,12 +78,6 @@ ZNTProgramDataAside::~ZNTProgramDataAside()
                     &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount};
     for (int i = 0; i < 8; ++i)
         *bars[i] = mi_Bars[i];
-}
-
-void ZNTProgramDataAside::mf_Swap()
-{
-    std::swap(CZNTDoc::mC_UserIcons, mC_UserIcons);
-    std::swap(CZNTDoc::mC_AccUSigList, mC_AccUSigList);
 }
 
 const CZNTServices& CZNTDoc::mfr_Services() const
@@ -150,8 +135,6 @@ CZNTDocHost* CZNTDoc::mfp_DocHost() const
 
 CZNTDoc::~CZNTDoc()
 {
-    mC_UserIcons.deleteAll();
-    mC_AccUSigList.deleteAll();
     if (const CZNTGrid* grid = mfr_Services().mp_Grid)
         kal::model::CZNTSettings::mf_WriteGrid(*grid);
     if (mp_PartnerDoc && mp_PartnerDoc->mp_PartnerDoc == this)
@@ -327,21 +310,23 @@ QString CZNTDoc::mfs_GetCommPort() const
 bool CZNTDoc::mfb_AddUserIcon(const QByteArray& name, CZNTUserIconBase* icon)
 {
     // The map owns its icons: an icon this one replaces is freed.
-    CZNTUserIconBase* old = mC_UserIcons.Lookup(name);
-    mC_UserIcons.SetAt(name, icon);
+    auto& icons = mfr_ProgramData().mC_UserIcons;
+    CZNTUserIconBase* old = icons.Lookup(name);
+    icons.SetAt(name, icon);
     if (old != icon)
         delete old;
     return true;
 }
 
-CZNTUserIconBase* CZNTDoc::mfpC_GetUserIcon(const QByteArray& name)
+CZNTUserIconBase* CZNTDoc::mfpC_GetUserIcon(const QByteArray& name) const
 {
-    return mC_UserIcons.Lookup(name);
+    return mfr_ProgramData().mC_UserIcons.Lookup(name);
 }
 
 void CZNTDoc::mf_RemoveUserIcon(const QByteArray& name, int iconSet)
 {
-    CZNTUserIconBase* icon = mC_UserIcons.Lookup(name);
+    auto& icons = mfr_ProgramData().mC_UserIcons;
+    CZNTUserIconBase* icon = icons.Lookup(name);
     if (!icon)
         return;
     if (iconSet == 2 || iconSet == 3) {
@@ -351,34 +336,37 @@ void CZNTDoc::mf_RemoveUserIcon(const QByteArray& name, int iconSet)
         if (icon->mfb_HasAnyPicture())
             return;
     }
-    mC_UserIcons.RemoveKey(name);
+    icons.RemoveKey(name);
     delete icon;
 }
 
 bool CZNTDoc::mfb_AddAccUSigInfo(quint16 id, int kind, int flag, const QByteArray& name)
 {
-    CZNTAccUSigInfo* old = mC_AccUSigList.Lookup(id);
-    mC_AccUSigList.SetAt(id, new CZNTAccUSigInfo(name, kind, flag));
+    auto& registry = mfr_ProgramData().mC_AccUSigList;
+    CZNTAccUSigInfo* old = registry.Lookup(id);
+    registry.SetAt(id, new CZNTAccUSigInfo(name, kind, flag));
     delete old;
     return true;
 }
 
-CZNTAccUSigInfo* CZNTDoc::mfpC_GetAccUSigInfo(quint16 id)
+CZNTAccUSigInfo* CZNTDoc::mfpC_GetAccUSigInfo(quint16 id) const
 {
-    return mC_AccUSigList.Lookup(id);
+    return mfr_ProgramData().mC_AccUSigList.Lookup(id);
 }
 
 bool CZNTDoc::mfb_RemoveAccUSigInfo(quint16 id)
 {
-    CZNTAccUSigInfo* entry = mC_AccUSigList.Lookup(id);
+    auto& registry = mfr_ProgramData().mC_AccUSigList;
+    CZNTAccUSigInfo* entry = registry.Lookup(id);
     if (!entry)
         return false;
-    mC_AccUSigList.RemoveKey(id);
+    registry.RemoveKey(id);
     delete entry;
     return true;
 }
 
-bool CZNTDoc::mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, QSize size)
+bool CZNTDoc::mfb_DrawUserOrSystemIcon(const CZNTDoc* program, QPainter* painter, const QByteArray& name, QPoint pos,
+                                       int state, QSize size)
 {
     auto system = [&](int set) {
         return ms_SystemIconPainter && ms_SystemIconPainter(painter, name, state, set, pos, size);
@@ -395,7 +383,7 @@ bool CZNTDoc::mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name
         painter->drawImage(QRect(pos, size), image);
         return true;
     };
-    if (CZNTUserIconBase* icon = mfpC_GetUserIcon(name)) {
+    if (CZNTUserIconBase* icon = program ? program->mfpC_GetUserIcon(name) : nullptr) {
         // A registered function's state without a picture of its own shows
         // the built-in user-function picture of that state.
         if (icon->mfi_GetKind() == 3)
@@ -414,7 +402,7 @@ bool CZNTDoc::mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name
 bool CZNTDoc::mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, bool printing) const
 {
     // Callers that know no other size have a signal's.
-    return DrawStatePicture(painter, name, QRect(pos, QSize(24, 24)), state, printing);
+    return DrawStatePicture(this, painter, name, QRect(pos, QSize(24, 24)), state, printing);
 }
 
 // ---------------------------------------------------------------- time and dates
@@ -787,8 +775,8 @@ void CZNTDoc::Serialize(Archive& ar)
     if (ar.IsStoring()) {
         ar << mC_FontName << qint32(mi_FontSize) << qint32(mi_FontWeight) << qint32(mb_FontItalic);
         ar << mC_FileTag << qint32(mfr_ProgramData().mi_NextUserFuncId) << qint32(mi_IconSet);
-        mC_UserIcons.Serialize(ar);
-        mC_AccUSigList.Serialize(ar);
+        mfr_ProgramData().mC_UserIcons.Serialize(ar);
+        mfr_ProgramData().mC_AccUSigList.Serialize(ar);
         mfr_ProgramData().mC_SummerTime.Serialize(ar);
         return;
     }
@@ -804,19 +792,26 @@ void CZNTDoc::Serialize(Archive& ar)
     mb_FontItalic = italic;
     mfr_ProgramData().mi_NextUserFuncId = nextUserFunc;
     mi_IconSet = iconSet;
-    mC_UserIcons.deleteAll();
-    mC_UserIcons.Serialize(ar);
-    mC_AccUSigList.deleteAll();
-    mC_AccUSigList.Serialize(ar);
+    mf_ReadUserIconsAndSignals(ar);
     mfr_ProgramData().mC_SummerTime.Serialize(ar);
+}
+
+// A file's user icons and registry take the place of the program's.
+void CZNTDoc::mf_ReadUserIconsAndSignals(Archive& ar)
+{
+    CZNTProgramData& data = mfr_ProgramData();
+    data.mC_UserIcons.deleteAll();
+    data.mC_UserIcons.Serialize(ar);
+    data.mC_AccUSigList.deleteAll();
+    data.mC_AccUSigList.Serialize(ar);
 }
 
 void CZNTDoc::Serialize101(Archive& ar)
 {
     if (ar.IsStoring()) {
         ar << mC_FileTag << qint32(mi_IconSet);
-        mC_UserIcons.Serialize(ar);
-        mC_AccUSigList.Serialize(ar);
+        mfr_ProgramData().mC_UserIcons.Serialize(ar);
+        mfr_ProgramData().mC_AccUSigList.Serialize(ar);
         mfr_ProgramData().mC_SummerTime.Serialize(ar);
         return;
     }
@@ -827,10 +822,7 @@ void CZNTDoc::Serialize101(Archive& ar)
         throw ArchiveError(ArchiveError::BadIndex);
     ar >> iconSet;
     mi_IconSet = iconSet;
-    mC_UserIcons.deleteAll();
-    mC_UserIcons.Serialize(ar);
-    mC_AccUSigList.deleteAll();
-    mC_AccUSigList.Serialize(ar);
+    mf_ReadUserIconsAndSignals(ar);
     mfr_ProgramData().mC_SummerTime.Serialize(ar);
 }
 
@@ -1180,9 +1172,9 @@ int CZNTDoc::mfi_GetFontInfo(ZNTFontInfo& info)
 
 // ---------------------------------------------------------------- more services
 
-bool CZNTDoc::mfb_PrintIcon(QPainter* painter, const QByteArray& name, QPoint pos)
+bool CZNTDoc::mfb_PrintIcon(const CZNTDoc* program, QPainter* painter, const QByteArray& name, QPoint pos)
 {
-    if (CZNTUserIconBase* icon = mfpC_GetUserIcon(name)) {
+    if (CZNTUserIconBase* icon = program ? program->mfpC_GetUserIcon(name) : nullptr) {
         if (icon->mfi_GetKind() != 2 && icon->mfb_Draw(painter, pos.x(), pos.y(), 0))
             return true;
         if (icon->mfi_GetKind() == 2) {
@@ -1197,7 +1189,7 @@ bool CZNTDoc::mfb_PrintIcon(QPainter* painter, const QByteArray& name, QPoint po
 
 void CZNTDoc::mf_RebuildUserSigButtons()
 {
-    std::vector<quint16> ids = mC_AccUSigList.keys();
+    std::vector<quint16> ids = mfr_ProgramData().mC_AccUSigList.keys();
     if (ids.empty())
         return;
     const quint16 highest = *std::max_element(ids.begin(), ids.end());

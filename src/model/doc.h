@@ -202,14 +202,19 @@ public:
     // ---- program-wide operations
     static void mf_SetIconSet(int set) { mi_IconSet = set; }
     static int mfi_GetIconSet() { return mi_IconSet; }
-    static bool mfb_AddUserIcon(const QByteArray& name, CZNTUserIconBase* icon);
-    static CZNTUserIconBase* mfpC_GetUserIcon(const QByteArray& name);
-    static void mf_RemoveUserIcon(const QByteArray& name, int iconSet);
-    static bool mfb_AddAccUSigInfo(quint16 id, int kind, int flag, const QByteArray& name);
-    static CZNTAccUSigInfo* mfpC_GetAccUSigInfo(quint16 id);
-    static bool mfb_RemoveAccUSigInfo(quint16 id);
-    static kal::platform::WordObjectMap<CZNTAccUSigInfo>* mfpC_GetAccUSigList() { return &mC_AccUSigList; }
-    static kal::platform::StringObjectMap<CZNTUserIconBase>* mfpC_GetUserIconMap() { return &mC_UserIcons; }
+    // The program's user icons and palette-button registry.
+    bool mfb_AddUserIcon(const QByteArray& name, CZNTUserIconBase* icon);
+    CZNTUserIconBase* mfpC_GetUserIcon(const QByteArray& name) const;
+    void mf_RemoveUserIcon(const QByteArray& name, int iconSet);
+    bool mfb_AddAccUSigInfo(quint16 id, int kind, int flag, const QByteArray& name);
+    CZNTAccUSigInfo* mfpC_GetAccUSigInfo(quint16 id) const;
+    bool mfb_RemoveAccUSigInfo(quint16 id);
+    kal::platform::WordObjectMap<CZNTAccUSigInfo>* mfpC_GetAccUSigList() { return &mfr_ProgramData().mC_AccUSigList; }
+    const kal::platform::WordObjectMap<CZNTAccUSigInfo>* mfpC_GetAccUSigList() const
+    {
+        return &mfr_ProgramData().mC_AccUSigList;
+    }
+    kal::platform::StringObjectMap<CZNTUserIconBase>* mfpC_GetUserIconMap() { return &mfr_ProgramData().mC_UserIcons; }
     // The serial port the main window is set to (COM1 without one).
     QString mfs_GetCommPort() const;
     CZNTSummerTime* mfpC_GetSummerTime() { return &mfr_ProgramData().mC_SummerTime; }
@@ -230,10 +235,11 @@ public:
     bool mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, bool printing = false) const;
     // The picture of `name` with its top-left corner at `pos`, at its own
     // size or, with a non-empty `size`, stretched to fill that size.
-    static bool mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state,
-                                         QSize size = {});
+    // Without a program (`program` null) only built-in pictures are drawn.
+    static bool mfb_DrawUserOrSystemIcon(const CZNTDoc* program, QPainter* painter, const QByteArray& name, QPoint pos,
+                                         int state, QSize size = {});
     // A device icon on a printed page: always its OFF picture.
-    static bool mfb_PrintIcon(QPainter* painter, const QByteArray& name, QPoint pos);
+    static bool mfb_PrintIcon(const CZNTDoc* program, QPainter* painter, const QByteArray& name, QPoint pos);
     // After loading: the palette buttons of the program's user signals.
     void mf_RebuildUserSigButtons();
     // Enabling of the commands the base decides on.
@@ -330,8 +336,6 @@ public:
     static inline int mi_FontSize = 12;
     static inline int mi_FontWeight = 400;
     static inline int mb_FontItalic = 0;
-    static inline kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
-    static inline kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
     static inline QDateTime mC_CurrentTime;
     static inline int mi_FuncBarFirst = 0, mi_FuncBarLast = 15;
     static inline int mi_InputBarFirst = 0, mi_InputBarLast = 27;
@@ -350,6 +354,7 @@ protected:
     bool mfb_MoveItemId(int oldId, int newId, unsigned letter, unsigned number);
 
 private:
+    void mf_ReadUserIconsAndSignals(kal::platform::Archive& ar);
     bool mfb_IdUsedInEither(int id) const;
     // The visible palette bar's first shown button, how many buttons follow
     // it and how many make a page; false when no bar is shown.
@@ -374,9 +379,9 @@ private:
 };
 
 // A document made only to read something into (a scratch document) resets
-// the program-wide data when it is made and frees it when it goes. While one
-// of these lives, the program's own data (palette registry, user icons,
-// icon set, palette ranges) is kept aside and comes back after.
+// the program-wide settings when it is made. While one of these lives, the
+// open program's icon set, command counter and palette ranges are kept
+// aside and come back after.
 class ZNTProgramDataAside {
 public:
     ZNTProgramDataAside();
@@ -385,9 +390,6 @@ public:
     ZNTProgramDataAside& operator=(const ZNTProgramDataAside&) = delete;
 
 private:
-    void mf_Swap();
-    kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
-    kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
     int mi_IconSet;
     quint16 mw_NextCommandId;
     int mi_Bars[8];

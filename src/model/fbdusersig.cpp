@@ -14,12 +14,12 @@
 namespace {
 
 // A picture exists when the OFF state of the icon can be drawn.
-bool hasPicture(const QByteArray& iconName)
+bool hasPicture(const CZNTDoc& program, const QByteArray& iconName)
 {
     QImage scratch(48, 48, QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     QPainter painter(&scratch);
-    return CZNTDoc::mfb_DrawUserOrSystemIcon(&painter, iconName, QPoint(0, 0), 0);
+    return CZNTDoc::mfb_DrawUserOrSystemIcon(&program, &painter, iconName, QPoint(0, 0), 0);
 }
 
 bool refuse(const QString& iconName)
@@ -43,7 +43,7 @@ bool CFBDDoc::mfb_IsValidUserSig(CZNTBlockItem* signal) const
             entry = e.value;
             break;
         }
-    if (!hasPicture(name))
+    if (!hasPicture(*this, name))
         return refuse(shown);
     if (!entry)
         return true;

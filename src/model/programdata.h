@@ -1,12 +1,26 @@
 #pragma once
 // The data a program keeps beside the contents of its documents: the
 // counters its new blocks, user functions and signal objects take their ids
-// from, its summer-time rule and the versions of its file. Each program holds its own, so reading or
+// from, its summer-time rule, the versions of its file, its user icons and
+// its user-signal registry. Each program holds its own, so reading or
 // making another program (a scratch document among them) leaves it alone.
+#include "model/accusiginfo.h"
 #include "model/summertime.h"
+#include "model/usericonbase.h"
 #include "platform/archiveformat.h"
+#include "platform/objectmap.h"
 
 struct CZNTProgramData {
+    CZNTProgramData() = default;
+    // The maps own what they hold: a program's icons and entries go with it.
+    ~CZNTProgramData()
+    {
+        mC_UserIcons.deleteAll();
+        mC_AccUSigList.deleteAll();
+    }
+    CZNTProgramData(const CZNTProgramData&) = delete;
+    CZNTProgramData& operator=(const CZNTProgramData&) = delete;
+
     int mi_NextBlockId = 1;
     int mi_NextUserFuncId = 9900;
     int mi_NextObjectId = 12000;
@@ -18,6 +32,11 @@ struct CZNTProgramData {
     // format's and its writer's. A new program has the current ones.
     int mi_FileVersion = 350;
     int mi_AppVersion = 350;
+    // The user icons by name, and the palette-button registry by command id:
+    // the program's user signals, with the registered functions the
+    // user-function palette loads into the program in front.
+    kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
+    kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
 
     // What a stream the program writes or takes in outside its file (a
     // clipboard, a record copied through its bytes) starts from.

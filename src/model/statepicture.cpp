@@ -19,7 +19,7 @@ constexpr int kNoFloor = std::numeric_limits<int>::min();
 
 // A disabled device's picture: its own picture drawn off-sheet, then greyed
 // and lightened the way a disabled control shows.
-bool DrawGreyedStatePicture(QPainter* painter, const QByteArray& name, const QRect& picture, QSize size)
+bool DrawGreyedStatePicture(const CZNTDoc* program, QPainter* painter, const QByteArray& name, const QRect& picture, QSize size)
 {
     if (picture.isEmpty())
         return false;
@@ -28,7 +28,7 @@ bool DrawGreyedStatePicture(QPainter* painter, const QByteArray& name, const QRe
     QImage own(picture.size().expandedTo(QSize(128, 128)), QImage::Format_ARGB32);
     own.fill(Qt::transparent);
     QPainter ownPainter(&own);
-    const bool drawn = CZNTDoc::mfb_DrawUserOrSystemIcon(&ownPainter, name, QPoint(0, 0), 0, size);
+    const bool drawn = CZNTDoc::mfb_DrawUserOrSystemIcon(program, &ownPainter, name, QPoint(0, 0), 0, size);
     ownPainter.end();
     if (!drawn)
         return false;
@@ -45,17 +45,17 @@ bool DrawGreyedStatePicture(QPainter* painter, const QByteArray& name, const QRe
 
 } // namespace
 
-bool DrawStatePicture(QPainter* painter, const QByteArray& name, const QRect& picture, int state, bool printing,
+bool DrawStatePicture(const CZNTDoc* program, QPainter* painter, const QByteArray& name, const QRect& picture, int state, bool printing,
                       PictureFit fit, int wordFloor)
 {
     if (!painter)
         return false;
     const QSize size = fit == PictureFit::Stretched ? picture.size() : QSize();
     if (state == 3 && !printing)
-        return DrawGreyedStatePicture(painter, name, picture, size);
+        return DrawGreyedStatePicture(program, painter, name, picture, size);
     // Printing always shows the OFF picture.
     const int shown = printing ? 0 : (state == 1 ? 1 : 0);
-    if (!CZNTDoc::mfb_DrawUserOrSystemIcon(painter, name, picture.topLeft(), shown, size))
+    if (!CZNTDoc::mfb_DrawUserOrSystemIcon(program, painter, name, picture.topLeft(), shown, size))
         return false;
     if (!printing) {
         // The word's line starts 14 above the picture's lower edge.

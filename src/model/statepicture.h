@@ -9,6 +9,7 @@
 #include <limits>
 
 class CZNTBlockItem;
+class CZNTDoc;
 class QPainter;
 
 // How a picture meets the rectangle it is drawn for: from its top left at
@@ -17,10 +18,11 @@ class QPainter;
 // wider frame).
 enum class PictureFit { OwnSize, Stretched };
 
-// Draws the picture of `name` at `picture`'s top left, the OFF picture on
-// paper; FALSE when there is no picture. The word starts no higher than
-// `wordFloor` (document units).
-bool DrawStatePicture(QPainter* painter, const QByteArray& name, const QRect& picture, int state, bool printing,
+// Draws the picture of `name` (a user picture of `program`'s, else a
+// built-in one) at `picture`'s top left, the OFF picture on paper; FALSE when
+// there is no picture. The word starts no higher than `wordFloor` (document
+// units).
+bool DrawStatePicture(const CZNTDoc* program, QPainter* painter, const QByteArray& name, const QRect& picture, int state, bool printing,
                       PictureFit fit = PictureFit::OwnSize, int wordFloor = std::numeric_limits<int>::min());
 
 // Where the word of `item` may start at the highest: an output slot's label

@@ -460,7 +460,7 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
     // The function's picture (36 x 36) fills its frame, which is wider and
     // may be shorter; at its own size it would stand out below the frame.
     if (mp_Doc)
-        DrawStatePicture(painter, drawn, r, mi_IconState, dc.printing, PictureFit::Stretched);
+        DrawStatePicture(mp_Doc, painter, drawn, r, mi_IconState, dc.printing, PictureFit::Stretched);
     painter->save();
     painter->setPen(Qt::black);
     painter->setBrush(Qt::NoBrush);

@@ -83,22 +83,22 @@ QByteArray FuncIconName(const QString& displayText)
     return row ? QByteArray(row->iconName) : kal::platform::toCp1251(displayText);
 }
 
-quint16 FindUserSignal(const QByteArray& name)
+quint16 FindUserSignal(const CZNTDoc& program, const QByteArray& name)
 {
     const QString wanted = kal::platform::fromCp1251(name);
-    for (quint16 id : CZNTDoc::mfpC_GetAccUSigList()->keys()) {
-        const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(id);
+    for (quint16 id : program.mfpC_GetAccUSigList()->keys()) {
+        const CZNTAccUSigInfo* info = program.mfpC_GetAccUSigInfo(id);
         if (isSignalEntry(info) && kal::platform::fromCp1251(info->mC_Name).compare(wanted, Qt::CaseInsensitive) == 0)
             return id;
     }
     return 0;
 }
 
-QStringList UserSignalNames()
+QStringList UserSignalNames(const CZNTDoc& program)
 {
     QStringList names;
-    for (quint16 id : CZNTDoc::mfpC_GetAccUSigList()->keys())
-        if (const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(id); isSignalEntry(info))
+    for (quint16 id : program.mfpC_GetAccUSigList()->keys())
+        if (const CZNTAccUSigInfo* info = program.mfpC_GetAccUSigInfo(id); isSignalEntry(info))
             names << kal::platform::fromCp1251(info->mC_Name);
     return names;
 }
@@ -116,42 +116,42 @@ bool IsIconUsedBy(const CZNTDoc* doc, const QByteArray& name)
     return false;
 }
 
-CZNTUserIcon* UserIconFor(const QByteArray& name, int kind)
+CZNTUserIcon* UserIconFor(CZNTDoc& program, const QByteArray& name, int kind)
 {
-    if (auto* icon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon(name)))
+    if (auto* icon = dynamic_cast<CZNTUserIcon*>(program.mfpC_GetUserIcon(name)))
         return icon;
     auto* icon = new CZNTUserIcon(kind);
-    CZNTDoc::mfb_AddUserIcon(name, icon);
+    program.mfb_AddUserIcon(name, icon);
     return icon;
 }
 
-quint16 AddUserSignal(const QByteArray& name, int direction, int type, CZNTUserDIB* off, CZNTUserDIB* on)
+quint16 AddUserSignal(CZNTDoc& program, const QByteArray& name, int direction, int type, CZNTUserDIB* off, CZNTUserDIB* on)
 {
     auto* icon = new CZNTUserIcon(direction);
     if (off)
         icon->mfb_SetStateDIB(off, 0);
     if (on)
         icon->mfb_SetStateDIB(on, 1);
-    CZNTDoc::mfb_AddUserIcon(name, icon);
+    program.mfb_AddUserIcon(name, icon);
     // One above every id in use, so no registered function or signal loses
     // its entry.
     quint16 highest = CZNTDoc::mw_NextCommandId;
-    for (quint16 id : CZNTDoc::mfpC_GetAccUSigList()->keys())
+    for (quint16 id : program.mfpC_GetAccUSigList()->keys())
         highest = std::max(highest, id);
     const quint16 id = quint16(highest + 1);
     CZNTDoc::mw_NextCommandId = id;
-    CZNTDoc::mfb_AddAccUSigInfo(id, direction, type, name);
+    program.mfb_AddAccUSigInfo(id, direction, type, name);
     return id;
 }
 
-bool DeleteUserSignal(const QByteArray& name)
+bool DeleteUserSignal(CZNTDoc& program, const QByteArray& name)
 {
-    const quint16 id = FindUserSignal(name);
+    const quint16 id = FindUserSignal(program, name);
     if (!id)
         return false;
-    const QByteArray stored = CZNTDoc::mfpC_GetAccUSigInfo(id)->mC_Name;
-    CZNTDoc::mf_RemoveUserIcon(stored, 0);
-    CZNTDoc::mfb_RemoveAccUSigInfo(id);
+    const QByteArray stored = program.mfpC_GetAccUSigInfo(id)->mC_Name;
+    program.mf_RemoveUserIcon(stored, 0);
+    program.mfb_RemoveAccUSigInfo(id);
     return true;
 }
 

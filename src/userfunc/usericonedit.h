@@ -35,11 +35,11 @@ QByteArray FuncIconName(const QString& displayText);
 // At most this many user icons before a new user signal is refused.
 inline constexpr int kMaxUserIcons = 100;
 
-// The registry entry of a user signal (kind 0 or 1), name compared without
+// The program's registry entry of a user signal (kind 0 or 1), name compared without
 // regard to case; 0 when none.
-quint16 FindUserSignal(const QByteArray& name);
+quint16 FindUserSignal(const CZNTDoc& program, const QByteArray& name);
 // The names of the user signals of the registry.
-QStringList UserSignalNames();
+QStringList UserSignalNames(const CZNTDoc& program);
 // TRUE when a block of the document draws the icon of that name.
 bool IsIconUsedBy(const CZNTDoc* doc, const QByteArray& name);
 
@@ -62,12 +62,12 @@ public:
 // Registers a new user signal: a user icon of kind `direction` with the
 // two pictures (either may be null; the icon takes them), a registry entry
 // one above every id in use. Returns the new id.
-quint16 AddUserSignal(const QByteArray& name, int direction, int type, CZNTUserDIB* off, CZNTUserDIB* on);
+quint16 AddUserSignal(CZNTDoc& program, const QByteArray& name, int direction, int type, CZNTUserDIB* off, CZNTUserDIB* on);
 // Removes a user signal's pictures and registry entry; FALSE when none.
-bool DeleteUserSignal(const QByteArray& name);
+bool DeleteUserSignal(CZNTDoc& program, const QByteArray& name);
 // The user icon of a name; a listed signal without one (only a damaged
 // file) gets a new icon of `kind`.
-CZNTUserIcon* UserIconFor(const QByteArray& name, int kind);
+CZNTUserIcon* UserIconFor(CZNTDoc& program, const QByteArray& name, int kind);
 // After pictures changed: the opening view's undo store and that of the
 // partner document's first view are emptied (their snapshots hold the old
 // pictures), both documents repaint, the program is modified.

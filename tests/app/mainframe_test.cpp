@@ -560,9 +560,9 @@ TEST_F(Frame, TheUserFunctionPaletteLoadsThePresentFunctionsOfTheCatalogue)
     EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::UserFunction)), (std::vector<int>{20501, 20503}));
     EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 2);
     EXPECT_EQ(CZNTDoc::mi_UserFuncBarFirst, 0);
-    ASSERT_TRUE(CZNTDoc::mfpC_GetAccUSigInfo(20503));
-    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20503)->mC_Name, QByteArray("MIX"));
-    EXPECT_FALSE(CZNTDoc::mfpC_GetAccUSigInfo(20502));
+    ASSERT_TRUE(doc.mfpC_GetAccUSigInfo(20503));
+    EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20503)->mC_Name, QByteArray("MIX"));
+    EXPECT_FALSE(doc.mfpC_GetAccUSigInfo(20502));
     EXPECT_EQ(frame->mfC_UserFuncItems().at(2).mw_CommandId, 20503);
 
     // After a registration the palette opens on its last page.
@@ -573,7 +573,7 @@ TEST_F(Frame, TheUserFunctionPaletteLoadsThePresentFunctionsOfTheCatalogue)
     EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 14);
     EXPECT_EQ(CZNTDoc::mi_UserFuncBarFirst, 8);
     EXPECT_EQ(frame->mfC_PageButtons(ZNTPaletteBar::UserFunction).size(), 8u); // the first present ones
-    EXPECT_FALSE(CZNTDoc::mfpC_GetAccUSigInfo(20501) && CZNTDoc::mfpC_GetAccUSigInfo(20501)->mC_Name == "PUMP");
+    EXPECT_FALSE(doc.mfpC_GetAccUSigInfo(20501) && doc.mfpC_GetAccUSigInfo(20501)->mC_Name == "PUMP");
     frame->mf_OnCommand(cmd::SelectUser);
     EXPECT_TRUE(frame->mfpC_Bar(2040)->isVisible());
     EXPECT_EQ(frame->mb_UserPaletteActive, 1);
@@ -587,8 +587,8 @@ TEST_F(Frame, FunctionButtonsTakeIdsAboveTheUserSignalsAndShowTheirFittedPicture
     QTemporaryDir base;
     const QString inf = userFuncCatalogue(base);
     // Two user signals of the program hold 20501 and 20502.
-    CZNTDoc::mfb_AddAccUSigInfo(20501, 0, 0, "LAMP");
-    CZNTDoc::mfb_AddAccUSigInfo(20502, 1, 0, "HORN");
+    doc.mfb_AddAccUSigInfo(20501, 0, 0, "LAMP");
+    doc.mfb_AddAccUSigInfo(20502, 1, 0, "HORN");
     kal::platform::WriteProfileString(inf, "Button Info", "Button Count", "2");
     catalogueEntry(inf, 1, "PUMP", true);
     catalogueEntry(inf, 2, "FAN", true);
@@ -605,23 +605,23 @@ TEST_F(Frame, FunctionButtonsTakeIdsAboveTheUserSignalsAndShowTheirFittedPicture
     frame->mf_LoadUserFuncButtons();
 
     EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::UserFunction)), (std::vector<int>{20503, 20504}));
-    ASSERT_TRUE(CZNTDoc::mfpC_GetAccUSigInfo(20501));
-    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20501)->mC_Name, QByteArray("LAMP"));
-    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20502)->mC_Name, QByteArray("HORN"));
-    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20503)->mC_Name, QByteArray("PUMP"));
-    CZNTUserIconBase* icon = CZNTDoc::mfpC_GetUserIcon("PUMP");
+    ASSERT_TRUE(doc.mfpC_GetAccUSigInfo(20501));
+    EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20501)->mC_Name, QByteArray("LAMP"));
+    EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20502)->mC_Name, QByteArray("HORN"));
+    EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20503)->mC_Name, QByteArray("PUMP"));
+    CZNTUserIconBase* icon = doc.mfpC_GetUserIcon("PUMP");
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->mfi_GetKind(), 3);
     EXPECT_EQ(icon->mfC_GetImage(0).size(), QSize(36, 36));
     EXPECT_EQ(icon->mfC_GetImage(0).pixelIndex(35, 29), 0);  // kept picture
     EXPECT_EQ(icon->mfC_GetImage(0).pixelIndex(0, 30), 15); // 16-colour fill below
     EXPECT_TRUE(icon->mfC_GetImage(1).isNull()); // no ON picture of its own
-    EXPECT_FALSE(CZNTDoc::mfpC_GetUserIcon("FAN"));
+    EXPECT_FALSE(doc.mfpC_GetUserIcon("FAN"));
 
     // Loading again keeps the signals and gives the functions the same ids.
     frame->mf_LoadUserFuncButtons();
     EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::UserFunction)), (std::vector<int>{20503, 20504}));
-    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20501)->mC_Name, QByteArray("LAMP"));
+    EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20501)->mC_Name, QByteArray("LAMP"));
     theApp().setBaseDir(QString());
 }
 

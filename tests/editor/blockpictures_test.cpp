@@ -126,10 +126,7 @@ TEST_F(BlockPictures, ARegisteredFunctionsPictureIsPrintedInsideItsFrame)
     const QColor magenta(255, 0, 255);
     auto* icon = new CZNTUserIcon(3);
     icon->mfb_SetStateDIB(solidPicture(magenta), 0);
-    CZNTDoc::mfb_AddUserIcon("Horn", icon);
-    struct Forget {
-        ~Forget() { CZNTDoc::mf_RemoveUserIcon("Horn", 0); }
-    } forget;
+    fbd()->mfb_AddUserIcon("Horn", icon);
     uf->mf_SetIconName("Horn");
 
     const QImage page = printedFirstPage();

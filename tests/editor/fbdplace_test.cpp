@@ -277,7 +277,7 @@ TEST(PaletteText, ToolTipsBreakBeforeTheBracketAndStopAt63)
     EXPECT_EQ(kal::factory::mfC_ToolTipText(QStringLiteral("Флаг ошибки  (M17 - M24)")),
               QStringLiteral("Флаг ошибки  \r\n(M17 - M24)"));
     EXPECT_EQ(kal::factory::mfC_ToolTipText(QString(80, QLatin1Char('x'))).size(), 63);
-    EXPECT_EQ(kal::factory::mfC_GetPaletteText(20400), QStringLiteral("И"));
+    EXPECT_EQ(kal::factory::mfC_GetPaletteText(nullptr, 20400), QStringLiteral("И"));
 }
 
 } // namespace

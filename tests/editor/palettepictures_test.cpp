@@ -15,13 +15,6 @@ namespace {
 
 class PalettePictures : public EditorShell {
 protected:
-    void TearDown() override
-    {
-        for (const QByteArray& name : CZNTDoc::mfpC_GetUserIconMap()->keys())
-            CZNTDoc::mf_RemoveUserIcon(name, 0);
-        for (quint16 id : CZNTDoc::mfpC_GetAccUSigList()->keys())
-            CZNTDoc::mfb_RemoveAccUSigInfo(id);
-    }
     // A picture of one colour.
     static QByteArray bmpOf(QRgb colour, int size)
     {
@@ -87,12 +80,12 @@ protected:
         kal::testfakes::Click(shell.mfpC_MainFrame()->mfpC_SelectorButton(cmd::SelectUser));
     }
     // The picture drawn for a name and state, 36 x 36 on white.
-    static QImage drawn(const QByteArray& name, int state)
+    QImage drawn(const QByteArray& name, int state) const
     {
         QImage image(36, 36, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
-        CZNTDoc::mfb_DrawUserOrSystemIcon(&p, name, QPoint(0, 0), state, QSize(36, 36));
+        CZNTDoc::mfb_DrawUserOrSystemIcon(fbd(), &p, name, QPoint(0, 0), state, QSize(36, 36));
         return image;
     }
     static bool allWhite(const QImage& image)

@@ -233,7 +233,7 @@ TEST_F(UserFuncLib, TheRegistrationDialogRefusesSignalNamesOtherSeriesFunctionsA
     QFile ruf(libFile("Valve.ruf"));
     ASSERT_TRUE(ruf.open(QIODevice::WriteOnly));
     ruf.close();
-    ASSERT_TRUE(CZNTDoc::mfb_AddUserIcon("Lamp", new CZNTUserIcon(0)));
+    ASSERT_TRUE(fbd()->mfb_AddUserIcon("Lamp", new CZNTUserIcon(0)));
 
     struct Case {
         QString name; // typed into the name edit
@@ -264,7 +264,6 @@ TEST_F(UserFuncLib, TheRegistrationDialogRefusesSignalNamesOtherSeriesFunctionsA
         d->reject();
     });
     EXPECT_EQ(catalogue("Button Count"), QByteArray("1"));
-    CZNTDoc::mf_RemoveUserIcon("Lamp", 0);
 }
 
 // Registered again under a new name with no picture chosen, a function takes
@@ -296,7 +295,7 @@ TEST_F(UserFuncLib, ARenamedFunctionsPicturesAreWrittenUnderItsNewName)
         d->accept();
     });
     shell.mfr_Services().mp_PictureFiles = saved;
-    auto* icon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon("Pump"));
+    auto* icon = dynamic_cast<CZNTUserIcon*>(fbd()->mfpC_GetUserIcon("Pump"));
     ASSERT_TRUE(icon) << "the registered pictures are the function's icon";
     // Registering again reloads the palette, which gives every function a new
     // icon: the pictures are kept, not the icon.
@@ -311,8 +310,6 @@ TEST_F(UserFuncLib, ARenamedFunctionsPicturesAreWrittenUnderItsNewName)
         ASSERT_TRUE(picture.mfb_LoadBmpBytes(written.readAll(), 36, 36));
         EXPECT_EQ(picture.mfC_GetImage(), shown[state]) << name.toStdString();
     }
-    for (const QByteArray& name : CZNTDoc::mfpC_GetUserIconMap()->keys())
-        CZNTDoc::mf_RemoveUserIcon(name, 0);
 }
 
 // An entry marked "#" (the function matches its registration) keeps the

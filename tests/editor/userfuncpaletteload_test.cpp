@@ -87,6 +87,7 @@ protected:
         return out;
     }
     CMainFrame* frame() const { return shell.mfpC_MainFrame(); }
+    CZNTDoc* program() const { return shell.mfpC_Program()->mfpC_FbdDoc(); }
 
     StateGuard guard;
     TestHome home;
@@ -108,13 +109,13 @@ TEST_F(UserFuncPaletteLoad, AFunctionWithoutItsFileUsesUpAnIdButGetsNoButton)
     EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 2);
     EXPECT_EQ(CZNTDoc::mi_UserFuncBarFirst, 0);
     for (auto [id, name] : {std::pair{20501, "ALPHA"}, std::pair{20503, "GAMMA"}}) {
-        CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id));
+        CZNTAccUSigInfo* info = program()->mfpC_GetAccUSigInfo(quint16(id));
         ASSERT_TRUE(info) << id;
         EXPECT_EQ(info->mC_Name, QByteArray(name));
         EXPECT_EQ(info->mi_Kind, 3);
         EXPECT_EQ(info->mi_Flag, 1);
     }
-    EXPECT_FALSE(CZNTDoc::mfpC_GetAccUSigInfo(20502));
+    EXPECT_FALSE(program()->mfpC_GetAccUSigInfo(20502));
     EXPECT_EQ(frame()->mfC_PageButtons(ZNTPaletteBar::UserFunction).size(), 2u);
     // Two functions fit one page: the scroller is off.
     EXPECT_FALSE(frame()->mfpC_Trackbar()->isEnabled());
@@ -125,7 +126,7 @@ TEST_F(UserFuncPaletteLoad, AFunctionWithoutItsFileUsesUpAnIdButGetsNoButton)
     frame()->mb_UserPaletteLoaded = 0;
     pressUser();
     EXPECT_EQ(items(), (std::map<int, std::pair<int, QByteArray>>{{1, {20501, "ALPHA"}}}));
-    EXPECT_FALSE(CZNTDoc::mfpC_GetAccUSigInfo(20503));
+    EXPECT_FALSE(program()->mfpC_GetAccUSigInfo(20503));
     EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 1);
 
     // Another program: the catalogue is read again at the next User.
@@ -137,15 +138,14 @@ TEST_F(UserFuncPaletteLoad, AFunctionWithoutItsFileUsesUpAnIdButGetsNoButton)
 TEST_F(UserFuncPaletteLoad, AUserSignalsEntryStaysAndFunctionsNumberAfterIt)
 {
     ASSERT_TRUE(NewTestProgram(shell, 3));
-    ASSERT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20504, 0, 0, "MYSIG"));
+    ASSERT_TRUE(program()->mfb_AddAccUSigInfo(20504, 0, 0, "MYSIG"));
     writeCatalog({{"ALPHA"}, {"BETA"}});
     pressUser();
     const std::map<int, std::pair<int, QByteArray>> expected{{1, {20505, "ALPHA"}}, {2, {20506, "BETA"}}};
     EXPECT_EQ(items(), expected);
     frame()->mb_UserPaletteLoaded = 0;
     pressUser();
-    ASSERT_TRUE(CZNTDoc::mfpC_GetAccUSigInfo(20504));
-    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20504)->mC_Name, QByteArray("MYSIG"));
+    ASSERT_TRUE(program()->mfpC_GetAccUSigInfo(20504));
+    EXPECT_EQ(program()->mfpC_GetAccUSigInfo(20504)->mC_Name, QByteArray("MYSIG"));
     EXPECT_EQ(items(), expected);
-    CZNTDoc::mfb_RemoveAccUSigInfo(20504);
 }

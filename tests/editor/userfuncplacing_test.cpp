@@ -12,11 +12,6 @@ constexpr quint16 kGhostCommand = 20999;
 
 class UserFuncPlacing : public EditorShell {
 protected:
-    void TearDown() override
-    {
-        CZNTDoc::mfb_RemoveAccUSigInfo(kGhostCommand);
-        EditorShell::TearDown();
-    }
     DocRect base() const { return sheet()->mfpC_GetBaseRect()->mfC_GetRect(); }
     // Arms the user-function tool as a person does: a new function from the
     // palette button, or a registered one from the user-function page.
@@ -28,7 +23,7 @@ protected:
         }
         // A library entry whose file has gone from the library folder.
         shell.mfpC_MainFrame()->mf_OnCommand(kal::app::cmd::SelectUser);
-        CZNTDoc::mfb_AddAccUSigInfo(kGhostCommand, 3, 1, "Ghost");
+        fbd()->mfb_AddAccUSigInfo(kGhostCommand, 3, 1, "Ghost");
         ASSERT_FALSE(QFile::exists(theApp().userFuncDir() + "/Ghost.ruf"));
         arm(kGhostCommand);
     }

@@ -37,11 +37,6 @@ protected:
     void TearDown() override
     {
         shell.mfr_Services().mp_PictureFiles = saved;
-        // The icon map and registry are program-wide: leave them empty.
-        for (const QByteArray& name : CZNTDoc::mfpC_GetUserIconMap()->keys())
-            CZNTDoc::mf_RemoveUserIcon(name, 0);
-        for (quint16 id : CZNTDoc::mfpC_GetAccUSigList()->keys())
-            CZNTDoc::mfb_RemoveAccUSigInfo(id);
     }
 
     // A picture file in the base folder.
@@ -96,7 +91,7 @@ protected:
                 d->reject();
         });
     }
-    static quint16 idOf(const char* name) { return kal::userfunc::FindUserSignal(name); }
+    quint16 idOf(const char* name) const { return kal::userfunc::FindUserSignal(*fbd(), name); }
 
     ScriptedPictureFiles pictures;
     QString& mC_NextFile = pictures.next;
@@ -110,7 +105,7 @@ TEST_F(UserIconDialogs, ANewInputSignalIsAPaletteButtonPlacedOnASlotAndKeptThrou
     defineSignal("Lamp", false, false, bmpFile("lamp.bmp", 30, 20));
     const quint16 id = idOf("Lamp");
     ASSERT_GE(id, 20501);
-    auto* icon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon("Lamp"));
+    auto* icon = dynamic_cast<CZNTUserIcon*>(fbd()->mfpC_GetUserIcon("Lamp"));
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->mfi_GetKind(), 0);
     EXPECT_EQ(icon->mfpC_GetStateDIB(0)->mfs_GetHeader().width, 24);
@@ -137,7 +132,7 @@ TEST_F(UserIconDialogs, ANewInputSignalIsAPaletteButtonPlacedOnASlotAndKeptThrou
     const auto& reopened = shell.mfpC_MainFrame()->mfC_InputItems();
     ASSERT_FALSE(reopened.empty());
     EXPECT_EQ(reopened.rbegin()->second.mw_CommandId, id);
-    EXPECT_TRUE(CZNTDoc::mfpC_GetUserIcon("Lamp"));
+    EXPECT_TRUE(fbd()->mfpC_GetUserIcon("Lamp"));
 }
 
 TEST_F(UserIconDialogs, TheSignalDialogRefusesWhatCannotBeASignal)
@@ -204,7 +199,7 @@ TEST_F(UserIconDialogs, TheSignalDialogRefusesWhatCannotBeASignal)
     // With 100 user icons a new signal is refused and the dialog cancelled.
     messages.clear();
     for (int i = 0; i < kal::userfunc::kMaxUserIcons; ++i)
-        CZNTDoc::mfb_AddUserIcon("F" + QByteArray::number(i), new CZNTUserIcon(2));
+        fbd()->mfb_AddUserIcon("F" + QByteArray::number(i), new CZNTUserIcon(2));
     runDialog(cmd::UserSigIcons, [&](QDialog* d) {
         typeName(d, "Many");
         mC_NextFile = picture;
@@ -223,7 +218,7 @@ TEST_F(UserIconDialogs, AnExistingSignalKeepsItsPicturesOnCancelAndCannotBeDelet
     defineSignal("Horn", false, false, bmpFile("horn.bmp", 24, 24));
     const quint16 id = idOf("Horn");
     ASSERT_TRUE(id);
-    const CZNTUserDIB* own = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon("Horn"))->mfpC_GetStateDIB(0);
+    const CZNTUserDIB* own = dynamic_cast<CZNTUserIcon*>(fbd()->mfpC_GetUserIcon("Horn"))->mfpC_GetStateDIB(0);
 
     // Selecting it shows its kind with the kind buttons locked; a picture
     // loaded and then cancelled leaves its own picture alone.
@@ -238,7 +233,7 @@ TEST_F(UserIconDialogs, AnExistingSignalKeepsItsPicturesOnCancelAndCannotBeDelet
         d->reject();
     });
     EXPECT_TRUE(locked);
-    EXPECT_EQ(dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon("Horn"))->mfpC_GetStateDIB(0), own);
+    EXPECT_EQ(dynamic_cast<CZNTUserIcon*>(fbd()->mfpC_GetUserIcon("Horn"))->mfpC_GetStateDIB(0), own);
 
     // Used on the diagram: Delete names the window that uses it.
     arm(id);
@@ -270,7 +265,7 @@ TEST_F(UserIconDialogs, AnExistingSignalKeepsItsPicturesOnCancelAndCannotBeDelet
     });
     EXPECT_EQ(messages.ids(), QList<unsigned>{13073});
     EXPECT_EQ(idOf("Horn"), 0);
-    EXPECT_FALSE(CZNTDoc::mfpC_GetUserIcon("Horn"));
+    EXPECT_FALSE(fbd()->mfpC_GetUserIcon("Horn"));
     for (const auto& [index, entry] : shell.mfpC_MainFrame()->mfC_InputItems())
         EXPECT_NE(entry.mw_CommandId, id);
 }
@@ -300,7 +295,7 @@ TEST_F(UserIconDialogs, FunctionPicturesGoIntoTheStatesOfTheirIconSetAtTheFuncti
             d->accept();
         });
         EXPECT_EQ(offered, 36) << c.text; // controller type 3 is of the second series
-        auto* icon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon(c.iconName));
+        auto* icon = dynamic_cast<CZNTUserIcon*>(fbd()->mfpC_GetUserIcon(c.iconName));
         ASSERT_TRUE(icon) << c.text;
         EXPECT_EQ(icon->mfi_GetKind(), 2);
         EXPECT_FALSE(icon->mfpC_GetStateDIB(c.firstState));

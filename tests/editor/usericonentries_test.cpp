@@ -11,20 +11,15 @@ namespace {
 
 class UserIconEntries : public EditorShell {
 protected:
-    void TearDown() override
-    {
-        for (quint16 id = 20500; id < 20504; ++id)
-            CZNTDoc::mfb_RemoveAccUSigInfo(id);
-    }
     void choose(int type) { chooseControllerType(type, 6); }
 };
 
 TEST_F(UserIconEntries, FollowTheBuiltInEntriesOfTheChosenSeries)
 {
-    ASSERT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20500, 0, 0, "UIN A"));
-    ASSERT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20501, 1, 0, "UOUT A"));
-    ASSERT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20502, 3, 1, "UFUNC"));
-    ASSERT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20503, 0, 0, "UIN B"));
+    ASSERT_TRUE(fbd()->mfb_AddAccUSigInfo(20500, 0, 0, "UIN A"));
+    ASSERT_TRUE(fbd()->mfb_AddAccUSigInfo(20501, 1, 0, "UOUT A"));
+    ASSERT_TRUE(fbd()->mfb_AddAccUSigInfo(20502, 3, 1, "UFUNC"));
+    ASSERT_TRUE(fbd()->mfb_AddAccUSigInfo(20503, 0, 0, "UIN B"));
     // The first series' input range ends on index 27, which has no entry.
     struct Case { int type, inBase, outBase; };
     for (Case c : {Case{6, 38, 15}, Case{1, 27, 12}, Case{9, 38, 15}}) {

@@ -438,7 +438,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
         CZNTDoc::mi_FontWeight = 400;
         CZNTDoc::mb_FontItalic = 0;
         doc.mf_SetSummerTime(CZNTSummerTime());
-        CZNTDoc::mfb_AddAccUSigInfo(20500, 0, 1, "Valve");
+        doc.mfb_AddAccUSigInfo(20500, 0, 1, "Valve");
         const QByteArray bytes = storeBytes([&](Archive& ar) {
             if (version == 101)
                 doc.Serialize101(ar);
@@ -447,7 +447,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
         });
         EXPECT_EQ(bytes.toHex(' '), sharedDataBytes(version).toHex(' '));
 
-        CZNTDoc::mC_AccUSigList.deleteAll();
+        doc.mfpC_GetAccUSigList()->deleteAll();
         CZNTDoc::mi_IconSet = 0;
         doc.mfpC_GetSummerTime()->mi_ChangeHour = 3;
         loadBytes(bytes, [&](Archive& ar) {
@@ -457,9 +457,9 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
                 doc.Serialize(ar);
         });
         EXPECT_EQ(CZNTDoc::mi_IconSet, 2);
-        ASSERT_NE(CZNTDoc::mfpC_GetAccUSigInfo(20500), nullptr);
-        EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20500)->mC_Name, QByteArray("Valve"));
-        EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20500)->mi_Flag, 1);
+        ASSERT_NE(doc.mfpC_GetAccUSigInfo(20500), nullptr);
+        EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20500)->mC_Name, QByteArray("Valve"));
+        EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20500)->mi_Flag, 1);
         // Before 340 the change hour is not in the file and stays as it was.
         EXPECT_EQ(doc.mfpC_GetSummerTime()->mi_ChangeHour, version >= 340 ? 2 : 3);
     }
@@ -490,12 +490,12 @@ TEST(DocSharedData, AWrongTagIsABadFormat)
 TEST(DocSharedData, ButtonRegistryOwnsItsEntries)
 {
     FakeDoc doc(101);
-    EXPECT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20501, 3, 1, "Mixer"));
-    EXPECT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20501, 3, 1, "Mixer2")); // replaced, the old one freed
-    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20501)->mC_Name, QByteArray("Mixer2"));
-    EXPECT_TRUE(CZNTDoc::mfb_RemoveAccUSigInfo(20501));
-    EXPECT_FALSE(CZNTDoc::mfb_RemoveAccUSigInfo(20501));
-    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20501), nullptr);
+    EXPECT_TRUE(doc.mfb_AddAccUSigInfo(20501, 3, 1, "Mixer"));
+    EXPECT_TRUE(doc.mfb_AddAccUSigInfo(20501, 3, 1, "Mixer2")); // replaced, the old one freed
+    EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20501)->mC_Name, QByteArray("Mixer2"));
+    EXPECT_TRUE(doc.mfb_RemoveAccUSigInfo(20501));
+    EXPECT_FALSE(doc.mfb_RemoveAccUSigInfo(20501));
+    EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20501), nullptr);
 }
 
 TEST(DocPalette, UserSignalButtonsAfterLoading)
@@ -503,9 +503,9 @@ TEST(DocPalette, UserSignalButtonsAfterLoading)
     AppGuard guard;
     FakeDoc doc(101);
     FakeHost host{&doc};
-    CZNTDoc::mfb_AddAccUSigInfo(20503, 1, 0, "Lamp");
-    CZNTDoc::mfb_AddAccUSigInfo(20501, 0, 1, "Level");
-    CZNTDoc::mfb_AddAccUSigInfo(20502, 3, 1, "Mixer"); // a user function: not a signal button
+    doc.mfb_AddAccUSigInfo(20503, 1, 0, "Lamp");
+    doc.mfb_AddAccUSigInfo(20501, 0, 1, "Level");
+    doc.mfb_AddAccUSigInfo(20502, 3, 1, "Mixer"); // a user function: not a signal button
     doc.mf_RebuildUserSigButtons();
     EXPECT_EQ(CZNTDoc::mw_NextCommandId, 20503);
     EXPECT_EQ(host.appended, (QStringList{"0 20501 Level", "1 20503 Lamp"}));
@@ -598,17 +598,17 @@ TEST(DocIcons, UserIconsAreRemovedByPicturePairs)
 {
     FakeDoc doc(101);
     auto* function = new FakeUserIcon(2, {0, 1, 2, 3});
-    CZNTDoc::mfb_AddUserIcon("DELAY", function);
-    CZNTDoc::mf_RemoveUserIcon("DELAY", 2);
-    EXPECT_EQ(CZNTDoc::mfpC_GetUserIcon("DELAY"), function);
+    doc.mfb_AddUserIcon("DELAY", function);
+    doc.mf_RemoveUserIcon("DELAY", 2);
+    EXPECT_EQ(doc.mfpC_GetUserIcon("DELAY"), function);
     EXPECT_EQ(function->states, (std::set<int>{2, 3}));
-    CZNTDoc::mf_RemoveUserIcon("DELAY", 3); // no picture left: dropped
-    EXPECT_EQ(CZNTDoc::mfpC_GetUserIcon("DELAY"), nullptr);
+    doc.mf_RemoveUserIcon("DELAY", 3); // no picture left: dropped
+    EXPECT_EQ(doc.mfpC_GetUserIcon("DELAY"), nullptr);
 
-    CZNTDoc::mfb_AddUserIcon("Pump", new FakeUserIcon(0, {0, 1}));
-    CZNTDoc::mf_RemoveUserIcon("Pump", 0);
-    EXPECT_EQ(CZNTDoc::mfpC_GetUserIcon("Pump"), nullptr);
-    CZNTDoc::mf_RemoveUserIcon("Pump", 0); // nothing there: nothing happens
+    doc.mfb_AddUserIcon("Pump", new FakeUserIcon(0, {0, 1}));
+    doc.mf_RemoveUserIcon("Pump", 0);
+    EXPECT_EQ(doc.mfpC_GetUserIcon("Pump"), nullptr);
+    doc.mf_RemoveUserIcon("Pump", 0); // nothing there: nothing happens
 }
 
 TEST(DocIcons, DrawingPrefersUserPicturesAndLabelsTheState)
@@ -620,7 +620,7 @@ TEST(DocIcons, DrawingPrefersUserPicturesAndLabelsTheState)
         return true;
     };
     auto* function = new FakeUserIcon(2, {0, 1});
-    CZNTDoc::mfb_AddUserIcon("DELAY", function);
+    doc.mfb_AddUserIcon("DELAY", function);
     QImage image(120, 60, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -646,5 +646,4 @@ TEST(DocIcons, DrawingPrefersUserPicturesAndLabelsTheState)
     EXPECT_TRUE(textBesideFirst);
     EXPECT_FALSE(textBesideSecond);
     CZNTDoc::ms_SystemIconPainter = nullptr;
-    CZNTDoc::mC_UserIcons.deleteAll();
 }

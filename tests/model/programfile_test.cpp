@@ -182,6 +182,28 @@ TEST_F(ProgramFile, EachProgramKeepsItsOwnIdsAndSummerTimeRule)
     EXPECT_EQ(two.mfpC_GetSummerTime()->mi_Rule, 3);
 }
 
+// A program's user signals are its own: another program made, read or
+// dropped beside it neither sees nor takes them.
+TEST_F(ProgramFile, EachProgramHoldsItsOwnUserSignals)
+{
+    CZNTProgram first = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
+    first.mp_Fbd->mfb_AddAccUSigInfo(20501, 0, 0, "LAMP");
+    const QByteArray saved = contentsOf(first);
+    CZNTProgram second = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
+    EXPECT_FALSE(second.mp_Hmi->mfpC_GetAccUSigInfo(20501));
+    {
+        CZNTProgram copy = CZNTProgramFile::mfC_OpenContents(saved);
+        ASSERT_TRUE(copy);
+        ASSERT_TRUE(copy.mp_Hmi->mfpC_GetAccUSigInfo(20501)) << "the schematic reaches its program's";
+        EXPECT_NE(copy.mp_Fbd->mfpC_GetAccUSigInfo(20501), first.mp_Fbd->mfpC_GetAccUSigInfo(20501));
+        EXPECT_TRUE(copy.mp_Fbd->mfb_RemoveAccUSigInfo(20501));
+    }
+    EXPECT_FALSE(CZNTProgramFile::mfC_OpenContents(saved.left(40)));
+    ASSERT_TRUE(first.mp_Fbd->mfpC_GetAccUSigInfo(20501));
+    EXPECT_EQ(first.mp_Fbd->mfpC_GetAccUSigInfo(20501)->mC_Name, QByteArray("LAMP"));
+    EXPECT_FALSE(second.mp_Fbd->mfpC_GetAccUSigInfo(20501));
+}
+
 TEST_F(ProgramFile, SavedAndOpenedAgainObjectByObject)
 {
     for (int type : {0, 3, 7}) {

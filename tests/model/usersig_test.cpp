@@ -34,24 +34,21 @@ protected:
         CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray& name, int, int, QPoint, QSize) {
             return name == "BINARY INPUT DC";
         };
-        CZNTDoc::mfb_AddUserIcon("Valve", new PictureIcon(0));
-        CZNTDoc::mfb_AddAccUSigInfo(20500, 0, 0, "Valve");
-        CZNTDoc::mfb_AddUserIcon("Level", new PictureIcon(0));
-        CZNTDoc::mfb_AddAccUSigInfo(20501, 0, 1, "Level");
-        CZNTDoc::mfb_AddUserIcon("Lamp", new PictureIcon(1));
-        CZNTDoc::mfb_AddAccUSigInfo(20502, 1, 0, "Lamp");
-        CZNTDoc::mfb_AddUserIcon("PUMP", new PictureIcon(0));
-        CZNTDoc::mfb_AddAccUSigInfo(20503, 1, 0, "Pump");
+        doc.mfb_AddUserIcon("Valve", new PictureIcon(0));
+        doc.mfb_AddAccUSigInfo(20500, 0, 0, "Valve");
+        doc.mfb_AddUserIcon("Level", new PictureIcon(0));
+        doc.mfb_AddAccUSigInfo(20501, 0, 1, "Level");
+        doc.mfb_AddUserIcon("Lamp", new PictureIcon(1));
+        doc.mfb_AddAccUSigInfo(20502, 1, 0, "Lamp");
+        doc.mfb_AddUserIcon("PUMP", new PictureIcon(0));
+        doc.mfb_AddAccUSigInfo(20503, 1, 0, "Pump");
     }
     void TearDown() override
     {
         CZNTDoc::ms_SystemIconPainter = saved;
-        for (const char* name : {"Valve", "Level", "Lamp", "PUMP"})
-            CZNTDoc::mf_RemoveUserIcon(name, 0);
-        CZNTDoc::mC_AccUSigList.deleteAll();
     }
     FakeMessages messages;
-    // A new document empties the program-wide icon maps: made first.
+    // The program the user signals belong to.
     CFBDDoc doc;
     decltype(CZNTDoc::ms_SystemIconPainter) saved;
 };

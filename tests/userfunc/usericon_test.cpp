@@ -5,6 +5,7 @@
 #include "bmpfiles.h"
 #include "common/scriptedmessages.h"
 #include "model/doc.h"
+#include "model/fbddoc.h"
 #include "platform/archive.h"
 #include "userfunc/register.h"
 #include "userfunc/usericon.h"
@@ -77,29 +78,29 @@ TEST(UserIcon, IconsTravelInTheSharedDataAndAReplacedIconIsFreed)
     pump->mfb_SetStateDIB(pictureOf(4), 1);
     auto* delay = new CZNTUserIcon(2);
     delay->mfb_SetStateDIB(pictureOf(5), 2);
-    CZNTDoc::mfb_AddUserIcon("PUMP", new CZNTUserIcon(0));
-    CZNTDoc::mfb_AddUserIcon("PUMP", pump); // the empty one is freed
-    CZNTDoc::mfb_AddUserIcon("DELAY", delay);
+    CFBDDoc program;
+    program.mfb_AddUserIcon("PUMP", new CZNTUserIcon(0));
+    program.mfb_AddUserIcon("PUMP", pump); // the empty one is freed
+    program.mfb_AddUserIcon("DELAY", delay);
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-        CZNTDoc::mfpC_GetUserIconMap()->Serialize(ar);
+        program.mfpC_GetUserIconMap()->Serialize(ar);
     }
-    CZNTDoc::mfpC_GetUserIconMap()->deleteAll();
+    program.mfpC_GetUserIconMap()->deleteAll();
 
     buffer.close();
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
-    CZNTDoc::mfpC_GetUserIconMap()->Serialize(ar);
-    auto* back = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon("PUMP"));
+    program.mfpC_GetUserIconMap()->Serialize(ar);
+    auto* back = dynamic_cast<CZNTUserIcon*>(program.mfpC_GetUserIcon("PUMP"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->mfi_GetKind(), 0);
     EXPECT_EQ(back->mfi_GetStateCount(), 2);
     EXPECT_EQ(back->mfC_GetImage(1).pixelIndex(0, 0), 4);
-    auto* backDelay = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon("DELAY"));
+    auto* backDelay = dynamic_cast<CZNTUserIcon*>(program.mfpC_GetUserIcon("DELAY"));
     ASSERT_NE(backDelay, nullptr);
     EXPECT_EQ(backDelay->mfC_GetImage(3).pixelIndex(0, 0), 5);
-    CZNTDoc::mfpC_GetUserIconMap()->deleteAll();
 }

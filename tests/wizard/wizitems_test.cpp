@@ -492,8 +492,8 @@ TEST_F(WizItems, SignalFormsAndAnalogIcons)
     EXPECT_EQ(in->GetPinObj(0)->GetPosition(), QPoint(24, 12));
     EXPECT_TRUE(in->IsInputSignal());
 
-    CZNTDoc::mfb_AddAccUSigInfo(20600, 0, 1, "TANK LEVEL");
-    CZNTDoc::mfb_AddAccUSigInfo(20601, 0, 0, "METER");
+    fbd().mfb_AddAccUSigInfo(20600, 0, 1, "TANK LEVEL");
+    fbd().mfb_AddAccUSigInfo(20601, 0, 0, "METER");
     EXPECT_EQ(in->GetOperationFlag(), 4);
     in->SetIconName("TANK LEVEL");
     EXPECT_EQ(in->GetOperationFlag(), 2);
@@ -501,10 +501,10 @@ TEST_F(WizItems, SignalFormsAndAnalogIcons)
     EXPECT_EQ(in->GetDeviceType(), 1u);
     in->SetIconName("SWITCH");
     EXPECT_EQ(in->GetPinObj(0)->GetPinType(), CWizPin::BitOut);
-    EXPECT_FALSE(CWizSig::IsDigitalIcon("METER"));
-    EXPECT_TRUE(CWizSig::IsDigitalIcon("UNKNOWN NAME"));
-    CZNTDoc::mfb_RemoveAccUSigInfo(20600);
-    CZNTDoc::mfb_RemoveAccUSigInfo(20601);
+    EXPECT_FALSE(CWizSig::IsDigitalIcon(&fbd(), "METER"));
+    EXPECT_TRUE(CWizSig::IsDigitalIcon(&fbd(), "UNKNOWN NAME"));
+    fbd().mfb_RemoveAccUSigInfo(20600);
+    fbd().mfb_RemoveAccUSigInfo(20601);
 
     // Removing an icon: a diagram signal is deleted, a new one withdrawn.
     CWizSig* imported = item(new CWizSig);

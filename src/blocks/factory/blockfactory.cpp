@@ -140,11 +140,11 @@ bool mfb_IsOutputSignalId(int id)
     return id >= 20100 && id <= 20117;
 }
 
-bool mfb_IsAnalogSignalId(int id)
+bool mfb_IsAnalogSignalId(const CZNTDoc* program, int id)
 {
     if (id >= 20202 && id <= 20205)
         return true;
-    const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id));
+    const CZNTAccUSigInfo* info = program ? program->mfpC_GetAccUSigInfo(quint16(id)) : nullptr;
     return !(id >= 20100 && id <= 20405) && info && info->mi_Kind != 3 && info->mi_Flag == 1;
 }
 
@@ -176,7 +176,7 @@ CZNTDrawObj* mfpC_CreatePaletteObject(int id, QPoint position, unsigned letter, 
         block->mf_SetRegistered(uf.registeredName.isEmpty() ? 0 : 1);
         return block;
     }
-    const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id));
+    const CZNTAccUSigInfo* info = doc ? doc->mfpC_GetAccUSigInfo(quint16(id)) : nullptr;
     if (!info)
         return nullptr;
     return new CZNTSig(position, info->mC_Name, letter, number, info->mi_Flag, info->mi_Kind, doc);
@@ -195,7 +195,7 @@ unsigned mfui_SeriesRefusal(int id, int series, int controllerType)
     return secondOnly && !second ? 61504 : 0;
 }
 
-QString mfC_GetPaletteText(int id)
+QString mfC_GetPaletteText(const CZNTDoc* program, int id)
 {
     using kal::platform::LoadString;
     if (const auto it = signalTable().find(id); it != signalTable().end())
@@ -207,7 +207,7 @@ QString mfC_GetPaletteText(int id)
                                                   {8447, 61471}, {8448, 61470}, {32888, 13175}};
     if (const auto it = controls.find(id); it != controls.end())
         return LoadString(it->second);
-    if (const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id)))
+    if (const CZNTAccUSigInfo* info = program ? program->mfpC_GetAccUSigInfo(quint16(id)) : nullptr)
         return kal::platform::fromCp1251(info->mC_Name);
     return {};
 }

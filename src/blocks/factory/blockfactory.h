@@ -27,13 +27,15 @@ bool mfb_HasCreator(int paletteId);
 // Signal ids: TRUE for an input icon (20200..20241), an output icon, analog.
 bool mfb_IsInputSignalId(int paletteId);
 bool mfb_IsOutputSignalId(int paletteId);
-bool mfb_IsAnalogSignalId(int paletteId);
+// An id of `program`'s user signals counts only with the program.
+bool mfb_IsAnalogSignalId(const CZNTDoc* program, int paletteId);
 // Message id refusing `paletteId` on the controller (0: allowed).
 unsigned mfui_SeriesRefusal(int paletteId, int series, int controllerType);
 // The palette id whose object has this icon name; -1 for none.
 int mfi_GetPaletteIdOfIcon(const QByteArray& iconName);
-// The palette text of an id (tool tip, status line); empty for none.
-QString mfC_GetPaletteText(int id);
+// The palette text of an id (tool tip, status line), a user signal's from
+// `program` (none without one); empty for none.
+QString mfC_GetPaletteText(const CZNTDoc* program, int id);
 // The tool-tip form: a line break before the first "(", at most 63
 // characters.
 QString mfC_ToolTipText(const QString& paletteText);

@@ -120,7 +120,7 @@ void CZNTFuncIconDlg::mf_Select(const QString& text)
 {
     mf_DropLoadedPictures();
     mC_Function = trimRight(text);
-    auto* icon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon(FuncIconName(mC_Function)));
+    auto* icon = mp_Doc ? dynamic_cast<CZNTUserIcon*>(mp_Doc->mfpC_GetUserIcon(FuncIconName(mC_Function))) : nullptr;
     const int first = mi_IconSet == 2 ? 0 : 2;
     for (int state = 0; state < 2; ++state) {
         mp_Shown[state] = icon ? icon->mfpC_GetStateDIB(first + state) : nullptr;
@@ -166,7 +166,7 @@ void CZNTFuncIconDlg::accept()
         ShowMessage(13069, MessageIcon::Error);
         return;
     }
-    CZNTUserIcon* icon = UserIconFor(FuncIconName(mC_Function), 2);
+    CZNTUserIcon* icon = UserIconFor(*mp_Doc, FuncIconName(mC_Function), 2);
     const int first = mi_IconSet == 2 ? 0 : 2;
     for (int state = 0; state < 2; ++state)
         if (mb_Loaded[state]) {

@@ -39,8 +39,8 @@ QPixmap pixmapOf(const CZNTUserDIB* dib)
 
 } // namespace
 
-CZNTSigIconDlg::CZNTSigIconDlg(CZNTIconPaletteHost* host, QWidget* parent)
-    : QDialog(parent), mp_Host(host), mp_Blank(CZNTUserDIB::mfs_Blank(kPictureSize, kPictureSize))
+CZNTSigIconDlg::CZNTSigIconDlg(CZNTDoc& doc, CZNTIconPaletteHost* host, QWidget* parent)
+    : QDialog(parent), mp_Host(host), mp_Doc(&doc), mp_Blank(CZNTUserDIB::mfs_Blank(kPictureSize, kPictureSize))
 {
     setObjectName(QStringLiteral("IDD_%1").arg(kDialogId));
     setWindowTitle(QStringLiteral("Определяемый пользователем значок сигнала"));
@@ -51,7 +51,7 @@ CZNTSigIconDlg::CZNTSigIconDlg(CZNTIconPaletteHost* host, QWidget* parent)
     mp_Name->setEditable(true);
     mp_Name->setInsertPolicy(QComboBox::NoInsert);
     mp_Name->lineEdit()->setMaxLength(kMaxName);
-    QStringList names = UserSignalNames();
+    QStringList names = UserSignalNames(doc);
     names.sort(Qt::CaseInsensitive);
     mp_Name->addItems(names);
     mp_Name->setCurrentIndex(-1);
@@ -165,12 +165,12 @@ void CZNTSigIconDlg::mf_Select(const QString& name)
 {
     mf_DropLoadedPictures();
     const QByteArray key = toCp1251(name);
-    if (const quint16 id = FindUserSignal(key)) {
-        const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(id);
+    if (const quint16 id = FindUserSignal(*mp_Doc, key)) {
+        const CZNTAccUSigInfo* info = mp_Doc->mfpC_GetAccUSigInfo(id);
         (info->mi_Kind == 0 ? mp_Input : mp_Output)->setChecked(true);
         (info->mi_Flag == 0 ? mp_Digital : mp_Analog)->setChecked(true);
     }
-    auto* icon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon(key));
+    auto* icon = dynamic_cast<CZNTUserIcon*>(mp_Doc->mfpC_GetUserIcon(key));
     for (int state = 0; state < 2; ++state) {
         mp_Shown[state] = icon ? icon->mfpC_GetStateDIB(state) : nullptr;
         mf_ShowPicture(state);
@@ -244,7 +244,7 @@ void CZNTSigIconDlg::accept()
         mp_Name->setFocus();
         return;
     }
-    if (const quint16 id = mfb_IsListed(fromCp1251(name)) ? FindUserSignal(name) : 0) {
+    if (const quint16 id = mfb_IsListed(fromCp1251(name)) ? FindUserSignal(*mp_Doc, name) : 0) {
         mf_AcceptExistingSignal(id);
         return;
     }
@@ -258,8 +258,8 @@ void CZNTSigIconDlg::mf_AcceptExistingSignal(quint16 id)
         QDialog::accept();
         return;
     }
-    const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(id);
-    CZNTUserIcon* icon = UserIconFor(info->mC_Name, info->mi_Kind);
+    const CZNTAccUSigInfo* info = mp_Doc->mfpC_GetAccUSigInfo(id);
+    CZNTUserIcon* icon = UserIconFor(*mp_Doc, info->mC_Name, info->mi_Kind);
     for (int state = 0; state < 2; ++state)
         if (mb_Loaded[state]) {
             icon->mfb_SetStateDIB(mp_Shown[state], state); // the icon owns it now
@@ -274,7 +274,7 @@ void CZNTSigIconDlg::mf_AcceptExistingSignal(quint16 id)
 bool CZNTSigIconDlg::mfb_AcceptNewSignal(const QByteArray& name)
 {
     mf_LeaveName();
-    if (CZNTDoc::mfpC_GetUserIconMap()->GetCount() >= kMaxUserIcons) {
+    if (mp_Doc->mfpC_GetUserIconMap()->GetCount() >= kMaxUserIcons) {
         ShowMessage(13211, MessageIcon::Error, MessageButtons::Ok, QString::number(kMaxUserIcons));
         reject();
         return false;
@@ -294,7 +294,7 @@ bool CZNTSigIconDlg::mfb_AcceptNewSignal(const QByteArray& name)
     CZNTUserDIB* on = mb_Loaded[1] ? mp_Shown[1] : nullptr;
     mb_Loaded[0] = mb_Loaded[1] = false;
     mp_Shown[0] = mp_Shown[1] = nullptr;
-    const quint16 id = AddUserSignal(name, direction, type, off, on);
+    const quint16 id = AddUserSignal(*mp_Doc, name, direction, type, off, on);
     if (mp_Host) {
         mp_Host->mf_AddSignalButton(direction, id, name);
         mp_Host->mf_CancelPendingPalette();
@@ -310,13 +310,13 @@ void CZNTSigIconDlg::mf_Delete()
         ShowMessage(13072, MessageIcon::Error);
         return;
     }
-    if (!mfb_IsListed(fromCp1251(name)) || !FindUserSignal(name)) {
+    if (!mfb_IsListed(fromCp1251(name)) || !FindUserSignal(*mp_Doc, name)) {
         ShowMessage(13072, MessageIcon::Information);
         return;
     }
     CZNTDoc* fbd = mp_Doc;
-    CZNTDoc* hmi = mp_Doc ? mp_Doc->mfpC_GetPartnerDoc() : nullptr;
-    if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc)
+    CZNTDoc* hmi = mp_Doc->mfpC_GetPartnerDoc();
+    if (mp_Doc->IsA() == TypeCode::HmiDoc)
         std::swap(fbd, hmi);
     // The schematic window is named first when both use the signal.
     for (auto [doc, where] : {std::pair{hmi, 13133u}, std::pair{fbd, 13132u}})
@@ -331,7 +331,7 @@ void CZNTSigIconDlg::mf_Delete()
         if (!mb_Loaded[state])
             mp_Shown[state] = nullptr;
     mf_DropLoadedPictures();
-    DeleteUserSignal(name);
+    DeleteUserSignal(*mp_Doc, name);
     mp_Digital->setChecked(true);
     mp_Input->setChecked(true);
     for (int state = 0; state < 2; ++state)

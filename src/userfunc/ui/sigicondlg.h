@@ -26,9 +26,9 @@ public:
         IDC_DELETE = 8128, IDC_HELP = 8130
     };
 
-    CZNTSigIconDlg(kal::userfunc::CZNTIconPaletteHost* host, QWidget* parent = nullptr);
+    // Edits the user signals of `doc`'s program.
+    CZNTSigIconDlg(CZNTDoc& doc, kal::userfunc::CZNTIconPaletteHost* host, QWidget* parent = nullptr);
     ~CZNTSigIconDlg() override;
-    void mf_SetDoc(CZNTDoc* doc) { mp_Doc = doc; }
     void mf_SetView(CZNTViewServices* view) { mp_View = view; }
 
 public Q_SLOTS:
@@ -52,7 +52,7 @@ private:
     QByteArray mfC_Name() const;
 
     kal::userfunc::CZNTIconPaletteHost* mp_Host;
-    CZNTDoc* mp_Doc = nullptr;
+    CZNTDoc* mp_Doc;
     CZNTViewServices* mp_View = nullptr;
     QComboBox* mp_Name;
     QRadioButton* mp_Digital;

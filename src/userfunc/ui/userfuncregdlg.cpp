@@ -224,9 +224,14 @@ void CZNTUserFuncRegDlg::mf_OnNameEdited()
     mp_List->setCurrentIndex(mp_List->count() - 1);
 }
 
+CZNTUserIconBase* CZNTUserFuncRegDlg::mfpC_UserIcon(const QByteArray& name) const
+{
+    return m_Request.doc ? m_Request.doc->mfpC_GetUserIcon(name) : nullptr;
+}
+
 void CZNTUserFuncRegDlg::mf_ShowIcons(const QByteArray& name)
 {
-    auto* icon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon(name));
+    auto* icon = dynamic_cast<CZNTUserIcon*>(mfpC_UserIcon(name));
     if (!icon)
         return;
     for (int state = 0; state < 2; ++state) {
@@ -292,7 +297,7 @@ bool CZNTUserFuncRegDlg::mfb_CheckName(const QByteArray& name)
             return false;
         }
     }
-    if (CZNTUserIconBase* icon = CZNTDoc::mfpC_GetUserIcon(name); icon && icon->mfi_GetKind() != 3) {
+    if (CZNTUserIconBase* icon = mfpC_UserIcon(name); icon && icon->mfi_GetKind() != 3) {
         ShowMessage(61602);
         mp_Name->setFocus();
         return false;
@@ -322,7 +327,7 @@ void CZNTUserFuncRegDlg::accept()
 
 void CZNTUserFuncRegDlg::mf_WriteIconFiles(const QByteArray& name)
 {
-    auto* startIcon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon(mC_StartName));
+    auto* startIcon = dynamic_cast<CZNTUserIcon*>(mfpC_UserIcon(mC_StartName));
     for (int state = 0; state < 2; ++state) {
         QString& file = state == 0 ? m_Request.offFile : m_Request.onFile;
         if (mp_Loaded[state] || !file.isEmpty())

@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class CZNTUserDIB;
+class CZNTUserIconBase;
 
 class CZNTUserFuncRegDlg : public QDialog {
     Q_OBJECT
@@ -41,6 +42,8 @@ private:
     QByteArray mf_MarkedEntry(QByteArray entry) const;
     void mf_ChooseText(const QByteArray& text);
     void mf_OnNameEdited();
+    // The user icon of that name in the requesting program; null without one.
+    CZNTUserIconBase* mfpC_UserIcon(const QByteArray& name) const;
     void mf_ShowIcons(const QByteArray& name);
     void mf_Browse(int state);
     void mf_WriteIconFiles(const QByteArray& name);

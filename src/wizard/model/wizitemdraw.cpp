@@ -213,7 +213,7 @@ void CWizBlockItem::DrawDocIcon(QPainter* dc, int x, int y, int state) const
     }
     // A watched item's ON or OFF stands beside its own picture, whatever its
     // size, below the device name.
-    if (CZNTDoc::mfb_DrawUserOrSystemIcon(dc, m_IconName, QPoint(x, y), iconState))
+    if (CZNTDoc::mfb_DrawUserOrSystemIcon(m_Doc, dc, m_IconName, QPoint(x, y), iconState))
         CZNTLabelText::mf_DrawStateWord(dc, m_IconName, QPoint(x, y), m_IconSize, iconState);
 }
 

@@ -77,7 +77,7 @@ void CWizSig::SetIconName(const QByteArray& name)
         return;
     }
     if (IsInputSignal()) {
-        const bool wasDigital = IsDigitalIcon(m_IconName), isDigital = IsDigitalIcon(name);
+        const bool wasDigital = IsDigitalIcon(GetDocument(), m_IconName), isDigital = IsDigitalIcon(GetDocument(), name);
         if (wasDigital && !isDigital)
             SetOutputPinKind(1);
         else if (!wasDigital && isDigital)
@@ -88,11 +88,13 @@ void CWizSig::SetIconName(const QByteArray& name)
 
 // The registry's analog flag decides; "METER" is always analog and a name
 // the registry does not know is digital.
-bool CWizSig::IsDigitalIcon(const QByteArray& name)
+bool CWizSig::IsDigitalIcon(const CZNTDoc* program, const QByteArray& name)
 {
     if (name == "METER")
         return false;
-    for (const auto& e : *CZNTDoc::mfpC_GetAccUSigList()) {
+    if (!program)
+        return true;
+    for (const auto& e : *program->mfpC_GetAccUSigList()) {
         const CZNTAccUSigInfo* info = e.value;
         if (!info || info->mC_Name != name)
             continue;

@@ -30,7 +30,8 @@ public:
     int GetAnalogValue() const { return m_AnalogValue; }
     bool SetSpecialSig(int type, CZNTDoc* doc);
     bool IsSpecialSig(int type) const;
-    static bool IsDigitalIcon(const QByteArray& name);
+    // Without a program every name but "METER" is digital.
+    static bool IsDigitalIcon(const CZNTDoc* program, const QByteArray& name);
     void SetOutputPinKind(int kind);
 
 private:

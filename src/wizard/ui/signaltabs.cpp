@@ -353,8 +353,11 @@ void CTerminalTab::FillIconList()
         auto* item = new QListWidgetItem(QIcon(SignalIconPicture(Document(), row.name)), LoadString(row.label), mp_Icons);
         mC_IconNames[mp_Icons->row(item)] = row.name;
     }
-    // The user's own digital signals of this kind follow.
-    for (const auto& e : *CZNTDoc::mfpC_GetAccUSigList()) {
+    // The program's own digital signals of this kind follow.
+    const CFBDDoc* program = Document();
+    if (!program)
+        return;
+    for (const auto& e : *program->mfpC_GetAccUSigList()) {
         const CZNTAccUSigInfo* info = e.value;
         if (info->mi_Kind != TerminalKind() || info->mi_Flag != 0)
             continue;

@@ -97,7 +97,7 @@ TEST_F(DamagedFiles, AnObjectWithTwoOwnersIsRefused)
     rule->SetTargetState(1);
     rule->SetNewAssoc(10001, 1);
     rules(p, 3).append(rule);
-    auto& users = *CZNTDoc::mfpC_GetAccUSigList();
+    auto& users = *p.mp_Fbd->mfpC_GetAccUSigList();
 
     QList<CZNTPin*>& pins = block(p, 2)->mfpC_GetPinArray();
     CZNTPin* ownPin = pins[0];
