@@ -6,6 +6,7 @@
 #include "blocks/logic/gates.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
