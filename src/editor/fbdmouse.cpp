@@ -512,7 +512,10 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
 {
     mC_LastUpPoint = doc;
     if (mf_PinRelease(flags, doc)) {
-        mr_Edit.mfr_PressRecord().mf_Forget();
+        // A wire now following the pointer keeps what its press found: it
+        // is put back when the wire is given up.
+        if (!mb_PinWireMode)
+            mr_Edit.mfr_PressRecord().mf_Forget();
         return;
     }
     mb_WireDrawing = 0;
@@ -532,19 +535,7 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
         mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
         return;
     }
-    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-    for (CZNTDrawObj* obj : selection) {
-        if (!IsSelected(obj))
-            continue;
-        // A block pressed and let go without the pointer leaving the press
-        // was clicked, not moved: it is neither put into a slot nor refused
-        // (nor is the undo store emptied) where it already lay.
-        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && !block->mfb_IsDragging() && !block->mfb_HasMoved()) {
-            mf_ReleaseCapture();
-            continue;
-        }
-        obj->OnLButtonUp(this, flags, doc);
-    }
+    mf_ReleaseSelection(flags, doc);
     mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
     if (mb_RubberBanding) {
         mb_RubberBanding = 0;
@@ -557,6 +548,24 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
     mf_SetCursor(ZNTCursor::Arrow);
     mr_Edit.mf_PutDownTool();
     mf_ReleaseBookkeeping();
+}
+
+void CFBDView::mf_ReleaseSelection(unsigned flags, QPoint doc)
+{
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection) {
+        if (!IsSelected(obj))
+            continue;
+        // A block pressed and let go without the pointer leaving the press
+        // was clicked, not moved: it is neither put into a slot nor refused
+        // (nor is the undo store emptied) where it already lay, over the
+        // frame's edge or not.
+        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && !block->mfb_IsDragging() && !block->mfb_HasMoved()) {
+            mf_ReleaseCapture();
+            continue;
+        }
+        obj->OnLButtonUp(this, flags, doc);
+    }
 }
 
 void CFBDView::mf_ReleaseBookkeeping()

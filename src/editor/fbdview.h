@@ -186,6 +186,9 @@ private:
     void mf_CommentPress(QPoint doc, bool atMenuPoint = false);
     void mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped);
     void mf_SelectRelease(unsigned flags, QPoint doc);
+    // The selection's objects end their move at `doc`; a block only
+    // clicked stays as it lies.
+    void mf_ReleaseSelection(unsigned flags, QPoint doc);
     void mf_ReleaseBookkeeping();
     void mf_RunStateRelease(QPoint doc);
     void OnClickTimer();

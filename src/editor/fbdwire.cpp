@@ -121,6 +121,9 @@ void CFBDView::mf_CancelWire()
         mf_DiscardPinWire(mpC_PinWire);
         mpC_PinWire = nullptr;
         mb_PinWireMode = 0;
+        // The press that began it noted the program: it goes back as found,
+        // modified state and change count included.
+        mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
         return;
     }
     if (mb_NewWire)
@@ -439,10 +442,7 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
 
 void CFBDView::mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove)
 {
-    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-    for (CZNTDrawObj* obj : selection)
-        if (IsSelected(obj))
-            obj->OnLButtonUp(this, flags, q);
+    mf_ReleaseSelection(flags, q);
     if (recordMove) {
         // A move whose objects all came back leaves the program as the
         // press found it, modified state included.
