@@ -132,18 +132,14 @@ void CFBDView::keyPressEvent(QKeyEvent* event)
 void CFBDView::paintEvent(QPaintEvent* event)
 {
     CZNTView::paintEvent(event);
-    if (!mb_RubberBanding)
+    const ZNTRubberBand* band = mfp_InFlight<ZNTRubberBand>();
+    if (!band)
         return;
     QPainter painter(viewport());
     QPen pen(Qt::black, 1, Qt::DotLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(mfC_RubberBandRect().adjusted(0, 0, -1, -1));
-}
-
-QRect CFBDView::mfC_RubberBandRect() const
-{
-    return QRect(mC_RubberAnchor, mC_RubberCorner).normalized();
+    painter.drawRect(band->mfC_Rect().adjusted(0, 0, -1, -1));
 }
 
 // ---------------------------------------------------------------- helpers
@@ -277,9 +273,8 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     if (!hit) {
         mfi_SelectObj(nullptr, false);
         mf_SetCursor(ZNTCursor::Arrow);
-        if (!mb_RubberBanding) {
-            mC_RubberAnchor = mC_RubberCorner = mC_ClientPress;
-            mb_RubberBanding = 1;
+        if (!mfp_InFlight<ZNTRubberBand>()) {
+            mf_BeginInFlight(ZNTRubberBand{mC_ClientPress, mC_ClientPress});
             mf_SetCapture();
             viewport()->update();
         }
@@ -418,11 +413,11 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
     base->OnMouseMove(this, flags, doc);
     if (base->mfi_GetDragHandle() && mb_WireDrawing != 1)
         return;
-    if (mb_RubberBanding) {
+    if (ZNTRubberBand* band = mfp_InFlight<ZNTRubberBand>()) {
         if (mfb_HasCapture()) {
-            const QRect old = mfC_RubberBandRect();
-            mC_RubberCorner = mC_ClientMove;
-            viewport()->update(old.united(mfC_RubberBandRect()).adjusted(-2, -2, 2, 2));
+            const QRect old = band->mfC_Rect();
+            band->corner = mC_ClientMove;
+            viewport()->update(old.united(band->mfC_Rect()).adjusted(-2, -2, 2, 2));
         }
         return;
     }
@@ -537,11 +532,11 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
     }
     mf_ReleaseSelection(flags, doc);
     mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
-    if (mb_RubberBanding) {
-        mb_RubberBanding = 0;
+    if (mfp_InFlight<ZNTRubberBand>()) {
+        const auto band = std::get<ZNTRubberBand>(mfC_FinishInFlight());
         // From the anchor to the pointer, as dragged: its centre is where a
         // user function made of the selection goes.
-        mf_SelectInRect(DocRect(mC_RubberAnchor, mC_RubberCorner));
+        mf_SelectInRect(DocRect(band.anchor, band.corner));
         mb_SelectionFlag = 0;
         viewport()->update();
     }
@@ -614,10 +609,9 @@ void CFBDView::mf_CancelMouseAction()
 {
     if (mfb_WireInFlight()) {
         mf_CancelWire();
-    } else if (mb_RubberBanding) {
-        mb_RubberBanding = 0;
+    } else if (mfp_InFlight<ZNTRubberBand>()) {
+        mf_GiveUpInFlight();
         mb_WireDrawing = 0;
-        viewport()->update();
     } else if (mfb_HasCapture()) {
         mf_CancelDrag();
     }
@@ -663,7 +657,7 @@ void CFBDView::mf_CaptureLost()
 
 bool CFBDView::mfb_GestureInFlight() const
 {
-    return mb_ButtonDown || mfb_WireInFlight() || mb_RubberBanding;
+    return mb_ButtonDown || mfb_WireInFlight() || mfb_AnyInFlight();
 }
 
 void CFBDView::mf_GiveUpGesture()
@@ -675,7 +669,7 @@ void CFBDView::mf_GiveUpGesture()
         return;
     }
     // A move of the selection holds no capture.
-    if (mb_ButtonDown && !mfb_HasCapture() && !mfb_WireInFlight() && !mb_RubberBanding)
+    if (mb_ButtonDown && !mfb_HasCapture() && !mfb_WireInFlight() && !mfb_AnyInFlight())
         mf_CancelDrag();
     mf_GiveUpKeepingWireTool();
 }

@@ -96,8 +96,7 @@ public:
     // An unfinished pin-to-pin wire is given up.
     void mf_DiscardPinWire(CZNTConnect* wire);
     bool mfb_IsPinWireMode() const { return mb_PinWireMode != 0; }
-    bool mfb_IsRubberBanding() const { return mb_RubberBanding != 0; }
-    QRect mfC_RubberBandRect() const;
+    bool mfb_IsRubberBanding() const { return mfp_InFlight<ZNTRubberBand>() != nullptr; }
     bool mfb_IsClickTimerRunning() const;
 
     // A block of the armed kind goes into the wire under the menu point.
@@ -312,9 +311,6 @@ private:
     QPoint mC_PressPoint;
     QPoint mC_LastUpPoint;
     int mb_WireDrawing = 0;
-    int mb_RubberBanding = 0;
-    QPoint mC_RubberAnchor;
-    QPoint mC_RubberCorner;
     int mb_IoRectDragging = 0;
     // 0 after a rubber band or select all, 1 otherwise; the clipboard
     // header carries it.

@@ -141,8 +141,7 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
             mf_SetCursor(ZNTCursor::Arrow);
             QPoint anchor = doc;
             mf_DocToClient(anchor);
-            mC_RubberAnchor = mC_RubberCorner = anchor;
-            mb_RubberBanding = 1;
+            mf_BeginInFlight(ZNTRubberBand{anchor, anchor});
             viewport()->update();
         }
         return;
@@ -264,13 +263,13 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
     base->OnMouseMove(this, flags, doc);
     if ((flags & kShift) || base->mfi_GetTrackHandle() != 0 || (base->mfb_IsOnResizeEdge() && !mfb_HasCapture()))
         return;
-    if (mb_RubberBanding) {
+    if (ZNTRubberBand* band = mfp_InFlight<ZNTRubberBand>()) {
         if (mfb_HasCapture()) {
-            const QRect old = mfC_RubberBandRect();
+            const QRect old = band->mfC_Rect();
             QPoint corner = doc;
             mf_DocToClient(corner);
-            mC_RubberCorner = corner;
-            viewport()->update(old.united(mfC_RubberBandRect()).adjusted(-2, -2, 2, 2));
+            band->corner = corner;
+            viewport()->update(old.united(band->mfC_Rect()).adjusted(-2, -2, 2, 2));
         }
         return;
     }
@@ -365,10 +364,9 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     mf_GrowBaseToSelection();
     mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
     mb_InsertAtMenuPoint = 0;
-    if (mb_RubberBanding) {
-        mb_RubberBanding = 0;
+    if (mfp_InFlight<ZNTRubberBand>()) {
+        const QRect band = std::get<ZNTRubberBand>(mfC_FinishInFlight()).mfC_Rect();
         mfi_SelectObj(nullptr, false);
-        const QRect band = mfC_RubberBandRect();
         mf_SelectInRect(DocRect(band.left(), band.top(), band.right() + 1, band.bottom() + 1));
         mb_CopiedFlag = 0;
     }
@@ -503,8 +501,8 @@ void CHMIView::mf_CancelMouseAction()
     if (mb_DrawingShape) {
         mb_DrawingShape = 0;
         mf_DropNewShape();
-    } else if (mb_RubberBanding) {
-        mb_RubberBanding = 0;
+    } else if (mfp_InFlight<ZNTRubberBand>()) {
+        mf_GiveUpInFlight();
     } else if (mfb_HasCapture()) {
         const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
         for (CZNTDrawObj* obj : selection) {
@@ -529,7 +527,7 @@ void CHMIView::mf_CancelMouseAction()
 
 bool CHMIView::mfb_GestureInFlight() const
 {
-    return mb_ButtonDown || mb_DrawingShape || mb_RubberBanding;
+    return mb_ButtonDown || mb_DrawingShape || mfb_AnyInFlight();
 }
 
 void CHMIView::mf_GiveUpGesture()

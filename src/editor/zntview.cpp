@@ -423,6 +423,16 @@ void CZNTView::mf_GestureMayEnd()
     gesture.mf_Finish(mp_Doc);
 }
 
+void CZNTView::mf_GiveUpInFlight()
+{
+    const ZNTViewGesture given = std::exchange(mC_InFlight, {});
+    // What each kind showed of itself goes; the program goes back as the
+    // press found it.
+    if (std::holds_alternative<ZNTRubberBand>(given))
+        viewport()->update();
+    mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
+}
+
 void CZNTView::mf_GestureLeftNothing()
 {
     if (mo_Gesture)

@@ -1,0 +1,21 @@
+#pragma once
+// The gesture a view has in flight, as one value: none, or one kind with
+// what its press found. It ends in one of two ways: finished by its own
+// release, or given up (Escape, a command by any route, another window, a
+// context menu, the mouse lost). A gesture given up puts back what its
+// press found through one routine, the same for every kind
+// (`CZNTView::mf_GiveUpInFlight`).
+#include <QPoint>
+#include <QRect>
+
+#include <variant>
+
+// A rubber band drawn out from the press (client points): let go, it
+// selects what it frames; given up, it selects nothing.
+struct ZNTRubberBand {
+    QPoint anchor;
+    QPoint corner;
+    QRect mfC_Rect() const { return QRect(anchor, corner).normalized(); }
+};
+
+using ZNTViewGesture = std::variant<std::monostate, ZNTRubberBand>;
