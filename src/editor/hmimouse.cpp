@@ -122,7 +122,11 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
         mr_Edit.mfr_PressRecord().mf_Take(mp_Doc, mfC_DragHeld(), CZNTWireCourses::mfC_Take(mp_Doc));
         break;
     case ZNTEditTool::Place: mf_PlacePress(flags, snapped); break;
-    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line: mf_ShapePress(snapped); break;
+    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
+        // The program before the shape: a shape given up leaves it so.
+        mr_Edit.mfr_PressRecord().mf_Take(mp_Doc, {}, CZNTWireCourses::mfC_Take(mp_Doc));
+        mf_ShapePress(snapped);
+        break;
     case ZNTEditTool::Comment: mf_CommentPress(doc); break;
     default: break;
     }
@@ -203,8 +207,7 @@ void CHMIView::mf_ShapePress(QPoint snapped)
     shape->mf_SetDragPoints(snapped, snapped);
     // The undo store takes the shape when it is drawn out.
     mfi_SelectObj(shape, false);
-    mC_CreatePoint = snapped;
-    mb_DrawingShape = 1;
+    mf_BeginInFlight(ZNTShapeDrawing{snapped});
 }
 
 void CHMIView::mf_CommentPress(QPoint doc)
@@ -244,7 +247,7 @@ void CHMIView::OnMouseMove(unsigned flags, QPoint client)
     case ZNTEditTool::Select: mf_SelectMove(flags, doc, snapped); break;
     case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
         kal::editor::ShowToolCursor(*this);
-        if (mb_DrawingShape && mC_SelectionList.size() == 1 && isDrawnShape(mC_SelectionList.front()))
+        if (mfp_InFlight<ZNTShapeDrawing>() && mC_SelectionList.size() == 1 && isDrawnShape(mC_SelectionList.front()))
             mC_SelectionList.front()->OnMouseMove(this, flags, snapped);
         break;
     case ZNTEditTool::Place:
@@ -417,11 +420,14 @@ void CHMIView::mf_GrowBaseToSelection()
 
 void CHMIView::mf_ShapeRelease(QPoint snapped)
 {
-    mb_DrawingShape = 0;
-    if (mC_SelectionList.size() != 1 || !isDrawnShape(mC_SelectionList.front()))
+    const ZNTViewGesture drawn = mfC_FinishInFlight();
+    const auto* drawing = std::get_if<ZNTShapeDrawing>(&drawn);
+    // The shape's release ends what its press noted.
+    mr_Edit.mfr_PressRecord().mf_Forget();
+    if (!drawing || mC_SelectionList.size() != 1 || !isDrawnShape(mC_SelectionList.front()))
         return;
     CZNTDrawObj* shape = mC_SelectionList.front();
-    if (snapped == mC_CreatePoint) {
+    if (snapped == drawing->from) {
         mf_DropNewShape();
         return;
     }
@@ -498,10 +504,7 @@ void CHMIView::mf_CaptureLost()
 void CHMIView::mf_CancelMouseAction()
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
-    if (mb_DrawingShape) {
-        mb_DrawingShape = 0;
-        mf_DropNewShape();
-    } else if (mfp_InFlight<ZNTRubberBand>()) {
+    if (mfb_AnyInFlight()) {
         mf_GiveUpInFlight();
     } else if (mfb_HasCapture()) {
         const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
@@ -525,9 +528,16 @@ void CHMIView::mf_CancelMouseAction()
     mf_GestureMayEnd();
 }
 
+void CHMIView::mf_TakeBackInFlight(const ZNTViewGesture& given)
+{
+    CZNTView::mf_TakeBackInFlight(given);
+    if (std::holds_alternative<ZNTShapeDrawing>(given))
+        mf_DropNewShape();
+}
+
 bool CHMIView::mfb_GestureInFlight() const
 {
-    return mb_ButtonDown || mb_DrawingShape || mfb_AnyInFlight();
+    return mb_ButtonDown || mfb_AnyInFlight();
 }
 
 void CHMIView::mf_GiveUpGesture()

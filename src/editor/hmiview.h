@@ -120,6 +120,7 @@ private:
     void mf_CaptureLost() override;
     bool mfb_GestureInFlight() const override;
     void mf_GiveUpGesture() override;
+    void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_ShapePress(QPoint snapped);
     void mf_CommentPress(QPoint doc);
@@ -174,14 +175,11 @@ private:
     void mf_SetPenWidth(int width);
     void mf_SetShapeColor(bool line);
 
-    // Document point of the last press and of a new shape's first corner.
+    // Document point of the last press.
     QPoint mC_PressPoint;
-    QPoint mC_CreatePoint;
     // 1 while a mouse handler runs: a message box it opens takes the focus
     // without ending the gesture.
     int mb_InMouseHandler = 0;
-    // 1 while a drawing tool draws the shape it just made.
-    int mb_DrawingShape = 0;
     // 1 when the last context menu offers the parameter command.
     int mb_ParamAllowed = 0;
     // 1 when the last context menu, while running, lay on a timer or

@@ -18,4 +18,11 @@ struct ZNTRubberBand {
     QRect mfC_Rect() const { return QRect(anchor, corner).normalized(); }
 };
 
-using ZNTViewGesture = std::variant<std::monostate, ZNTRubberBand>;
+// A shape of the schematic drawn out by its end handle from the press
+// (document point, on the grid when it snaps): let go away from the press,
+// it stays; let go on the press or given up, it goes.
+struct ZNTShapeDrawing {
+    QPoint from;
+};
+
+using ZNTViewGesture = std::variant<std::monostate, ZNTRubberBand, ZNTShapeDrawing>;

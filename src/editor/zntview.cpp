@@ -426,11 +426,16 @@ void CZNTView::mf_GestureMayEnd()
 void CZNTView::mf_GiveUpInFlight()
 {
     const ZNTViewGesture given = std::exchange(mC_InFlight, {});
-    // What each kind showed of itself goes; the program goes back as the
-    // press found it.
+    // What each kind made or showed of itself goes; the program goes back
+    // as the press found it.
+    mf_TakeBackInFlight(given);
+    mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
+}
+
+void CZNTView::mf_TakeBackInFlight(const ZNTViewGesture& given)
+{
     if (std::holds_alternative<ZNTRubberBand>(given))
         viewport()->update();
-    mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
 }
 
 void CZNTView::mf_GestureLeftNothing()

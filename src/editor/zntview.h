@@ -387,6 +387,9 @@ protected:
     // The gesture ends given up, whatever ended it: what its press found
     // goes back, the press record's program state included.
     void mf_GiveUpInFlight();
+    // What a gesture given up made or showed of itself goes (a rubber
+    // band's outline); a view whose kinds make more takes that back too.
+    virtual void mf_TakeBackInFlight(const ZNTViewGesture& given);
 
     CZNTDoc* mp_Doc = nullptr;
     // The program's interaction state, or the view's own when its document
