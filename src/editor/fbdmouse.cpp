@@ -258,13 +258,13 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
         auto* slot = static_cast<CZNTFbdIoRect*>(hit);
         slot->OnLButtonDown(this, flags, doc);
         if (slot->mfi_GetDragHandle()) {
-            mb_IoRectDragging = 1;
+            mf_BeginInFlight(ZNTSlotDrag{slot});
             mfi_SelectObj(slot, false);
         }
     } else {
         base->OnLButtonDown(this, flags, doc);
     }
-    if (base->mfi_GetDragHandle() || mb_IoRectDragging)
+    if (base->mfi_GetDragHandle() || mfp_InFlight<ZNTSlotDrag>())
         return;
     if (!base->mfi_GetDragHandle())
         mf_ReleaseCapture();
@@ -399,7 +399,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
     if (!base)
         return;
     CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
-    if (mb_IoRectDragging) {
+    if (mfp_InFlight<ZNTSlotDrag>()) {
         CZNTDrawObj* target = mC_SelectionList.empty() ? hit : mC_SelectionList.front();
         if (target)
             target->OnMouseMove(this, flags, doc);
@@ -516,8 +516,8 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
     mb_WireDrawing = 0;
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
-    if (mb_IoRectDragging) {
-        mb_IoRectDragging = 0;
+    if (mfp_InFlight<ZNTSlotDrag>()) {
+        mfC_FinishInFlight();
         mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
         mfi_SelectObj(nullptr, false);
         mf_ReleaseCapture();
@@ -629,9 +629,9 @@ void CFBDView::mf_CancelMouseAction()
     mf_GestureMayEnd();
 }
 
-// The selection's objects end their drag, and the press record puts back
-// all the press found: every object, the frame and what follows it, the
-// wires and the modified state.
+// The selection's objects end their drag, and the drag is given up: the
+// press record puts back all the press found, every object, the frame and
+// what follows it, the wires and the modified state.
 void CFBDView::mf_CancelDrag()
 {
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
@@ -639,8 +639,7 @@ void CFBDView::mf_CancelDrag()
         obj->mf_CancelMove(this);
     if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
         sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
-    mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
-    mb_IoRectDragging = 0;
+    mf_GiveUpInFlight();
     mb_WireDrawing = 0;
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
@@ -669,7 +668,7 @@ void CFBDView::mf_GiveUpGesture()
         return;
     }
     // A move of the selection holds no capture.
-    if (mb_ButtonDown && !mfb_HasCapture() && !mfb_WireInFlight() && !mfb_AnyInFlight())
+    if (mb_ButtonDown && !mfb_HasCapture() && !mfb_WireInFlight() && !mfb_IsRubberBanding())
         mf_CancelDrag();
     mf_GiveUpKeepingWireTool();
 }

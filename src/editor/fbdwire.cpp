@@ -401,7 +401,7 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
     if (!mb_PinWireMode) {
         CFBDWnd* sheet = mfpC_GetCurFbdWnd();
         CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
-        if (mfp_InFlight<ZNTRubberBand>() || mb_IoRectDragging || (base && base->mfi_GetDragHandle()))
+        if (mfp_InFlight<ZNTRubberBand>() || mfp_InFlight<ZNTSlotDrag>() || (base && base->mfi_GetDragHandle()))
             return false;
     }
     CZNTDrawObj* hit = mfpC_HitTest(q);

@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QRect>
 
+class CZNTDrawObj;
+
 #include <variant>
 
 // A rubber band drawn out from the press (client points): let go, it
@@ -25,4 +27,10 @@ struct ZNTShapeDrawing {
     QPoint from;
 };
 
-using ZNTViewGesture = std::variant<std::monostate, ZNTRubberBand, ZNTShapeDrawing>;
+// A slot of a sheet's frame dragged by its handle. Where it and every other
+// object lay is in the press record the views share.
+struct ZNTSlotDrag {
+    CZNTDrawObj* slot;
+};
+
+using ZNTViewGesture = std::variant<std::monostate, ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag>;
