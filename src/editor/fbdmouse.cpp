@@ -246,7 +246,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
 
 void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
 {
-    if (mb_PinWireMode)
+    if (mfb_IsPinWireMode())
         return;
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
@@ -388,7 +388,7 @@ void CFBDView::OnMouseMove(unsigned flags, QPoint point)
         mf_SelectMove(flags, doc, snapped);
         break;
     }
-    if (mb_PinWireMode)
+    if (mfb_IsPinWireMode())
         mf_SetCursor(ZNTCursor::Cross);
 }
 
@@ -509,7 +509,7 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
     if (mf_PinRelease(flags, doc)) {
         // A wire now following the pointer keeps what its press found: it
         // is put back when the wire is given up.
-        if (!mb_PinWireMode)
+        if (!mfb_IsPinWireMode())
             mr_Edit.mfr_PressRecord().mf_Forget();
         return;
     }
@@ -602,7 +602,7 @@ void CFBDView::mf_SelectInRect(const DocRect& clientRect)
 
 bool CFBDView::mfb_WireInFlight() const
 {
-    return mb_PinWireMode || mpC_PinWire || (mr_Edit.mfe_Tool() == ZNTEditTool::Wire && mb_NewWire);
+    return mfb_IsPinWireMode() || (mr_Edit.mfe_Tool() == ZNTEditTool::Wire && mb_NewWire);
 }
 
 void CFBDView::mf_CancelMouseAction()
@@ -654,6 +654,13 @@ void CFBDView::mf_CaptureLost()
     mf_GiveUpKeepingWireTool();
 }
 
+void CFBDView::mf_TakeBackInFlight(const ZNTViewGesture& given)
+{
+    CZNTView::mf_TakeBackInFlight(given);
+    if (const auto* pin = std::get_if<ZNTPinWire>(&given))
+        mf_DiscardPinWire(pin->wire);
+}
+
 bool CFBDView::mfb_GestureInFlight() const
 {
     return mb_ButtonDown || mfb_WireInFlight() || mfb_AnyInFlight();
@@ -676,7 +683,7 @@ void CFBDView::mf_GiveUpGesture()
 void CFBDView::mf_GiveUpKeepingWireTool()
 {
     // Only the wire being drawn is given up; the wire tool stays armed.
-    const bool wireTool = mr_Edit.mfb_WireToolHeld() && (mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mb_PinWireMode || mpC_PinWire);
+    const bool wireTool = mr_Edit.mfb_WireToolHeld() && (mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mfb_IsPinWireMode());
     mf_CancelMouseAction();
     if (wireTool) {
         mr_Edit.mf_SetTool(ZNTEditTool::Wire);

@@ -95,7 +95,7 @@ public:
     void mf_CancelWire();
     // An unfinished pin-to-pin wire is given up.
     void mf_DiscardPinWire(CZNTConnect* wire);
-    bool mfb_IsPinWireMode() const { return mb_PinWireMode != 0; }
+    bool mfb_IsPinWireMode() const { return mfp_InFlight<ZNTPinWire>() != nullptr; }
     bool mfb_IsRubberBanding() const { return mfp_InFlight<ZNTRubberBand>() != nullptr; }
     bool mfb_IsClickTimerRunning() const;
 
@@ -195,6 +195,7 @@ private:
     void mf_CaptureLost() override;
     bool mfb_GestureInFlight() const override;
     void mf_GiveUpGesture() override;
+    void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
     void mf_GiveUpKeepingWireTool();
     bool mfb_WireInFlight() const;
     void mf_CancelDrag();
@@ -301,12 +302,10 @@ private:
 
     QPoint mC_ClientPress;
     QPoint mC_ClientMove;
-    int mb_PinWireMode = 0;
     int mi_WireFromDev = 0;
     int mi_WireFromNum = 0;
     int mi_WireFromPin = 0;
     int mi_WireFromBlockId = -1;
-    CZNTConnect* mpC_PinWire = nullptr;
     QPoint mC_ActionPoint;
     QPoint mC_PressPoint;
     QPoint mC_LastUpPoint;

@@ -117,13 +117,10 @@ CZNTConnect* CFBDView::mfpC_DragWire() const
 
 void CFBDView::mf_CancelWire()
 {
-    if (mb_PinWireMode || mpC_PinWire) {
-        mf_DiscardPinWire(mpC_PinWire);
-        mpC_PinWire = nullptr;
-        mb_PinWireMode = 0;
+    if (mfb_IsPinWireMode()) {
         // The press that began it noted the program: it goes back as found,
         // modified state and change count included.
-        mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
+        mf_GiveUpInFlight();
         return;
     }
     if (mb_NewWire)
@@ -133,11 +130,8 @@ void CFBDView::mf_CancelWire()
 void CFBDView::mf_DiscardPinWire(CZNTConnect* wire)
 {
     mf_DropWire(wire);
-    mpC_PinWire = nullptr;
-    if (mr_Edit.mfb_WireToolHeld()) {
+    if (mr_Edit.mfb_WireToolHeld())
         mr_Edit.mf_SetTool(ZNTEditTool::Wire);
-        mb_PinWireMode = 0;
-    }
 }
 
 // ---------------------------------------------------------------- rules
@@ -350,7 +344,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
         return;
     }
     CZNTDrawObj* hit = mfpC_HitTest(q);
-    if (q == mC_ActionPoint && !mb_PinWireMode && isBlockOrSlot(hit)) {
+    if (q == mC_ActionPoint && !mfb_IsPinWireMode() && isBlockOrSlot(hit)) {
         CZNTBlockItem* target = connectable(hit);
         const int pin = target ? target->mfi_HitTestPin(q, false) : -1;
         CZNTPin* p = pin >= 0 ? target->mfpC_GetPinObj(pin) : nullptr;
@@ -358,8 +352,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
             // A click on a pin: the wire follows the pointer to a second click.
             mf_RememberWireStart(target, pin);
             mf_SetCapture();
-            mpC_PinWire = wire;
-            mb_PinWireMode = 1;
+            mf_BeginInFlight(ZNTPinWire{wire});
             mr_Edit.mf_SetTool(ZNTEditTool::Select);
             mb_WireDrawing = 0;
             return;
@@ -398,7 +391,7 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
 {
     // A pin under the release matters to a click or a move only: a rubber
     // band or a handle drag is ended by its own release wherever it is let go.
-    if (!mb_PinWireMode) {
+    if (!mfb_IsPinWireMode()) {
         CFBDWnd* sheet = mfpC_GetCurFbdWnd();
         CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
         if (mfp_InFlight<ZNTRubberBand>() || mfp_InFlight<ZNTSlotDrag>() || (base && base->mfi_GetDragHandle()))
@@ -407,24 +400,24 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
     CZNTDrawObj* hit = mfpC_HitTest(q);
     CZNTBlockItem* target = isBlockOrSlot(hit) ? connectable(hit) : nullptr;
     if (!target) {
-        if (!mb_PinWireMode)
+        if (!mfb_IsPinWireMode())
             return false;
-        mb_PinWireMode = 0;
+        CZNTConnect* wire = std::get<ZNTPinWire>(mfC_FinishInFlight()).wire;
         ShowError(13085);
-        mf_DiscardPinWire(mpC_PinWire);
+        mf_DiscardPinWire(wire);
         return true;
     }
     if (mfb_AnalogTwinRefuses(target)) {
         // A pending pin wire stays and still follows the pointer; anything
         // else ends with this release.
-        if (!mb_PinWireMode)
+        if (!mfb_IsPinWireMode())
             mb_WireDrawing = 0;
         mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseBookkeeping();
         return true;
     }
-    if (mb_PinWireMode)
+    if (mfb_IsPinWireMode())
         return mf_SecondClick(flags, target, q);
     const int pin = target->mfi_HitTestPin(q, false);
     if (pin < 0)
@@ -456,38 +449,34 @@ void CFBDView::mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove)
 void CFBDView::mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QPoint q)
 {
     mf_RememberWireStart(start, pin);
-    mb_PinWireMode = 1;
     mr_Edit.mf_SetTool(ZNTEditTool::Wire);
     mf_EndSelectionMoves(flags, q);
     mf_SetCapture();
     CZNTConnect* wire = mfpC_NewWire(q);
     if (!wire) {
-        mb_PinWireMode = 0;
         mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseBookkeeping();
         return;
     }
-    mpC_PinWire = wire;
+    mf_BeginInFlight(ZNTPinWire{wire});
     mr_Edit.mf_SetTool(ZNTEditTool::Select);
 }
 
 bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
 {
-    CZNTConnect* wire = mpC_PinWire;
+    // The second click ends the wire, made or not.
+    CZNTConnect* wire = std::get<ZNTPinWire>(mfC_FinishInFlight()).wire;
     const int pin = target->mfi_HitTestPin(q, false);
     if (pin < 0) {
-        mb_PinWireMode = 0;
         mf_DiscardPinWire(wire);
         return true;
     }
     if (q != mC_ActionPoint) {
         mf_EndSelectionMoves(flags, q);
-        mb_PinWireMode = 0;
         mf_DiscardPinWire(wire);
         return true;
     }
-    mb_PinWireMode = 0;
     const int endPin = mfi_EndPinAt(target, q, false);
     if (endPin < 0) {
         mf_DiscardPinWire(wire);
@@ -513,7 +502,6 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     const bool rearm = mr_Edit.mfb_WireToolHeld();
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
     mf_BuildRecordedWire(wire, target, endPin);
-    mpC_PinWire = nullptr;
     mf_EndSelectionMoves(flags, q);
     mf_LayClear(wire, start, target);
     mb_NewWire = 0;

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 
+class CZNTConnect;
 class CZNTDrawObj;
 
 #include <variant>
@@ -33,4 +34,11 @@ struct ZNTSlotDrag {
     CZNTDrawObj* slot;
 };
 
-using ZNTViewGesture = std::variant<std::monostate, ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag>;
+// A wire begun by a click on a pin, following the pointer to a second
+// click; not yet one of the sheet's wires. Given up, it goes and its id
+// goes back.
+struct ZNTPinWire {
+    CZNTConnect* wire;
+};
+
+using ZNTViewGesture = std::variant<std::monostate, ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag, ZNTPinWire>;
