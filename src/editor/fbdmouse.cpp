@@ -602,7 +602,7 @@ void CFBDView::mf_SelectInRect(const DocRect& clientRect)
 
 bool CFBDView::mfb_WireInFlight() const
 {
-    return mfb_IsPinWireMode() || (mr_Edit.mfe_Tool() == ZNTEditTool::Wire && mb_NewWire);
+    return mfb_IsPinWireMode() || (mr_Edit.mfe_Tool() == ZNTEditTool::Wire && mfp_InFlight<ZNTToolWire>());
 }
 
 void CFBDView::mf_CancelMouseAction()
@@ -659,6 +659,8 @@ void CFBDView::mf_TakeBackInFlight(const ZNTViewGesture& given)
     CZNTView::mf_TakeBackInFlight(given);
     if (const auto* pin = std::get_if<ZNTPinWire>(&given))
         mf_DiscardPinWire(pin->wire);
+    else if (const auto* drawn = std::get_if<ZNTToolWire>(&given))
+        mf_DropWire(drawn->wire);
 }
 
 bool CFBDView::mfb_GestureInFlight() const

@@ -86,7 +86,6 @@ CZNTConnect* CFBDView::mfpC_NewWire(QPoint p)
     fbd->mf_AddConnectObj(id, wire);
     // The undo store takes the wire when it is finished.
     mfi_SelectObj(wire, false);
-    mb_NewWire = 1;
     return wire;
 }
 
@@ -100,7 +99,6 @@ void CFBDView::mf_DropWire(CZNTConnect* wire)
     mf_DeselectObj(wire);
     delete wire;
     fbd->mf_DecreamentConnectObjsId();
-    mb_NewWire = 0;
     mf_GestureLeftNothing();
     mf_SetCursor(ZNTCursor::Arrow);
     mf_ReleaseCapture();
@@ -117,14 +115,10 @@ CZNTConnect* CFBDView::mfpC_DragWire() const
 
 void CFBDView::mf_CancelWire()
 {
-    if (mfb_IsPinWireMode()) {
-        // The press that began it noted the program: it goes back as found,
-        // modified state and change count included.
+    // The press that began it noted the program: it goes back as found,
+    // modified state and change count included.
+    if (mfb_IsPinWireMode() || mfp_InFlight<ZNTToolWire>())
         mf_GiveUpInFlight();
-        return;
-    }
-    if (mb_NewWire)
-        mf_DropWire(mfpC_DragWire());
 }
 
 void CFBDView::mf_DiscardPinWire(CZNTConnect* wire)
@@ -314,12 +308,14 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
     }
     mf_RememberWireStart(start, pin);
     mf_SetCapture();
-    if (!mfpC_NewWire(p)) {
+    CZNTConnect* wire = mfpC_NewWire(p);
+    if (!wire) {
         mr_Edit.mf_PutDownTool();
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseCapture();
         return;
     }
+    mf_BeginInFlight(ZNTToolWire{wire});
     mb_WireDrawing = 1;
 }
 
@@ -332,14 +328,19 @@ void CFBDView::mf_WireMove(unsigned flags, QPoint doc)
     auto* wire = static_cast<CZNTConnect*>(mC_SelectionList.front());
     if (mfb_HasCapture())
         wire->OnMouseMove(this, flags, doc);
-    else if (mb_NewWire)
-        mf_DropWire(wire);
+    else if (mfp_InFlight<ZNTToolWire>())
+        mf_GiveUpInFlight(); // the mouse went elsewhere
 }
 
 void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
 {
     CZNTConnect* wire = mfpC_DragWire();
-    if (!wire || !mb_NewWire) {
+    // The release ends the drawing: a wire made, refused, or one that now
+    // follows the pointer to a second click.
+    const bool drawing = mfp_InFlight<ZNTToolWire>() != nullptr;
+    if (drawing)
+        mfC_FinishInFlight();
+    if (!wire || !drawing) {
         mf_ReleaseBookkeeping();
         return;
     }
@@ -377,7 +378,6 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
     mf_BuildRecordedWire(wire, target, endPin);
     wire->OnLButtonUp(this, flags, q);
-    mb_NewWire = 0;
     mfi_SelectObj(nullptr, false);
     mf_LayClear(wire, start, target);
     mf_ReleaseCapture();
@@ -504,7 +504,6 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     mf_BuildRecordedWire(wire, target, endPin);
     mf_EndSelectionMoves(flags, q);
     mf_LayClear(wire, start, target);
-    mb_NewWire = 0;
     mb_WireDrawing = 0;
     // The wire tool held down stays up for the next wire, with its cross.
     mr_Edit.mf_SetTool(rearm ? ZNTEditTool::Wire : ZNTEditTool::Select);

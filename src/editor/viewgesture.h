@@ -41,4 +41,11 @@ struct ZNTPinWire {
     CZNTConnect* wire;
 };
 
-using ZNTViewGesture = std::variant<std::monostate, ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag, ZNTPinWire>;
+// A wire drawn with the wire tool from the pin pressed to the release; not
+// yet one of the sheet's wires. Given up, it goes and its id goes back.
+struct ZNTToolWire {
+    CZNTConnect* wire;
+};
+
+using ZNTViewGesture =
+    std::variant<std::monostate, ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag, ZNTPinWire, ZNTToolWire>;

@@ -409,8 +409,6 @@ protected:
     std::vector<CZNTDrawObj*> mC_SelectionList;
     // Document point of the last press.
     QPoint mC_ClickPoint;
-    // 1 from the making of a new wire until its drawing ends.
-    int mb_NewWire = 0;
     // 1 when the last press handed the selection its press, so that the
     // release ends a move; a Shift click or a rubber band moves nothing.
     int mb_SelectionPressed = 0;
