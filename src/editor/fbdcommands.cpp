@@ -87,9 +87,9 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
         return enabled;
     switch (id) {
     case cmd::InsertWire:
-        if (mr_Edit.mfe_Tool() != ZNTEditTool::Wire && !mb_PinWireMode)
+        if (mr_Edit.mfe_Tool() != ZNTEditTool::Wire && !mfb_IsPinWireMode())
             mr_Edit.mf_HoldWireTool(false);
-        checked = mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mb_PinWireMode;
+        checked = mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mfb_IsPinWireMode();
         return mfb_IsEditMode();
     case cmd::EditSelectAll:
     case cmd::Comment:

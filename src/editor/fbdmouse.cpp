@@ -132,18 +132,14 @@ void CFBDView::keyPressEvent(QKeyEvent* event)
 void CFBDView::paintEvent(QPaintEvent* event)
 {
     CZNTView::paintEvent(event);
-    if (!mb_RubberBanding)
+    const ZNTRubberBand* band = mfp_InFlight<ZNTRubberBand>();
+    if (!band)
         return;
     QPainter painter(viewport());
     QPen pen(Qt::black, 1, Qt::DotLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(mfC_RubberBandRect().adjusted(0, 0, -1, -1));
-}
-
-QRect CFBDView::mfC_RubberBandRect() const
-{
-    return QRect(mC_RubberAnchor, mC_RubberCorner).normalized();
+    painter.drawRect(band->mfC_Rect().adjusted(0, 0, -1, -1));
 }
 
 // ---------------------------------------------------------------- helpers
@@ -250,7 +246,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
 
 void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
 {
-    if (mb_PinWireMode)
+    if (mfb_IsPinWireMode())
         return;
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
@@ -262,13 +258,13 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
         auto* slot = static_cast<CZNTFbdIoRect*>(hit);
         slot->OnLButtonDown(this, flags, doc);
         if (slot->mfi_GetDragHandle()) {
-            mb_IoRectDragging = 1;
+            mf_BeginInFlight(ZNTSlotDrag{slot});
             mfi_SelectObj(slot, false);
         }
     } else {
         base->OnLButtonDown(this, flags, doc);
     }
-    if (base->mfi_GetDragHandle() || mb_IoRectDragging)
+    if (base->mfi_GetDragHandle() || mfp_InFlight<ZNTSlotDrag>())
         return;
     if (!base->mfi_GetDragHandle())
         mf_ReleaseCapture();
@@ -277,9 +273,8 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     if (!hit) {
         mfi_SelectObj(nullptr, false);
         mf_SetCursor(ZNTCursor::Arrow);
-        if (!mb_RubberBanding) {
-            mC_RubberAnchor = mC_RubberCorner = mC_ClientPress;
-            mb_RubberBanding = 1;
+        if (!mfp_InFlight<ZNTRubberBand>()) {
+            mf_BeginInFlight(ZNTRubberBand{mC_ClientPress, mC_ClientPress});
             mf_SetCapture();
             viewport()->update();
         }
@@ -393,7 +388,7 @@ void CFBDView::OnMouseMove(unsigned flags, QPoint point)
         mf_SelectMove(flags, doc, snapped);
         break;
     }
-    if (mb_PinWireMode)
+    if (mfb_IsPinWireMode())
         mf_SetCursor(ZNTCursor::Cross);
 }
 
@@ -404,7 +399,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
     if (!base)
         return;
     CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
-    if (mb_IoRectDragging) {
+    if (mfp_InFlight<ZNTSlotDrag>()) {
         CZNTDrawObj* target = mC_SelectionList.empty() ? hit : mC_SelectionList.front();
         if (target)
             target->OnMouseMove(this, flags, doc);
@@ -418,11 +413,11 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
     base->OnMouseMove(this, flags, doc);
     if (base->mfi_GetDragHandle() && mb_WireDrawing != 1)
         return;
-    if (mb_RubberBanding) {
+    if (ZNTRubberBand* band = mfp_InFlight<ZNTRubberBand>()) {
         if (mfb_HasCapture()) {
-            const QRect old = mfC_RubberBandRect();
-            mC_RubberCorner = mC_ClientMove;
-            viewport()->update(old.united(mfC_RubberBandRect()).adjusted(-2, -2, 2, 2));
+            const QRect old = band->mfC_Rect();
+            band->corner = mC_ClientMove;
+            viewport()->update(old.united(band->mfC_Rect()).adjusted(-2, -2, 2, 2));
         }
         return;
     }
@@ -512,14 +507,17 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
 {
     mC_LastUpPoint = doc;
     if (mf_PinRelease(flags, doc)) {
-        mr_Edit.mfr_PressRecord().mf_Forget();
+        // A wire now following the pointer keeps what its press found: it
+        // is put back when the wire is given up.
+        if (!mfb_IsPinWireMode())
+            mr_Edit.mfr_PressRecord().mf_Forget();
         return;
     }
     mb_WireDrawing = 0;
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
-    if (mb_IoRectDragging) {
-        mb_IoRectDragging = 0;
+    if (mfp_InFlight<ZNTSlotDrag>()) {
+        mfC_FinishInFlight();
         mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
         mfi_SelectObj(nullptr, false);
         mf_ReleaseCapture();
@@ -532,31 +530,37 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
         mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
         return;
     }
-    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-    for (CZNTDrawObj* obj : selection) {
-        if (!IsSelected(obj))
-            continue;
-        // A block pressed and let go without the pointer leaving the press
-        // was clicked, not moved: it is neither put into a slot nor refused
-        // (nor is the undo store emptied) where it already lay.
-        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && !block->mfb_IsDragging() && !block->mfb_HasMoved()) {
-            mf_ReleaseCapture();
-            continue;
-        }
-        obj->OnLButtonUp(this, flags, doc);
-    }
+    mf_ReleaseSelection(flags, doc);
     mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
-    if (mb_RubberBanding) {
-        mb_RubberBanding = 0;
+    if (mfp_InFlight<ZNTRubberBand>()) {
+        const auto band = std::get<ZNTRubberBand>(mfC_FinishInFlight());
         // From the anchor to the pointer, as dragged: its centre is where a
         // user function made of the selection goes.
-        mf_SelectInRect(DocRect(mC_RubberAnchor, mC_RubberCorner));
+        mf_SelectInRect(DocRect(band.anchor, band.corner));
         mb_SelectionFlag = 0;
         viewport()->update();
     }
     mf_SetCursor(ZNTCursor::Arrow);
     mr_Edit.mf_PutDownTool();
     mf_ReleaseBookkeeping();
+}
+
+void CFBDView::mf_ReleaseSelection(unsigned flags, QPoint doc)
+{
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection) {
+        if (!IsSelected(obj))
+            continue;
+        // A block pressed and let go without the pointer leaving the press
+        // was clicked, not moved: it is neither put into a slot nor refused
+        // (nor is the undo store emptied) where it already lay, over the
+        // frame's edge or not.
+        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && !block->mfb_IsDragging() && !block->mfb_HasMoved()) {
+            mf_ReleaseCapture();
+            continue;
+        }
+        obj->OnLButtonUp(this, flags, doc);
+    }
 }
 
 void CFBDView::mf_ReleaseBookkeeping()
@@ -598,17 +602,16 @@ void CFBDView::mf_SelectInRect(const DocRect& clientRect)
 
 bool CFBDView::mfb_WireInFlight() const
 {
-    return mb_PinWireMode || mpC_PinWire || (mr_Edit.mfe_Tool() == ZNTEditTool::Wire && mb_NewWire);
+    return mfb_IsPinWireMode() || (mr_Edit.mfe_Tool() == ZNTEditTool::Wire && mfp_InFlight<ZNTToolWire>());
 }
 
 void CFBDView::mf_CancelMouseAction()
 {
     if (mfb_WireInFlight()) {
         mf_CancelWire();
-    } else if (mb_RubberBanding) {
-        mb_RubberBanding = 0;
+    } else if (mfp_InFlight<ZNTRubberBand>()) {
+        mf_GiveUpInFlight();
         mb_WireDrawing = 0;
-        viewport()->update();
     } else if (mfb_HasCapture()) {
         mf_CancelDrag();
     }
@@ -626,9 +629,9 @@ void CFBDView::mf_CancelMouseAction()
     mf_GestureMayEnd();
 }
 
-// The selection's objects end their drag, and the press record puts back
-// all the press found: every object, the frame and what follows it, the
-// wires and the modified state.
+// The selection's objects end their drag, and the drag is given up: the
+// press record puts back all the press found, every object, the frame and
+// what follows it, the wires and the modified state.
 void CFBDView::mf_CancelDrag()
 {
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
@@ -636,8 +639,7 @@ void CFBDView::mf_CancelDrag()
         obj->mf_CancelMove(this);
     if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
         sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
-    mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
-    mb_IoRectDragging = 0;
+    mf_GiveUpInFlight();
     mb_WireDrawing = 0;
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
@@ -652,9 +654,18 @@ void CFBDView::mf_CaptureLost()
     mf_GiveUpKeepingWireTool();
 }
 
+void CFBDView::mf_TakeBackInFlight(const ZNTViewGesture& given)
+{
+    CZNTView::mf_TakeBackInFlight(given);
+    if (const auto* pin = std::get_if<ZNTPinWire>(&given))
+        mf_DiscardPinWire(pin->wire);
+    else if (const auto* drawn = std::get_if<ZNTToolWire>(&given))
+        mf_DropWire(drawn->wire);
+}
+
 bool CFBDView::mfb_GestureInFlight() const
 {
-    return mb_ButtonDown || mfb_WireInFlight() || mb_RubberBanding;
+    return mb_ButtonDown || mfb_WireInFlight() || mfb_AnyInFlight();
 }
 
 void CFBDView::mf_GiveUpGesture()
@@ -666,7 +677,7 @@ void CFBDView::mf_GiveUpGesture()
         return;
     }
     // A move of the selection holds no capture.
-    if (mb_ButtonDown && !mfb_HasCapture() && !mfb_WireInFlight() && !mb_RubberBanding)
+    if (mb_ButtonDown && !mfb_HasCapture() && !mfb_WireInFlight() && !mfb_IsRubberBanding())
         mf_CancelDrag();
     mf_GiveUpKeepingWireTool();
 }
@@ -674,7 +685,7 @@ void CFBDView::mf_GiveUpGesture()
 void CFBDView::mf_GiveUpKeepingWireTool()
 {
     // Only the wire being drawn is given up; the wire tool stays armed.
-    const bool wireTool = mr_Edit.mfb_WireToolHeld() && (mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mb_PinWireMode || mpC_PinWire);
+    const bool wireTool = mr_Edit.mfb_WireToolHeld() && (mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mfb_IsPinWireMode());
     mf_CancelMouseAction();
     if (wireTool) {
         mr_Edit.mf_SetTool(ZNTEditTool::Wire);

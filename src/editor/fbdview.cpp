@@ -49,11 +49,8 @@ CZNTFbdHost* CFBDView::mfpC_GetFbdHost() const
 
 void CFBDView::OnActivateView(bool activate)
 {
-    if (mpC_PinWire && mb_PinWireMode) {
-        mb_PinWireMode = 0;
-        mf_DiscardPinWire(mpC_PinWire);
-        mpC_PinWire = nullptr;
-    }
+    if (mfb_IsPinWireMode())
+        mf_GiveUpInFlight();
     CZNTView::OnActivateView(activate);
 }
 

@@ -95,9 +95,8 @@ public:
     void mf_CancelWire();
     // An unfinished pin-to-pin wire is given up.
     void mf_DiscardPinWire(CZNTConnect* wire);
-    bool mfb_IsPinWireMode() const { return mb_PinWireMode != 0; }
-    bool mfb_IsRubberBanding() const { return mb_RubberBanding != 0; }
-    QRect mfC_RubberBandRect() const;
+    bool mfb_IsPinWireMode() const { return mfp_InFlight<ZNTPinWire>() != nullptr; }
+    bool mfb_IsRubberBanding() const { return mfp_InFlight<ZNTRubberBand>() != nullptr; }
     bool mfb_IsClickTimerRunning() const;
 
     // A block of the armed kind goes into the wire under the menu point.
@@ -186,6 +185,9 @@ private:
     void mf_CommentPress(QPoint doc, bool atMenuPoint = false);
     void mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped);
     void mf_SelectRelease(unsigned flags, QPoint doc);
+    // The selection's objects end their move at `doc`; a block only
+    // clicked stays as it lies.
+    void mf_ReleaseSelection(unsigned flags, QPoint doc);
     void mf_ReleaseBookkeeping();
     void mf_RunStateRelease(QPoint doc);
     void OnClickTimer();
@@ -193,6 +195,7 @@ private:
     void mf_CaptureLost() override;
     bool mfb_GestureInFlight() const override;
     void mf_GiveUpGesture() override;
+    void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
     void mf_GiveUpKeepingWireTool();
     bool mfb_WireInFlight() const;
     void mf_CancelDrag();
@@ -299,20 +302,14 @@ private:
 
     QPoint mC_ClientPress;
     QPoint mC_ClientMove;
-    int mb_PinWireMode = 0;
     int mi_WireFromDev = 0;
     int mi_WireFromNum = 0;
     int mi_WireFromPin = 0;
     int mi_WireFromBlockId = -1;
-    CZNTConnect* mpC_PinWire = nullptr;
     QPoint mC_ActionPoint;
     QPoint mC_PressPoint;
     QPoint mC_LastUpPoint;
     int mb_WireDrawing = 0;
-    int mb_RubberBanding = 0;
-    QPoint mC_RubberAnchor;
-    QPoint mC_RubberCorner;
-    int mb_IoRectDragging = 0;
     // 0 after a rubber band or select all, 1 otherwise; the clipboard
     // header carries it.
     int mb_SelectionFlag = 1;

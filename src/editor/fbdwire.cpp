@@ -86,7 +86,6 @@ CZNTConnect* CFBDView::mfpC_NewWire(QPoint p)
     fbd->mf_AddConnectObj(id, wire);
     // The undo store takes the wire when it is finished.
     mfi_SelectObj(wire, false);
-    mb_NewWire = 1;
     return wire;
 }
 
@@ -100,7 +99,6 @@ void CFBDView::mf_DropWire(CZNTConnect* wire)
     mf_DeselectObj(wire);
     delete wire;
     fbd->mf_DecreamentConnectObjsId();
-    mb_NewWire = 0;
     mf_GestureLeftNothing();
     mf_SetCursor(ZNTCursor::Arrow);
     mf_ReleaseCapture();
@@ -117,24 +115,17 @@ CZNTConnect* CFBDView::mfpC_DragWire() const
 
 void CFBDView::mf_CancelWire()
 {
-    if (mb_PinWireMode || mpC_PinWire) {
-        mf_DiscardPinWire(mpC_PinWire);
-        mpC_PinWire = nullptr;
-        mb_PinWireMode = 0;
-        return;
-    }
-    if (mb_NewWire)
-        mf_DropWire(mfpC_DragWire());
+    // The press that began it noted the program: it goes back as found,
+    // modified state and change count included.
+    if (mfb_IsPinWireMode() || mfp_InFlight<ZNTToolWire>())
+        mf_GiveUpInFlight();
 }
 
 void CFBDView::mf_DiscardPinWire(CZNTConnect* wire)
 {
     mf_DropWire(wire);
-    mpC_PinWire = nullptr;
-    if (mr_Edit.mfb_WireToolHeld()) {
+    if (mr_Edit.mfb_WireToolHeld())
         mr_Edit.mf_SetTool(ZNTEditTool::Wire);
-        mb_PinWireMode = 0;
-    }
 }
 
 // ---------------------------------------------------------------- rules
@@ -317,12 +308,14 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
     }
     mf_RememberWireStart(start, pin);
     mf_SetCapture();
-    if (!mfpC_NewWire(p)) {
+    CZNTConnect* wire = mfpC_NewWire(p);
+    if (!wire) {
         mr_Edit.mf_PutDownTool();
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseCapture();
         return;
     }
+    mf_BeginInFlight(ZNTToolWire{wire});
     mb_WireDrawing = 1;
 }
 
@@ -335,19 +328,24 @@ void CFBDView::mf_WireMove(unsigned flags, QPoint doc)
     auto* wire = static_cast<CZNTConnect*>(mC_SelectionList.front());
     if (mfb_HasCapture())
         wire->OnMouseMove(this, flags, doc);
-    else if (mb_NewWire)
-        mf_DropWire(wire);
+    else if (mfp_InFlight<ZNTToolWire>())
+        mf_GiveUpInFlight(); // the mouse went elsewhere
 }
 
 void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
 {
     CZNTConnect* wire = mfpC_DragWire();
-    if (!wire || !mb_NewWire) {
+    // The release ends the drawing: a wire made, refused, or one that now
+    // follows the pointer to a second click.
+    const bool drawing = mfp_InFlight<ZNTToolWire>() != nullptr;
+    if (drawing)
+        mfC_FinishInFlight();
+    if (!wire || !drawing) {
         mf_ReleaseBookkeeping();
         return;
     }
     CZNTDrawObj* hit = mfpC_HitTest(q);
-    if (q == mC_ActionPoint && !mb_PinWireMode && isBlockOrSlot(hit)) {
+    if (q == mC_ActionPoint && !mfb_IsPinWireMode() && isBlockOrSlot(hit)) {
         CZNTBlockItem* target = connectable(hit);
         const int pin = target ? target->mfi_HitTestPin(q, false) : -1;
         CZNTPin* p = pin >= 0 ? target->mfpC_GetPinObj(pin) : nullptr;
@@ -355,8 +353,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
             // A click on a pin: the wire follows the pointer to a second click.
             mf_RememberWireStart(target, pin);
             mf_SetCapture();
-            mpC_PinWire = wire;
-            mb_PinWireMode = 1;
+            mf_BeginInFlight(ZNTPinWire{wire});
             mr_Edit.mf_SetTool(ZNTEditTool::Select);
             mb_WireDrawing = 0;
             return;
@@ -381,7 +378,6 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
     mf_BuildRecordedWire(wire, target, endPin);
     wire->OnLButtonUp(this, flags, q);
-    mb_NewWire = 0;
     mfi_SelectObj(nullptr, false);
     mf_LayClear(wire, start, target);
     mf_ReleaseCapture();
@@ -395,33 +391,33 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
 {
     // A pin under the release matters to a click or a move only: a rubber
     // band or a handle drag is ended by its own release wherever it is let go.
-    if (!mb_PinWireMode) {
+    if (!mfb_IsPinWireMode()) {
         CFBDWnd* sheet = mfpC_GetCurFbdWnd();
         CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
-        if (mb_RubberBanding || mb_IoRectDragging || (base && base->mfi_GetDragHandle()))
+        if (mfp_InFlight<ZNTRubberBand>() || mfp_InFlight<ZNTSlotDrag>() || (base && base->mfi_GetDragHandle()))
             return false;
     }
     CZNTDrawObj* hit = mfpC_HitTest(q);
     CZNTBlockItem* target = isBlockOrSlot(hit) ? connectable(hit) : nullptr;
     if (!target) {
-        if (!mb_PinWireMode)
+        if (!mfb_IsPinWireMode())
             return false;
-        mb_PinWireMode = 0;
+        CZNTConnect* wire = std::get<ZNTPinWire>(mfC_FinishInFlight()).wire;
         ShowError(13085);
-        mf_DiscardPinWire(mpC_PinWire);
+        mf_DiscardPinWire(wire);
         return true;
     }
     if (mfb_AnalogTwinRefuses(target)) {
         // A pending pin wire stays and still follows the pointer; anything
         // else ends with this release.
-        if (!mb_PinWireMode)
+        if (!mfb_IsPinWireMode())
             mb_WireDrawing = 0;
         mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseBookkeeping();
         return true;
     }
-    if (mb_PinWireMode)
+    if (mfb_IsPinWireMode())
         return mf_SecondClick(flags, target, q);
     const int pin = target->mfi_HitTestPin(q, false);
     if (pin < 0)
@@ -439,10 +435,7 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
 
 void CFBDView::mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove)
 {
-    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-    for (CZNTDrawObj* obj : selection)
-        if (IsSelected(obj))
-            obj->OnLButtonUp(this, flags, q);
+    mf_ReleaseSelection(flags, q);
     if (recordMove) {
         // A move whose objects all came back leaves the program as the
         // press found it, modified state included.
@@ -456,38 +449,34 @@ void CFBDView::mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove)
 void CFBDView::mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QPoint q)
 {
     mf_RememberWireStart(start, pin);
-    mb_PinWireMode = 1;
     mr_Edit.mf_SetTool(ZNTEditTool::Wire);
     mf_EndSelectionMoves(flags, q);
     mf_SetCapture();
     CZNTConnect* wire = mfpC_NewWire(q);
     if (!wire) {
-        mb_PinWireMode = 0;
         mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseBookkeeping();
         return;
     }
-    mpC_PinWire = wire;
+    mf_BeginInFlight(ZNTPinWire{wire});
     mr_Edit.mf_SetTool(ZNTEditTool::Select);
 }
 
 bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
 {
-    CZNTConnect* wire = mpC_PinWire;
+    // The second click ends the wire, made or not.
+    CZNTConnect* wire = std::get<ZNTPinWire>(mfC_FinishInFlight()).wire;
     const int pin = target->mfi_HitTestPin(q, false);
     if (pin < 0) {
-        mb_PinWireMode = 0;
         mf_DiscardPinWire(wire);
         return true;
     }
     if (q != mC_ActionPoint) {
         mf_EndSelectionMoves(flags, q);
-        mb_PinWireMode = 0;
         mf_DiscardPinWire(wire);
         return true;
     }
-    mb_PinWireMode = 0;
     const int endPin = mfi_EndPinAt(target, q, false);
     if (endPin < 0) {
         mf_DiscardPinWire(wire);
@@ -513,10 +502,8 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     const bool rearm = mr_Edit.mfb_WireToolHeld();
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
     mf_BuildRecordedWire(wire, target, endPin);
-    mpC_PinWire = nullptr;
     mf_EndSelectionMoves(flags, q);
     mf_LayClear(wire, start, target);
-    mb_NewWire = 0;
     mb_WireDrawing = 0;
     // The wire tool held down stays up for the next wire, with its cross.
     mr_Edit.mf_SetTool(rearm ? ZNTEditTool::Wire : ZNTEditTool::Select);

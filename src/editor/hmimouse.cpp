@@ -122,7 +122,11 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
         mr_Edit.mfr_PressRecord().mf_Take(mp_Doc, mfC_DragHeld(), CZNTWireCourses::mfC_Take(mp_Doc));
         break;
     case ZNTEditTool::Place: mf_PlacePress(flags, snapped); break;
-    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line: mf_ShapePress(snapped); break;
+    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
+        // The program before the shape: a shape given up leaves it so.
+        mr_Edit.mfr_PressRecord().mf_Take(mp_Doc, {}, CZNTWireCourses::mfC_Take(mp_Doc));
+        mf_ShapePress(snapped);
+        break;
     case ZNTEditTool::Comment: mf_CommentPress(doc); break;
     default: break;
     }
@@ -141,8 +145,7 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
             mf_SetCursor(ZNTCursor::Arrow);
             QPoint anchor = doc;
             mf_DocToClient(anchor);
-            mC_RubberAnchor = mC_RubberCorner = anchor;
-            mb_RubberBanding = 1;
+            mf_BeginInFlight(ZNTRubberBand{anchor, anchor});
             viewport()->update();
         }
         return;
@@ -204,8 +207,7 @@ void CHMIView::mf_ShapePress(QPoint snapped)
     shape->mf_SetDragPoints(snapped, snapped);
     // The undo store takes the shape when it is drawn out.
     mfi_SelectObj(shape, false);
-    mC_CreatePoint = snapped;
-    mb_DrawingShape = 1;
+    mf_BeginInFlight(ZNTShapeDrawing{snapped});
 }
 
 void CHMIView::mf_CommentPress(QPoint doc)
@@ -245,7 +247,7 @@ void CHMIView::OnMouseMove(unsigned flags, QPoint client)
     case ZNTEditTool::Select: mf_SelectMove(flags, doc, snapped); break;
     case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
         kal::editor::ShowToolCursor(*this);
-        if (mb_DrawingShape && mC_SelectionList.size() == 1 && isDrawnShape(mC_SelectionList.front()))
+        if (mfp_InFlight<ZNTShapeDrawing>() && mC_SelectionList.size() == 1 && isDrawnShape(mC_SelectionList.front()))
             mC_SelectionList.front()->OnMouseMove(this, flags, snapped);
         break;
     case ZNTEditTool::Place:
@@ -264,13 +266,13 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
     base->OnMouseMove(this, flags, doc);
     if ((flags & kShift) || base->mfi_GetTrackHandle() != 0 || (base->mfb_IsOnResizeEdge() && !mfb_HasCapture()))
         return;
-    if (mb_RubberBanding) {
+    if (ZNTRubberBand* band = mfp_InFlight<ZNTRubberBand>()) {
         if (mfb_HasCapture()) {
-            const QRect old = mfC_RubberBandRect();
+            const QRect old = band->mfC_Rect();
             QPoint corner = doc;
             mf_DocToClient(corner);
-            mC_RubberCorner = corner;
-            viewport()->update(old.united(mfC_RubberBandRect()).adjusted(-2, -2, 2, 2));
+            band->corner = corner;
+            viewport()->update(old.united(band->mfC_Rect()).adjusted(-2, -2, 2, 2));
         }
         return;
     }
@@ -365,10 +367,9 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     mf_GrowBaseToSelection();
     mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
     mb_InsertAtMenuPoint = 0;
-    if (mb_RubberBanding) {
-        mb_RubberBanding = 0;
+    if (mfp_InFlight<ZNTRubberBand>()) {
+        const QRect band = std::get<ZNTRubberBand>(mfC_FinishInFlight()).mfC_Rect();
         mfi_SelectObj(nullptr, false);
-        const QRect band = mfC_RubberBandRect();
         mf_SelectInRect(DocRect(band.left(), band.top(), band.right() + 1, band.bottom() + 1));
         mb_CopiedFlag = 0;
     }
@@ -419,11 +420,14 @@ void CHMIView::mf_GrowBaseToSelection()
 
 void CHMIView::mf_ShapeRelease(QPoint snapped)
 {
-    mb_DrawingShape = 0;
-    if (mC_SelectionList.size() != 1 || !isDrawnShape(mC_SelectionList.front()))
+    const ZNTViewGesture drawn = mfC_FinishInFlight();
+    const auto* drawing = std::get_if<ZNTShapeDrawing>(&drawn);
+    // The shape's release ends what its press noted.
+    mr_Edit.mfr_PressRecord().mf_Forget();
+    if (!drawing || mC_SelectionList.size() != 1 || !isDrawnShape(mC_SelectionList.front()))
         return;
     CZNTDrawObj* shape = mC_SelectionList.front();
-    if (snapped == mC_CreatePoint) {
+    if (snapped == drawing->from) {
         mf_DropNewShape();
         return;
     }
@@ -500,11 +504,8 @@ void CHMIView::mf_CaptureLost()
 void CHMIView::mf_CancelMouseAction()
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
-    if (mb_DrawingShape) {
-        mb_DrawingShape = 0;
-        mf_DropNewShape();
-    } else if (mb_RubberBanding) {
-        mb_RubberBanding = 0;
+    if (mfb_AnyInFlight()) {
+        mf_GiveUpInFlight();
     } else if (mfb_HasCapture()) {
         const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
         for (CZNTDrawObj* obj : selection) {
@@ -527,9 +528,16 @@ void CHMIView::mf_CancelMouseAction()
     mf_GestureMayEnd();
 }
 
+void CHMIView::mf_TakeBackInFlight(const ZNTViewGesture& given)
+{
+    CZNTView::mf_TakeBackInFlight(given);
+    if (std::holds_alternative<ZNTShapeDrawing>(given))
+        mf_DropNewShape();
+}
+
 bool CHMIView::mfb_GestureInFlight() const
 {
-    return mb_ButtonDown || mb_DrawingShape || mb_RubberBanding;
+    return mb_ButtonDown || mfb_AnyInFlight();
 }
 
 void CHMIView::mf_GiveUpGesture()

@@ -110,12 +110,13 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
 void CHMIView::paintEvent(QPaintEvent* event)
 {
     CZNTView::paintEvent(event);
-    if (!mb_RubberBanding)
+    const ZNTRubberBand* band = mfp_InFlight<ZNTRubberBand>();
+    if (!band)
         return;
     QPainter painter(viewport());
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(mfC_RubberBandRect().adjusted(0, 0, -1, -1));
+    painter.drawRect(band->mfC_Rect().adjusted(0, 0, -1, -1));
 }
 
 QPoint CHMIView::mfC_DocPoint(const QMouseEvent* event) const

@@ -63,7 +63,7 @@ public:
     // Escape: a shape being drawn goes, a drag goes back, the rubber band
     // ends.
     void mf_CancelMouseAction();
-    bool mfb_IsRubberBanding() const { return mb_RubberBanding != 0; }
+    bool mfb_IsRubberBanding() const { return mfp_InFlight<ZNTRubberBand>() != nullptr; }
     // The context menu for a client point: NULL off the base rectangle; the
     // caller shows and frees it.
     QMenu* mfpC_PrepareContextMenu(QPoint client);
@@ -120,6 +120,7 @@ private:
     void mf_CaptureLost() override;
     bool mfb_GestureInFlight() const override;
     void mf_GiveUpGesture() override;
+    void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_ShapePress(QPoint snapped);
     void mf_CommentPress(QPoint doc);
@@ -173,19 +174,12 @@ private:
     bool mfb_PickColor(unsigned& color);
     void mf_SetPenWidth(int width);
     void mf_SetShapeColor(bool line);
-    QRect mfC_RubberBandRect() const { return QRect(mC_RubberAnchor, mC_RubberCorner).normalized(); }
 
-    // Document point of the last press and of a new shape's first corner.
+    // Document point of the last press.
     QPoint mC_PressPoint;
-    QPoint mC_CreatePoint;
-    int mb_RubberBanding = 0;
     // 1 while a mouse handler runs: a message box it opens takes the focus
     // without ending the gesture.
     int mb_InMouseHandler = 0;
-    QPoint mC_RubberAnchor;
-    QPoint mC_RubberCorner;
-    // 1 while a drawing tool draws the shape it just made.
-    int mb_DrawingShape = 0;
     // 1 when the last context menu offers the parameter command.
     int mb_ParamAllowed = 0;
     // 1 when the last context menu, while running, lay on a timer or

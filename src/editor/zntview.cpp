@@ -423,6 +423,21 @@ void CZNTView::mf_GestureMayEnd()
     gesture.mf_Finish(mp_Doc);
 }
 
+void CZNTView::mf_GiveUpInFlight()
+{
+    const ZNTViewGesture given = std::exchange(mC_InFlight, {});
+    // What each kind made or showed of itself goes; the program goes back
+    // as the press found it.
+    mf_TakeBackInFlight(given);
+    mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
+}
+
+void CZNTView::mf_TakeBackInFlight(const ZNTViewGesture& given)
+{
+    if (std::holds_alternative<ZNTRubberBand>(given))
+        viewport()->update();
+}
+
 void CZNTView::mf_GestureLeftNothing()
 {
     if (mo_Gesture)

@@ -3,6 +3,7 @@
 // zoom and the conversion between device pixels and document units, the
 // repaint areas of objects and the scroll sizes. The derived views draw.
 #include "editor/gestureholder.h"
+#include "editor/viewgesture.h"
 #include "editor/viewgeometry.h"
 #include "model/editguard.h"
 #include "model/grid.h"
@@ -367,6 +368,28 @@ protected:
     // What the gesture did was all taken back (a wire given up): the
     // program is as unchanged as its press found it.
     void mf_GestureLeftNothing();
+    // The gesture this view has in flight, of kind `Kind`; null when none
+    // of that kind is.
+    template <class Kind>
+    Kind* mfp_InFlight()
+    {
+        return std::get_if<Kind>(&mC_InFlight);
+    }
+    template <class Kind>
+    const Kind* mfp_InFlight() const
+    {
+        return std::get_if<Kind>(&mC_InFlight);
+    }
+    bool mfb_AnyInFlight() const { return !std::holds_alternative<std::monostate>(mC_InFlight); }
+    void mf_BeginInFlight(ZNTViewGesture gesture) { mC_InFlight = std::move(gesture); }
+    // The gesture ends finished: what it held is handed to its release.
+    ZNTViewGesture mfC_FinishInFlight() { return std::exchange(mC_InFlight, {}); }
+    // The gesture ends given up, whatever ended it: what its press found
+    // goes back, the press record's program state included.
+    void mf_GiveUpInFlight();
+    // What a gesture given up made or showed of itself goes (a rubber
+    // band's outline); a view whose kinds make more takes that back too.
+    virtual void mf_TakeBackInFlight(const ZNTViewGesture& given);
 
     CZNTDoc* mp_Doc = nullptr;
     // The program's interaction state, or the view's own when its document
@@ -378,14 +401,14 @@ protected:
     bool mb_ButtonDown = false;
     // The gesture under way, as the guard of one edit.
     std::optional<ZNTEditGuard> mo_Gesture;
+    // What the gesture under way holds, by its kind.
+    ZNTViewGesture mC_InFlight;
     // The press was given up by a command: its moves and release are ignored.
     bool mb_PressGivenUp = false;
     std::unique_ptr<CZNTUndoBuffer> mpC_UndoBuffer;
     std::vector<CZNTDrawObj*> mC_SelectionList;
     // Document point of the last press.
     QPoint mC_ClickPoint;
-    // 1 from the making of a new wire until its drawing ends.
-    int mb_NewWire = 0;
     // 1 when the last press handed the selection its press, so that the
     // release ends a move; a Shift click or a rubber band moves nothing.
     int mb_SelectionPressed = 0;

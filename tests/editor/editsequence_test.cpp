@@ -555,6 +555,9 @@ TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterEveryKindOfStep)
 // a click on a block lying outside the frame deleted it (305); a mix of
 // every kind of step that emptied the store so often that it checked too few
 // Undos in four times its steps (173); a drag given up that left a slot
-// without the signal its first step took out (248, 322).
+// without the signal its first step took out (248, 322); a click on the pin
+// of a block lying over a user function sheet's edge, whose release refused
+// the block it never moved and emptied the store, so that the wire it began,
+// given up by Copy, seemed to have touched the store (277).
 INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence,
-                         ::testing::ValuesIn(kal::testfakes::EditSeeds({35, 154, 173, 248, 283, 305, 322, 1044, 1094})));
+                         ::testing::ValuesIn(kal::testfakes::EditSeeds({35, 154, 173, 248, 277, 283, 305, 322, 1044, 1094})));
