@@ -143,8 +143,9 @@ TEST_F(FrameScroll, AFrameBeyondTheScrollRangeIsReportedAtItsZoom)
             frame()->mf_MoveHandleTo(4, {c.right, 0}, view());
             EXPECT_EQ(frame()->mfC_GetRect().right, c.right) << "the frame keeps its width";
             EXPECT_EQ(shownIds(), c.reported ? std::vector<unsigned>{13088} : std::vector<unsigned>{});
-            if (!c.reported)
+            if (!c.reported) {
                 EXPECT_EQ(scroll().x(), neededWidth(c.right) - width);
+            }
         }
     }
 }

@@ -136,8 +136,9 @@ TEST_F(ArmedPalette, PuttingTheToolDownKeepsTheArmedItemAndEscapeForgetsIt)
         armGate();
         const int type = fbd()->mfi_ControllerType();
         c.act();
-        if (c.what != cases[0].what)
+        if (c.what != cases[0].what) {
             ASSERT_NE(fbd()->mfi_ControllerType(), type) << "the type changed";
+        }
         EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
         EXPECT_EQ(editState().mfi_PaletteId(), 20400);
     }
