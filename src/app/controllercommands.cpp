@@ -68,13 +68,19 @@ void CZNTControllerCommands::mf_InstallRunModes()
             state == 1 ? mp_RunStateWnd->mf_ShowRunning() : mp_RunStateWnd->mf_ShowStopped();
         }
     };
-    // The run modes come forward in the window of the document's first view.
+    // The run modes come forward in the document's window the user had on
+    // top: of a program's sheets, the one opened last stays above the others.
     run.mfn_ActivateFrame = [frame](CZNTDoc* doc) {
-        const auto& views = doc->mf_GetViews();
-        auto* view = views.empty() ? nullptr : dynamic_cast<CZNTView*>(views.front());
-        auto* sub = view ? qobject_cast<QMdiSubWindow*>(view->parentWidget()) : nullptr;
-        if (sub && sub->isVisible())
-            frame->mfpC_MdiArea()->setActiveSubWindow(sub);
+        const QList<QMdiSubWindow*> stack = frame->mfpC_MdiArea()->subWindowList(QMdiArea::StackingOrder);
+        QMdiSubWindow* top = nullptr;
+        for (CZNTViewServices* v : doc->mf_GetViews()) {
+            auto* view = dynamic_cast<CZNTView*>(v);
+            auto* sub = view ? qobject_cast<QMdiSubWindow*>(view->parentWidget()) : nullptr;
+            if (sub && sub->isVisible() && (!top || stack.indexOf(sub) > stack.indexOf(top)))
+                top = sub;
+        }
+        if (top)
+            frame->mfpC_MdiArea()->setActiveSubWindow(top);
     };
     // The toolbar toggles of the documents reach the run modes through the frame.
     frame->mfn_StartSimulation = [this](CZNTDoc* doc) { mp_RunControl->OnSimulationStart(doc); };

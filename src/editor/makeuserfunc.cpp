@@ -47,6 +47,30 @@ QList<CZNTConnect*> foldedWires(CFBDDoc& doc, int sheetId, int subSheet, int blo
     return wires;
 }
 
+// The other wires of sheet `sheetId` that the new block, taller than the
+// band it was framed with, now stands on: they ran clean before the fold.
+QList<CZNTConnect*> wiresUnder(CFBDDoc& doc, int sheetId, const CZNTBlockItem& block)
+{
+    const DocRect body = block.mfC_GetIconRect().Normalized();
+    const auto runsOver = [&body](QPoint a, QPoint b) {
+        const DocRect run(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()) + 1, std::max(a.y(), b.y()) + 1);
+        return run.Intersects(body);
+    };
+    QList<CZNTConnect*> wires;
+    for (CZNTConnect* wire : doc.mf_GetConnectObjs()) {
+        if (wire->mfi_GetWndId() != sheetId || wire->mfi_GetFromId() == block.mfi_GetId() || wire->mfi_GetToId() == block.mfi_GetId())
+            continue;
+        const QList<QPoint>& p = wire->mfp_GetPoints();
+        for (qsizetype i = 0; i + 1 < p.size(); ++i)
+            if (runsOver(p[i], p[i + 1])) {
+                wires.append(wire);
+                break;
+            }
+    }
+    std::sort(wires.begin(), wires.end(), [](const CZNTConnect* a, const CZNTConnect* b) { return a->mfi_GetId() < b->mfi_GetId(); });
+    return wires;
+}
+
 } // namespace
 
 bool CFBDView::mfb_InGroup(int blockId) const
@@ -345,10 +369,11 @@ void CFBDView::OnMakeUserFunc()
     subSheet->mf_EnlargeBaseRect(extent.right, extent.bottom);
     // The editor's routes of the wires cut at the border, and of the new
     // sheet's pin wires, take one of a few columns between the same two
-    // rows of pins: several nets come to lie on one line. Each that runs
-    // into a block or onto another output's wire is laid on a clean way
-    // among the others; the rest keep the way they have.
-    for (CZNTConnect* wire : foldedWires(*fbd, mi_CurWndId, n, id))
+    // rows of pins: several nets come to lie on one line; and the new block
+    // may stand on wires that ran below the band. Each that runs into a
+    // block or onto another output's wire is laid on a clean way among the
+    // others; the rest keep the way they have.
+    for (CZNTConnect* wire : foldedWires(*fbd, mi_CurWndId, n, id) + wiresUnder(*fbd, mi_CurWndId, *uf))
         LayDrawnWireClear(*fbd, wire);
     mfi_SelectObj(nullptr, false);
     mf_ClearUndoBuffer();

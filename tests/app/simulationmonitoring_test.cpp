@@ -309,9 +309,9 @@ TEST_F(RunModeShell, TheSchematicWindowStaysWhileAModeRuns)
     }
 }
 
-// A run started from the schematic window leaves that window in front, even
-// with a function's sheet the last sheet opened; one started from the
-// function's sheet brings the main sheet forward.
+// A run started from the schematic window leaves that window in front, and
+// the function's sheet opened last above the main sheet; one started from
+// the function's sheet brings the main sheet forward.
 TEST_F(RunModeShell, TheWindowARunStartsFromDecidesWhichComesForward)
 {
     frame()->show();
@@ -341,6 +341,11 @@ TEST_F(RunModeShell, TheWindowARunStartsFromDecidesWhichComesForward)
             frame()->mf_OnCommand(c.start);
             ASSERT_TRUE(c.monitoring ? RunStateOf(shell).mfb_IsMonitoring() : RunStateOf(shell).mfb_IsSimulating());
             EXPECT_EQ(activeFrame(), from == schematic ? static_cast<QMdiSubWindow*>(schematic) : mainSheet);
+            if (from == schematic) {
+                // Nor does the main sheet come up over the function's sheet.
+                const QList<QMdiSubWindow*> stack = frame()->mfpC_MdiArea()->subWindowList(QMdiArea::StackingOrder);
+                EXPECT_GT(stack.indexOf(function), stack.indexOf(mainSheet));
+            }
             frame()->mf_OnCommand(c.stop);
             ASSERT_TRUE(RunStateOf(shell).mfb_IsEditMode());
         }

@@ -247,6 +247,29 @@ TEST_F(MakeUserFunc, TheFoldedWiresLieCleanOnBothSheets)
     EXPECT_EQ(kept->mfp_GetPoints(), keptWay);
 }
 
+// The new block is as tall as its pins need and reaches below the band: a
+// wire of two outside gates that ran clean under the framed gates is laid
+// around the block that now stands on it.
+TEST_F(MakeUserFunc, AWireTheNewBlockComesToStandOnIsLaidAroundIt)
+{
+    CZNTBlockItem* g1 = gate({600, 300});
+    CZNTBlockItem* g2 = gate({720, 300});
+    wire(gate({300, 300}), 4, g1, 0);
+    wire(g1, 4, g2, 0);
+    CZNTConnect* out = wire(g2, 4, gate({1000, 100}), 0);
+    for (int k = 1; k < 6; ++k)
+        branch(out, gate({1000, 100 + 90 * k}), 0);
+    const CZNTConnect* under = wire(gate({300, 380}), 4, gate({880, 390}), 0);
+    ASSERT_EQ(overlaid(*fbd(), 0).throughBlocks, 0) << "clean before the fold";
+
+    foldFramed(DocRect(570, 270, 800, 380));
+    ASSERT_TRUE(made()) << messages.ids().size();
+    ASSERT_TRUE(made()->mfC_GetRect().Normalized().bottom > 400) << "the block reaches below the band";
+    EXPECT_EQ(overlaid(*fbd(), 0).throughBlocks, 0);
+    for (qsizetype i = 0; i + 1 < under->mfp_GetPoints().size(); ++i)
+        EXPECT_FALSE(kal::testfakes::entersInside(under->mfp_GetPoints()[i], under->mfp_GetPoints()[i + 1], made()->mfC_GetIconRect())) << i;
+}
+
 TEST_F(MakeUserFunc, SelectionsAndGroupsThatCannotBeFolded)
 {
     const auto [source, g1, g2, outside] = chainOfFour();
