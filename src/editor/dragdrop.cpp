@@ -120,9 +120,13 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
     }
     mb_DragSource = 0;
     mr_Edit.mfr_Drag().source = nullptr;
+    const auto forgetPress = [this] {
+        if (ZNTDragStart* record = mfp_PressRecord())
+            record->mf_Forget();
+    };
     if (mr_Edit.mfr_Drag().takenOver == obj) {
         // A window of this program now holds the object in its place.
-        mr_Edit.mfr_PressRecord().mf_Forget();
+        forgetPress();
         mr_Edit.mfr_Drag().takenOver = nullptr;
         mf_ReleaseMovedObject(obj);
         return count;
@@ -140,12 +144,12 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
         // the press found them.
         obj->OnLButtonUp(this, flags, point);
         if (effect == Qt::CopyAction)
-            mr_Edit.mfr_PressRecord().mf_Forget();
+            forgetPress();
         else
-            mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+            mfb_EndPressRecord();
         return count;
     }
-    mr_Edit.mfr_PressRecord().mf_Forget();
+    forgetPress();
     mf_FinishMoveOut();
     return count;
 }

@@ -193,7 +193,6 @@ private:
     void OnClickTimer();
     // The mouse went elsewhere in the middle of a drag.
     void mf_CaptureLost() override;
-    bool mfb_GestureInFlight() const override;
     void mf_GiveUpGesture() override;
     void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
     void mf_GiveUpKeepingWireTool();

@@ -353,7 +353,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
             // A click on a pin: the wire follows the pointer to a second click.
             mf_RememberWireStart(target, pin);
             mf_SetCapture();
-            mf_BeginInFlight(ZNTPinWire{wire});
+            mf_BeginInFlight(ZNTPinWire{wire, {}, false});
             mr_Edit.mf_SetTool(ZNTEditTool::Select);
             mb_WireDrawing = 0;
             return;
@@ -439,7 +439,7 @@ void CFBDView::mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove)
     if (recordMove) {
         // A move whose objects all came back leaves the program as the
         // press found it, modified state included.
-        mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+        mfb_EndPressRecord();
         if (!mb_SigPlacedNoUndo)
             mf_SaveMoveForUndo();
     }
@@ -459,7 +459,11 @@ void CFBDView::mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QP
         mf_ReleaseBookkeeping();
         return;
     }
-    mf_BeginInFlight(ZNTPinWire{wire});
+    // The wire goes on from the press that found it.
+    ZNTDragStart found;
+    if (ZNTDragStart* record = mfp_PressRecord())
+        found = std::move(*record);
+    mf_BeginInFlight(ZNTPinWire{wire, std::move(found), false});
     mr_Edit.mf_SetTool(ZNTEditTool::Select);
 }
 

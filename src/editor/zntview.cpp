@@ -379,15 +379,16 @@ void CZNTView::mf_EndGesture()
 {
     if (!mfb_GestureInFlight())
         return;
-    const bool pressed = mb_ButtonDown;
+    // Only a wire waiting for its second click has no button down.
+    const ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>();
+    const bool pressed = !pin || pin->secondPress;
     mf_GiveUpGesture();
-    mb_ButtonDown = false;
+    // The release that would end the press is ignored now, and what the
+    // press noted goes with it: a record left behind would put the wires
+    // back as the press found them at the next move of the pointer,
+    // whatever the command did to them.
+    mfC_FinishInFlight();
     mb_PressGivenUp = pressed;
-    // The release that would end the press's record is ignored now: a
-    // record left behind would put the wires back as the press found them
-    // at the next move of the pointer, whatever the command did to them.
-    if (pressed)
-        mr_Edit.mfr_PressRecord().mf_Forget();
     mf_GestureMayEnd();
 }
 
@@ -409,9 +410,29 @@ bool CZNTView::mfb_PressBegins()
     const bool begins = !mfb_GestureInFlight();
     if (begins)
         mo_Gesture.emplace(mp_Doc);
-    mb_ButtonDown = mfb_IsEditMode();
+    // Every press in edit mode is a gesture until its release; the tool
+    // makes it a kind of its own.
+    if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
+        pin->secondPress = true;
+    else if (begins && mfb_IsEditMode())
+        mf_BeginInFlight(ZNTSelectionMove{});
     mb_PressGivenUp = false;
     return begins;
+}
+
+void CZNTView::mf_ReleaseSettles()
+{
+    if (mfp_InFlight<ZNTSelectionMove>() || mfp_InFlight<ZNTFrameDrag>())
+        mfC_FinishInFlight();
+    else if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
+        pin->secondPress = false;
+    mf_GestureMayEnd();
+}
+
+bool CZNTView::mfb_EndPressRecord()
+{
+    ZNTDragStart* record = mfp_PressRecord();
+    return record && record->mfb_End(mfC_DragHeld());
 }
 
 void CZNTView::mf_GestureMayEnd()
@@ -425,11 +446,12 @@ void CZNTView::mf_GestureMayEnd()
 
 void CZNTView::mf_GiveUpInFlight()
 {
-    const ZNTViewGesture given = std::exchange(mC_InFlight, {});
+    ZNTViewGesture given = std::exchange(mC_InFlight, {});
     // What each kind made or showed of itself goes; the program goes back
     // as the press found it.
     mf_TakeBackInFlight(given);
-    mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
+    if (ZNTDragStart* record = mfp_PressRecordOf(given))
+        record->mfb_GiveUp(mp_Doc);
 }
 
 void CZNTView::mf_TakeBackInFlight(const ZNTViewGesture& given)
@@ -446,7 +468,6 @@ void CZNTView::mf_GestureLeftNothing()
 
 bool CZNTView::mfb_PressEnds()
 {
-    mb_ButtonDown = false;
     if (!std::exchange(mb_PressGivenUp, false))
         return false;
     mf_ReleaseCapture();
