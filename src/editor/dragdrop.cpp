@@ -107,7 +107,11 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
     // Blocks an earlier drag of another window moved in here belong to
     // this document now; only what this drag drops here is listed.
     mC_DroppedBlockMap.clear();
-    mb_DragSource = 1;
+    // The move's press goes on as the drag out of the window.
+    ZNTDragStart found;
+    if (ZNTDragStart* record = mfp_PressRecord())
+        found = std::move(*record);
+    mf_BeginInFlight(ZNTDragOut{std::move(found)});
     mr_Edit.mfr_Drag().source = this;
     Qt::DropAction effect = Qt::IgnoreAction;
     if (mr_Edit.mfn_DragLoop) {
@@ -118,8 +122,10 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
         drag->setMimeData(data);
         effect = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     }
-    mb_DragSource = 0;
     mr_Edit.mfr_Drag().source = nullptr;
+    // Back to the press, which its release (or what gives it up) ends.
+    if (ZNTDragOut* out = mfp_InFlight<ZNTDragOut>())
+        mf_BeginInFlight(ZNTSelectionMove{std::move(out->press)});
     const auto forgetPress = [this] {
         if (ZNTDragStart* record = mfp_PressRecord())
             record->mf_Forget();
@@ -241,7 +247,9 @@ void CZNTView::dragEnterEvent(QDragEnterEvent* event)
         return;
     }
     const Qt::DropAction effect = mfe_KeyEffect(event->modifiers());
-    event->setDropAction(effect == Qt::MoveAction && mb_DragSource ? Qt::IgnoreAction : effect);
+    // Objects are not moved onto the window they come from.
+    const bool source = mfp_InFlight<ZNTDragOut>() != nullptr;
+    event->setDropAction(effect == Qt::MoveAction && source ? Qt::IgnoreAction : effect);
     event->accept();
 }
 

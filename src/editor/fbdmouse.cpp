@@ -226,7 +226,10 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     }
     switch (mr_Edit.mfe_Tool()) {
     case ZNTEditTool::Select: mf_SelectPress(flags, doc, snapped); break;
-    case ZNTEditTool::Place: mf_PlacePress(flags, doc, snapped); break;
+    case ZNTEditTool::Place:
+        mf_PlacePress(flags, doc, snapped);
+        mf_PlacingPressed();
+        break;
     case ZNTEditTool::Wire: mf_WirePress(flags, doc); break;
     case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
         mr_Edit.mf_PutDownTool();
@@ -670,15 +673,14 @@ void CFBDView::mf_TakeBackInFlight(const ZNTViewGesture& given)
 
 void CFBDView::mf_GiveUpGesture()
 {
-    const bool drag = mfb_DragsObjects(mC_InFlight);
-    if (drag && mr_Edit.mfe_Tool() == ZNTEditTool::Place) {
+    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() == ZNTEditTool::Place) {
         // The object went down at the press; the release settles or
         // refuses it.
         mf_PlaceRelease(1, mC_PressPoint);
         return;
     }
     // A move of the selection holds no capture.
-    if (drag && !mfb_HasCapture())
+    if (mfb_DragsObjects(mC_InFlight) && !mfb_HasCapture())
         mf_CancelDrag();
     mf_GiveUpKeepingWireTool();
 }

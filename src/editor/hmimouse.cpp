@@ -122,7 +122,10 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
         if (ZNTDragStart* record = mfp_PressRecord())
             record->mf_Take(mp_Doc, mfC_DragHeld(), CZNTWireCourses::mfC_Take(mp_Doc));
         break;
-    case ZNTEditTool::Place: mf_PlacePress(flags, snapped); break;
+    case ZNTEditTool::Place:
+        mf_PlacePress(flags, snapped);
+        mf_PlacingPressed();
+        break;
     case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line: {
         // The program before the shape: a shape given up leaves it so.
         ZNTDragStart before;
@@ -542,7 +545,7 @@ void CHMIView::mf_TakeBackInFlight(const ZNTViewGesture& given)
 void CHMIView::mf_GiveUpGesture()
 {
     // The object went down at the press; the release settles or refuses it.
-    if (mr_Edit.mfe_Tool() == ZNTEditTool::Place)
+    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
         mf_ReleaseAt(1, mC_PressPoint);
     else
         mf_CancelMouseAction();

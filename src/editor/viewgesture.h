@@ -26,6 +26,17 @@ struct ZNTSelectionMove {
     ZNTDragStart press;
 };
 
+// A press of the Place tool: the armed object went down at the press and
+// follows the pointer; its release settles or refuses it. Ended otherwise
+// while the tool is still up, it is finished as its release would finish it.
+struct ZNTPlacing {};
+
+// The source's drag of an object out of its window, from the move that
+// pulled it out to the drop, with what the press of the move found.
+struct ZNTDragOut {
+    ZNTDragStart press;
+};
+
 // The frame of a sheet or of the schematic dragged by a handle or an edge.
 // Given up, the frame and what follows it go back.
 struct ZNTFrameDrag {
@@ -72,8 +83,8 @@ struct ZNTToolWire {
     CZNTConnect* wire;
 };
 
-using ZNTViewGesture = std::variant<std::monostate, ZNTSelectionMove, ZNTFrameDrag, ZNTRubberBand, ZNTShapeDrawing,
-                                    ZNTSlotDrag, ZNTPinWire, ZNTToolWire>;
+using ZNTViewGesture = std::variant<std::monostate, ZNTSelectionMove, ZNTPlacing, ZNTDragOut, ZNTFrameDrag,
+                                    ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag, ZNTPinWire, ZNTToolWire>;
 
 // The record of what the gesture's press found; null for a kind that keeps
 // none.
@@ -89,10 +100,11 @@ inline ZNTDragStart* mfp_PressRecordOf(ZNTViewGesture& gesture)
         gesture);
 }
 
-// TRUE for a kind that drags objects the program already holds: the
-// selection's, the frame, a slot.
+// TRUE for a kind that drags objects the program holds: the selection's,
+// one placed or pulled out of the window, the frame, a slot.
 inline bool mfb_DragsObjects(const ZNTViewGesture& gesture)
 {
-    return std::holds_alternative<ZNTSelectionMove>(gesture) || std::holds_alternative<ZNTFrameDrag>(gesture)
+    return std::holds_alternative<ZNTSelectionMove>(gesture) || std::holds_alternative<ZNTPlacing>(gesture)
+        || std::holds_alternative<ZNTDragOut>(gesture) || std::holds_alternative<ZNTFrameDrag>(gesture)
         || std::holds_alternative<ZNTSlotDrag>(gesture);
 }

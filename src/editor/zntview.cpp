@@ -414,6 +414,8 @@ bool CZNTView::mfb_PressBegins()
     // makes it a kind of its own.
     if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
         pin->secondPress = true;
+    else if (begins && mfb_IsEditMode() && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
+        mf_BeginInFlight(ZNTPlacing{});
     else if (begins && mfb_IsEditMode())
         mf_BeginInFlight(ZNTSelectionMove{});
     mb_PressGivenUp = false;
@@ -422,11 +424,18 @@ bool CZNTView::mfb_PressBegins()
 
 void CZNTView::mf_ReleaseSettles()
 {
-    if (mfp_InFlight<ZNTSelectionMove>() || mfp_InFlight<ZNTFrameDrag>())
+    if (mfp_InFlight<ZNTSelectionMove>() || mfp_InFlight<ZNTPlacing>() || mfp_InFlight<ZNTFrameDrag>())
         mfC_FinishInFlight();
     else if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
         pin->secondPress = false;
     mf_GestureMayEnd();
+}
+
+void CZNTView::mf_PlacingPressed()
+{
+    // A placing its own press refused is a press that places nothing.
+    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() != ZNTEditTool::Place)
+        mf_BeginInFlight(ZNTSelectionMove{});
 }
 
 bool CZNTView::mfb_EndPressRecord()

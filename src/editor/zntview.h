@@ -276,7 +276,6 @@ public:
     int mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePoint, Qt::DropAction effect);
     int mfi_MakeCommentOf(CZNTDrawObj* obj);
     void mf_CopyDroppedObject(CZNTBlockItem* dropped);
-    int mb_DragSource = 0;
     QPoint mC_DragPos;
     QSize mC_DragSize;
     std::map<int, CZNTBlockItem*> mC_DroppedBlockMap;
@@ -364,6 +363,8 @@ protected:
     // frame's drag it began that the release did not end itself; then the
     // gesture may end (`mf_GestureMayEnd`).
     void mf_ReleaseSettles();
+    // After the press of the Place tool.
+    void mf_PlacingPressed();
     // The gesture is one edit, from the press that began it (a wire drawn
     // from pin to pin: to its second click) to its end: once none is in
     // flight any more, the guard settles what it did. Called at the end of
