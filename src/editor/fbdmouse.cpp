@@ -276,7 +276,6 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
         return;
     }
     mf_ReleaseCapture();
-    mb_WireDrawing = 1;
 
     if (!hit) {
         mfi_SelectObj(nullptr, false);
@@ -414,12 +413,16 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         mfp_PressRecord()->mf_Step(mfC_DragHeld());
         return;
     }
-    if (hit && hit->IsA() == TypeCode::FbdIoRect && !mb_WireDrawing) {
+    // A slot, or the frame's handle, under the pointer shows its cursor,
+    // unless the pointer carries something along.
+    const bool carrying = std::holds_alternative<ZNTSelectionMove>(mC_InFlight)
+        || std::holds_alternative<ZNTRubberBand>(mC_InFlight) || mfb_WireInFlight();
+    if (hit && hit->IsA() == TypeCode::FbdIoRect && !carrying) {
         hit->OnMouseMove(this, flags, doc);
         return;
     }
     base->OnMouseMove(this, flags, doc);
-    if (base->mfi_GetDragHandle() && mb_WireDrawing != 1)
+    if (base->mfi_GetDragHandle() && !carrying)
         return;
     if (ZNTRubberBand* band = mfp_InFlight<ZNTRubberBand>()) {
         if (mfb_HasCapture()) {
@@ -519,7 +522,6 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
     // put back when the wire is given up.
     if (mf_PinRelease(flags, doc))
         return;
-    mb_WireDrawing = 0;
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
     if (mfp_InFlight<ZNTSlotDrag>()) {
@@ -616,7 +618,6 @@ void CFBDView::mf_CancelMouseAction()
         mf_CancelWire();
     } else if (mfp_InFlight<ZNTRubberBand>()) {
         mf_GiveUpInFlight();
-        mb_WireDrawing = 0;
     } else if (mfb_HasCapture()) {
         mf_CancelDrag();
     }
@@ -640,7 +641,6 @@ void CFBDView::mf_CancelMouseAction()
 void CFBDView::mf_CancelDrag()
 {
     mf_GiveUpInFlight();
-    mb_WireDrawing = 0;
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
 }

@@ -308,7 +308,6 @@ private:
     QPoint mC_ActionPoint;
     QPoint mC_PressPoint;
     QPoint mC_LastUpPoint;
-    int mb_WireDrawing = 0;
     // 0 after a rubber band or select all, 1 otherwise; the clipboard
     // header carries it.
     int mb_SelectionFlag = 1;
