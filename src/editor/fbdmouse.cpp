@@ -665,10 +665,11 @@ void CFBDView::mf_TakeBackInFlight(const ZNTViewGesture& given)
             obj->mf_CancelMove(this);
         if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
             sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
-    } else if (const auto* pin = std::get_if<ZNTPinWire>(&given))
+    } else if (const auto* pin = std::get_if<ZNTPinWire>(&given)) {
         mf_DiscardPinWire(pin->wire);
-    else if (const auto* drawn = std::get_if<ZNTToolWire>(&given))
+    } else if (const auto* drawn = std::get_if<ZNTToolWire>(&given)) {
         mf_DropWire(drawn->wire);
+    }
 }
 
 void CFBDView::mf_GiveUpGesture()

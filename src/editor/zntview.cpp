@@ -377,7 +377,7 @@ QString CZNTView::mfC_MainWindowText() const
 
 void CZNTView::mf_EndGesture()
 {
-    if (!mfb_GestureInFlight())
+    if (!mfb_AnyInFlight())
         return;
     // Only a wire waiting for its second click has no button down.
     const ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>();
@@ -407,7 +407,7 @@ void CZNTView::changeEvent(QEvent* event)
 
 bool CZNTView::mfb_PressBegins()
 {
-    const bool begins = !mfb_GestureInFlight();
+    const bool begins = !mfb_AnyInFlight();
     if (begins)
         mo_Gesture.emplace(mp_Doc);
     // Every press in edit mode is a gesture until its release; the tool
@@ -446,7 +446,7 @@ bool CZNTView::mfb_EndPressRecord()
 
 void CZNTView::mf_GestureMayEnd()
 {
-    if (!mo_Gesture || mfb_GestureInFlight())
+    if (!mo_Gesture || mfb_AnyInFlight())
         return;
     const ZNTEditGuard gesture = *mo_Gesture;
     mo_Gesture.reset();

@@ -346,7 +346,6 @@ private:
     QRect mC_DragFeedback;
 
 protected:
-    bool mfb_GestureInFlight() const { return mfb_AnyInFlight(); }
     virtual void mf_GiveUpGesture() {}
     // A menu opened or another window activated takes the mouse: the view
     // hears of it through mf_CaptureLost, and ends what it was doing with
