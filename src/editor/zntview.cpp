@@ -477,8 +477,13 @@ void CZNTView::mf_GestureLeftNothing()
 
 bool CZNTView::mfb_PressEnds()
 {
-    if (!std::exchange(mb_PressGivenUp, false))
+    if (!std::exchange(mb_PressGivenUp, false)) {
+        // The release of a press whose gesture Escape gave up still acts
+        // (over a pin it may begin a wire): as an edit of its own.
+        if (!mo_Gesture)
+            mo_Gesture.emplace(mp_Doc);
         return false;
+    }
     mf_ReleaseCapture();
     return true;
 }
