@@ -4,6 +4,7 @@
 
 #include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
+#include "model/connect.h"
 
 #include <QMdiArea>
 
