@@ -107,7 +107,11 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
     // Blocks an earlier drag of another window moved in here belong to
     // this document now; only what this drag drops here is listed.
     mC_DroppedBlockMap.clear();
-    mb_DragSource = 1;
+    // The move's press goes on as the drag out of the window.
+    ZNTDragStart found;
+    if (ZNTDragStart* record = mfp_PressRecord())
+        found = std::move(*record);
+    mf_BeginInFlight(ZNTDragOut{std::move(found)});
     mr_Edit.mfr_Drag().source = this;
     Qt::DropAction effect = Qt::IgnoreAction;
     if (mr_Edit.mfn_DragLoop) {
@@ -118,11 +122,17 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
         drag->setMimeData(data);
         effect = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     }
-    mb_DragSource = 0;
     mr_Edit.mfr_Drag().source = nullptr;
+    // Back to the press, which its release (or what gives it up) ends.
+    if (ZNTDragOut* out = mfp_InFlight<ZNTDragOut>())
+        mf_BeginInFlight(ZNTSelectionMove{std::move(out->press)});
+    const auto forgetPress = [this] {
+        if (ZNTDragStart* record = mfp_PressRecord())
+            record->mf_Forget();
+    };
     if (mr_Edit.mfr_Drag().takenOver == obj) {
         // A window of this program now holds the object in its place.
-        mr_Edit.mfr_PressRecord().mf_Forget();
+        forgetPress();
         mr_Edit.mfr_Drag().takenOver = nullptr;
         mf_ReleaseMovedObject(obj);
         return count;
@@ -140,12 +150,12 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
         // the press found them.
         obj->OnLButtonUp(this, flags, point);
         if (effect == Qt::CopyAction)
-            mr_Edit.mfr_PressRecord().mf_Forget();
+            forgetPress();
         else
-            mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+            mfb_EndPressRecord();
         return count;
     }
-    mr_Edit.mfr_PressRecord().mf_Forget();
+    forgetPress();
     mf_FinishMoveOut();
     return count;
 }
@@ -237,7 +247,9 @@ void CZNTView::dragEnterEvent(QDragEnterEvent* event)
         return;
     }
     const Qt::DropAction effect = mfe_KeyEffect(event->modifiers());
-    event->setDropAction(effect == Qt::MoveAction && mb_DragSource ? Qt::IgnoreAction : effect);
+    // Objects are not moved onto the window they come from.
+    const bool source = mfp_InFlight<ZNTDragOut>() != nullptr;
+    event->setDropAction(effect == Qt::MoveAction && source ? Qt::IgnoreAction : effect);
     event->accept();
 }
 

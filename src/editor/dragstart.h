@@ -6,9 +6,8 @@
 // (`mfb_GiveUp`). A drag that brings every object back to where it found
 // it leaves the program as it was: a moved block's wires are re-routed at
 // every step, and the way back need not give the course they had, and
-// each step marks the program modified. The pointer drags one thing at a
-// time in the whole program: its views share one record, which their
-// interaction state holds (`CZNTEditState::mfr_PressRecord`).
+// each step marks the program modified. The gesture a view has in flight
+// holds the record of its press (`ZNTViewGesture`).
 #include "editor/objectplaces.h"
 #include "editor/undowirecourses.h"
 #include "model/docrect.h"

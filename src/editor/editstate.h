@@ -1,13 +1,12 @@
 #pragma once
 // What the user is doing with the mouse, one for the whole program: the edit
 // tool taken up and the palette id it places, the wire tool held down, a
-// drag that carries objects between windows with the record of the press it
-// began at, and the turn in which new wires take their columns. The
+// drag that carries objects between windows, and the turn in which new
+// wires take their columns. The
 // program's services own one (`CZNTServices::mp_EditState`), made with them
 // at start-up and gone with them; every view of the program shares it. A
 // view of a document without those services (a test's, a benchmark's)
 // keeps one of its own.
-#include "editor/dragstart.h"
 #include "editor/gestureholder.h"
 #include "model/wireturn.h"
 
@@ -84,8 +83,6 @@ public:
     // Runs a drag instead of the platform's loop (tests deliver the drag
     // events themselves) and answers the effect of the drop.
     std::function<Qt::DropAction(CZNTView*, QMimeData*)> mfn_DragLoop;
-    // Where the objects a press may drag lay, and how the wires ran.
-    ZNTDragStart& mfr_PressRecord() { return mC_PressRecord; }
     CZNTWireTurn& mfr_WireTurn() { return mC_WireTurn; }
 
     // The views that share this state, from their making until they go or
@@ -101,7 +98,6 @@ private:
     int mi_PaletteId = 0;
     bool mb_WireToolSticky = false;
     ZNTWindowDrag mC_Drag;
-    ZNTDragStart mC_PressRecord;
     CZNTWireTurn mC_WireTurn;
     std::vector<CZNTGestureHolder*> mC_Views;
 };

@@ -226,7 +226,10 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     }
     switch (mr_Edit.mfe_Tool()) {
     case ZNTEditTool::Select: mf_SelectPress(flags, doc, snapped); break;
-    case ZNTEditTool::Place: mf_PlacePress(flags, doc, snapped); break;
+    case ZNTEditTool::Place:
+        mf_PlacePress(flags, doc, snapped);
+        mf_PlacingPressed();
+        break;
     case ZNTEditTool::Wire: mf_WirePress(flags, doc); break;
     case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
         mr_Edit.mf_PutDownTool();
@@ -234,10 +237,12 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
         break;
     case ZNTEditTool::Comment: mf_CommentPress(doc); break;
     }
-    if (mr_Edit.mfe_Tool() == ZNTEditTool::Select)
-        mr_Edit.mfr_PressRecord().mf_Take(mp_Doc, mfC_DragHeld(), wires);
-    else
-        mr_Edit.mfr_PressRecord().mf_Forget();
+    if (ZNTDragStart* record = mfp_PressRecord()) {
+        if (mr_Edit.mfe_Tool() == ZNTEditTool::Select)
+            record->mf_Take(mp_Doc, mfC_DragHeld(), wires);
+        else
+            record->mf_Forget();
+    }
     // What the press selected may be deleted, cut or copied before the
     // release: the commands show so at once.
     if (CZNTEditorHost* host = mfp_EditorHost())
@@ -258,23 +263,25 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
         auto* slot = static_cast<CZNTFbdIoRect*>(hit);
         slot->OnLButtonDown(this, flags, doc);
         if (slot->mfi_GetDragHandle()) {
-            mf_BeginInFlight(ZNTSlotDrag{slot});
+            mf_BeginInFlight(ZNTSlotDrag{slot, {}});
             mfi_SelectObj(slot, false);
         }
     } else {
         base->OnLButtonDown(this, flags, doc);
     }
-    if (base->mfi_GetDragHandle() || mfp_InFlight<ZNTSlotDrag>())
+    if (mfp_InFlight<ZNTSlotDrag>())
         return;
-    if (!base->mfi_GetDragHandle())
-        mf_ReleaseCapture();
-    mb_WireDrawing = 1;
+    if (base->mfi_GetDragHandle()) {
+        mf_BeginInFlight(ZNTFrameDrag{});
+        return;
+    }
+    mf_ReleaseCapture();
 
     if (!hit) {
         mfi_SelectObj(nullptr, false);
         mf_SetCursor(ZNTCursor::Arrow);
         if (!mfp_InFlight<ZNTRubberBand>()) {
-            mf_BeginInFlight(ZNTRubberBand{mC_ClientPress, mC_ClientPress});
+            mf_BeginInFlight(ZNTRubberBand{mC_ClientPress, mC_ClientPress, {}});
             mf_SetCapture();
             viewport()->update();
         }
@@ -403,15 +410,19 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         CZNTDrawObj* target = mC_SelectionList.empty() ? hit : mC_SelectionList.front();
         if (target)
             target->OnMouseMove(this, flags, doc);
-        mr_Edit.mfr_PressRecord().mf_Step(mfC_DragHeld());
+        mfp_PressRecord()->mf_Step(mfC_DragHeld());
         return;
     }
-    if (hit && hit->IsA() == TypeCode::FbdIoRect && !mb_WireDrawing) {
+    // A slot, or the frame's handle, under the pointer shows its cursor,
+    // unless the pointer carries something along.
+    const bool carrying = std::holds_alternative<ZNTSelectionMove>(mC_InFlight)
+        || std::holds_alternative<ZNTRubberBand>(mC_InFlight) || mfb_WireInFlight();
+    if (hit && hit->IsA() == TypeCode::FbdIoRect && !carrying) {
         hit->OnMouseMove(this, flags, doc);
         return;
     }
     base->OnMouseMove(this, flags, doc);
-    if (base->mfi_GetDragHandle() && mb_WireDrawing != 1)
+    if (base->mfi_GetDragHandle() && !carrying)
         return;
     if (ZNTRubberBand* band = mfp_InFlight<ZNTRubberBand>()) {
         if (mfb_HasCapture()) {
@@ -432,7 +443,8 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         }
     }
     mf_ScrollToPointedObject(scroll, doc);
-    mr_Edit.mfr_PressRecord().mf_Step(mfC_DragHeld());
+    if (ZNTDragStart* record = mfp_PressRecord())
+        record->mf_Step(mfC_DragHeld());
 }
 
 // A block or comment pulled across the sheet's edge leaves the window as a
@@ -457,7 +469,7 @@ bool CFBDView::mfb_PulledOut(const CZNTDrawObj* obj, const DocRect& base) const
 void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
 {
     FlagScope inHandler(mb_InMouseHandler);
-    const auto settle = qScopeGuard([this] { mf_GestureMayEnd(); });
+    const auto settle = qScopeGuard([this] { mf_ReleaseSettles(); });
     if (mfb_PressEnds())
         return;
     QPoint doc = point;
@@ -506,19 +518,14 @@ void CFBDView::OnClickTimer()
 void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
 {
     mC_LastUpPoint = doc;
-    if (mf_PinRelease(flags, doc)) {
-        // A wire now following the pointer keeps what its press found: it
-        // is put back when the wire is given up.
-        if (!mfb_IsPinWireMode())
-            mr_Edit.mfr_PressRecord().mf_Forget();
+    // A wire now following the pointer keeps what its press found: it is
+    // put back when the wire is given up.
+    if (mf_PinRelease(flags, doc))
         return;
-    }
-    mb_WireDrawing = 0;
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
     if (mfp_InFlight<ZNTSlotDrag>()) {
-        mfC_FinishInFlight();
-        mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+        std::get<ZNTSlotDrag>(mfC_FinishInFlight()).press.mfb_End(mfC_DragHeld());
         mfi_SelectObj(nullptr, false);
         mf_ReleaseCapture();
         return;
@@ -527,11 +534,11 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
         base->OnLButtonUp(this, flags, doc);
         mr_Edit.mf_PutDownTool();
         base->mf_ResetDragHandle();
-        mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+        mfb_EndPressRecord();
         return;
     }
     mf_ReleaseSelection(flags, doc);
-    mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+    mfb_EndPressRecord();
     if (mfp_InFlight<ZNTRubberBand>()) {
         const auto band = std::get<ZNTRubberBand>(mfC_FinishInFlight());
         // From the anchor to the pointer, as dragged: its centre is where a
@@ -611,7 +618,6 @@ void CFBDView::mf_CancelMouseAction()
         mf_CancelWire();
     } else if (mfp_InFlight<ZNTRubberBand>()) {
         mf_GiveUpInFlight();
-        mb_WireDrawing = 0;
     } else if (mfb_HasCapture()) {
         mf_CancelDrag();
     }
@@ -629,18 +635,12 @@ void CFBDView::mf_CancelMouseAction()
     mf_GestureMayEnd();
 }
 
-// The selection's objects end their drag, and the drag is given up: the
-// press record puts back all the press found, every object, the frame and
-// what follows it, the wires and the modified state.
+// The drag is given up: its objects end their drag, and the press record
+// puts back all the press found, every object, the frame and what follows
+// it, the wires and the modified state.
 void CFBDView::mf_CancelDrag()
 {
-    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-    for (CZNTDrawObj* obj : selection)
-        obj->mf_CancelMove(this);
-    if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
-        sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
     mf_GiveUpInFlight();
-    mb_WireDrawing = 0;
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
 }
@@ -657,27 +657,31 @@ void CFBDView::mf_CaptureLost()
 void CFBDView::mf_TakeBackInFlight(const ZNTViewGesture& given)
 {
     CZNTView::mf_TakeBackInFlight(given);
-    if (const auto* pin = std::get_if<ZNTPinWire>(&given))
+    if (mfb_DragsObjects(given)) {
+        // The selection's objects end their drag; the frame lets go of its
+        // handle.
+        const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+        for (CZNTDrawObj* obj : selection)
+            obj->mf_CancelMove(this);
+        if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
+            sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
+    } else if (const auto* pin = std::get_if<ZNTPinWire>(&given)) {
         mf_DiscardPinWire(pin->wire);
-    else if (const auto* drawn = std::get_if<ZNTToolWire>(&given))
+    } else if (const auto* drawn = std::get_if<ZNTToolWire>(&given)) {
         mf_DropWire(drawn->wire);
-}
-
-bool CFBDView::mfb_GestureInFlight() const
-{
-    return mb_ButtonDown || mfb_WireInFlight() || mfb_AnyInFlight();
+    }
 }
 
 void CFBDView::mf_GiveUpGesture()
 {
-    if (mb_ButtonDown && mr_Edit.mfe_Tool() == ZNTEditTool::Place) {
+    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() == ZNTEditTool::Place) {
         // The object went down at the press; the release settles or
         // refuses it.
         mf_PlaceRelease(1, mC_PressPoint);
         return;
     }
     // A move of the selection holds no capture.
-    if (mb_ButtonDown && !mfb_HasCapture() && !mfb_WireInFlight() && !mfb_IsRubberBanding())
+    if (mfb_DragsObjects(mC_InFlight) && !mfb_HasCapture())
         mf_CancelDrag();
     mf_GiveUpKeepingWireTool();
 }

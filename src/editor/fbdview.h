@@ -193,7 +193,6 @@ private:
     void OnClickTimer();
     // The mouse went elsewhere in the middle of a drag.
     void mf_CaptureLost() override;
-    bool mfb_GestureInFlight() const override;
     void mf_GiveUpGesture() override;
     void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
     void mf_GiveUpKeepingWireTool();
@@ -309,7 +308,6 @@ private:
     QPoint mC_ActionPoint;
     QPoint mC_PressPoint;
     QPoint mC_LastUpPoint;
-    int mb_WireDrawing = 0;
     // 0 after a rubber band or select all, 1 otherwise; the clipboard
     // header carries it.
     int mb_SelectionFlag = 1;

@@ -102,7 +102,6 @@ void CFBDView::mf_DropWire(CZNTConnect* wire)
     mf_GestureLeftNothing();
     mf_SetCursor(ZNTCursor::Arrow);
     mf_ReleaseCapture();
-    mb_WireDrawing = 0;
     mf_InvalidateAll();
 }
 
@@ -316,7 +315,6 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
         return;
     }
     mf_BeginInFlight(ZNTToolWire{wire});
-    mb_WireDrawing = 1;
 }
 
 void CFBDView::mf_WireMove(unsigned flags, QPoint doc)
@@ -324,7 +322,6 @@ void CFBDView::mf_WireMove(unsigned flags, QPoint doc)
     mf_SetCursor(ZNTCursor::Cross);
     if (mC_SelectionList.size() != 1 || mC_SelectionList.front()->IsA() != TypeCode::Connect)
         return;
-    mb_WireDrawing = 1;
     auto* wire = static_cast<CZNTConnect*>(mC_SelectionList.front());
     if (mfb_HasCapture())
         wire->OnMouseMove(this, flags, doc);
@@ -353,9 +350,8 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
             // A click on a pin: the wire follows the pointer to a second click.
             mf_RememberWireStart(target, pin);
             mf_SetCapture();
-            mf_BeginInFlight(ZNTPinWire{wire});
+            mf_BeginInFlight(ZNTPinWire{wire, {}, false});
             mr_Edit.mf_SetTool(ZNTEditTool::Select);
-            mb_WireDrawing = 0;
             return;
         }
     }
@@ -381,7 +377,6 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
     mfi_SelectObj(nullptr, false);
     mf_LayClear(wire, start, target);
     mf_ReleaseCapture();
-    mb_WireDrawing = 0;
     mp_Doc->mf_DisplayUsedMemory();
 }
 
@@ -410,8 +405,6 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
     if (mfb_AnalogTwinRefuses(target)) {
         // A pending pin wire stays and still follows the pointer; anything
         // else ends with this release.
-        if (!mfb_IsPinWireMode())
-            mb_WireDrawing = 0;
         mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseBookkeeping();
@@ -425,7 +418,6 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
     if (q != mC_ActionPoint) {
         // A move that ends over a pin: still one step to undo.
         mf_EndSelectionMoves(flags, q, true);
-        mb_WireDrawing = 0;
         mf_ReleaseBookkeeping();
         return true;
     }
@@ -439,7 +431,7 @@ void CFBDView::mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove)
     if (recordMove) {
         // A move whose objects all came back leaves the program as the
         // press found it, modified state included.
-        mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+        mfb_EndPressRecord();
         if (!mb_SigPlacedNoUndo)
             mf_SaveMoveForUndo();
     }
@@ -459,7 +451,11 @@ void CFBDView::mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QP
         mf_ReleaseBookkeeping();
         return;
     }
-    mf_BeginInFlight(ZNTPinWire{wire});
+    // The wire goes on from the press that found it.
+    ZNTDragStart found;
+    if (ZNTDragStart* record = mfp_PressRecord())
+        found = std::move(*record);
+    mf_BeginInFlight(ZNTPinWire{wire, std::move(found), false});
     mr_Edit.mf_SetTool(ZNTEditTool::Select);
 }
 
@@ -504,7 +500,6 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     mf_BuildRecordedWire(wire, target, endPin);
     mf_EndSelectionMoves(flags, q);
     mf_LayClear(wire, start, target);
-    mb_WireDrawing = 0;
     // The wire tool held down stays up for the next wire, with its cross.
     mr_Edit.mf_SetTool(rearm ? ZNTEditTool::Wire : ZNTEditTool::Select);
     kal::editor::ShowToolCursor(*this);

@@ -119,14 +119,20 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     switch (mr_Edit.mfe_Tool()) {
     case ZNTEditTool::Select:
         mf_SelectPress(flags, doc, snapped);
-        mr_Edit.mfr_PressRecord().mf_Take(mp_Doc, mfC_DragHeld(), CZNTWireCourses::mfC_Take(mp_Doc));
+        if (ZNTDragStart* record = mfp_PressRecord())
+            record->mf_Take(mp_Doc, mfC_DragHeld(), CZNTWireCourses::mfC_Take(mp_Doc));
         break;
-    case ZNTEditTool::Place: mf_PlacePress(flags, snapped); break;
-    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
+    case ZNTEditTool::Place:
+        mf_PlacePress(flags, snapped);
+        mf_PlacingPressed();
+        break;
+    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line: {
         // The program before the shape: a shape given up leaves it so.
-        mr_Edit.mfr_PressRecord().mf_Take(mp_Doc, {}, CZNTWireCourses::mfC_Take(mp_Doc));
-        mf_ShapePress(snapped);
+        ZNTDragStart before;
+        before.mf_Take(mp_Doc, {}, CZNTWireCourses::mfC_Take(mp_Doc));
+        mf_ShapePress(snapped, std::move(before));
         break;
+    }
     case ZNTEditTool::Comment: mf_CommentPress(doc); break;
     default: break;
     }
@@ -139,13 +145,15 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     CZNTDrawObj* hit = hmi->mfpC_HitTest(doc);
     base->OnLButtonDown(this, flags, doc);
     const bool resizing = base->mfi_GetTrackHandle() != 0;
+    if (resizing)
+        mf_BeginInFlight(ZNTFrameDrag{});
     if (!hit) {
         mfi_SelectObj(nullptr, false);
         if (!resizing) {
             mf_SetCursor(ZNTCursor::Arrow);
             QPoint anchor = doc;
             mf_DocToClient(anchor);
-            mf_BeginInFlight(ZNTRubberBand{anchor, anchor});
+            mf_BeginInFlight(ZNTRubberBand{anchor, anchor, {}});
             viewport()->update();
         }
         return;
@@ -178,7 +186,7 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     mf_RecordGroupPress();
 }
 
-void CHMIView::mf_ShapePress(QPoint snapped)
+void CHMIView::mf_ShapePress(QPoint snapped, ZNTDragStart before)
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
     const DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
@@ -207,7 +215,7 @@ void CHMIView::mf_ShapePress(QPoint snapped)
     shape->mf_SetDragPoints(snapped, snapped);
     // The undo store takes the shape when it is drawn out.
     mfi_SelectObj(shape, false);
-    mf_BeginInFlight(ZNTShapeDrawing{snapped});
+    mf_BeginInFlight(ZNTShapeDrawing{snapped, std::move(before)});
 }
 
 void CHMIView::mf_CommentPress(QPoint doc)
@@ -296,7 +304,7 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
 void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
 {
     const QScopedValueRollback<int> inHandler(mb_InMouseHandler, 1);
-    const auto settle = qScopeGuard([this] { mf_GestureMayEnd(); });
+    const auto settle = qScopeGuard([this] { mf_ReleaseSettles(); });
     if (mfb_PressEnds())
         return;
     QPoint doc = client;
@@ -340,7 +348,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     const bool resizing = base->mfi_GetTrackHandle() != 0;
     base->OnLButtonUp(this, flags, doc);
     if (resizing) {
-        mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+        mfb_EndPressRecord();
         return;
     }
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
@@ -365,7 +373,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
             hit->OnLButtonUp(this, flags, doc);
     mf_ReplaceGroupMembers(mfb_SendGroupsBack());
     mf_GrowBaseToSelection();
-    mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
+    mfb_EndPressRecord();
     mb_InsertAtMenuPoint = 0;
     if (mfp_InFlight<ZNTRubberBand>()) {
         const QRect band = std::get<ZNTRubberBand>(mfC_FinishInFlight()).mfC_Rect();
@@ -421,9 +429,8 @@ void CHMIView::mf_GrowBaseToSelection()
 void CHMIView::mf_ShapeRelease(QPoint snapped)
 {
     const ZNTViewGesture drawn = mfC_FinishInFlight();
-    const auto* drawing = std::get_if<ZNTShapeDrawing>(&drawn);
     // The shape's release ends what its press noted.
-    mr_Edit.mfr_PressRecord().mf_Forget();
+    const auto* drawing = std::get_if<ZNTShapeDrawing>(&drawn);
     if (!drawing || mC_SelectionList.size() != 1 || !isDrawnShape(mC_SelectionList.front()))
         return;
     CZNTDrawObj* shape = mC_SelectionList.front();
@@ -504,18 +511,7 @@ void CHMIView::mf_CaptureLost()
 void CHMIView::mf_CancelMouseAction()
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
-    if (mfb_AnyInFlight()) {
-        mf_GiveUpInFlight();
-    } else if (mfb_HasCapture()) {
-        const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-        for (CZNTDrawObj* obj : selection) {
-            obj->mf_CancelMove(this);
-            obj->mf_SetDragging(false);
-        }
-        if (hmi && hmi->mfpC_GetBaseRect())
-            hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
-        mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
-    }
+    mf_GiveUpInFlight();
     mf_ReleaseCapture();
     mr_Edit.mf_Disarm();
     mf_SetCursor(ZNTCursor::Arrow);
@@ -531,19 +527,25 @@ void CHMIView::mf_CancelMouseAction()
 void CHMIView::mf_TakeBackInFlight(const ZNTViewGesture& given)
 {
     CZNTView::mf_TakeBackInFlight(given);
-    if (std::holds_alternative<ZNTShapeDrawing>(given))
+    if (std::holds_alternative<ZNTShapeDrawing>(given)) {
         mf_DropNewShape();
-}
-
-bool CHMIView::mfb_GestureInFlight() const
-{
-    return mb_ButtonDown || mfb_AnyInFlight();
+    } else if (mfb_DragsObjects(given) && mfb_HasCapture()) {
+        // The selection's objects end their drag; the frame lets go of its
+        // edge.
+        const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+        for (CZNTDrawObj* obj : selection) {
+            obj->mf_CancelMove(this);
+            obj->mf_SetDragging(false);
+        }
+        if (CHMIDoc* hmi = mfpC_GetHmiDoc(); hmi && hmi->mfpC_GetBaseRect())
+            hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
+    }
 }
 
 void CHMIView::mf_GiveUpGesture()
 {
     // The object went down at the press; the release settles or refuses it.
-    if (mb_ButtonDown && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
+    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
         mf_ReleaseAt(1, mC_PressPoint);
     else
         mf_CancelMouseAction();

@@ -118,11 +118,10 @@ private:
     void mf_ReleaseAt(unsigned flags, QPoint doc);
     // A gesture in flight ends as a command ends it.
     void mf_CaptureLost() override;
-    bool mfb_GestureInFlight() const override;
     void mf_GiveUpGesture() override;
     void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
-    void mf_ShapePress(QPoint snapped);
+    void mf_ShapePress(QPoint snapped, ZNTDragStart before);
     void mf_CommentPress(QPoint doc);
     // The comment chosen from the context menu goes to the menu point.
     void mf_CommentAtMenuPoint();

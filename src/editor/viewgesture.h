@@ -4,7 +4,11 @@
 // release, or given up (Escape, a command by any route, another window, a
 // context menu, the mouse lost). A gesture given up puts back what its
 // press found through one routine, the same for every kind
-// (`CZNTView::mf_GiveUpInFlight`).
+// (`CZNTView::mf_GiveUpInFlight`). A kind that can move or make objects
+// holds the record of what its press found (`press`); a kind begun at a
+// press lasts until that press's release.
+#include "editor/dragstart.h"
+
 #include <QPoint>
 #include <QRect>
 
@@ -13,11 +17,38 @@ class CZNTDrawObj;
 
 #include <variant>
 
+// A press of the select tool and what it moves until the release: the
+// selection's objects (blocks, wire segments, drawing objects, pictures,
+// an object by one of its handles), or nothing (a Shift click, a press the
+// tool let go at once). Given up, every object goes back where the press
+// found it.
+struct ZNTSelectionMove {
+    ZNTDragStart press;
+};
+
+// A press of the Place tool: the armed object went down at the press and
+// follows the pointer; its release settles or refuses it. Ended otherwise
+// while the tool is still up, it is finished as its release would finish it.
+struct ZNTPlacing {};
+
+// The source's drag of an object out of its window, from the move that
+// pulled it out to the drop, with what the press of the move found.
+struct ZNTDragOut {
+    ZNTDragStart press;
+};
+
+// The frame of a sheet or of the schematic dragged by a handle or an edge.
+// Given up, the frame and what follows it go back.
+struct ZNTFrameDrag {
+    ZNTDragStart press;
+};
+
 // A rubber band drawn out from the press (client points): let go, it
 // selects what it frames; given up, it selects nothing.
 struct ZNTRubberBand {
     QPoint anchor;
     QPoint corner;
+    ZNTDragStart press;
     QRect mfC_Rect() const { return QRect(anchor, corner).normalized(); }
 };
 
@@ -26,19 +57,24 @@ struct ZNTRubberBand {
 // it stays; let go on the press or given up, it goes.
 struct ZNTShapeDrawing {
     QPoint from;
+    ZNTDragStart press;
 };
 
-// A slot of a sheet's frame dragged by its handle. Where it and every other
-// object lay is in the press record the views share.
+// A slot of a sheet's frame dragged by its handle.
 struct ZNTSlotDrag {
     CZNTDrawObj* slot;
+    ZNTDragStart press;
 };
 
 // A wire begun by a click on a pin, following the pointer to a second
 // click; not yet one of the sheet's wires. Given up, it goes and its id
-// goes back.
+// goes back. Begun by a release, it holds what the press before it found;
+// the press of its second click notes the program anew.
 struct ZNTPinWire {
     CZNTConnect* wire;
+    ZNTDragStart press;
+    // The second click's button is down: its release is still to come.
+    bool secondPress = false;
 };
 
 // A wire drawn with the wire tool from the pin pressed to the release; not
@@ -47,5 +83,28 @@ struct ZNTToolWire {
     CZNTConnect* wire;
 };
 
-using ZNTViewGesture =
-    std::variant<std::monostate, ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag, ZNTPinWire, ZNTToolWire>;
+using ZNTViewGesture = std::variant<std::monostate, ZNTSelectionMove, ZNTPlacing, ZNTDragOut, ZNTFrameDrag,
+                                    ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag, ZNTPinWire, ZNTToolWire>;
+
+// The record of what the gesture's press found; null for a kind that keeps
+// none.
+inline ZNTDragStart* mfp_PressRecordOf(ZNTViewGesture& gesture)
+{
+    return std::visit(
+        [](auto& kind) -> ZNTDragStart* {
+            if constexpr (requires { kind.press; })
+                return &kind.press;
+            else
+                return nullptr;
+        },
+        gesture);
+}
+
+// TRUE for a kind that drags objects the program holds: the selection's,
+// one placed or pulled out of the window, the frame, a slot.
+inline bool mfb_DragsObjects(const ZNTViewGesture& gesture)
+{
+    return std::holds_alternative<ZNTSelectionMove>(gesture) || std::holds_alternative<ZNTPlacing>(gesture)
+        || std::holds_alternative<ZNTDragOut>(gesture) || std::holds_alternative<ZNTFrameDrag>(gesture)
+        || std::holds_alternative<ZNTSlotDrag>(gesture);
+}

@@ -377,17 +377,18 @@ QString CZNTView::mfC_MainWindowText() const
 
 void CZNTView::mf_EndGesture()
 {
-    if (!mfb_GestureInFlight())
+    if (!mfb_AnyInFlight())
         return;
-    const bool pressed = mb_ButtonDown;
+    // Only a wire waiting for its second click has no button down.
+    const ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>();
+    const bool pressed = !pin || pin->secondPress;
     mf_GiveUpGesture();
-    mb_ButtonDown = false;
+    // The release that would end the press is ignored now, and what the
+    // press noted goes with it: a record left behind would put the wires
+    // back as the press found them at the next move of the pointer,
+    // whatever the command did to them.
+    mfC_FinishInFlight();
     mb_PressGivenUp = pressed;
-    // The release that would end the press's record is ignored now: a
-    // record left behind would put the wires back as the press found them
-    // at the next move of the pointer, whatever the command did to them.
-    if (pressed)
-        mr_Edit.mfr_PressRecord().mf_Forget();
     mf_GestureMayEnd();
 }
 
@@ -406,17 +407,46 @@ void CZNTView::changeEvent(QEvent* event)
 
 bool CZNTView::mfb_PressBegins()
 {
-    const bool begins = !mfb_GestureInFlight();
+    const bool begins = !mfb_AnyInFlight();
     if (begins)
         mo_Gesture.emplace(mp_Doc);
-    mb_ButtonDown = mfb_IsEditMode();
+    // Every press in edit mode is a gesture until its release; the tool
+    // makes it a kind of its own.
+    if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
+        pin->secondPress = true;
+    else if (begins && mfb_IsEditMode() && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
+        mf_BeginInFlight(ZNTPlacing{});
+    else if (begins && mfb_IsEditMode())
+        mf_BeginInFlight(ZNTSelectionMove{});
     mb_PressGivenUp = false;
     return begins;
 }
 
+void CZNTView::mf_ReleaseSettles()
+{
+    if (mfp_InFlight<ZNTSelectionMove>() || mfp_InFlight<ZNTPlacing>() || mfp_InFlight<ZNTFrameDrag>())
+        mfC_FinishInFlight();
+    else if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
+        pin->secondPress = false;
+    mf_GestureMayEnd();
+}
+
+void CZNTView::mf_PlacingPressed()
+{
+    // A placing its own press refused is a press that places nothing.
+    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() != ZNTEditTool::Place)
+        mf_BeginInFlight(ZNTSelectionMove{});
+}
+
+bool CZNTView::mfb_EndPressRecord()
+{
+    ZNTDragStart* record = mfp_PressRecord();
+    return record && record->mfb_End(mfC_DragHeld());
+}
+
 void CZNTView::mf_GestureMayEnd()
 {
-    if (!mo_Gesture || mfb_GestureInFlight())
+    if (!mo_Gesture || mfb_AnyInFlight())
         return;
     const ZNTEditGuard gesture = *mo_Gesture;
     mo_Gesture.reset();
@@ -425,11 +455,12 @@ void CZNTView::mf_GestureMayEnd()
 
 void CZNTView::mf_GiveUpInFlight()
 {
-    const ZNTViewGesture given = std::exchange(mC_InFlight, {});
+    ZNTViewGesture given = std::exchange(mC_InFlight, {});
     // What each kind made or showed of itself goes; the program goes back
     // as the press found it.
     mf_TakeBackInFlight(given);
-    mr_Edit.mfr_PressRecord().mfb_GiveUp(mp_Doc);
+    if (ZNTDragStart* record = mfp_PressRecordOf(given))
+        record->mfb_GiveUp(mp_Doc);
 }
 
 void CZNTView::mf_TakeBackInFlight(const ZNTViewGesture& given)
@@ -446,9 +477,13 @@ void CZNTView::mf_GestureLeftNothing()
 
 bool CZNTView::mfb_PressEnds()
 {
-    mb_ButtonDown = false;
-    if (!std::exchange(mb_PressGivenUp, false))
+    if (!std::exchange(mb_PressGivenUp, false)) {
+        // The release of a press whose gesture Escape gave up still acts
+        // (over a pin it may begin a wire): as an edit of its own.
+        if (!mo_Gesture)
+            mo_Gesture.emplace(mp_Doc);
         return false;
+    }
     mf_ReleaseCapture();
     return true;
 }

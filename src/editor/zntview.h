@@ -276,7 +276,6 @@ public:
     int mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePoint, Qt::DropAction effect);
     int mfi_MakeCommentOf(CZNTDrawObj* obj);
     void mf_CopyDroppedObject(CZNTBlockItem* dropped);
-    int mb_DragSource = 0;
     QPoint mC_DragPos;
     QSize mC_DragSize;
     std::map<int, CZNTBlockItem*> mC_DroppedBlockMap;
@@ -347,7 +346,6 @@ private:
     QRect mC_DragFeedback;
 
 protected:
-    virtual bool mfb_GestureInFlight() const { return mb_ButtonDown; }
     virtual void mf_GiveUpGesture() {}
     // A menu opened or another window activated takes the mouse: the view
     // hears of it through mf_CaptureLost, and ends what it was doing with
@@ -360,6 +358,12 @@ protected:
     // that finds no gesture in flight begins one: TRUE then.
     bool mfb_PressBegins();
     bool mfb_PressEnds();
+    // The end of a release: the press is over, and so is a move or a
+    // frame's drag it began that the release did not end itself; then the
+    // gesture may end (`mf_GestureMayEnd`).
+    void mf_ReleaseSettles();
+    // After the press of the Place tool.
+    void mf_PlacingPressed();
     // The gesture is one edit, from the press that began it (a wire drawn
     // from pin to pin: to its second click) to its end: once none is in
     // flight any more, the guard settles what it did. Called at the end of
@@ -387,6 +391,12 @@ protected:
     // The gesture ends given up, whatever ended it: what its press found
     // goes back, the press record's program state included.
     void mf_GiveUpInFlight();
+    // What the press of the gesture in flight found; null when none is in
+    // flight or its kind keeps no record.
+    ZNTDragStart* mfp_PressRecord() { return mfp_PressRecordOf(mC_InFlight); }
+    // The press's record ends with the objects the view holds
+    // (`ZNTDragStart::mfb_End`); FALSE without one.
+    bool mfb_EndPressRecord();
     // What a gesture given up made or showed of itself goes (a rubber
     // band's outline); a view whose kinds make more takes that back too.
     virtual void mf_TakeBackInFlight(const ZNTViewGesture& given);
@@ -397,8 +407,6 @@ protected:
     std::unique_ptr<CZNTEditState> mp_OwnEditState;
     CZNTEditState& mr_Edit;
     CZNTGrid mC_OwnGrid;
-    // From a press in edit mode to its release.
-    bool mb_ButtonDown = false;
     // The gesture under way, as the guard of one edit.
     std::optional<ZNTEditGuard> mo_Gesture;
     // What the gesture under way holds, by its kind.

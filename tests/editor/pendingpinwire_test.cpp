@@ -4,6 +4,7 @@
 
 #include "appstate/commandids.h"
 #include "blocks/logic/gates.h"
+#include "model/connect.h"
 
 #include <QMdiArea>
 
@@ -62,6 +63,31 @@ TEST_F(PendingPinWire, TheWireToolStaysArmedWhenAnotherWindowTakesTheWire)
     }
     drag(on(a, 4), on(b, 0));
     EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A wire waiting for its second click follows the pointer over a slot of
+// the frame, whichever tool clicked its first pin.
+TEST_F(PendingPinWire, FollowsThePointerOverASlot)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 200});
+    for (const bool wireTool : {false, true}) {
+        SCOPED_TRACE(wireTool ? "wire tool" : "select tool");
+        if (wireTool)
+            shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
+        click(on(a, 4));
+        ASSERT_TRUE(view()->mfb_IsPinWireMode());
+        const CZNTConnect* wire = static_cast<const CZNTConnect*>(view()->mfC_Selection().back());
+        moveTo(on(a, 4) + QPoint(60, 40));
+        const QList<QPoint> beside = wire->mfp_GetPoints();
+        moveTo(slotCentre('I', 5));
+        EXPECT_NE(wire->mfp_GetPoints(), beside);
+        key(Qt::Key_Escape);
+        ASSERT_FALSE(view()->mfb_IsPinWireMode());
+    }
 }
 
 } // namespace
