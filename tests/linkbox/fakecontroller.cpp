@@ -39,6 +39,10 @@ QByteArray dataBody(const QByteArray& data)
     return body;
 }
 
+// A frame whose bytes stop for this long is broken: the controller waits
+// for the next STX.
+constexpr std::int64_t kFrameGapMs = 30;
+
 // Words are the R devices and the block parameters (codes below 0x40);
 // everything else is one byte on the line.
 bool isWord(int code) { return code == 0x60 || code == 0x61 || code < 0x40; }
@@ -219,11 +223,25 @@ std::uint64_t FakeController::lineClock()
     return m_lineClock;
 }
 
-bool FakeController::silent() const
+bool FakeController::quiet() const
 {
     int unread = 0;
-    return !m_working.load() && !m_partFrame.load() && m_lineIn.load() >= m_linkWritten.load() &&
-           m_linkRead.load() >= m_lineOut.load() && ::ioctl(m_master, FIONREAD, &unread) == 0 && unread == 0;
+    return !m_working.load() && m_lineIn.load() >= m_linkWritten.load() && m_linkRead.load() >= m_lineOut.load() &&
+           ::ioctl(m_master, FIONREAD, &unread) == 0 && unread == 0;
+}
+
+bool FakeController::passOverBrokenFrame(std::int64_t ms)
+{
+    std::lock_guard line(m_lineLock);
+    if (!m_partFrame.load() || !quiet())
+        return false;
+    std::lock_guard clock(m_clockLock);
+    m_lineClock += std::uint64_t(ms);
+    if (m_lineClock - m_lastByteClock >= std::uint64_t(kFrameGapMs)) {
+        m_input.clear(); // a broken frame: wait for the next STX
+        m_partFrame = false;
+    }
+    return true;
 }
 
 void FakeController::waitOnLine(int fd, std::int64_t ms)
@@ -235,11 +253,13 @@ void FakeController::waitOnLine(int fd, std::int64_t ms)
     m_linkWaited.notify_one();
     if (ms <= 0)
         return;
-    if (silent()) {
+    if (quiet() && !m_partFrame.load()) {
         std::lock_guard lock(m_clockLock);
         m_lineClock += std::uint64_t(ms);
         return;
     }
+    if (passOverBrokenFrame(ms))
+        return;
     if (fd < 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     } else {
@@ -331,7 +351,8 @@ void FakeController::run()
         std::unique_lock line(m_lineLock);
         if (readAndAnswer()) {
             continue;
-        } else if (!m_input.isEmpty() && std::chrono::steady_clock::now() - m_lastByte > std::chrono::milliseconds(30)) {
+        } else if (!m_input.isEmpty() &&
+                   std::chrono::steady_clock::now() - m_lastByte > std::chrono::milliseconds(kFrameGapMs)) {
             m_input.clear(); // a broken frame: wait for the next STX
             m_partFrame = false;
         } else if (ready > 0 && (pfd.revents & POLLHUP)) {
@@ -365,6 +386,7 @@ bool FakeController::readAndAnswer()
         return false;
     }
     m_lastByte = std::chrono::steady_clock::now();
+    m_lastByteClock = lineClock();
     m_bytesReceived += n;
     m_lineIn += std::uint64_t(n);
     QByteArray bytes = damage(QByteArray(buffer, int(n)));

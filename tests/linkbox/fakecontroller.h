@@ -98,18 +98,23 @@ public:
     std::uint64_t lineClock();
     // The link's wait on the line clock (`fd` the link's end of the line, or
     // -1 for a pause). While the controller is silent with nothing in hand,
-    // no byte on its way to it, no part of a frame and nothing sent that the
-    // link has not read, no byte can come before the link sends one: the
-    // time passes on the line clock at once. Otherwise the link waits in
-    // real time. A controller that found the line closed looks at it again
-    // at once. Needs the link's traffic (lineTraffic) beside it.
+    // no byte on its way to it and nothing sent that the link has not read,
+    // no byte can come before the link sends one: the time passes on the
+    // line clock at once, and so does the controller's wait for the rest of
+    // a broken frame. Otherwise the link waits in real time. A controller
+    // that found the line closed looks at it again at once. Needs the link's
+    // traffic (lineTraffic) beside it.
     void waitOnLine(int fd, std::int64_t ms);
     // The link's report of its traffic: bytes it wrote are answered at once,
     // in its own thread, unless an answer is held.
     void lineTraffic(kal::link::LinkTraffic what, int count);
 
 private:
-    bool silent() const;
+    // Nothing in hand and no byte on its way, either way.
+    bool quiet() const;
+    // The link's wait while a broken frame is in hand: it passes on the line
+    // clock, which ends the frame once its gap is long enough.
+    bool passOverBrokenFrame(std::int64_t ms);
     void run();
     // Reads what the line holds and answers it; under m_lineLock.
     bool readAndAnswer();
@@ -144,6 +149,7 @@ private:
     // own thread or in the link's, one at a time.
     std::mutex m_lineLock;
     std::chrono::steady_clock::time_point m_lastByte;
+    std::uint64_t m_lastByteClock = 0; // on the line clock
     std::atomic<bool> m_working{false}; // bytes read and not yet answered
     std::atomic<bool> m_partFrame{false}; // the start of a frame, waiting for the rest
     // Byte counts of the line, from the start: the link's (as it reports
