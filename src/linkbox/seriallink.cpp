@@ -33,6 +33,7 @@ using Tick = std::int64_t;
 std::mutex g_clockLock;
 kal::sim::TickSource g_clock = kal::sim::SteadyMilliseconds;
 LinkWait g_wait; // empty: real time
+LinkTrafficHook g_traffic;
 
 Tick now()
 {
@@ -56,6 +57,17 @@ void waitOnClock(int fd, Tick ms)
         pollfd pfd{fd, POLLIN, 0};
         ::poll(&pfd, 1, int(ms));
     }
+}
+
+void tellTraffic(LinkTraffic what, int count)
+{
+    LinkTrafficHook traffic;
+    {
+        std::lock_guard lock(g_clockLock);
+        traffic = g_traffic;
+    }
+    if (traffic)
+        traffic(what, count);
 }
 
 void sleepMs(Tick ms)
@@ -187,8 +199,10 @@ int readSome(int fd, std::uint8_t* buffer, int max)
     if (max <= 0)
         return 0;
     const ssize_t n = ::read(fd, buffer, size_t(max));
-    if (n > 0)
+    if (n > 0) {
+        tellTraffic(LinkTraffic::Read, int(n));
         return int(n);
+    }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         return 0;
     return n == 0 ? 0 : -1;
@@ -205,6 +219,7 @@ bool writeAll(int fd, const std::uint8_t* bytes, int count, Tick deadline)
     while (done < count) {
         const ssize_t n = ::write(fd, bytes + done, size_t(count - done));
         if (n > 0) {
+            tellTraffic(LinkTraffic::Written, int(n));
             done += int(n);
             continue;
         }
@@ -271,6 +286,7 @@ bool LinkSendFrame(LinkPort& port, const LinkTimings& t)
             return false;
         }
         ::tcflush(port.fd, TCIOFLUSH);
+        tellTraffic(LinkTraffic::Purged, 0);
         port.quietUntil = now() + t.purgeQuiet;
     }
     port.rx.fill(0);
@@ -541,12 +557,13 @@ DetachAtExit::~DetachAtExit()
 LinkTimings LinkDefaultTimings() { return LinkTimings{}; }
 LinkTimings LinkCurrentTimings() { return timings(); }
 
-void LinkSetTickSource(kal::sim::TickSource source, LinkWait wait)
+void LinkSetTickSource(kal::sim::TickSource source, LinkWait wait, LinkTrafficHook traffic)
 {
     std::lock_guard open(g_openLock);
     {
         std::lock_guard lock(g_clockLock);
         g_wait = source ? std::move(wait) : LinkWait();
+        g_traffic = source ? std::move(traffic) : LinkTrafficHook();
         g_clock = source ? std::move(source) : kal::sim::TickSource(kal::sim::SteadyMilliseconds);
     }
     // Times taken on the other clock mean nothing on this one: a closed port

@@ -44,13 +44,20 @@ void LinkSetTimings(const LinkTimings& timings);
 // exchange looks at its clock again after every wait.
 using LinkWait = std::function<void(int fd, std::int64_t ms)>;
 
+// What the exchange did on its line: `count` bytes written to it or read
+// from it, or its buffers purged (count 0). A clock that lets time pass
+// where nothing can come has to know which bytes are still on their way.
+enum class LinkTraffic { Written, Read, Purged };
+using LinkTrafficHook = std::function<void(LinkTraffic what, int count)>;
+
 // The clock every time limit of the exchange is measured on: the steady
 // clock, or the one a test injects (an empty source gives the steady clock
 // back). The waits themselves are short slices, so a limit ends when the
 // clock has passed it, however it got there. They are made in real time,
 // or by `wait`, which a test's clock gives to let its own time pass where
-// nothing can come. Set it while no port is open.
-void LinkSetTickSource(kal::sim::TickSource source, LinkWait wait = {});
+// nothing can come; `traffic` is told of every byte the exchange moves.
+// Set it while no port is open.
+void LinkSetTickSource(kal::sim::TickSource source, LinkWait wait = {}, LinkTrafficHook traffic = {});
 
 // Sets up the process's tables; LinkOpen does it on first use.
 void LinkAttach();

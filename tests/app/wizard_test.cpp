@@ -34,6 +34,7 @@
 #include "wizard/model/wizbool.h"
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizservices.h"
+#include "wizard/trial/monitorworker.h"
 #include "wizard/ui/autowizarddlg.h"
 #include "wizard/ui/functionpages.h"
 #include "wizard/ui/settingpage.h"
@@ -105,14 +106,18 @@ protected:
         shell.mfpC_MainFrame()->resize(1024, 768);
         AnswerControllerType(shell, 0);
         shell.mfr_Services().mp_RuleEditing = &rules;
-        // The trial run's controller runs on the test's clock.
+        // The trial run's controller runs on the test's clock, and its
+        // states come at the next poll: a short period keeps the waits for
+        // them short.
         DestroySim();
         SimEngine().mf_SetTickSource([] { return g_Clock.load(); });
+        CWizMonitorWorker::msi_PollMs = 10;
     }
     void TearDown() override
     {
         DestroySim();
         SimEngine().mf_SetTickSource(nullptr);
+        CWizMonitorWorker::msi_PollMs = CWizMonitorWorker::kPollMs;
     }
     CFBDDoc* fbd() const { return dynamic_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     static CAutoWizardDlg* wizard()

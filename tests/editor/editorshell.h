@@ -52,14 +52,11 @@ protected:
         view()->viewport()->resize(1000, 700);
     }
 
-    // Starts `running` without its splash and makes a new program of the
+    // Starts `running` as tests start it and makes a new program of the
     // fixture's controller type in it.
     static void startWithNewProgram(CZNTAppShell& running)
     {
-        CZNTAppShell::Options options;
-        options.showSplash = false;
-        options.showMaximized = false;
-        ASSERT_TRUE(running.InitInstance({}, options));
+        ASSERT_TRUE(StartPlainTestShell(running));
         running.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
             c = kal::app::mfs_ChoiceOfType(ms_ControllerType);
             return true;

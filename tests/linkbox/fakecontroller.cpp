@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -37,6 +38,10 @@ QByteArray dataBody(const QByteArray& data)
     body.append(char(sum >> 8));
     return body;
 }
+
+// A frame whose bytes stop for this long is broken: the controller waits
+// for the next STX.
+constexpr std::int64_t kFrameGapMs = 30;
 
 // Words are the R devices and the block parameters (codes below 0x40);
 // everything else is one byte on the line.
@@ -212,18 +217,31 @@ std::uint64_t FakeController::lineClock()
     int unread = 0;
     if (::ioctl(m_master, FIONREAD, &unread) != 0)
         unread = 0;
-    if (unread == 0 && !m_working.load())
+    if (unread == 0 && m_lineIn.load() >= m_linkWritten.load() && !m_working.load())
         m_lineClock += steady - m_lastSteady;
     m_lastSteady = steady;
     return m_lineClock;
 }
 
-bool FakeController::silent(int fd) const
+bool FakeController::quiet() const
 {
-    int unanswered = 0;
     int unread = 0;
-    return ::ioctl(m_master, FIONREAD, &unanswered) == 0 && unanswered == 0 && !m_working.load() &&
-           !m_partFrame.load() && (fd < 0 || (::ioctl(fd, FIONREAD, &unread) == 0 && unread == 0));
+    return !m_working.load() && m_lineIn.load() >= m_linkWritten.load() && m_linkRead.load() >= m_lineOut.load() &&
+           ::ioctl(m_master, FIONREAD, &unread) == 0 && unread == 0;
+}
+
+bool FakeController::passOverBrokenFrame(std::int64_t ms)
+{
+    std::lock_guard line(m_lineLock);
+    if (!m_partFrame.load() || !quiet())
+        return false;
+    std::lock_guard clock(m_clockLock);
+    m_lineClock += std::uint64_t(ms);
+    if (m_lineClock - m_lastByteClock >= std::uint64_t(kFrameGapMs)) {
+        m_input.clear(); // a broken frame: wait for the next STX
+        m_partFrame = false;
+    }
+    return true;
 }
 
 void FakeController::waitOnLine(int fd, std::int64_t ms)
@@ -235,21 +253,48 @@ void FakeController::waitOnLine(int fd, std::int64_t ms)
     m_linkWaited.notify_one();
     if (ms <= 0)
         return;
-    // Bytes just written reach the other end of a pseudo-terminal a moment
-    // later: silence counts once nothing came in a short real wait.
-    if (silent(fd)) {
-        pollfd ends[2] = {{m_master, POLLIN, 0}, {fd, POLLIN, 0}};
-        if (::poll(ends, fd < 0 ? 1 : 2, 2) == 0 && silent(fd)) {
-            std::lock_guard lock(m_clockLock);
-            m_lineClock += std::uint64_t(ms);
-            return;
-        }
+    if (quiet() && !m_partFrame.load()) {
+        std::lock_guard lock(m_clockLock);
+        m_lineClock += std::uint64_t(ms);
+        return;
     }
+    if (passOverBrokenFrame(ms))
+        return;
     if (fd < 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     } else {
         pollfd p{fd, POLLIN, 0};
         ::poll(&p, 1, int(ms));
+    }
+}
+
+void FakeController::lineTraffic(kal::link::LinkTraffic what, int count)
+{
+    using kal::link::LinkTraffic;
+    m_counted = true;
+    if (what == LinkTraffic::Read) {
+        m_linkRead += std::uint64_t(count);
+        return;
+    }
+    std::lock_guard line(m_lineLock);
+    if (what == LinkTraffic::Purged) {
+        // The link's end is emptied both ways; what already reached this
+        // end stays to be read.
+        int unread = 0;
+        if (::ioctl(m_master, FIONREAD, &unread) != 0)
+            unread = 0;
+        m_linkWritten = m_lineIn.load() + std::uint64_t(unread);
+        m_linkRead = m_lineOut.load();
+        return;
+    }
+    m_linkWritten += std::uint64_t(count);
+    // The bytes reach this end of the pseudo-terminal a moment after the
+    // write (the controller's thread may have read them first); a held
+    // answer, or bytes that are slow to come, are left to that thread.
+    while (m_lineIn.load() < m_linkWritten.load() && !replyHeld()) {
+        pollfd p{m_master, POLLIN, 0};
+        if (::poll(&p, 1, 1000) <= 0 || !(p.revents & POLLIN) || !readAndAnswer())
+            return;
     }
 }
 
@@ -281,61 +326,44 @@ void FakeController::send(QByteArray bytes)
 {
     bytes = damage(bytes);
     m_bytesSent += bytes.size();
+    // Counted before the write, so the link never reads a byte not yet sent.
+    m_lineOut += std::uint64_t(bytes.size());
     int done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n <= 0)
+        if (n <= 0) {
+            m_lineOut -= std::uint64_t(bytes.size() - done);
             return;
+        }
         done += int(n);
     }
 }
 
 void FakeController::run()
 {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point lastByte = Clock::now();
     while (!m_stop) {
-        m_working = false;
-        pollfd pfd{m_master, POLLIN, 0};
+        if (sendHeldReply())
+            continue;
+        // A link that reports its traffic has its frames answered in its own
+        // thread: this one only looks for what was left over.
+        pollfd pfd{m_master, short(m_counted.load() ? 0 : POLLIN), 0};
         const int ready = ::poll(&pfd, 1, 10);
-        if (ready > 0 && (pfd.revents & POLLIN)) {
-            char buffer[512];
-            // Set before the read, so the bytes are in hand from the line
-            // to the answer without a gap.
-            m_working = true;
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-            if (n > 0) {
-                lastByte = Clock::now();
-                m_bytesReceived += n;
-                QByteArray bytes = damage(QByteArray(buffer, int(n)));
-                if (m_input.isEmpty() && bytes == QByteArray(1, '?')) {
-                    // A lone "?" is a repeat request, a "?" followed by more
-                    // bytes is line noise. Only noise makes a "?" out of a
-                    // frame's bytes: a clean line answers at once, a noisy
-                    // one waits briefly for more.
-                    pollfd more{m_master, POLLIN, 0};
-                    if (!noisy() || ::poll(&more, 1, 20) == 0) {
-                        QByteArray last;
-                        {
-                            std::lock_guard lock(m_lock);
-                            last = m_lastPayload;
-                            ++m_repeats;
-                        }
-                        if (!last.isEmpty())
-                            answer(last, true);
-                        continue;
-                    }
-                }
-                handleBytes(bytes);
-                m_partFrame = !m_input.isEmpty();
-            }
-        } else if (!m_input.isEmpty() && Clock::now() - lastByte > std::chrono::milliseconds(30)) {
+        std::unique_lock line(m_lineLock);
+        if (readAndAnswer()) {
+            continue;
+        } else if (!m_input.isEmpty() &&
+                   std::chrono::steady_clock::now() - m_lastByte > std::chrono::milliseconds(kFrameGapMs)) {
             m_input.clear(); // a broken frame: wait for the next STX
             m_partFrame = false;
         } else if (ready > 0 && (pfd.revents & POLLHUP)) {
-            // Nobody has the line open, and the hang-up is reported at once
-            // on every poll: wait as a poll would, instead of spinning, but
-            // no longer than until the link waits on the line it opened.
+            // Nobody has the line open: what was sent is lost with it.
+            pollfd again{m_master, POLLIN, 0};
+            if (::poll(&again, 1, 0) > 0 && (again.revents & POLLHUP) && !(again.revents & POLLIN))
+                m_linkRead = m_lineOut.load();
+            line.unlock();
+            // The hang-up is reported at once on every poll: wait as a poll
+            // would, instead of spinning, but no longer than until the link
+            // waits on the line it opened.
             std::unique_lock lock(m_linkWaitLock);
             m_linkWaited.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_linkWaits; });
             m_linkWaits = false;
@@ -343,10 +371,86 @@ void FakeController::run()
     }
 }
 
+bool FakeController::readAndAnswer()
+{
+    int unread = 0;
+    if (replyHeld() || ::ioctl(m_master, FIONREAD, &unread) != 0 || unread <= 0)
+        return false;
+    // Set before the read, so the bytes are in hand from the line to the
+    // answer without a gap.
+    m_working = true;
+    char buffer[512];
+    const ssize_t n = ::read(m_master, buffer, size_t(std::min<int>(unread, int(sizeof buffer))));
+    if (n <= 0) {
+        m_working = false;
+        return false;
+    }
+    m_lastByte = std::chrono::steady_clock::now();
+    m_lastByteClock = lineClock();
+    m_bytesReceived += n;
+    m_lineIn += std::uint64_t(n);
+    QByteArray bytes = damage(QByteArray(buffer, int(n)));
+    bool repeat = false;
+    if (m_input.isEmpty() && bytes == QByteArray(1, '?')) {
+        // A lone "?" is a repeat request, a "?" followed by more bytes is
+        // line noise. Only noise makes a "?" out of a frame's bytes: a clean
+        // line answers at once, a noisy one looks whether more is coming.
+        pollfd more{m_master, POLLIN, 0};
+        repeat = !noisy() ||
+                 (m_counted ? m_lineIn.load() >= m_linkWritten.load() : ::poll(&more, 1, 20) == 0);
+    }
+    if (repeat) {
+        QByteArray last;
+        {
+            std::lock_guard lock(m_lock);
+            last = m_lastPayload;
+            ++m_repeats;
+        }
+        if (!last.isEmpty())
+            answer(last, true);
+    } else {
+        handleBytes(bytes);
+        m_partFrame = !m_input.isEmpty();
+    }
+    m_working = replyHeld();
+    return true;
+}
+
+bool FakeController::replyHeld() const
+{
+    std::lock_guard hold(m_holdLock);
+    return m_holding;
+}
+
+bool FakeController::sendHeldReply()
+{
+    QByteArray reply;
+    {
+        std::unique_lock hold(m_holdLock);
+        if (!m_holding)
+            return false;
+        m_holdChanged.wait_for(hold, std::chrono::seconds(10), [this] { return !m_hold || m_stop.load(); });
+        m_holding = false;
+        reply = std::exchange(m_heldReply, QByteArray());
+    }
+    std::lock_guard line(m_lineLock);
+    if (!reply.isEmpty())
+        send(reply);
+    m_answered.notify_all();
+    // Then the frames that came while the answer was held, in order.
+    handleBytes(QByteArray());
+    m_partFrame = !m_input.isEmpty();
+    m_working = replyHeld();
+    while (readAndAnswer()) {
+    }
+    return true;
+}
+
 void FakeController::handleBytes(const QByteArray& bytes)
 {
     m_input.append(bytes);
-    for (;;) {
+    // Frames after a held answer wait for it, as they would on the line.
+    while (!replyHeld()) {
         const qsizetype start = m_input.indexOf(char(0x02));
         if (start < 0) {
             m_input.clear();
@@ -400,13 +504,6 @@ void FakeController::answer(const QByteArray& payload, bool repeated)
     }
     bool data = false;
     QByteArray body = execute(payload, data);
-    if (fault == Fault::Held) {
-        std::unique_lock hold(m_holdLock);
-        m_holding = m_hold;
-        m_holdChanged.notify_all();
-        m_holdChanged.wait_for(hold, std::chrono::seconds(10), [this] { return !m_hold || m_stop.load(); });
-        m_holding = false;
-    }
     QByteArray reply;
     switch (fault.value_or(Fault::Held)) {
     case Fault::Drop:
@@ -443,13 +540,23 @@ void FakeController::answer(const QByteArray& payload, bool repeated)
         reply = "!" + body;
         break;
     }
-    if (!reply.isEmpty())
-        send(reply);
     {
         std::lock_guard lock(m_lock);
         if (!repeated)
             ++m_answers;
     }
+    if (fault == Fault::Held) {
+        // The controller's thread sends it once released, never the link's.
+        std::lock_guard hold(m_holdLock);
+        if (m_hold) {
+            m_holding = true;
+            m_heldReply = reply;
+            m_holdChanged.notify_all();
+            return;
+        }
+    }
+    if (!reply.isEmpty())
+        send(reply);
     m_answered.notify_all();
 }
 

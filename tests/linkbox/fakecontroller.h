@@ -6,10 +6,15 @@
 // "?" runs its last frame again. Its line clock gives the link's time limits
 // a clock that stands still while the controller has a request in hand, so a
 // controller thread starved on a loaded machine never looks like silence.
+// Told of the link's traffic, it answers a frame in the link's own thread
+// the moment it is written, and knows every byte still on its way.
+#include "linkbox/seriallink.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -93,16 +98,28 @@ public:
     std::uint64_t lineClock();
     // The link's wait on the line clock (`fd` the link's end of the line, or
     // -1 for a pause). While the controller is silent with nothing in hand,
-    // no part of a frame and nothing sent that the link has not read, no
-    // byte can come before the link sends one: the time passes on the line
-    // clock at once, after a moment's real wait for bytes still on their
-    // way. Otherwise the link waits in real time. A controller that found the
-    // line closed looks at it again at once.
+    // no byte on its way to it and nothing sent that the link has not read,
+    // no byte can come before the link sends one: the time passes on the
+    // line clock at once, and so does the controller's wait for the rest of
+    // a broken frame. Otherwise the link waits in real time. A controller
+    // that found the line closed looks at it again at once. Needs the link's
+    // traffic (lineTraffic) beside it.
     void waitOnLine(int fd, std::int64_t ms);
+    // The link's report of its traffic: bytes it wrote are answered at once,
+    // in its own thread, unless an answer is held.
+    void lineTraffic(kal::link::LinkTraffic what, int count);
 
 private:
-    bool silent(int fd) const;
+    // Nothing in hand and no byte on its way, either way.
+    bool quiet() const;
+    // The link's wait while a broken frame is in hand: it passes on the line
+    // clock, which ends the frame once its gap is long enough.
+    bool passOverBrokenFrame(std::int64_t ms);
     void run();
+    // Reads what the line holds and answers it; under m_lineLock.
+    bool readAndAnswer();
+    bool sendHeldReply();
+    bool replyHeld() const;
     void handleBytes(const QByteArray& bytes);
     void handleFrame(const QByteArray& payload);
     void answer(const QByteArray& payload, bool repeated);
@@ -128,8 +145,20 @@ private:
     std::deque<Fault> m_faults;
     std::function<bool(const QByteArray&)> m_frameMatch;
     Fault m_frameFault = Fault::NakAck;
+    // The controller's end of the line: reading it and answering, by its
+    // own thread or in the link's, one at a time.
+    std::mutex m_lineLock;
+    std::chrono::steady_clock::time_point m_lastByte;
+    std::uint64_t m_lastByteClock = 0; // on the line clock
     std::atomic<bool> m_working{false}; // bytes read and not yet answered
     std::atomic<bool> m_partFrame{false}; // the start of a frame, waiting for the rest
+    // Byte counts of the line, from the start: the link's (as it reports
+    // them) and the controller's own. Bytes written and not read are on their way.
+    std::atomic<bool> m_counted{false}; // the link reports its traffic
+    std::atomic<std::uint64_t> m_linkWritten{0};
+    std::atomic<std::uint64_t> m_linkRead{0};
+    std::atomic<std::uint64_t> m_lineIn{0};
+    std::atomic<std::uint64_t> m_lineOut{0};
     std::mutex m_clockLock;
     std::uint64_t m_lineClock = 0;
     std::uint64_t m_lastSteady = 0;
@@ -142,6 +171,7 @@ private:
     mutable std::condition_variable m_holdChanged;
     bool m_hold = false;
     bool m_holding = false; // an answer waits for the release
+    QByteArray m_heldReply; // sent by the controller's thread once released
     double m_errorRate = 0;
     std::mt19937 m_random;
     std::vector<QByteArray> m_frames;

@@ -44,12 +44,19 @@ inline void routeCom1To(const QString& devicePath)
     });
 }
 
+// The link's traffic, told to the controller on its line.
+inline kal::link::LinkTrafficHook trafficTo(FakeController& controller)
+{
+    return [&controller](kal::link::LinkTraffic what, int count) { controller.lineTraffic(what, count); };
+}
+
 // The link times its limits on the controller's line clock, which passes at
 // once while nothing can come. Set it while no link is open.
 inline void timeLinkOnLineOf(FakeController& controller)
 {
     kal::link::LinkSetTickSource([&controller] { return controller.lineClock(); },
-                                 [&controller](int fd, std::int64_t ms) { controller.waitOnLine(fd, ms); });
+                                 [&controller](int fd, std::int64_t ms) { controller.waitOnLine(fd, ms); },
+                                 trafficTo(controller));
 }
 
 // A controller on COM1 that never answers, for a command that only has to
@@ -98,7 +105,7 @@ protected:
                 m_clockRead.notify_all();
                 return tick;
             },
-            [this](int fd, std::int64_t ms) { controller->waitOnLine(fd, ms); });
+            [this](int fd, std::int64_t ms) { controller->waitOnLine(fd, ms); }, trafficTo(*controller));
     }
 
     void TearDown() override

@@ -18,6 +18,7 @@
 #include "wizard/model/specialsig.h"
 #include "wizard/model/wizsig.h"
 #include "wizard/trial/monitorthread.h"
+#include "wizard/trial/monitorworker.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,9 @@ protected:
         kal::wizard::ClearWizardAborted();
         // The scan runs on the injected clock; no scan thread runs yet.
         SimEngine().mf_SetTickSource([] { return g_Clock.load(); });
+        // The run's states come at the next poll: a short period keeps the
+        // waits for them short.
+        CWizMonitorWorker::msi_PollMs = 10;
         program = CZNTProgramFile::mfC_NewProgram();
         set.SetDocument(program.mp_Fbd.get());
         ASSERT_TRUE(set.SetOutputItem(set.FindItem('O', 1)));
@@ -61,6 +65,7 @@ protected:
     {
         set.DeleteAllItems();
         SimEngine().mf_SetTickSource(nullptr);
+        CWizMonitorWorker::msi_PollMs = CWizMonitorWorker::kPollMs;
     }
     CWizCircuitMap* circuit() { return set.GetCircuitMap(); }
     int state(unsigned letter, unsigned number) { return circuit()->GetItemState(set.FindItem(letter, number)); }

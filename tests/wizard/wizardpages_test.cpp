@@ -28,6 +28,7 @@
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizservices.h"
+#include "wizard/trial/monitorworker.h"
 #include "wizard/ui/autowizarddlg.h"
 #include "wizard/ui/circuitlistbox.h"
 #include "wizard/ui/functionpages.h"
@@ -1033,12 +1034,16 @@ protected:
         services.mp_RuleEditing = &settings;
         DestroySim();
         SimEngine().mf_SetTickSource([] { return g_Clock.load(); });
+        // The run's states come at the next poll: a short period keeps the
+        // waits for them short.
+        CWizMonitorWorker::msi_PollMs = 10;
     }
     void TearDown() override
     {
         WizardPages::TearDown();
         DestroySim();
         SimEngine().mf_SetTickSource(nullptr);
+        CWizMonitorWorker::msi_PollMs = CWizMonitorWorker::kPollMs;
     }
     // Through the pages to the trial run, each function marked by the
     // arrow double-clicked on the parameter page.

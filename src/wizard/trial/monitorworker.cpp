@@ -26,7 +26,7 @@ void CWizMonitorWorker::Open()
     mp_Link->mf_SetControllerType(mi_ControllerType);
     mp_Link->Open(QStringLiteral("SIM1"));
     mp_Poll = new QTimer(this);
-    mp_Poll->setInterval(kPollMs);
+    mp_Poll->setInterval(msi_PollMs.load());
     connect(mp_Poll, &QTimer::timeout, this, &CWizMonitorWorker::CheckMonitorStatus);
 }
 

@@ -8,6 +8,8 @@
 
 #include <QObject>
 #include <QVector>
+
+#include <atomic>
 #include <memory>
 
 class CLinkbox;
@@ -30,6 +32,8 @@ class CWizMonitorWorker : public QObject {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 100;
+    // The poll period of a worker opened from now on (tests shorten it).
+    static inline std::atomic<int> msi_PollMs{kPollMs};
 
     explicit CWizMonitorWorker(int controllerType);
     ~CWizMonitorWorker() override;
