@@ -10,6 +10,8 @@
 #include "platform/archiveformat.h"
 #include "platform/objectmap.h"
 
+#include <atomic>
+
 struct CZNTProgramData {
     CZNTProgramData() = default;
     // The maps own what they hold: a program's icons and entries go with it.
@@ -37,6 +39,12 @@ struct CZNTProgramData {
     // user-function palette loads into the program in front.
     kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
     kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
+
+    // ---- What the program's work on the schematic and with the controller
+    // found out or has under way. The flags are atomic: the controller
+    // operations' worker threads read and write them while the user works.
+    // The number the schematic's last image group was filed under.
+    int mi_NextImageGroupId = 0;
 
     // What a stream the program writes or takes in outside its file (a
     // clipboard, a record copied through its bytes) starts from.
