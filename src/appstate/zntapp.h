@@ -25,7 +25,6 @@ public:
     // A program write is under way: word inputs keep their stored value kinds.
     std::atomic<int> mb_ProgramWritten{0};
     std::atomic<int> mb_ProgramOpen{0};
-    std::atomic<int> mb_CodeFits{1};
     std::atomic<int> mi_PLCWriteProtect{0};
     std::atomic<int> mb_OpeningFile{0};
 

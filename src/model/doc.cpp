@@ -262,7 +262,7 @@ bool CZNTDoc::mfb_ProgramFits()
     if (!mp_Services || !kal::platform::RequireService(mp_Services->mp_CodeSize, "code size calculation"))
         return true;
     const bool fits = mp_Services->mp_CodeSize->mfb_ProgramFits(*this);
-    theApp().mb_CodeFits = fits ? 1 : 0;
+    mfr_ProgramData().mb_CodeFits = fits ? 1 : 0;
     return fits;
 }
 

@@ -45,6 +45,9 @@ struct CZNTProgramData {
     // operations' worker threads read and write them while the user works.
     // The number the schematic's last image group was filed under.
     int mi_NextImageGroupId = 0;
+    // Whether the program's code fits the controller's memory, as the last
+    // code-size calculation found; a failed placing asks it for its reason.
+    std::atomic<int> mb_CodeFits{1};
 
     // What a stream the program writes or takes in outside its file (a
     // clipboard, a record copied through its bytes) starts from.

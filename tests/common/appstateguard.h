@@ -40,7 +40,7 @@ private:
         std::vector<std::atomic<int>*> all{&app.mb_AskControllerType,  &app.mb_CreatingSchematic, &app.mb_StartingUp,
                                            &app.mb_ClosingProgram,
                                            &app.mb_DispManagerFlag,   &app.mb_ProgramWritten,
-                                           &app.mb_ProgramOpen,        &app.mb_CodeFits,          &app.mi_PLCWriteProtect,
+                                           &app.mb_ProgramOpen,        &app.mi_PLCWriteProtect,
                                            &app.mb_OpeningFile,        &app.mi_SimLCDPage};
         for (auto& block : app.mi_SimLCDBlocks)
             all.push_back(&block);
