@@ -22,8 +22,6 @@ public:
     std::atomic<int> mb_ClosingProgram{0};
 
     std::atomic<int> mb_DispManagerFlag{0};
-    // A program write is under way: word inputs keep their stored value kinds.
-    std::atomic<int> mb_ProgramWritten{0};
     std::atomic<int> mb_ProgramOpen{0};
     std::atomic<int> mi_PLCWriteProtect{0};
     std::atomic<int> mb_OpeningFile{0};

@@ -48,6 +48,9 @@ struct CZNTProgramData {
     // Whether the program's code fits the controller's memory, as the last
     // code-size calculation found; a failed placing asks it for its reason.
     std::atomic<int> mb_CodeFits{1};
+    // The program is being written to a controller: the wiring its code
+    // generation redoes keeps the word inputs' stored value kinds.
+    std::atomic<int> mb_ProgramWritten{0};
 
     // What a stream the program writes or takes in outside its file (a
     // clipboard, a record copied through its bytes) starts from.

@@ -39,7 +39,7 @@ private:
         CZNTApp& app = theApp();
         std::vector<std::atomic<int>*> all{&app.mb_AskControllerType,  &app.mb_CreatingSchematic, &app.mb_StartingUp,
                                            &app.mb_ClosingProgram,
-                                           &app.mb_DispManagerFlag,   &app.mb_ProgramWritten,
+                                           &app.mb_DispManagerFlag,   
                                            &app.mb_ProgramOpen,        &app.mi_PLCWriteProtect,
                                            &app.mb_OpeningFile,        &app.mi_SimLCDPage};
         for (auto& block : app.mi_SimLCDBlocks)

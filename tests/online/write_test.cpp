@@ -40,6 +40,7 @@ protected:
     int write()
     {
         CZNTPLCAccess access(QStringLiteral("COM1"), &ui, program.mp_Fbd->mfi_ControllerType());
+        ui.writtenProgram = program.mp_Fbd.get();
         return access.mfi_WriteToPLC(program.mp_Fbd.get());
     }
     QString relName() const
@@ -162,11 +163,11 @@ TEST_F(WriteTest, TheWriteFlagIsUpWhileSendingAndDownAfterEveryEnd)
 {
     ASSERT_EQ(write(), 1);
     EXPECT_TRUE(ui.writeFlagSeen);
-    EXPECT_EQ(theApp().mb_ProgramWritten.load(), 0);
+    EXPECT_EQ(program.mp_Fbd->mfr_ProgramData().mb_ProgramWritten.load(), 0);
 
     controller->queueFault(FakeController::Fault::Drop, 40);
     EXPECT_EQ(write(), 0);
-    EXPECT_EQ(theApp().mb_ProgramWritten.load(), 0);
+    EXPECT_EQ(program.mp_Fbd->mfr_ProgramData().mb_ProgramWritten.load(), 0);
 }
 
 TEST_F(WriteTest, VerifyComparesTheControllersProgramWithTheDiagram)
