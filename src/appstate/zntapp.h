@@ -23,7 +23,6 @@ public:
 
     std::atomic<int> mb_DispManagerFlag{0};
     std::atomic<int> mb_ProgramOpen{0};
-    std::atomic<int> mi_PLCWriteProtect{0};
     std::atomic<int> mb_OpeningFile{0};
 
     // Simulated LCD: control display shown and its display-block numbers.

@@ -979,7 +979,7 @@ void CZNTDoc::OnMonitoringToggle()
 
 void CZNTDoc::OnSimulationToggle()
 {
-    theApp().mi_PLCWriteProtect = 0;
+    mfr_ProgramData().mi_PLCWriteProtect = 0;
     CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return;

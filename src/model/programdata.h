@@ -51,6 +51,11 @@ struct CZNTProgramData {
     // The program is being written to a controller: the wiring its code
     // generation redoes keeps the word inputs' stored value kinds.
     std::atomic<int> mb_ProgramWritten{0};
+    // Whether the controller's data are write-protected (1), as a link
+    // opened for the program last read it from the controller; the dialogs
+    // refuse to send while it is set. It records the controller, not the
+    // program's contents, so a link notes it through any view of the program.
+    mutable std::atomic<int> mi_PLCWriteProtect{0};
 
     // What a stream the program writes or takes in outside its file (a
     // clipboard, a record copied through its bytes) starts from.

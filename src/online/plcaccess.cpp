@@ -36,10 +36,12 @@ bool askYes(unsigned id)
 
 CZNTPLCAccess::CZNTPLCAccess() = default;
 
-CZNTPLCAccess::CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui, int controllerType)
+CZNTPLCAccess::CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui, int controllerType, const CZNTDoc* program)
     : mp_Link(std::make_unique<CLinkbox>()), mp_Ui(ui)
 {
     mp_Link->mf_SetControllerType(controllerType);
+    if (program)
+        mp_Link->mf_SetWriteProtection(&program->mfr_ProgramData().mi_PLCWriteProtect);
     // A connected dial-up line carries every link at the speed it was dialled with.
     const int result = OpenControllerLink(*mp_Link, portName);
     if (result != 0) {

@@ -29,7 +29,6 @@ namespace {
 struct EditFixture : ::testing::Test {
     EditFixture()
     {
-        theApp().mi_PLCWriteProtect = 0;
         program.fbd.mf_UseSeries(1);
         program.services.mp_ParamDialogs = &dialogs;
         program.services.mp_OnlineLink = &link;
@@ -391,13 +390,13 @@ TEST_F(EditFixture, CurrentValueWrites)
     // Write-protected data: refused before any link.
     messages.clear();
     link.opens = 0;
-    theApp().mi_PLCWriteProtect = 1;
+    delay->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
     EXPECT_FALSE(kal::logic::ChangeCurValInCntr(delay, 0, 1));
     EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
-    EXPECT_TRUE(kal::logic::RefusedForWriteProtection());
+    EXPECT_TRUE(kal::logic::RefusedForWriteProtection(delay));
     EXPECT_EQ(link.opens, 0);
-    theApp().mi_PLCWriteProtect = 0;
-    EXPECT_FALSE(kal::logic::RefusedForWriteProtection());
+    delay->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
+    EXPECT_FALSE(kal::logic::RefusedForWriteProtection(delay));
 
     // A schematic block without its FBD partner.
     auto* lonely = new CZNTFuncCounter(QPoint(0, 0), 9, &program.hmi);
