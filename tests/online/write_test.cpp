@@ -39,7 +39,7 @@ protected:
 
     int write()
     {
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, program.mp_Fbd->mfi_ControllerType());
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, program.mp_Fbd->mfi_ControllerType(), program.mp_Fbd.get());
         ui.writtenProgram = program.mp_Fbd.get();
         return access.mfi_WriteToPLC(program.mp_Fbd.get());
     }
@@ -221,6 +221,24 @@ TEST_F(WriteTest, RussianTextNeedsFirmware230OnTheSecondSeries)
             EXPECT_EQ(written, 0);
         }
     }
+}
+
+// The write protection a second-series controller reports is noted with the
+// program written to it, whose write it refuses; another program keeps none.
+TEST_F(WriteTest, AProtectedControllerIsNotedWithTheProgramWrittenToIt)
+{
+    controller->setType(3);
+    controller->setWord(1, 3);
+    controller->setWord(32, 1);
+    program.mp_Fbd->mf_SetTargetPLC(3);
+    CZNTProgram other = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(write(), 0);
+    EXPECT_EQ(program.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect.load(), 1);
+    EXPECT_EQ(other.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect.load(), 0);
+    for (const QByteArray& f : controller->frames())
+        EXPECT_NE(f[0], char(0x21)) << "no program byte was sent";
+    other.mf_Close();
 }
 
 TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)

@@ -398,6 +398,17 @@ TEST_F(EditFixture, CurrentValueWrites)
     delay->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
     EXPECT_FALSE(kal::logic::RefusedForWriteProtection(delay));
 
+    // The protection is the program's own: its schematic twin is refused by
+    // it, a block of another program is not.
+    program.fbd.mfr_ProgramData().mi_PLCWriteProtect = 1;
+    LogicProgram other;
+    CZNTFuncDelay elsewhere(QPoint(0, 0), 5, &other.fbd);
+    messages.clear();
+    EXPECT_TRUE(kal::logic::RefusedForWriteProtection(copy));
+    EXPECT_FALSE(kal::logic::RefusedForWriteProtection(&elsewhere));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
+    program.fbd.mfr_ProgramData().mi_PLCWriteProtect = 0;
+
     // A schematic block without its FBD partner.
     auto* lonely = new CZNTFuncCounter(QPoint(0, 0), 9, &program.hmi);
     lonely->mf_SetId(9);
