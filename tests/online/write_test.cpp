@@ -347,11 +347,14 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
     ScriptedCodeSize codeSize;
     sourceReader.mf_Serve(reading.services);
     reading.services.mp_CodeSize = &codeSize;
+    // Its data are write-protected since the write.
+    controller->setWord(32, 1);
     CZNTPLCReader reader;
     ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, 3), 1);
     reader.mp_Doc = read.mp_Fbd.get();
     EXPECT_EQ(reader.mfi_BuildDocument(), 1);
     const CFBDDoc& got = *read.mp_Fbd;
+    EXPECT_EQ(got.mfr_ProgramData().mi_PLCWriteProtect.load(), 1);
     EXPECT_EQ(got.mfui_GetUserPassword(), 4321u);
     EXPECT_EQ(got.mf_GetSelection(), 2) << "GSM, from the format word";
     EXPECT_EQ(got.mfC_GetGSMInitStr(), QByteArray("AT+CMGF=1"));
