@@ -711,7 +711,6 @@ void CZNTAppShell::OnFileNew()
     CZNTApp& app = theApp();
     if (app.mb_StartingUp.load())
         return;
-    app.mb_CodeFits = 1;
     // The format of the program given up for the new one (the current
     // format without one) decides below whether the series is kept.
     const CFBDDoc* before = mfpC_FbdDoc();
@@ -840,7 +839,6 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
         return false;
     }
     app.mb_OpeningFile = 1;
-    app.mb_CodeFits = 1;
     if (!mf_CloseProgram(true)) {
         app.mb_OpeningFile = 0;
         return false;

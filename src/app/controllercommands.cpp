@@ -45,7 +45,7 @@ void CZNTControllerCommands::mf_InstallRunModes()
     run.mfn_CommandStatesChanged = [frame] { frame->mf_UpdateCommandStates(); };
     run.mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
     run.mfn_VerifyForMonitor = [](CFBDDoc* fbd) {
-        CZNTPLCAccess access(fbd->mfs_GetCommPort(), fbd->mfr_Services().mp_OnlineUi, fbd->mfi_ControllerType());
+        CZNTPLCAccess access(fbd->mfs_GetCommPort(), fbd->mfr_Services().mp_OnlineUi, fbd->mfi_ControllerType(), fbd);
         return access.mfi_VerifyForMonitor(fbd) == 1;
     };
     run.mfn_ClearSelection = [](CZNTDoc* doc) {
@@ -242,7 +242,9 @@ void CZNTControllerCommands::mf_OnControllerCommand(int id)
 {
     if (!mp_Frame->mfb_ConnectPhoneLine())
         return;
-    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), mr_Services.mp_OnlineUi, mp_Frame->mfi_FrontControllerType());
+    CZNTDoc* front = mp_Frame->mfpC_PaletteDocument();
+    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), mr_Services.mp_OnlineUi, mp_Frame->mfi_FrontControllerType(),
+                         front ? front->mfpC_GetFbdDoc() : nullptr);
     switch (id) {
     case cmd::RunController: access.mfb_RunPLC(1); break;
     case cmd::StopController: access.mfb_StopPLCChecked(1); break;

@@ -113,7 +113,7 @@ bool CZNTAppFbdServices::mfb_ConnectPhoneLine()
 int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
 {
     CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), doc ? doc->mfr_Services().mp_OnlineUi : nullptr,
-                         doc ? doc->mfi_ControllerType() : mp_Frame->mfi_FrontControllerType());
+                         doc ? doc->mfi_ControllerType() : mp_Frame->mfi_FrontControllerType(), doc);
     bool monitor = false;
     const int written = access.mfi_WriteToPLC(doc, &monitor);
     if (written && monitor && doc)
@@ -124,7 +124,7 @@ int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
 int CZNTAppFbdServices::mfi_VerifyPLCData(CFBDDoc* doc)
 {
     CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), doc ? doc->mfr_Services().mp_OnlineUi : nullptr,
-                         doc ? doc->mfi_ControllerType() : mp_Frame->mfi_FrontControllerType());
+                         doc ? doc->mfi_ControllerType() : mp_Frame->mfi_FrontControllerType(), doc);
     return access.mfi_VerifyPLCData(doc, 1);
 }
 

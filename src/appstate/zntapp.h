@@ -1,7 +1,8 @@
 #pragma once
-// Program-wide state of the application object. Code generation, the link
-// layer and the simulator read and write these members directly, from the UI
-// thread and from worker threads, so every member is atomic or guarded.
+// State of the application as a whole, beside the programs: what a program
+// finds out or has under way lives in its own data. The link layer and the
+// simulator read some of these members from worker threads, so every member
+// is atomic or guarded.
 #include <QByteArray>
 #include <QString>
 
@@ -21,14 +22,11 @@ public:
     std::atomic<int> mb_StartingUp{1};
     std::atomic<int> mb_ClosingProgram{0};
 
-    std::atomic<int> mi_NextImageGroupId{0};
-
     std::atomic<int> mb_DispManagerFlag{0};
-    // A program write is under way: word inputs keep their stored value kinds.
-    std::atomic<int> mb_ProgramWritten{0};
+    // Whether the application has a program open at all (the controller
+    // check then expects that program's series), and whether a file is
+    // being opened: facts of the application, not of one program.
     std::atomic<int> mb_ProgramOpen{0};
-    std::atomic<int> mb_CodeFits{1};
-    std::atomic<int> mi_PLCWriteProtect{0};
     std::atomic<int> mb_OpeningFile{0};
 
     // Simulated LCD: control display shown and its display-block numbers.

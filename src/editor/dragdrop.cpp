@@ -6,7 +6,6 @@
 // drop moves.
 #include "editor/zntview.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/clipformat.h"
 #include "editor/dragstart.h"
@@ -488,7 +487,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoFbd(CZNTBlockItem* block, int sour
             mp_Doc->mfb_PutBackBlockItem(id, source);
         return ZNTDropResult::Refused;
     }
-    if (source && (sourceSheet != -1 || theApp().mb_CodeFits.load())) {
+    if (source && (sourceSheet != -1 || mp_Doc->mfr_ProgramData().mb_CodeFits.load())) {
         if (sourceSheet == -1)
             schematic->mf_RemoveBlockItem(id);
         mr_Edit.mfr_Drag().takenOver = source;

@@ -182,10 +182,12 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     mf_ClientToDoc(doc);
     // A monitored second-series controller is asked whether its data are
     // write-protected now; otherwise nothing protects them.
-    if (!(mp_Doc && mp_Doc->mfb_IsMonitoring()) || mp_Doc->mfi_Series() != 1)
-        theApp().mi_PLCWriteProtect = 0;
-    else if (CZNTOnlineServices* online = mp_Doc ? mp_Doc->mfr_Services().mp_Online : nullptr)
-        online->mf_ReadWriteProtection(mp_Doc->mfi_ControllerType());
+    if (mp_Doc && mp_Doc->mfb_IsMonitoring() && mp_Doc->mfi_Series() == 1) {
+        if (CZNTOnlineServices* online = mp_Doc->mfr_Services().mp_Online)
+            online->mf_ReadWriteProtection(*mp_Doc);
+    } else if (mp_Doc) {
+        mp_Doc->mfr_ProgramData().mi_PLCWriteProtect = 0;
+    }
     if (mfb_OpenDisplayManagerAt(doc))
         return;
     CZNTDrawObj* obj = mfpC_HitTest(doc);

@@ -6,7 +6,6 @@
 // the press, before it is made or numbered.
 #include "editor/fbdview.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
 #include "editor/editstate.h"
@@ -253,7 +252,7 @@ bool CFBDView::mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter)
     if (!block) {
         delete obj;
         mp_Doc->mf_DecrementId(letter);
-        if (theApp().mb_CodeFits.load())
+        if (mp_Doc->mfr_ProgramData().mb_CodeFits.load())
             ShowError(13161);
         mf_EndPlacing();
         return false;

@@ -34,7 +34,7 @@ QString CZNTImageLibrary::mfs_ImageFolder()
 
 void CZNTImageLibrary::mf_AddGroup(CZNTImageGroup* group)
 {
-    group->mi_GroupNo = ++theApp().mi_NextImageGroupId;
+    group->mi_GroupNo = ++mp_View->mfpC_GetHmiDoc()->mfr_ProgramData().mi_NextImageGroupId;
     mC_Groups.SetAt(quint16(group->mi_GroupNo), group);
     for (CZNTDrawObj* m : group->mC_Members)
         m->mf_SetImageGroup(group->mi_GroupNo);

@@ -1,6 +1,5 @@
 #include "editor/undoimagegroups.h"
 
-#include "appstate/zntapp.h"
 #include "editor/hmiview.h"
 #include "editor/imagelibrary.h"
 #include "editor/undobuffer.h"
@@ -35,7 +34,7 @@ void mf_SettleImageGroups(CZNTView* view)
     auto* hmi = dynamic_cast<CHMIDoc*>(view->GetDocument());
     if (!library || !hmi)
         return;
-    const int last = theApp().mi_NextImageGroupId.load();
+    const int last = hmi->mfr_ProgramData().mi_NextImageGroupId;
     for (int number = 1; number <= last; ++number)
         if (CZNTImageGroup* group = library->mfpC_GetGroup(number))
             for (const CZNTDrawObj* member : group->mC_Members)

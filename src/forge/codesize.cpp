@@ -157,6 +157,6 @@ int CEncode::mfi_CalcCodeSize(const __UserProgramInfo* program, CZNTBlockMap& bl
         const int links = mpC_Virtual ? mpC_Virtual->mfi_GetLinkProgMemory() : 0;
         fits = codeInfo->mi_CodeSize <= kLinkTableEnd - links;
     }
-    theApp().mb_CodeFits = fits ? 1 : 0;
+    mb_CodeFits = fits;
     return codeInfo->mi_CodeSize;
 }

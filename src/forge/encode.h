@@ -64,10 +64,11 @@ public:
     // The generation pass: 1, or an error code 100..110.
     int mfi_GenerateExecuteCode(int simulator, const __UserProgramInfo* info, CZNTBlockMap& blocks,
                                 CZNTConnectMap& wires, int stamp);
-    // The code size of a program, estimated without generating it; sets the
-    // application's code-fits flag.
+    // The code size of a program, estimated without generating it, and
+    // whether that code fits the controller's memory (mfb_CodeFits after).
     int mfi_CalcCodeSize(const __UserProgramInfo* info, CZNTBlockMap& blocks, CZNTConnectMap& wires,
                          __CodeInfo* codeInfo);
+    bool mfb_CodeFits() const { return mb_CodeFits; }
     // One block's record for the controller type set with mf_SetPLCType (a
     // 256-byte destination); 0 for none, with the error in mui_CGError.
     int mfi_EncodePLCSingleObject(CZNTBlockItem* block, std::uint8_t* dest);
@@ -126,6 +127,7 @@ private:
     int mfi_LinkMemory() const;
 
     CZNTVirtualDevice* mpC_Virtual = nullptr;
+    bool mb_CodeFits = true;
     mutable std::recursive_mutex m_Lock;
 };
 

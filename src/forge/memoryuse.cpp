@@ -1,6 +1,5 @@
 #include "forge/memoryuse.h"
 
-#include "appstate/zntapp.h"
 #include "forge/encode.h"
 #include "model/fbddoc.h"
 #include "model/virtualdevice.h"
@@ -23,7 +22,7 @@ __CodeInfo CodeInfoOf(CZNTDoc& doc)
     __CodeInfo info;
     CFBDDoc* fbd = memoryUseDiagramOf(doc);
     if (!fbd) {
-        theApp().mb_CodeFits = 1;
+        doc.mfr_ProgramData().mb_CodeFits = 1;
         return info;
     }
     CEncode encode;
@@ -31,6 +30,7 @@ __CodeInfo CodeInfoOf(CZNTDoc& doc)
     __UserProgramInfo program;
     program.mi_TargetPLC = fbd->mfui_GetTargetPLC();
     encode.mfi_CalcCodeSize(&program, *fbd->mf_GetBlockItemsMap(), fbd->mf_GetConnectItemsMap(), &info);
+    fbd->mfr_ProgramData().mb_CodeFits = encode.mfb_CodeFits() ? 1 : 0;
     return info;
 }
 
@@ -61,7 +61,7 @@ int FreeCodeCapacity(CZNTDoc& doc, const __CodeInfo& info)
 bool ProgramFits(CZNTDoc& doc)
 {
     CodeInfoOf(doc);
-    return theApp().mb_CodeFits != 0;
+    return doc.mfr_ProgramData().mb_CodeFits != 0;
 }
 
 ZNTCodeSize CodeSizeEstimate::mfo_CodeSize(CZNTDoc& doc)

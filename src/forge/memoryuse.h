@@ -9,7 +9,8 @@ class CZNTDoc;
 
 namespace kal::forge {
 
-// The code-size figures of the document's program (all 0 without a diagram).
+// The code-size figures of the document's program (all 0 without a diagram);
+// whether its code fits is left with the program.
 __CodeInfo CodeInfoOf(CZNTDoc& doc);
 // The larger of the code and the block percentages of the figures, each
 // truncated.
@@ -20,7 +21,7 @@ int UsedMemoryRate(CZNTDoc& doc);
 // capacity of the figures less the link-device tables that a second-series
 // program keeps at the top of its code area (the bound of ProgramFits).
 int FreeCodeCapacity(CZNTDoc& doc, const __CodeInfo& info);
-// True when the program's code still fits (sets the application's flag).
+// True when the program's code still fits (and so noted with the program).
 bool ProgramFits(CZNTDoc& doc);
 // The estimate as the documents ask for it.
 class CodeSizeEstimate : public CZNTCodeSizeServices {

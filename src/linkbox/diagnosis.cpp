@@ -2,7 +2,6 @@
 // of the diagnostics dialog, and the program-memory reads it needs.
 #include "linkbox/linkbox.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/programheader.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/linksimulator.h"
@@ -248,7 +247,7 @@ int CLinkbox::ReadDiagnosis(CPLCDiagnosis* d)
         d->mC_SignalLevel = QString::number(r[27]);
         SetDedComPortError(r[31], d);
         if (r[32] == 0 || r[32] == 1)
-            theApp().mi_PLCWriteProtect.store(r[32]);
+            mp_WriteProtect->store(r[32]);
     }
 
     tagPLCDev markers[5];

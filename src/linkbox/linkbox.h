@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +52,14 @@ public:
     void mf_SetControllerType(int type) { mi_ControllerType = type; }
     int mfi_ControllerType() const { return mi_ControllerType; }
     bool mfb_SecondSeries() const { return mi_ControllerType > 2; }
+
+    // Whether the controller's data are write-protected (1), as a
+    // second-series controller's diagnosis last said: a fact kept with the
+    // program the link acts for, whose flag whoever opens the link for it
+    // hands in (null: the link's own). A program write and a current-value
+    // change are refused while it is set.
+    void mf_SetWriteProtection(std::atomic<int>* flag) { mp_WriteProtect = flag ? flag : &mi_OwnWriteProtect; }
+    bool mfb_WriteProtected() const { return mp_WriteProtect->load() == 1; }
 
     // Run state (R8: 0 stopped, 1 being edited on the controller's keys, 2 running).
     int GetRunStop(int* state);
@@ -227,4 +236,6 @@ private:
     int mi_CommError = 0;
     int mb_Simulator = 0;
     int mi_GSMStatus = 0;
+    std::atomic<int> mi_OwnWriteProtect{0};
+    std::atomic<int>* mp_WriteProtect = &mi_OwnWriteProtect;
 };

@@ -1,6 +1,5 @@
 // Online changes while a program runs: one block's parameters, or one of its
 // current values, without writing the whole program again.
-#include "appstate/zntapp.h"
 #include "forge/devicerefs.h"
 #include "kinds/typecodes.h"
 #include "linkbox/linkbox.h"
@@ -93,7 +92,7 @@ int CLinkbox::ChangeCurrentValue(const CZNTBlockItem* block, int valueKind, int 
 {
     if (mfb_Closed())
         return -1;
-    if (theApp().mi_PLCWriteProtect.load() == 1)
+    if (mfb_WriteProtected())
         return -4;
     if (!block)
         return -2;

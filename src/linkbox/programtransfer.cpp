@@ -3,7 +3,6 @@
 // radio-clock patch of a stored program.
 #include "linkbox/programtransfer.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/programheader.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
@@ -326,7 +325,7 @@ int CLinkbox::mfi_PrepareWriteImage()
         return -8;
     if (controllerType == PLC_TYPE_UNKNOWN)
         return -4;
-    if (theApp().mi_PLCWriteProtect.load() == 1)
+    if (mfb_WriteProtected())
         return -9;
     switch (LinkTypeFit(image.plcType, controllerType)) {
     case TypeFit::Refuse:
@@ -503,7 +502,7 @@ int CLinkbox::mfi_WriteRadioClockInfo()
         if (SetRunStop(0) != 0)
             return -1;
     }
-    if (theApp().mi_PLCWriteProtect.load() == 1)
+    if (mfb_WriteProtected())
         return -9;
     constexpr kal::HeaderField clock = kal::header::kRadioClock;
     constexpr kal::HeaderField sumField = kal::header::kSum;

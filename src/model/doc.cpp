@@ -262,7 +262,7 @@ bool CZNTDoc::mfb_ProgramFits()
     if (!mp_Services || !kal::platform::RequireService(mp_Services->mp_CodeSize, "code size calculation"))
         return true;
     const bool fits = mp_Services->mp_CodeSize->mfb_ProgramFits(*this);
-    theApp().mb_CodeFits = fits ? 1 : 0;
+    mfr_ProgramData().mb_CodeFits = fits ? 1 : 0;
     return fits;
 }
 
@@ -979,7 +979,7 @@ void CZNTDoc::OnMonitoringToggle()
 
 void CZNTDoc::OnSimulationToggle()
 {
-    theApp().mi_PLCWriteProtect = 0;
+    mfr_ProgramData().mi_PLCWriteProtect = 0;
     CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return;

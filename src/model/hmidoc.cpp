@@ -3,7 +3,6 @@
 #include "kinds/typecodes.h"
 #include "model/filemessages.h"
 
-#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/draworder.h"
@@ -327,7 +326,7 @@ void CHMIDoc::mf_SerializeImageLibrary(Archive& ar)
         for (const CZNTDrawObj* member : group->mC_Members)
             if (!drawings.contains(member))
                 throw ArchiveError(ArchiveError::BadIndex);
-        const int groupNo = ++theApp().mi_NextImageGroupId;
+        const int groupNo = ++mfr_ProgramData().mi_NextImageGroupId;
         group->mi_GroupNo = groupNo;
         mC_ImageGroups.SetAt(quint16(groupNo), group.release());
     }

@@ -5,6 +5,7 @@
 // tests put scripted ones there.
 
 class CZNTBlockItem;
+class CZNTDoc;
 
 class CZNTOnlineServices {
 public:
@@ -13,10 +14,10 @@ public:
     virtual int mfi_WriteOwnDevice(CZNTBlockItem* block, int value) = 0;
     // TRUE while monitoring talks to a real controller (not the simulator).
     virtual bool mfb_MonitoringRealController() const = 0;
-    // Opens a link to the monitored controller (of the monitored program's
-    // `controllerType`) and closes it again: reading its diagnosis sets
-    // whether its data are write-protected.
-    virtual void mf_ReadWriteProtection(int controllerType) { (void)controllerType; }
+    // Opens a link to the monitored controller (of `program`'s type) and
+    // closes it again: reading its diagnosis notes with `program` whether
+    // the controller's data are write-protected.
+    virtual void mf_ReadWriteProtection(const CZNTDoc& program) { (void)program; }
 };
 
 // The analog value of a gain block or an analog input signal, forced by the

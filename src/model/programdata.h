@@ -10,6 +10,8 @@
 #include "platform/archiveformat.h"
 #include "platform/objectmap.h"
 
+#include <atomic>
+
 struct CZNTProgramData {
     CZNTProgramData() = default;
     // The maps own what they hold: a program's icons and entries go with it.
@@ -37,6 +39,23 @@ struct CZNTProgramData {
     // user-function palette loads into the program in front.
     kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
     kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
+
+    // ---- What the program's work on the schematic and with the controller
+    // found out or has under way. The flags are atomic: the controller
+    // operations' worker threads read and write them while the user works.
+    // The number the schematic's last image group was filed under.
+    int mi_NextImageGroupId = 0;
+    // Whether the program's code fits the controller's memory, as the last
+    // code-size calculation found; a failed placing asks it for its reason.
+    std::atomic<int> mb_CodeFits{1};
+    // The program is being written to a controller: the wiring its code
+    // generation redoes keeps the word inputs' stored value kinds.
+    std::atomic<int> mb_ProgramWritten{0};
+    // Whether the controller's data are write-protected (1), as a link
+    // opened for the program last read it from the controller; the dialogs
+    // refuse to send while it is set. It records the controller, not the
+    // program's contents, so a link notes it through any view of the program.
+    mutable std::atomic<int> mi_PLCWriteProtect{0};
 
     // What a stream the program writes or takes in outside its file (a
     // clipboard, a record copied through its bytes) starts from.

@@ -32,11 +32,11 @@ bool CZNTOnlineLink::mfb_MonitoringRealController() const
     return mr_RunState.mfb_IsMonitoring();
 }
 
-void CZNTOnlineLink::mf_ReadWriteProtection(int controllerType)
+void CZNTOnlineLink::mf_ReadWriteProtection(const CZNTDoc& program)
 {
     // Opening the link reads the controller's diagnosis, which carries the
     // write protection; the link closes at once.
-    CZNTPLCAccess access(mr_Host.mfs_GetCommPort(), nullptr, controllerType);
+    CZNTPLCAccess access(mr_Host.mfs_GetCommPort(), nullptr, program.mfi_ControllerType(), &program);
 }
 
 int CZNTOnlineLink::mfi_WriteOwnDevice(CZNTBlockItem* block, int value)
@@ -64,13 +64,16 @@ int CZNTOnlineLink::mfi_WriteOwnDevice(CZNTBlockItem* block, int value)
 bool CZNTOnlineLink::mfb_Open(CZNTBlockItem* block)
 {
     const CZNTDoc* program = block ? block->mfpC_GetDocument() : nullptr;
-    return program ? mfb_OpenFor(program->mfi_ControllerType()) : mfb_OpenFor(mC_Link.mfi_ControllerType());
+    return mfb_OpenFor(program ? program->mfi_ControllerType() : mC_Link.mfi_ControllerType(), program);
 }
 
-bool CZNTOnlineLink::mfb_OpenFor(int controllerType)
+bool CZNTOnlineLink::mfb_OpenFor(int controllerType, const CZNTDoc* program)
 {
     mf_Close();
     mC_Link.mf_SetControllerType(controllerType);
+    // The link outlives the programs it opens for: each opening hands in
+    // the program's flag anew, and closing lets go of it.
+    mC_Link.mf_SetWriteProtection(program ? &program->mfr_ProgramData().mi_PLCWriteProtect : nullptr);
     const QString port = mfs_PortName();
     const int result = OpenControllerLink(mC_Link, port);
     if (result == 0)
@@ -101,13 +104,14 @@ void CZNTOnlineLink::mf_Close()
 {
     if (mC_Link.mfb_IsOpen())
         mC_Link.Close();
+    mC_Link.mf_SetWriteProtection(nullptr);
 }
 
 bool CZNTOnlineLink::mfb_OpenForDocument(const CZNTDoc& program)
 {
     if (!mr_RunState.mfb_IsSimulating() && mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
         return false;
-    return mfb_OpenFor(program.mfi_ControllerType()) && mfb_CheckModel(program.mfi_Series());
+    return mfb_OpenFor(program.mfi_ControllerType(), &program) && mfb_CheckModel(program.mfi_Series());
 }
 
 bool CZNTOnlineLink::mfb_CheckModel(int series)

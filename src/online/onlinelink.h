@@ -34,7 +34,7 @@ public:
     // ---- CZNTOnlineServices
     int mfi_WriteOwnDevice(CZNTBlockItem* block, int value) override;
     bool mfb_MonitoringRealController() const override;
-    void mf_ReadWriteProtection(int controllerType) override;
+    void mf_ReadWriteProtection(const CZNTDoc& program) override;
 
     // ---- CZNTOnlineLinkService
     bool mfb_Open(CZNTBlockItem* block) override;
@@ -48,8 +48,9 @@ private:
     // A clock or date-format write goes only to a controller of the program's series.
     bool mfb_CheckModel(int series);
     bool mfb_OpenForDocument(const CZNTDoc& program);
-    // Opens the link to a controller of `controllerType`; FALSE after the message.
-    bool mfb_OpenFor(int controllerType);
+    // Opens the link to a controller of `controllerType` for `program` (or
+    // none); FALSE after the message.
+    bool mfb_OpenFor(int controllerType, const CZNTDoc* program);
 
     const CZNTDocHost& mr_Host;
     const CZNTRunState& mr_RunState;

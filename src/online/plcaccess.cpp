@@ -17,6 +17,7 @@
 #include "platform/waitcursor.h"
 
 #include <algorithm>
+#include <atomic>
 
 using kal::platform::MessageButtons;
 using kal::platform::MessageIcon;
@@ -35,10 +36,12 @@ bool askYes(unsigned id)
 
 CZNTPLCAccess::CZNTPLCAccess() = default;
 
-CZNTPLCAccess::CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui, int controllerType)
+CZNTPLCAccess::CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui, int controllerType, const CZNTDoc* program)
     : mp_Link(std::make_unique<CLinkbox>()), mp_Ui(ui)
 {
     mp_Link->mf_SetControllerType(controllerType);
+    if (program)
+        mp_Link->mf_SetWriteProtection(&program->mfr_ProgramData().mi_PLCWriteProtect);
     // A connected dial-up line carries every link at the speed it was dialled with.
     const int result = OpenControllerLink(*mp_Link, portName);
     if (result != 0) {
@@ -342,13 +345,14 @@ int CZNTPLCAccess::mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring)
     int relocation = 1, start = 0;
     if (!mp_Ui || !mp_Ui->mfb_AskWriteOptions(relocation, start))
         return 0;
-    CZNTApp& app = theApp();
-    app.mb_ProgramWritten = 1;
+    std::atomic<int>& written = doc->mfr_ProgramData().mb_ProgramWritten;
+    written = 1;
     kal::platform::WaitCursor wait;
     // Cleared on every way out: the block wiring keeps stored value kinds only during the write.
     struct WriteFlag {
-        ~WriteFlag() { theApp().mb_ProgramWritten = 0; }
-    } flag;
+        std::atomic<int>& flag;
+        ~WriteFlag() { flag = 0; }
+    } flag{written};
     const bool newCopy = relocation && PrepareRelocation(*doc, info) == 1;
     const bool countedCopy = relocation && !newCopy;
     auto undoCount = [&] {

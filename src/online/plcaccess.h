@@ -13,6 +13,7 @@
 #include <memory>
 
 class CFBDDoc;
+class CZNTDoc;
 class CLinkbox;
 class CZNTSummerTime;
 class CEncode;
@@ -27,7 +28,9 @@ public:
     // progress and the diagnosis; without it the user is not asked (a
     // password or the write options count as cancelled). `controllerType` is
     // the program's the command works for; the model check expects its series.
-    CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui, int controllerType);
+    // `program`, when given, is that program: the controller's write
+    // protection the link reads is noted with it, and checked from it.
+    CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui, int controllerType, const CZNTDoc* program = nullptr);
     ~CZNTPLCAccess();
     CZNTPLCAccess(const CZNTPLCAccess&) = delete;
     CZNTPLCAccess& operator=(const CZNTPLCAccess&) = delete;

@@ -103,6 +103,8 @@ int CZNTPLCReader::mfi_ReadFromPLC(const QString& portName, CZNTOnlineUi* ui, in
     if (!access.mfb_IsOpened())
         return 0;
     CLinkbox& link = *access.mfpC_GetLink();
+    // Opening read the controller's diagnosis; no program holds it yet.
+    mi_WriteProtection = link.mfb_WriteProtected() ? 1 : 0;
     if (portName != QLatin1String("SIM1")) {
         const int series = access.mfC_GetModel() == LoadString(32535) ? 1 : 0;
         // The password's range is the controller's series' until the read

@@ -43,8 +43,8 @@ public:
     // A new, empty program of the read type receives the blocks, signals
     // and wires; 1 when every block was made.
     int mfi_BuildDocument();
-    // The program-wide settings of the read program; `setType` also takes
-    // its stamp.
+    // The program-wide settings of the read program, with the controller's
+    // write protection as the read found it; `setType` also takes its stamp.
     void mf_ApplyProgramInfo(int setType);
     // The link-device table registers every block anew and binds the blocks
     // and values the read link tables name.
@@ -62,6 +62,9 @@ public:
     CMidConnectMap& mfr_GetMidWires() { return mC_MidWires; }
 
 private:
+    // Whether the controller read from had its data write-protected (1).
+    int mi_WriteProtection = 0;
+
     // Blocks of a kind the editor has no class for are skipped with their
     // wires; the result is their count.
     int mfi_CreateObjects();

@@ -68,6 +68,7 @@ void CZNTPLCReader::mf_ApplyProgramInfo(int setType)
 {
     if (setType)
         mp_Doc->mf_SetTimeStamp(m_Info.mB_TimeStamp.data());
+    mp_Doc->mfr_ProgramData().mi_PLCWriteProtect = mi_WriteProtection;
     applySummerTime(*mp_Doc, m_Info);
     const bool secondSeries = kal::forge::IsSecondSeries(mp_Doc->mfui_GetTargetPLC());
     kal::forge::TakeDocumentSettings(m_Info, secondSeries, *mp_Doc);

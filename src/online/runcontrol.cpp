@@ -73,7 +73,7 @@ void CZNTRunControl::OnSimulationStart(CZNTDoc* doc)
     if (!fbd->mf_CheckDisplayCode())
         return;
     {
-        CZNTPLCAccess access(QStringLiteral("SIM1"), fbd->mfr_Services().mp_OnlineUi, fbd->mfi_ControllerType());
+        CZNTPLCAccess access(QStringLiteral("SIM1"), fbd->mfr_Services().mp_OnlineUi, fbd->mfi_ControllerType(), fbd);
         if (!access.mfb_IsOpened() || !access.mfi_WriteToSimulator(fbd)) {
             kal::model::ShowError(13185);
             return;
@@ -97,7 +97,7 @@ void CZNTRunControl::OnSimulationStop(CZNTDoc* doc)
     if (mp_Thread)
         mp_Thread->mf_Join();
     {
-        CZNTPLCAccess access(QStringLiteral("SIM1"), fbd->mfr_Services().mp_OnlineUi, fbd->mfi_ControllerType());
+        CZNTPLCAccess access(QStringLiteral("SIM1"), fbd->mfr_Services().mp_OnlineUi, fbd->mfi_ControllerType(), fbd);
         if (access.mfb_IsOpened())
             access.mfpC_GetLink()->SetRunStop(0);
     }
@@ -131,7 +131,7 @@ void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
         }
     } else {
         // Opening checks the link and the controller's model, with their messages.
-        CZNTPLCAccess access(fbd->mfs_GetCommPort(), fbd->mfr_Services().mp_OnlineUi, fbd->mfi_ControllerType());
+        CZNTPLCAccess access(fbd->mfs_GetCommPort(), fbd->mfr_Services().mp_OnlineUi, fbd->mfi_ControllerType(), fbd);
         if (!access.mfb_IsOpened())
             return;
     }

@@ -118,7 +118,7 @@ TEST_F(ControllerClockWrite, ControllerOfTheOtherSeriesIsRefused)
 
 TEST_F(ControllerClockWrite, WriteProtectedControllerKeepsTheDialogOpen)
 {
-    theApp().mi_PLCWriteProtect = 1;
+    fbd()->mfr_ProgramData().mi_PLCWriteProtect = 1;
     controller->clearLog();
     bool stillOpen = false;
     int result = runClockCommand([&](QDialog* d) {
@@ -126,7 +126,7 @@ TEST_F(ControllerClockWrite, WriteProtectedControllerKeepsTheDialogOpen)
         stillOpen = d->isVisible();
         d->reject();
     });
-    theApp().mi_PLCWriteProtect = 0;
+    fbd()->mfr_ProgramData().mi_PLCWriteProtect = 0;
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13347u});

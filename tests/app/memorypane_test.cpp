@@ -3,7 +3,6 @@
 #include "app/appshell.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
-#include "appstate/zntapp.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
 #include "common/savereopen.h"
@@ -86,7 +85,7 @@ TEST_F(MemoryPane, ABlockThatNoLongerFitsIsRefused)
     EXPECT_EQ(messages.ids(), QList<unsigned>{13335});
     EXPECT_EQ(fbd()->mfpC_GetBlockItem(number), nullptr);
     EXPECT_TRUE(fbd()->mfpC_GetBlockItem(number - 1));
-    EXPECT_EQ(theApp().mb_CodeFits.load(), 0);
+    EXPECT_EQ(fbd()->mfr_ProgramData().mb_CodeFits.load(), 0);
 }
 
 } // namespace

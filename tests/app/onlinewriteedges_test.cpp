@@ -89,7 +89,6 @@ protected:
     {
         RunStateOf(shell).mf_SetSimulating(0);
         RunStateOf(shell).mf_SetMonitoring(0);
-        theApp().mi_PLCWriteProtect = 0;
         if (mfn_LineBefore)
             link().mfn_ConnectPhoneLine = *mfn_LineBefore;
         ControllerShell::TearDown();

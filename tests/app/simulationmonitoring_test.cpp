@@ -78,7 +78,6 @@ protected:
     {
         if (CZNTRunControl* rc = runControl(); rc && shell.mfb_IsProgramOpen())
             rc->mf_StopRunningMode(fbd());
-        theApp().mi_PLCWriteProtect = 0;
         ControllerShell::TearDown();
     }
     CZNTRunControl* runControl() const { return shell.mfpC_ControllerCommands()->mfpC_RunControl(); }

@@ -274,9 +274,9 @@ TEST_F(TransferFaults, UsedMemoryRateStandsForTheProgram)
     addCounter(1);
     addCounter(2);
     fbd()->mfpC_GetVirtualDevice()->mf_SetDevice(2);
-    theApp().mb_CodeFits = 0;
+    fbd()->mfr_ProgramData().mb_CodeFits = 0;
     const int rate = services->mfi_GetUsedMemoryRate(fbd());
-    EXPECT_EQ(theApp().mb_CodeFits.load(), 1) << "the calculation finds that the program fits";
+    EXPECT_EQ(fbd()->mfr_ProgramData().mb_CodeFits.load(), 1) << "the calculation finds that the program fits";
     CZNTDoc* schematic = shell.mfpC_Program()->mfpC_SchematicDoc();
     EXPECT_EQ(kal::forge::UsedMemoryRate(*schematic), rate);
     int capacity = 0, used = 0, fbdCapacity = 0, fbdUsed = 0;
@@ -303,6 +303,5 @@ TEST_F(TransferFaults, UsedMemoryRateStandsForTheProgram)
     ASSERT_GT(kal::forge::CodeInfoOf(*fbd()).mi_CodeSize, 4400);
     fbd()->mfpC_GetVirtualDevice()->mf_SetDevice(2);
     EXPECT_FALSE(schematic->mfb_ProgramFits());
-    EXPECT_EQ(theApp().mb_CodeFits.load(), 0);
-    theApp().mb_CodeFits = 1;
+    EXPECT_EQ(fbd()->mfr_ProgramData().mb_CodeFits.load(), 0);
 }

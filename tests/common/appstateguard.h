@@ -37,10 +37,8 @@ private:
     static std::vector<std::atomic<int>*> values()
     {
         CZNTApp& app = theApp();
-        std::vector<std::atomic<int>*> all{&app.mb_AskControllerType,  &app.mb_CreatingSchematic, &app.mb_StartingUp,
-                                           &app.mb_ClosingProgram,
-                                           &app.mi_NextImageGroupId,   &app.mb_DispManagerFlag,   &app.mb_ProgramWritten,
-                                           &app.mb_ProgramOpen,        &app.mb_CodeFits,          &app.mi_PLCWriteProtect,
+        std::vector<std::atomic<int>*> all{&app.mb_AskControllerType, &app.mb_CreatingSchematic, &app.mb_StartingUp,
+                                           &app.mb_ClosingProgram,     &app.mb_DispManagerFlag,   &app.mb_ProgramOpen,
                                            &app.mb_OpeningFile,        &app.mi_SimLCDPage};
         for (auto& block : app.mi_SimLCDBlocks)
             all.push_back(&block);

@@ -89,10 +89,7 @@ TEST_F(DispManagerCommands, AProgramThatNoLongerFitsGetsNoNewScreen)
     codeSize.fits = [](CZNTDoc&) { return false; };
     TestServices program({fbd(), shell.mfpC_Program()->mfpC_SchematicDoc()});
     program.services.mp_CodeSize = &codeSize;
-    struct FitsAgain {
-        ~FitsAgain() { theApp().mb_CodeFits = 1; }
-    } fitsAgain;
-    theApp().mb_CodeFits = 0;
+    fbd()->mfr_ProgramData().mb_CodeFits = 0;
     inDisplayManager([&](QDialog* d) {
         press(d, 8455);
         d->reject();
@@ -104,11 +101,11 @@ TEST_F(DispManagerCommands, AProgramThatNoLongerFitsGetsNoNewScreen)
         EXPECT_NE(e.value->IsA(), 907u) << "nothing inserted";
     // a screen that is there: Add DP finds no room
     codeSize.fits = [](CZNTDoc&) { return true; };
-    theApp().mb_CodeFits = 1;
+    fbd()->mfr_ProgramData().mb_CodeFits = 1;
     AddScreen(fbd(), 150, "Никакой", "");
     useTable(1);
     codeSize.fits = [](CZNTDoc&) { return false; };
-    theApp().mb_CodeFits = 0;
+    fbd()->mfr_ProgramData().mb_CodeFits = 0;
     messages.clear();
     bool addOn = true, insertOn = true;
     inDisplayManager([&](QDialog* d) {
@@ -431,9 +428,6 @@ TEST_F(DispManagerCommands, ACellThatNoLongerFitsIsTakenBack)
     };
     TestServices program({fbd(), shell.mfpC_Program()->mfpC_SchematicDoc()});
     program.services.mp_CodeSize = &codeSize;
-    struct FitsAgain {
-        ~FitsAgain() { theApp().mb_CodeFits = 1; }
-    } fitsAgain;
     std::vector<unsigned> afterAdd, afterPaste;
     int cellsOfFirst = -1, cellsOfSecond = -1;
     bool addedKept = true;

@@ -8,7 +8,6 @@
 #include "common/savereopen.h"
 
 #include "appstate/commandids.h"
-#include "appstate/zntapp.h"
 #include "editor/imagelibrary.h"
 #include "model/comment.h"
 #include "model/imagegroup.h"
@@ -78,14 +77,14 @@ TEST_F(HmiImage, ImportingTwiceGivesNewGroupsAndNewIdsBelowTheContent)
     openPath = exportTwoRects();
     ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
     hview()->mfi_SelectObj(nullptr, false);
-    const int before = theApp().mi_NextImageGroupId.load();
+    const int before = hmi()->mfr_ProgramData().mi_NextImageGroupId;
     command(cmd::ImportImage);
     // The toolbar's import wants nothing selected.
     command(cmd::ImportImage);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 4);
     hview()->mfi_SelectObj(nullptr, false);
     command(cmd::ImportImage);
-    EXPECT_EQ(theApp().mi_NextImageGroupId.load(), before + 2);
+    EXPECT_EQ(hmi()->mfr_ProgramData().mi_NextImageGroupId, before + 2);
     EXPECT_EQ(library()->mfi_GetGroupCount(), 3);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 6);
     std::set<int> ids;
@@ -167,7 +166,7 @@ TEST_F(HmiImage, AnImageBelowTheSheetMovesOnlyTheEdgeItPasses)
 TEST_F(HmiImage, ShiftOnAMemberTakesTheGroupAndAGroupMovesAsOne)
 {
     exportTwoRects();
-    CZNTImageGroup* group = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
+    CZNTImageGroup* group = library()->mfpC_GetGroup(hmi()->mfr_ProgramData().mi_NextImageGroupId);
     ASSERT_TRUE(group);
     ASSERT_EQ(group->mC_Members.size(), 2u);
     hclick(QPoint(300, 250));
@@ -194,7 +193,7 @@ TEST_F(HmiImage, ShiftOnAMemberTakesTheGroupAndAGroupMovesAsOne)
 TEST_F(HmiImage, AnImageDraggedOnTheGridKeepsItsMembersApart)
 {
     exportTwoRects();
-    CZNTImageGroup* group = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
+    CZNTImageGroup* group = library()->mfpC_GetGroup(hmi()->mfr_ProgramData().mi_NextImageGroupId);
     ASSERT_TRUE(group);
     CZNTDrawObj* a = group->mC_Members[0];
     CZNTDrawObj* b = group->mC_Members[1];
@@ -234,7 +233,7 @@ TEST_F(HmiImage, GroupsAreKeptWithTheProgram)
 TEST_F(HmiImage, UndoOfADeletedImageGroupsItsMembersAgain)
 {
     exportTwoRects();
-    CZNTImageGroup* group = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
+    CZNTImageGroup* group = library()->mfpC_GetGroup(hmi()->mfr_ProgramData().mi_NextImageGroupId);
     ASSERT_TRUE(group);
     const std::vector<CZNTDrawObj*> members = group->mC_Members;
     const std::set<CZNTDrawObj*> image(members.begin(), members.end());
@@ -246,7 +245,7 @@ TEST_F(HmiImage, UndoOfADeletedImageGroupsItsMembersAgain)
     for (int round = 0; round < 2; ++round) {
         command(cmd::EditUndo);
         ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
-        CZNTImageGroup* again = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
+        CZNTImageGroup* again = library()->mfpC_GetGroup(hmi()->mfr_ProgramData().mi_NextImageGroupId);
         ASSERT_TRUE(again);
         EXPECT_EQ(std::set<CZNTDrawObj*>(again->mC_Members.begin(), again->mC_Members.end()), image);
         command(cmd::EditRedo);
@@ -259,7 +258,7 @@ TEST_F(HmiImage, UndoOfADeletedImageGroupsItsMembersAgain)
 TEST_F(HmiImage, ARightClickOnOneMemberTakesTheWholeImageForTheMenu)
 {
     exportTwoRects();
-    CZNTImageGroup* group = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
+    CZNTImageGroup* group = library()->mfpC_GetGroup(hmi()->mfr_ProgramData().mi_NextImageGroupId);
     ASSERT_TRUE(group);
     ASSERT_EQ(group->mC_Members.size(), 2u);
     const int shapes = hmi()->mC_Shapes.GetCount();

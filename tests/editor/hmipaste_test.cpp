@@ -4,7 +4,6 @@
 #include "hmishell.h"
 
 #include "appstate/commandids.h"
-#include "appstate/zntapp.h"
 #include "editor/clipformat.h"
 #include "editor/imagelibrary.h"
 #include "editor/pastecommon.h"
@@ -249,7 +248,7 @@ TEST_F(HmiPaste, APastedImageBecomesANewImage)
         messages.answer(kal::platform::IdYes);
         command(cmd::ExportImage);
     }
-    const int original = theApp().mi_NextImageGroupId.load();
+    const int original = hmi()->mfr_ProgramData().mi_NextImageGroupId;
     ASSERT_EQ(library->mfi_GetGroupCount(), 1);
     command(cmd::EditSelectAll);
     command(cmd::EditCopy);

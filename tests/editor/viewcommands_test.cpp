@@ -120,28 +120,28 @@ TEST_F(ViewCommands, ADoubleClickReadsTheWriteProtectionOfAMonitoredSecondSeries
         int readType = -1;
         int mfi_WriteOwnDevice(CZNTBlockItem*, int) override { return -1; }
         bool mfb_MonitoringRealController() const override { return true; }
-        void mf_ReadWriteProtection(int controllerType) override
+        void mf_ReadWriteProtection(const CZNTDoc& program) override
         {
             ++reads;
-            readType = controllerType;
-            theApp().mi_PLCWriteProtect = 1;
+            readType = program.mfi_ControllerType();
+            program.mfr_ProgramData().mi_PLCWriteProtect = 1;
         }
     } controller;
     TestServices program({fbd()});
     program.services.mp_Online = &controller;
     const QPoint ground = client({250, 200});
-    theApp().mi_PLCWriteProtect = 0;
+    fbd()->mfr_ProgramData().mi_PLCWriteProtect = 0;
     RunStateOf(shell).mf_SetMonitoring(1);
     QTest::mouseDClick(port(), Qt::LeftButton, {}, ground);
     const int reads = controller.reads;
-    const int afterMonitored = theApp().mi_PLCWriteProtect.load();
+    const int afterMonitored = fbd()->mfr_ProgramData().mi_PLCWriteProtect.load();
     RunStateOf(shell).mf_SetMonitoring(0);
     QTest::mouseDClick(port(), Qt::LeftButton, {}, ground);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(controller.readType, fbd()->mfi_ControllerType()) << "the monitored program's controller is asked";
     EXPECT_EQ(afterMonitored, 1);
     EXPECT_EQ(controller.reads, 1);
-    EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 0);
+    EXPECT_EQ(fbd()->mfr_ProgramData().mi_PLCWriteProtect.load(), 0);
 }
 
 // While running, the value item and its command belong to the object under

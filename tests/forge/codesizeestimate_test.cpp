@@ -123,7 +123,7 @@ TEST(CodeSizeEstimate, SignalsAndCounts)
     EXPECT_EQ(empty.mi_BlockCount, 0);
     EXPECT_EQ(empty.mi_BlockLimit, 200);
     EXPECT_EQ(empty.mi_InputSignals, 0);
-    EXPECT_EQ(theApp().mb_CodeFits, 1);
+    EXPECT_TRUE(b.encode.mfb_CodeFits());
 
     b.Signal('I', 3, 0, 0, 10003);                  // input: 0 bytes, counted
     b.Signal('I', 4, 0, 0, 10004, 5);               // input on a sub-sheet: 0, not counted

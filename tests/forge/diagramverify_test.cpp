@@ -23,7 +23,6 @@ namespace {
 
 struct VerifyDiagram {
     explicit VerifyDiagram(int plcType = 0) : type(plcType) {}
-    forgetest::AppGuard app;
     int type;
     CZNTProgram program = NewProgram(type);
     CFBDDoc& doc = *program.mp_Fbd;

@@ -24,7 +24,6 @@ using namespace kal::testfakes;
 namespace {
 
 struct ExprRuleBench {
-    forgetest::AppGuard app;
     CZNTProgram program;
     CFBDDoc* doc = nullptr;
 

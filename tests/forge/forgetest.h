@@ -1,7 +1,5 @@
 #pragma once
-// Small helpers of the code-generation tests: records as hex text, and a
-// guard that puts back the application state a test changes.
-#include "appstate/zntapp.h"
+// Small helpers of the code-generation tests: records as hex text.
 #include "forge/blockrecords.h"
 
 #include <QByteArray>
@@ -30,11 +28,5 @@ inline QString Record(const std::function<int(kal::forge::EncodeContext&, std::u
 // An input wired to the output named (letter and number); the id is the
 // source block's, or -1 where the record does not carry it.
 inline kal::forge::PinSource Wired(unsigned letter, unsigned number, int id = -1) { return {letter, number, id, true}; }
-
-// The code-size check leaves its verdict on the application object.
-struct AppGuard {
-    int fits = theApp().mb_CodeFits;
-    ~AppGuard() { theApp().mb_CodeFits = fits; }
-};
 
 } // namespace forgetest

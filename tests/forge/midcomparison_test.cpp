@@ -94,7 +94,6 @@ public:
         return nullptr;
     }
 
-    forgetest::AppGuard app;
     CZNTProgram program;
     CZNTBlockItem* block = nullptr;
     CDecode decoder;

@@ -91,7 +91,6 @@ int H16(Program& p, int at) { return H(p)[at] | H(p)[at + 1] << 8; }
 
 TEST(GenerationPass, EmptyProgram)
 {
-    forgetest::AppGuard app;
     Program p;
     ASSERT_EQ(Pass(p, Info(0)), 1);
     EXPECT_EQ(H16(p, 4), 0);
@@ -109,7 +108,6 @@ TEST(GenerationPass, SizeLimitsBySeries)
         int type, bytes, result;
     };
     for (const Case c : {Case{0, 1500, 1}, Case{0, 1501, 101}, Case{3, 5000, 1}, Case{3, 5001, 101}}) {
-        forgetest::AppGuard app;
         Program p;
         p.FillTo(c.bytes);
         EXPECT_EQ(Pass(p, Info(c.type)), c.result) << c.type << " " << c.bytes;
@@ -119,7 +117,6 @@ TEST(GenerationPass, SizeLimitsBySeries)
 
 TEST(GenerationPass, UserFunctionLeftInTheMapNamesItself)
 {
-    forgetest::AppGuard app;
     Program p;
     p.Add(std::make_unique<CZNTFuncAnd>());
     p.Add(std::make_unique<UserFuncItem>(), 9);
@@ -132,7 +129,6 @@ TEST(GenerationPass, UserFunctionLeftInTheMapNamesItself)
 // header carries them only when the program has a display block.
 TEST(GenerationPass, DisplayPasswordsOnlyWithADisplayBlock)
 {
-    forgetest::AppGuard app;
     Program p;
     p.Add(std::make_unique<CZNTFuncAnd>());
     __UserProgramInfo info = Info(3);
@@ -149,7 +145,6 @@ TEST(GenerationPass, DisplayPasswordsOnlyWithADisplayBlock)
 
 TEST(GenerationPass, LinkTablesAndTheirSum)
 {
-    forgetest::AppGuard app;
     Program p;
     p.FillTo(100);
     auto* valued = p.Add(std::make_unique<CZNTFuncAnd>(), 120);
@@ -175,7 +170,6 @@ TEST(GenerationPass, LinkTablesAndTheirSum)
 
 TEST(GenerationPass, RecordsMayNotReachTheLinkTables)
 {
-    forgetest::AppGuard app;
     Program p;
     p.FillTo(4702);
     CZNTVirtualDevice table;
@@ -187,7 +181,6 @@ TEST(GenerationPass, RecordsMayNotReachTheLinkTables)
 
 TEST(GenerationPass, HeaderFields)
 {
-    forgetest::AppGuard app;
     Program p;
     __UserProgramInfo info = Info(1);
     info.mC_ProgramName = QByteArray(32, 'N');
@@ -222,7 +215,6 @@ TEST(GenerationPass, HeaderFields)
 
 TEST(GenerationPass, TwoPassesGiveTheSameImage)
 {
-    forgetest::AppGuard app;
     Program p;
     p.FillTo(777);
     ASSERT_EQ(Pass(p, Info(3)), 1);
@@ -243,7 +235,6 @@ TEST(CodeSize, FitsByLinkMemory)
         {3, 0, 5000, 1}, {3, 0, 5001, 0}, {1, 0, 1600, 1},
     };
     for (const Case& c : cases) {
-        forgetest::AppGuard app;
         Program p;
         p.FillTo(c.bytes);
         CZNTVirtualDevice table;
@@ -253,7 +244,7 @@ TEST(CodeSize, FitsByLinkMemory)
         const __UserProgramInfo program = Info(c.type);
         p.encode.mfi_CalcCodeSize(&program, p.blocks, p.wires, &info);
         EXPECT_EQ(info.mi_CodeSize, c.bytes);
-        EXPECT_EQ(theApp().mb_CodeFits.load(), c.fits) << c.type << " " << c.linkMemory << " " << c.bytes;
+        EXPECT_EQ(p.encode.mfb_CodeFits(), c.fits != 0) << c.type << " " << c.linkMemory << " " << c.bytes;
     }
 }
 
@@ -309,7 +300,6 @@ TEST(CodeSize, DisplaysAndMessagingBlocksCountTheirTexts)
          12 + 5},
     };
     for (const Case& c : cases) {
-        forgetest::AppGuard app;
         Program p;
         p.Add(c.make());
         CZNTVirtualDevice table;
@@ -323,7 +313,6 @@ TEST(CodeSize, DisplaysAndMessagingBlocksCountTheirTexts)
 
 TEST(CodeSize, EmptyProgram)
 {
-    forgetest::AppGuard app;
     Program p;
     __CodeInfo info{1, 1, 1, 1, 1};
     const __UserProgramInfo program = Info(5);
@@ -333,7 +322,7 @@ TEST(CodeSize, EmptyProgram)
     EXPECT_EQ(info.mi_InputSignals, 0);
     EXPECT_EQ(info.mi_CodeCapacity, 5000);
     EXPECT_EQ(info.mi_BlockLimit, 200);
-    EXPECT_EQ(theApp().mb_CodeFits.load(), 1);
+    EXPECT_TRUE(p.encode.mfb_CodeFits());
 }
 
 TEST(ProgramStamp, UniqueNameAndStamp)

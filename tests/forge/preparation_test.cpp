@@ -118,7 +118,6 @@ protected:
 
     CFBDDoc& fbd() { return *program.mp_Fbd; }
 
-    forgetest::AppGuard app;
     CZNTProgram program;
     CZNTUserFunc* outer = nullptr;
     CZNTUserFunc* inner = nullptr;

@@ -16,7 +16,6 @@
 namespace forgetest {
 
 struct RecordBench {
-    AppGuard app;
     CZNTProgram program;
     CFBDDoc* doc = nullptr;
     int type;

@@ -98,7 +98,6 @@ TEST(SimulatorBuilders, Signals)
 
 TEST(SimulatorBuilders, SingleObjectsFollowTheRecordChecks)
 {
-    forgetest::AppGuard app;
     CEncode encode;
     encode.mf_SetPLCType(3);
 
@@ -125,7 +124,6 @@ TEST(SimulatorBuilders, SingleObjectsFollowTheRecordChecks)
 
 TEST(SimulatorStep, SkipsKindsWithoutObjectsAndFillsTheHeader)
 {
-    forgetest::AppGuard app;
     class SmsItem : public CZNTBlockItem {
     public:
         unsigned IsA() const override { return TypeCode::GSMSMS; }

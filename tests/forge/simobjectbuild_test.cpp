@@ -42,7 +42,6 @@ using namespace kal::testfakes;
 namespace {
 
 struct SimBench {
-    forgetest::AppGuard app;
     CZNTProgram program;
     CFBDDoc* doc = nullptr;
     CEncode encode;

@@ -64,7 +64,6 @@ protected:
         return std::unique_ptr<T>(typed);
     }
 
-    forgetest::AppGuard app;
     CEncode encode;
     CZNTProgram program;
 };

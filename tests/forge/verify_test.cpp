@@ -60,7 +60,6 @@
 #include <functional>
 #include <random>
 
-using forgetest::AppGuard;
 using kal::testfakes::AddWire;
 using kal::testfakes::PinOfType;
 
@@ -309,7 +308,6 @@ protected:
     }
     CMidPin* MidPin(int id, int pin) { return mids.Lookup(std::uint16_t(id))->mfpC_GetPinObj(pin); }
 
-    AppGuard app;
     CZNTProgram program;
     CZNTSig* marker = nullptr;
     CZNTFuncDelay* delay = nullptr;

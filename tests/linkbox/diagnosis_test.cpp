@@ -116,6 +116,9 @@ TEST_F(DiagnosisTest, SecondSeriesWriteProtection)
     header.replace(6, 4, "TANK");
     controller->setMemory(6, header);
 
+    // What the link reads is noted with the program it was opened for.
+    std::atomic<int> programProtection{0};
+    link.mf_SetWriteProtection(&programProtection);
     CPLCDiagnosis d;
     ASSERT_EQ(link.ReadDiagnosis(&d), 0);
     EXPECT_EQ(d.mC_Model, QStringLiteral("Morvik Kaldor2"));
@@ -131,18 +134,20 @@ TEST_F(DiagnosisTest, SecondSeriesWriteProtection)
     EXPECT_EQ(d.mi_BlockCapacity, 200);
     EXPECT_EQ(d.mi_CopyProtection, 5);
     EXPECT_EQ(d.mC_ProgramName, QByteArray("TANK.kal"));
-    EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 0);
+    EXPECT_EQ(programProtection.load(), 0);
 
     controller->setWord(8, 0);
     controller->setWord(32, 1);
     ASSERT_EQ(link.ReadDiagnosis(&d), 0);
     EXPECT_EQ(d.mC_ProgramWrite, QStringLiteral("Protected"));
-    EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 1);
+    EXPECT_EQ(programProtection.load(), 1);
+    EXPECT_TRUE(link.mfb_WriteProtected());
 
     controller->setWord(32, 0);
     ASSERT_EQ(link.ReadDiagnosis(&d), 0);
     EXPECT_EQ(d.mC_ProgramWrite, QStringLiteral("Enable"));
-    EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 0);
+    EXPECT_EQ(programProtection.load(), 0);
+    link.mf_SetWriteProtection(nullptr);
 }
 
 TEST_F(DiagnosisTest, LinkFailureIsReported)

@@ -111,7 +111,6 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        theApp().mi_PLCWriteProtect = 0;
         CLinkbox::mui_PLCPassword = 0xFFFF;
         controller->setType(3);
         controller->setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));

@@ -23,7 +23,6 @@ protected:
     {
         LinkTest::SetUp();
         ASSERT_EQ(link.Open("com1"), 0);
-        theApp().mi_PLCWriteProtect = 0;
     }
     void TearDown() override
     {

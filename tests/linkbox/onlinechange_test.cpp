@@ -38,13 +38,11 @@ protected:
         // own program.
         link.mf_SetControllerType(0);
         program.mf_SetTargetPLC(6);
-        theApp().mi_PLCWriteProtect = 0;
         ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     }
     void TearDown() override
     {
         link.Close();
-        theApp().mi_PLCWriteProtect = 0;
         LinkTest::TearDown();
     }
     CFBDDoc program;
@@ -140,12 +138,15 @@ TEST_F(OnlineChangeTest, RefusedValuesSendNothing)
         {TypeCode::SMR, 50, false, -3},
         {TypeCode::Delay, 2, false, -3},
     };
+    std::atomic<int> programProtection{0};
+    link.mf_SetWriteProtection(&programProtection);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.kind);
-        theApp().mi_PLCWriteProtect = c.writeProtected ? 1 : 0;
+        programProtection = c.writeProtected ? 1 : 0;
         TestBlock block(c.type, 5);
         EXPECT_EQ(link.ChangeCurrentValue(&block, c.kind, 1), c.result);
     }
+    link.mf_SetWriteProtection(nullptr);
     EXPECT_TRUE(controller->frames().empty());
 }
 

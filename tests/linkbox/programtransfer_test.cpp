@@ -88,7 +88,6 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        theApp().mi_PLCWriteProtect = 0;
         CLinkbox::mui_PLCPassword = 0xFFFF;
         controller->setType(3);
         controller->setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
@@ -166,6 +165,8 @@ TEST_F(TransferTest, RefusalsSendNoProgram)
         std::function<void()> arrange;
         int result;
     };
+    // The program the link writes for has its controller's data protected.
+    std::atomic<int> programProtection{1};
     const std::vector<Case> cases = {
         {"password not entered", [&] { controller->setMemory(HEADER_PASSWORD, QByteArray("\xD2\x04", 2)); }, -7},
         {"running", [&] { controller->setWord(8, 2); }, -3},
@@ -174,7 +175,7 @@ TEST_F(TransferTest, RefusalsSendNoProgram)
         {"type 6 program on a type 3 controller", [&] { coder().mf_SetPLCType(6); }, -4},
         {"unknown controller", [&] { controller->setWord(3, 5); }, -4},
         {"both expansions", [&] { controller->setWord(28, 4), controller->setWord(29, 4); }, -8},
-        {"write-protected data", [] { theApp().mi_PLCWriteProtect = 1; }, -9},
+        {"write-protected data", [&] { link.mf_SetWriteProtection(&programProtection); }, -9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,13 +183,13 @@ TEST_F(TransferTest, RefusalsSendNoProgram)
         controller->setType(3);
         controller->setWord(8, 0);
         controller->setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
-        theApp().mi_PLCWriteProtect = 0;
+        link.mf_SetWriteProtection(nullptr);
         controller->clearLog();
         c.arrange();
         EXPECT_EQ(link.WriteProgram(0), c.result);
         EXPECT_TRUE(framesOf(0x21).empty());
     }
-    theApp().mi_PLCWriteProtect = 0;
+    link.mf_SetWriteProtection(nullptr);
 }
 
 TEST_F(TransferTest, RefusedSumAndLinkErrors)

@@ -18,7 +18,6 @@ protected:
         LinkTest::SetUp();
         savedPassword = CLinkbox::mui_PLCPassword;
         CLinkbox::mui_PLCPassword = 0xFFFF;
-        theApp().mi_PLCWriteProtect = 0;
         link.mf_SetControllerType(3);
         controller->setType(3);
         controller->setMemory(50, QByteArray("\xff\xff", 2));

@@ -336,9 +336,9 @@ TEST(DocRunMode, TitlesMenusAndToggles)
 
     program.fbd.OnMonitoringToggle();
     run.mf_SetMonitoring(false);
-    theApp().mi_PLCWriteProtect = 1;
+    program.fbd.mfr_ProgramData().mi_PLCWriteProtect = 1;
     program.fbd.OnSimulationToggle();
-    EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 0);
+    EXPECT_EQ(program.fbd.mfr_ProgramData().mi_PLCWriteProtect.load(), 0);
     EXPECT_EQ(host.calls, (QStringList{"stop monitoring", "start simulation"}));
 }
 

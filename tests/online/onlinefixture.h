@@ -10,6 +10,7 @@
 #include "linkbox/plcdiagnosis.h"
 #include "linkbox/portmap.h"
 #include "linkbox/seriallink.h"
+#include "model/doc.h"
 #include "model/programfile.h"
 #include "storedblockclasses.h"
 #include "online/onlineui.h"
@@ -34,6 +35,7 @@ public:
     int diagnosisSeries = -1; // the series the diagnosis was laid out for
     int lastProgress = -1;
     bool writeFlagSeen = false; // the word inputs' write flag, as the sending found it
+    const CZNTDoc* writtenProgram = nullptr; // whose write flag the sending looks at
 
     bool mfb_AskPassword(int, int series, unsigned& password) override
     {
@@ -55,7 +57,7 @@ public:
     void mf_Progress(int done, int total) override
     {
         lastProgress = done * 100 / total;
-        writeFlagSeen = theApp().mb_ProgramWritten.load() != 0;
+        writeFlagSeen = writtenProgram && writtenProgram->mfr_ProgramData().mb_ProgramWritten.load() != 0;
     }
     void mf_ShowDiagnosis(const CPLCDiagnosis& d, int gsmStatus, int series) override
     {

@@ -115,7 +115,7 @@ TEST_F(ProgramTransferTest, WithoutACopyTheControllerGetsNoStampAndTheReplacedCo
     EXPECT_EQ(countOf(oldName), 1);
     EXPECT_EQ(notices.texts, QStringList{kal::platform::LoadString(13195)});
     EXPECT_TRUE(messages.shown().empty());
-    EXPECT_EQ(theApp().mb_ProgramWritten.load(), 0);
+    EXPECT_EQ(doc().mfr_ProgramData().mb_ProgramWritten.load(), 0);
 }
 
 TEST(ProgramTransferMessages, CodeGenerationErrorsHaveTheirMessages)

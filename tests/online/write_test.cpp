@@ -39,7 +39,8 @@ protected:
 
     int write()
     {
-        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, program.mp_Fbd->mfi_ControllerType());
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui, program.mp_Fbd->mfi_ControllerType(), program.mp_Fbd.get());
+        ui.writtenProgram = program.mp_Fbd.get();
         return access.mfi_WriteToPLC(program.mp_Fbd.get());
     }
     QString relName() const
@@ -162,11 +163,11 @@ TEST_F(WriteTest, TheWriteFlagIsUpWhileSendingAndDownAfterEveryEnd)
 {
     ASSERT_EQ(write(), 1);
     EXPECT_TRUE(ui.writeFlagSeen);
-    EXPECT_EQ(theApp().mb_ProgramWritten.load(), 0);
+    EXPECT_EQ(program.mp_Fbd->mfr_ProgramData().mb_ProgramWritten.load(), 0);
 
     controller->queueFault(FakeController::Fault::Drop, 40);
     EXPECT_EQ(write(), 0);
-    EXPECT_EQ(theApp().mb_ProgramWritten.load(), 0);
+    EXPECT_EQ(program.mp_Fbd->mfr_ProgramData().mb_ProgramWritten.load(), 0);
 }
 
 TEST_F(WriteTest, VerifyComparesTheControllersProgramWithTheDiagram)
@@ -220,6 +221,24 @@ TEST_F(WriteTest, RussianTextNeedsFirmware230OnTheSecondSeries)
             EXPECT_EQ(written, 0);
         }
     }
+}
+
+// The write protection a second-series controller reports is noted with the
+// program written to it, whose write it refuses; another program keeps none.
+TEST_F(WriteTest, AProtectedControllerIsNotedWithTheProgramWrittenToIt)
+{
+    controller->setType(3);
+    controller->setWord(1, 3);
+    controller->setWord(32, 1);
+    program.mp_Fbd->mf_SetTargetPLC(3);
+    CZNTProgram other = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(write(), 0);
+    EXPECT_EQ(program.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect.load(), 1);
+    EXPECT_EQ(other.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect.load(), 0);
+    for (const QByteArray& f : controller->frames())
+        EXPECT_NE(f[0], char(0x21)) << "no program byte was sent";
+    other.mf_Close();
 }
 
 TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
@@ -328,11 +347,14 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
     ScriptedCodeSize codeSize;
     sourceReader.mf_Serve(reading.services);
     reading.services.mp_CodeSize = &codeSize;
+    // Its data are write-protected since the write.
+    controller->setWord(32, 1);
     CZNTPLCReader reader;
     ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui, 3), 1);
     reader.mp_Doc = read.mp_Fbd.get();
     EXPECT_EQ(reader.mfi_BuildDocument(), 1);
     const CFBDDoc& got = *read.mp_Fbd;
+    EXPECT_EQ(got.mfr_ProgramData().mi_PLCWriteProtect.load(), 1);
     EXPECT_EQ(got.mfui_GetUserPassword(), 4321u);
     EXPECT_EQ(got.mf_GetSelection(), 2) << "GSM, from the format word";
     EXPECT_EQ(got.mfC_GetGSMInitStr(), QByteArray("AT+CMGF=1"));

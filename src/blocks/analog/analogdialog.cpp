@@ -373,7 +373,7 @@ CZNTCountEntry* CZNTAnalogParamDlg::mfp_Number(int param) const
 
 void CZNTAnalogParamDlg::accept()
 {
-    if (kal::logic::RefusedForWriteProtection())
+    if (kal::logic::RefusedForWriteProtection(mfpC_GetBlock()))
         return;
     for (const auto& check : mf_EntryChecks())
         if (!check())

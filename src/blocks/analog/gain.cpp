@@ -132,7 +132,7 @@ bool CZNTFuncGain::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 
 void CZNTFuncGain::mf_TestDevice()
 {
-    if (kal::logic::RefusedForWriteProtection() || !mp_Doc)
+    if (kal::logic::RefusedForWriteProtection(this) || !mp_Doc)
         return;
     // In the schematic window the value goes through the block's FBD twin.
     CZNTBlockItem* target = this;

@@ -137,7 +137,7 @@ void CZNTFuncArithDlg::mf_SetResult()
 
 void CZNTFuncArithDlg::accept()
 {
-    if (kal::logic::RefusedForWriteProtection())
+    if (kal::logic::RefusedForWriteProtection(mfpC_GetBlock()))
         return;
     for (CZNTWordInputSection* input : m_Inputs)
         if (!input->mfb_Validate())

@@ -235,7 +235,7 @@ void CZNTFuncCalculationDlg::mf_OnBtnSimulation()
 
 void CZNTFuncCalculationDlg::accept()
 {
-    if (kal::logic::RefusedForWriteProtection())
+    if (kal::logic::RefusedForWriteProtection(mfpC_GetBlock()))
         return;
     if (mC_Expression.isEmpty()) {
         // An empty formula is refused; the block keeps its own.

@@ -1,6 +1,5 @@
 #include "blocks/arith/wordinputs.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/arith/wordsource.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -297,7 +296,8 @@ bool CZNTWordInputs::mf_WireConnected(CZNTBlockItem* owner, int pin)
     _compareInput& record = n == 0 ? mC_Enable : mfC_Input(n).mC_Record;
     const _compareInput& saved = n == 0 ? mC_SavedEnable : mfC_Input(n).mC_Saved;
     int kind = 0;
-    if (theApp().mb_ProgramWritten.load() != 0)
+    const CZNTDoc* doc = owner->mfpC_GetDocument();
+    if (doc && doc->mfr_ProgramData().mb_ProgramWritten.load() != 0)
         kind = record.mi_Value;
     else
         kind = hasSource(record) ? record.mi_Value : CZNTComnInput::mfi_GetDefaultIVal(trace.source);

@@ -1,7 +1,7 @@
 #include "blocks/display/clockdlgs.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/display/calendardlg.h"
+#include "blocks/logic/onlinechange.h"
 #include "model/doc.h"
 #include "model/helpbutton.h"
 #include "model/messages.h"
@@ -104,10 +104,8 @@ void CZNTCurTimeDlg::accept()
 
 void CZNTCurTimeDlg::OnWriteToPlc()
 {
-    if (theApp().mi_PLCWriteProtect.load()) {
-        kal::model::ShowError(13347);
+    if (kal::logic::RefusedForWriteProtection(mr_Program))
         return;
-    }
     mi_Hour = mp_Hour->value();
     mi_Minute = mp_Minute->value();
     mi_Second = mp_Second->value();

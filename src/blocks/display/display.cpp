@@ -1,6 +1,5 @@
 #include "blocks/display/display.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/arith/wordsource.h"
 #include "blocks/display/decodedmessages.h"
 #include "blocks/display/displayblockdialogs.h"
@@ -490,7 +489,7 @@ void CZNTFuncDisplay::mf_WireConnected(int pin)
     mi_WorkingSourceValue = m_Inputs.mfC_Input(1).mi_Value;
     mC_SourceValueName = kal::platform::toCp1251(m_Inputs.mfC_Input(1).mC_ValueName);
     mi_SourceValue = mi_WorkingSourceValue;
-    const bool keepKind = theApp().mb_ProgramWritten.load() != 0 || hasSource(mC_WordInput);
+    const bool keepKind = mp_Doc->mfr_ProgramData().mb_ProgramWritten.load() != 0 || hasSource(mC_WordInput);
     if (!keepKind)
         mC_WordInput.mi_Value = CZNTComnInput::mfi_GetDefaultIVal(source);
     mC_WordInput.mi_SourceType = qint32(trace.letter);

@@ -1,6 +1,5 @@
 #include "blocks/display/displayextdlg.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/display/controllertext.h"
 #include "blocks/display/display.h"
 #include "blocks/display/displaylimits.h"
@@ -11,14 +10,15 @@
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/dialogpictures.h"
 #include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/onlinechange.h"
 #include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
 #include "model/charcodeconv.h"
 #include "model/comninput.h"
 #include "model/fbddoc.h"
-#include "model/services.h"
 #include "model/messages.h"
 #include "model/pin.h"
+#include "model/services.h"
 #include "model/timerows.h"
 #include "model/typinglimit.h"
 #include "platform/codepage.h"
@@ -57,7 +57,6 @@ constexpr int kSumTooLong = 61541;   // X and L past the row's end
 constexpr int kScrollTooLong = 61669;
 constexpr int kRowLimit = 61675;
 constexpr int kSourceMismatch = 13180;
-constexpr int kWriteProtected = 13347;
 constexpr int kCodeFull = 13325;
 const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kScreen(0, 255, 64), kCleared(0, 255, 0);
 
@@ -1221,10 +1220,8 @@ bool CZNTFuncDisplayExtDlg::mfb_SizeFits()
 
 void CZNTFuncDisplayExtDlg::accept()
 {
-    if (theApp().mi_PLCWriteProtect.load()) {
-        ShowMessage(kWriteProtected, MessageIcon::Error);
+    if (kal::logic::RefusedForWriteProtection(mfpC_GetBlock()))
         return;
-    }
     if (!mfb_ExchangeEntries())
         return;
     while (mC_DisplayText.endsWith(' '))

@@ -1,10 +1,10 @@
 #include "blocks/display/gsmsmsdlg.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/display/smsperiodbox.h"
 #include "blocks/display/smsrules.h"
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/onlinechange.h"
 #include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
 #include "model/doc.h"
@@ -220,10 +220,8 @@ void CZNTFuncGSMSMSDlg::OnSettings()
 
 void CZNTFuncGSMSMSDlg::accept()
 {
-    if (theApp().mi_PLCWriteProtect.load()) {
-        ShowMessage(13347, MessageIcon::Error);
+    if (kal::logic::RefusedForWriteProtection(mfpC_GetBlock()))
         return;
-    }
     // A longer address must still fit the controller's memory.
     CZNTDoc* doc = mfpC_GetBlock() ? mfpC_GetBlock()->mfpC_GetDocument() : nullptr;
     int capacity = 0, used = 0;

@@ -331,7 +331,7 @@ void CZNTFuncRTCDlg::OnChangeRtcCurTime()
 
 void CZNTFuncRTCDlg::OnButton_OK()
 {
-    if (kal::logic::RefusedForWriteProtection())
+    if (kal::logic::RefusedForWriteProtection(mfpC_GetBlock()))
         return;
     CZNTDoc* doc = mfpC_GetBlock() ? mfpC_GetBlock()->mfpC_GetDocument() : nullptr;
     if (mi_Series != 0 && mfb_IsBlockDialog() && doc && doc->IsA() == TypeCode::FbdDoc) {

@@ -247,7 +247,7 @@ void CZNTBlockParamDlg::mf_StoreAndRefresh()
 
 void CZNTBlockParamDlg::accept()
 {
-    if (m_Desc.okGuardsWriteProtect && RefusedForWriteProtection())
+    if (m_Desc.okGuardsWriteProtect && RefusedForWriteProtection(mfpC_GetBlock()))
         return;
     if (!mfb_TakeEntries() || !mfb_CheckEntries())
         return;

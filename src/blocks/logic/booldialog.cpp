@@ -345,7 +345,7 @@ void CZNTFuncBoolDlg::mf_OnBtnSimulation()
 
 void CZNTFuncBoolDlg::accept()
 {
-    if (kal::logic::RefusedForWriteProtection())
+    if (kal::logic::RefusedForWriteProtection(mfpC_GetBlock()))
         return;
     const int equals = mC_Formula.indexOf('=');
     QByteArray expression = mC_Formula.mid(equals + 1);

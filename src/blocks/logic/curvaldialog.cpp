@@ -78,7 +78,7 @@ void CZNTCurValDlg::showEvent(QShowEvent* event)
 
 void CZNTCurValDlg::mf_Write(int i)
 {
-    if (RefusedForWriteProtection())
+    if (RefusedForWriteProtection(mp_Block))
         return;
     std::vector<qint64> values;
     for (CZNTCountEntry* entry : m_Entries) {

@@ -1,6 +1,5 @@
 #include "blocks/logic/onlinechange.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
@@ -44,9 +43,15 @@ struct OpenLink {
 
 } // namespace
 
-bool RefusedForWriteProtection()
+bool RefusedForWriteProtection(const CZNTBlockItem* block)
 {
-    if (theApp().mi_PLCWriteProtect.load() == 0)
+    const CZNTDoc* program = block ? block->mfpC_GetDocument() : nullptr;
+    return program && RefusedForWriteProtection(*program);
+}
+
+bool RefusedForWriteProtection(const CZNTDoc& program)
+{
+    if (program.mfr_ProgramData().mi_PLCWriteProtect.load() == 0)
         return false;
     kal::model::ShowError(13347);
     return true;
@@ -77,7 +82,7 @@ bool ChangeParamInCntr(CZNTBlockItem* block)
 
 bool ChangeCurValInCntr(CZNTBlockItem* block, int valueKind, int value)
 {
-    if (RefusedForWriteProtection() || !block)
+    if (RefusedForWriteProtection(block) || !block)
         return false;
     CZNTBlockItem* target = WritingBlock(block);
     if (!target) {

@@ -5,6 +5,7 @@
 // the link (`CZNTServices::mp_OnlineLink`); tests put a scripted one there.
 class CFBDDoc;
 class CZNTBlockItem;
+class CZNTDoc;
 
 class CZNTOnlineLinkService {
 public:
@@ -36,7 +37,9 @@ bool ChangeParamInCntr(CZNTBlockItem* block);
 bool ChangeCurValInCntr(CZNTBlockItem* block, int valueKind, int value);
 
 // The guard of the dialogs' OK and of current-value writes: TRUE, after
-// message 13347, while the connected controller's data are write-protected.
-bool RefusedForWriteProtection();
+// message 13347, while the controller of `block`'s program has its data
+// write-protected.
+bool RefusedForWriteProtection(const CZNTBlockItem* block);
+bool RefusedForWriteProtection(const CZNTDoc& program);
 
 } // namespace kal::logic

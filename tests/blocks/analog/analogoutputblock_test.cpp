@@ -92,10 +92,10 @@ TEST_F(AnalogOutputBlock, DialogLimitsAndChannel)
         focusOnEdit = e && d->focusWidget() == e;
         allSelected = e && e->selectedText() == e->text();
         TypeInto(*d, 8457, "4040");
-        theApp().mi_PLCWriteProtect = 1;
+        ao->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
         messages.clear();
         press(d, "IDOK");
-        theApp().mi_PLCWriteProtect = 0;
+        ao->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
         refusals.push_back(messages.shown().empty() ? QString() : QString::number(messages.last().stringId));
         openAfterProtect = d->isVisible();
         auto* radio = d->findChild<QAbstractButton*>(QStringLiteral("IDC_8583"));

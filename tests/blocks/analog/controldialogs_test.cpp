@@ -98,7 +98,6 @@ struct ControlDialogs : ::testing::Test {
         program.mp_RunState = &runState;
         doc.mf_SetServices(&program);
         doc.mf_SetTargetPLC(3);
-        theApp().mi_PLCWriteProtect = 0;
     }
     template <class T>
     T* place(unsigned number)
@@ -132,11 +131,11 @@ TEST_F(ControlDialogs, PulseWidthCurrentPeriodDialog)
         EXPECT_EQ(d.windowTitle(), "Текущее значение периода");
         EXPECT_EQ(ControlOfId<QLineEdit>(d, 8460)->text(), "3");
         TypeInto(d, 8460, "8");
-        theApp().mi_PLCWriteProtect = 1;
+        pwm->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
         ClickControl(d, 8473);
         EXPECT_EQ(messages.last().stringId, 13347u);
         EXPECT_EQ(pwm->mfui_GetCurrentPeriod(), 3u);
-        theApp().mi_PLCWriteProtect = 0;
+        pwm->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
         ClickControl(d, 8473);
         EXPECT_TRUE(d.isVisible());
     });

@@ -3,7 +3,6 @@
 // or the program written would carry other values than the diagram.
 #include "analogprogram.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/analog/speeddetect.h"
 #include "blocks/arith/addition.h"
 
@@ -18,11 +17,11 @@ TEST_F(AnalogProgram, AWireMetDuringAProgramWriteKeepsTheCounterAndSpeedValues)
     speed->mfps_GetInputA()->mi_Value = 5;
     speed->mfps_GetInputB()->mi_Value = -6;
     const int out = kal::testfakes::PinOfType(src, 1);
-    theApp().mb_ProgramWritten = 1;
+    fbd->mfr_ProgramData().mb_ProgramWritten = 1;
     wire(src, out, counter, 4);
     wire(src, out, speed, 3);
     wire(src, out, speed, 4);
-    theApp().mb_ProgramWritten = 0;
+    fbd->mfr_ProgramData().mb_ProgramWritten = 0;
     const int n = int(src->mfui_GetDeviceNo());
     const _compareInput* set = counter->mfs_GetSetCount();
     EXPECT_EQ((std::array{set->mi_SourceType, set->mi_SourceNo, set->mi_Value}), (std::array{int('B'), n, 77}));

@@ -497,10 +497,10 @@ TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValue)
     gain->mf_TestDevice();
     EXPECT_EQ(link.values.size(), 2u);
 
-    theApp().mi_PLCWriteProtect = 1;
+    gain->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
     const size_t before = opened.size();
     gain->mf_TestDevice();
-    theApp().mi_PLCWriteProtect = 0;
+    gain->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
     EXPECT_EQ(opened.size(), before);
     EXPECT_EQ(shownIds().back(), 13347u);
 }

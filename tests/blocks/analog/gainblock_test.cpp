@@ -83,7 +83,7 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
     EXPECT_EQ(out->mfps_GetInputA()->mi_SourceType, int('B'));
     RunStateOf(shell).mf_SetSimulating(1);
 
-    theApp().mi_PLCWriteProtect = 1;
+    g->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
     bool opened = false;
     whenDialog([&](QDialog* d) {
         opened = true;
@@ -91,7 +91,7 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
     });
     g->mf_TestDevice();
     QApplication::processEvents();
-    theApp().mi_PLCWriteProtect = 0;
+    g->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
     EXPECT_FALSE(opened);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13347});
 

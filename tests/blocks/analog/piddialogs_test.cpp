@@ -69,7 +69,7 @@ TEST_F(PidDialogs, OutOfRangeEntriesAndCrossedLimitsKeepTheDialogOpen)
 TEST_F(PidDialogs, WriteProtectedControllerRefusesOkAndTheValueWrite)
 {
     RunStateOf(shell).mf_SetMonitoring(1);
-    theApp().mi_PLCWriteProtect = 1;
+    pid->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
     pid->mf_SetManipulatedValue(7);
     bool curValOpened = false;
     const bool stayed = openDialog([&](QDialog* d) {

@@ -152,7 +152,6 @@ protected:
     {
         RunStateOf(shell).mf_SetSimulating(0);
         RunStateOf(shell).mf_SetMonitoring(0);
-        theApp().mi_PLCWriteProtect = 0;
         shell.mfr_Services().mp_OnlineLink = nullptr;
         shell.mfr_Services().mp_Online = protection.mp_Real;
         EditorShell::TearDown();
@@ -182,7 +181,7 @@ protected:
     ProtectedWriteSeen writeWhileProtected(CZNTBlockItem* block, const ProtectedWrite& w)
     {
         RunStateOf(shell).mf_SetMonitoring(1);
-        theApp().mi_PLCWriteProtect = 1;
+        block->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
         ProtectedWriteSeen seen;
         kal::testfakes::WhenDialogs({{w.dialog,
                                       [&](QDialog* d) {

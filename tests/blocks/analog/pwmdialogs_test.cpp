@@ -45,7 +45,7 @@ TEST_F(PwmDialogs, OutOfRangeDutyOrPeriodKeepsTheDialogOpen)
 TEST_F(PwmDialogs, WriteProtectionAndRefusedOnlineChangeKeepTheBlock)
 {
     RunStateOf(shell).mf_SetMonitoring(1);
-    theApp().mi_PLCWriteProtect = 1;
+    pwm->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
     pwm->mf_SetCurrentPeriod(4);
     bool curOpened = false;
     const bool stayed = openDialog([&](QDialog* d) {
@@ -73,7 +73,7 @@ TEST_F(PwmDialogs, WriteProtectionAndRefusedOnlineChangeKeepTheBlock)
     EXPECT_TRUE(link.values.empty());
     EXPECT_EQ(pwm->mfui_GetPeriod(), 10u);
 
-    theApp().mi_PLCWriteProtect = 0;
+    pwm->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
     RunStateOf(shell).mf_SetMonitoring(0);
     RunStateOf(shell).mf_SetSimulating(1);
     link.paramResult = -1;

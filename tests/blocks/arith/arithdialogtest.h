@@ -29,7 +29,6 @@ protected:
         RegisterLogicClasses();
         services.services.mp_WordEdit = &edit;
         services.services.mp_RunState = &runState;
-        theApp().mi_PLCWriteProtect = 0;
     }
 
     // The block as number `number` (its id) on the first sheet.

@@ -43,7 +43,6 @@ protected:
         RegisterArithClasses();
         RegisterLogicClasses();
         RegisterLogicWordSources();
-        theApp().mi_PLCWriteProtect = 0;
         // Type 3, the first controller of the second series.
         program = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
         ASSERT_TRUE(program);
@@ -57,7 +56,6 @@ protected:
     void TearDown() override
     {
         services.reset();
-        theApp().mi_PLCWriteProtect = 0;
     }
     template <class T>
     T* place(unsigned number)

@@ -89,7 +89,7 @@ TEST_F(ArithParams, WriteProtectAndBadConstantsKeepTheDialogOpen)
         CZNTArithBlock* block = arith(info.kind, 4);
         const std::vector<qint32> before = ArithResults(block);
         const _compareInput recordB = *block->mfs_GetInputB();
-        theApp().mi_PLCWriteProtect = 1;
+        block->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
         messages.clear();
         doubleClick(block, [&](QDialog* d) {
             TypeOver(*d, "IDC_8457", "9");
@@ -99,7 +99,7 @@ TEST_F(ArithParams, WriteProtectAndBadConstantsKeepTheDialogOpen)
             if (!messages.shown().empty()) {
                 EXPECT_EQ(messages.last().icon, MessageIcon::Error);
             }
-            theApp().mi_PLCWriteProtect = 0;
+            block->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
             messages.clear();
             TypeOver(*d, "IDC_8457", "-32769");
             Press(*d, "IDOK");

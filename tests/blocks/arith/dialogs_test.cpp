@@ -53,7 +53,6 @@ struct ArithDialogs : ::testing::Test {
         program.mp_RunState = &runState;
         doc.mf_SetServices(&program);
         doc.controllerType = 3;
-        theApp().mi_PLCWriteProtect = 0;
     }
 
     template <class T>

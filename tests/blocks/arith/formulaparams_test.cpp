@@ -184,11 +184,11 @@ TEST_F(FormulaParams, OkRefusals)
         EXPECT_EQ(expression(d), QByteArray("A"));
         EXPECT_EQ(row(d)->count(), 4);
         tokens(d, "+");
-        theApp().mi_PLCWriteProtect = 1;
+        block->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
         Press(*d, "IDOK");
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
-        theApp().mi_PLCWriteProtect = 0;
+        block->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
         messages.clear();
         Press(*d, "IDOK"); // "A+" is no formula
         EXPECT_TRUE(d->isVisible());

@@ -2,7 +2,6 @@
 // sub-sheet, values by value kind, references that survive removing and
 // re-wiring, renumbering and pasting, and the refresh after a dialog's OK.
 #include "kinds/typecodes.h"
-#include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/division.h"
@@ -40,11 +39,6 @@ protected:
         doc.slot(uf, 1, subIn2);
         doc.wire(timer, 1, uf, 0);
     }
-    void TearDown() override
-    {
-        theApp().mb_ProgramWritten = 0;
-    }
-
     QString monitor(const CZNTBlockItem* block) { return kal::platform::fromCp1251(block->mfC_GetMonitorText()); }
 
     FakeFbdDoc doc;
@@ -165,13 +159,13 @@ TEST_F(WordSources, ConnectionsDuringAWriteAPasteAndFromSpecialSources)
     auto* add = doc.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 1, &doc), 1);
 
     // During a program write the reference keeps its third field.
-    theApp().mb_ProgramWritten = 1;
+    doc.mfr_ProgramData().mb_ProgramWritten = 1;
     *add->mfs_GetInputA() = {0, 0, 10};
     doc.wire(timer, 1, add, 1);
     add->mf_WireConnected(1);
     EXPECT_EQ(*add->mfs_GetInputA(), (_compareInput{'B', 2, 10}));
     EXPECT_EQ(add->mfi_GetValueA(), 30);
-    theApp().mb_ProgramWritten = 0;
+    doc.mfr_ProgramData().mb_ProgramWritten = 0;
 
     // An SMS block's status is taken when wired and not refreshed after.
     auto* sms = doc.source(TypeCode::GSMSMS, 8, 8);

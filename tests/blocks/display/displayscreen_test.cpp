@@ -122,7 +122,7 @@ TEST(DisplayScreenDialog, OkIsOffWhileRunningAndRefusedWhileProtected)
         ASSERT_TRUE(OkButton(dlg));
         EXPECT_FALSE(OkButton(dlg)->isEnabled());
     }
-    theApp().mi_PLCWriteProtect = 1;
+    p.doc.mfr_ProgramData().mi_PLCWriteProtect = 1;
     ScriptedMessages messages;
     CZNTFuncDisplayExtDlg dlg(b1);
     dlg.show();

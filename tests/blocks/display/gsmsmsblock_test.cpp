@@ -257,7 +257,7 @@ TEST_F(GsmSmsBlockUi, DialogOnlyShowsWhileSimulatingAndRefusesWriteProtectedData
     });
     block->OnLButtonDblClk(0);
     RunStateOf(shell).mf_SetSimulating(0);
-    theApp().mi_PLCWriteProtect = 1;
+    block->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
     dialogs.next([&](QDialog& d) {
         TypeInto(d, 8464, QStringLiteral("a@b"));
         PressTemplateButton(d, 1);

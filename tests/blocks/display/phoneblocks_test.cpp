@@ -325,7 +325,7 @@ TEST_F(PhoneBlocksUi, SmsCommandCurrentValueIsNotWrittenToAWriteProtectedControl
     block->mf_SetCurrentOutput(3);
     AppStateGuard app;
     RunStateOf(shell).mf_SetSimulating(1);
-    theApp().mi_PLCWriteProtect = 1;
+    block->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
     dialogs.next([&](QDialog& d) {
         EXPECT_FALSE(phoneEnabled(d, QStringLiteral("IDOK")));
         EXPECT_FALSE(phoneEnabled(d, QStringLiteral("IDC_8487")));

@@ -318,7 +318,7 @@ TEST_F(TimeSwitchDialogs, ARunningOrProtectedProgramOnlyShowsItsRowsAndTheFirstS
         EXPECT_TRUE(named(dialog, D::IDC_CUR_TIME)->isEnabled());
     }
     RunStateOf(shell).mf_SetSimulating(0);
-    theApp().mi_PLCWriteProtect = 1;
+    block->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
     {
         D dialog(block);
         dialog.show();
@@ -326,7 +326,7 @@ TEST_F(TimeSwitchDialogs, ARunningOrProtectedProgramOnlyShowsItsRowsAndTheFirstS
         EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
         EXPECT_TRUE(dialog.isVisible());
     }
-    theApp().mi_PLCWriteProtect = 0;
+    block->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
     fbd()->mf_SetTargetPLC(0);
     {
         D dialog(block);

@@ -197,7 +197,7 @@ TEST_F(SmsDialogs, TheCurrentOutputWaitsForTheController)
     block->mf_SetCurrentOutput(7);
     ScriptedDialogs dialogs;
     ScriptedMessages messages;
-    theApp().mi_PLCWriteProtect = 1;
+    block->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
     dialogs.next([&](QDialog& d) {
         EXPECT_EQ(edit(d, 8615)->text(), QStringLiteral("7"));
         QLineEdit* value = edit(d, 8615);
@@ -206,7 +206,7 @@ TEST_F(SmsDialogs, TheCurrentOutputWaitsForTheController)
         press(d, QStringLiteral("IDC_8478"));
     });
     CZNTLogicParamDialogs().mf_CallCurrValHandler(block, 0);
-    theApp().mi_PLCWriteProtect = 0;
+    block->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
     EXPECT_EQ(dialogs.opened, QStringList{QStringLiteral("IDD_1539")});
     EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
     EXPECT_EQ(block->mf_GetCurrentOutput(), 7);

@@ -60,7 +60,6 @@ protected:
     {
         dlg.reset();
         program.mf_Close();
-        theApp().mi_PLCWriteProtect = 0;
     }
 
     void open(int series)
@@ -242,7 +241,7 @@ TEST_F(TimeSwitchGrid, FirstSeriesHasNoMaintenanceCheck)
 TEST_F(TimeSwitchGrid, WriteProtectedControllerKeepsTheDialogOpen)
 {
     giveRows(1);
-    theApp().mi_PLCWriteProtect = 1;
+    program.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect = 1;
     button(8004)->click();
     EXPECT_TRUE(dialog().isVisible());
     EXPECT_EQ(messages.ids(), QList<unsigned>{13347});

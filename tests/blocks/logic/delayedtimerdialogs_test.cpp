@@ -84,11 +84,11 @@ TEST_F(TimerRig, DelayedAlternateCurrentValueDialogWritesKind29)
         EXPECT_EQ(DelayedDlgHelp(cv, 8130), 131183);
         TypeInto(cv, 1106, "");
         EXPECT_EQ(SliderPos(cv, 1080), 0);
-        theApp().mi_PLCWriteProtect = 1;
+        program.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect = 1;
         TypeInto(cv, 1106, "33");
         ClickControl(cv, 1107);
         EXPECT_EQ(shownIds(), std::vector<unsigned>{13347});
-        theApp().mi_PLCWriteProtect = 0;
+        program.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect = 0;
         unsigned c = 0;
         alt->mf_GetCurrentValues(&c);
         EXPECT_EQ(c, 150u) << "a refused write keeps the block";

@@ -97,11 +97,11 @@ TEST_F(TimerRig, DelayCurrentValueWritesAreRefusedWhenProtectedOrOutOfRange)
     online(true);
     scripted.next([this](QDialog& cur) {
         EXPECT_EQ(ControlOfId<QLabel>(cur, 8325)->text(), "x100ms") << "an unknown unit keeps the template's text";
-        theApp().mi_PLCWriteProtect = 1;
+        program.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect = 1;
         TypeInto(cur, 8411, "9");
         ClickControl(cur, 8404);
         EXPECT_EQ(shownIds(), std::vector<unsigned>{13347});
-        theApp().mi_PLCWriteProtect = 0;
+        program.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect = 0;
         messages.clear();
         TypeInto(cur, 8411, "40000");
         EXPECT_TRUE(messages.shown().empty()) << "no check while typing";

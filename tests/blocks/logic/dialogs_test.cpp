@@ -72,7 +72,6 @@ struct DialogFixture : ::testing::Test {
     DialogFixture()
     {
         program.services.mp_ParamDialogs = &dialogs;
-        theApp().mi_PLCWriteProtect = 0;
         program.fbd.mf_UseSeries(1);
         program.services.mp_OnlineLink = &link;
     }
@@ -231,7 +230,7 @@ TEST_F(DialogFixture, LockedTimerRefusesAUnitChange)
 TEST_F(DialogFixture, WriteProtectionKeepsTheDialogOpen)
 {
     auto* pulse = place<CZNTFuncPulse>(1);
-    theApp().mi_PLCWriteProtect = 1;
+    program.fbd.mfr_ProgramData().mi_PLCWriteProtect = 1;
     script([](QDialog& d) {
         Click(Radio(d, 8101));
         PressOk(d);
@@ -327,7 +326,7 @@ TEST_F(DialogFixture, CurrentValueWritesSendOneValueAndKeepAll)
     EXPECT_EQ(notices.size(), 1);
 
     // Write protection refuses the write; the views' command opens the same dialog.
-    theApp().mi_PLCWriteProtect = 1;
+    program.fbd.mfr_ProgramData().mi_PLCWriteProtect = 1;
     script([](QDialog& d) { Click(Button(d, 8404)); });
     EXPECT_TRUE(kal::logic::ChangeCurrentValueCommand(delay, true));
     EXPECT_EQ(messages.ids(), QList<unsigned>{13347});

@@ -81,10 +81,10 @@ TEST_F(TimerRig, OneShotCurrentValueDialogWritesKind2)
             EXPECT_EQ(SliderPos(cv, 8376), 0);
             TypeInto(cv, 8390, "45");
             EXPECT_EQ(SliderPos(cv, 8376), 45);
-            theApp().mi_PLCWriteProtect = 1;
+            program.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect = 1;
             ClickControl(cv, 8379);
             EXPECT_EQ(shownIds(), std::vector<unsigned>{13347});
-            theApp().mi_PLCWriteProtect = 0;
+            program.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect = 0;
             messages.clear();
             TypeInto(cv, 8390, "40000");
             ClickControl(cv, 8379);

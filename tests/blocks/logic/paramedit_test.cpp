@@ -29,7 +29,6 @@ namespace {
 struct EditFixture : ::testing::Test {
     EditFixture()
     {
-        theApp().mi_PLCWriteProtect = 0;
         program.fbd.mf_UseSeries(1);
         program.services.mp_ParamDialogs = &dialogs;
         program.services.mp_OnlineLink = &link;
@@ -391,13 +390,24 @@ TEST_F(EditFixture, CurrentValueWrites)
     // Write-protected data: refused before any link.
     messages.clear();
     link.opens = 0;
-    theApp().mi_PLCWriteProtect = 1;
+    delay->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 1;
     EXPECT_FALSE(kal::logic::ChangeCurValInCntr(delay, 0, 1));
     EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
-    EXPECT_TRUE(kal::logic::RefusedForWriteProtection());
+    EXPECT_TRUE(kal::logic::RefusedForWriteProtection(delay));
     EXPECT_EQ(link.opens, 0);
-    theApp().mi_PLCWriteProtect = 0;
-    EXPECT_FALSE(kal::logic::RefusedForWriteProtection());
+    delay->mfpC_GetDocument()->mfr_ProgramData().mi_PLCWriteProtect = 0;
+    EXPECT_FALSE(kal::logic::RefusedForWriteProtection(delay));
+
+    // The protection is the program's own: its schematic twin is refused by
+    // it, a block of another program is not.
+    program.fbd.mfr_ProgramData().mi_PLCWriteProtect = 1;
+    LogicProgram other;
+    CZNTFuncDelay elsewhere(QPoint(0, 0), 5, &other.fbd);
+    messages.clear();
+    EXPECT_TRUE(kal::logic::RefusedForWriteProtection(copy));
+    EXPECT_FALSE(kal::logic::RefusedForWriteProtection(&elsewhere));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
+    program.fbd.mfr_ProgramData().mi_PLCWriteProtect = 0;
 
     // A schematic block without its FBD partner.
     auto* lonely = new CZNTFuncCounter(QPoint(0, 0), 9, &program.hmi);

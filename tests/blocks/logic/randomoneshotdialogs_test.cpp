@@ -98,10 +98,10 @@ TEST_F(TimerRig, RandomOneShotCurrentValueDialogWritesKind27AndKeepsTheDrawnTime
             EXPECT_EQ(SliderPos(cv, 8482), 0);
             SlideTo(cv, 8482, 25);
             EXPECT_EQ(EditText(cv, 8481), "25");
-            theApp().mi_PLCWriteProtect = 1;
+            program.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect = 1;
             ClickControl(cv, 8404);
             EXPECT_EQ(shownIds(), std::vector<unsigned>{13347});
-            theApp().mi_PLCWriteProtect = 0;
+            program.mp_Fbd->mfr_ProgramData().mi_PLCWriteProtect = 0;
             messages.clear();
             TypeInto(cv, 8481, "40000");
             ClickControl(cv, 8404);

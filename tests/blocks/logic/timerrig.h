@@ -39,7 +39,6 @@ class TimerRig : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theApp().mi_PLCWriteProtect = 0;
         services.mp_RunState = &runState;
         services.mp_ParamDialogs = &paramDialogs;
         services.mp_OnlineLink = &link;

@@ -62,9 +62,8 @@ TEST(TimerWriteProtect, FirstSeriesFlickerAndOneShotOkCloses)
     };
     for (const Case& c : {Case{2014, true}, Case{1423, false}, Case{2015, true}, Case{1422, false}, Case{2017, false}}) {
         SCOPED_TRACE(c.dialogId);
-        AppStateGuard state;
-        theApp().mi_PLCWriteProtect = 1;
         LogicProgram program;
+        program.fbd.mfr_ProgramData().mi_PLCWriteProtect = 1;
         CZNTFuncFlicker flicker(QPoint(0, 0), 1, &program.fbd);
         CZNTFuncOneShot oneShot(QPoint(0, 40), 2, &program.fbd);
         CZNTFuncCounter counter(QPoint(0, 80), 3, &program.fbd);
@@ -86,9 +85,8 @@ TEST(RetentiveTimerWriteProtect, OnlySecondSeriesOkIsRefused)
     };
     for (const Case& c : {Case{1300, true}, Case{2081, false}}) {
         SCOPED_TRACE(c.dialogId);
-        AppStateGuard state;
-        theApp().mi_PLCWriteProtect = 1;
         LogicProgram program;
+        program.fbd.mfr_ProgramData().mi_PLCWriteProtect = 1;
         CZNTFuncRetTimer timer(QPoint(0, 0), 1, &program.fbd);
         const OkOutcome out = ClickOkWhileProtected(timer, timer.mf_GetParams(), c.dialogId);
         EXPECT_EQ(out.accepted, c.accepted);
