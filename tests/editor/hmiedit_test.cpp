@@ -162,6 +162,18 @@ TEST_F(HmiEdit, AnArrowKeyMoveIsOneUndoStep)
     command(cmd::EditUndo);
     EXPECT_EQ(free->mfC_GetRect(), DocRect(200, 59, 240, 99)) << "the store holds one step";
     EXPECT_EQ(held->mfC_GetRect(), heldAt);
+
+    // A block comes back with its icon, as a shape does.
+    arm(20401); // OR
+    hclick(QPoint(300, 160));
+    ASSERT_EQ(hmi()->mC_SignalItems.GetCount(), 1);
+    CZNTBlockItem* gate = hmi()->mC_SignalItems.begin()->value;
+    const DocRect icon = gate->mfC_GetIconRect();
+    hview()->mfi_SelectObj(gate, false);
+    hkey(Qt::Key_Down);
+    ASSERT_EQ(gate->mfC_GetIconRect().top, icon.top + 1);
+    command(cmd::EditUndo);
+    EXPECT_EQ(gate->mfC_GetIconRect(), icon);
 }
 
 // Lining blocks up on the schematic: a block refused as too near the edge
