@@ -224,12 +224,12 @@ void CHMIView::mf_MoveSelectionByKey(int key)
         case 2: if (framedEdge(obj, 2) - 3 > b.top + 14) step = QPoint(0, -1); break;
         default: if (framedEdge(obj, 3) + 3 < b.bottom - 14) step = QPoint(0, 1); break;
         }
+        // A key press is a move of its own: Undo takes back this step, as
+        // it does a drag's. An object held at the edge is not taken back.
+        const QPoint corner = obj->mfC_GetRect().TopLeft();
+        obj->mf_SetDragPoints(corner, corner + step);
         if (step.isNull())
             continue;
-        // The store cannot take back a key's step: an undo after it would
-        // meet objects where the recorded move did not leave them.
-        if (!moved)
-            mf_ClearUndoBuffer();
         moved = true;
         DocRect r = obj->mfC_GetRect();
         r.OffsetRect(step);
@@ -239,6 +239,7 @@ void CHMIView::mf_MoveSelectionByKey(int key)
     // At the frame's edge nothing moves, and the program stays as it was.
     if (!moved)
         return;
+    mf_SaveMoveForUndo();
     hmi->SetModifiedFlag();
     hmi->UpdateAllViews();
 }

@@ -52,13 +52,13 @@ void CZNTComment::mf_Draw(ZNTPaintContext& dc)
     CZNTRect::mf_Draw(dc);
     QPainter* p = dc.painter;
     const DocRect r = mC_Rect.Normalized();
-    if (!mb_Dragging)
-        mC_Brush = ZNTLogBrush{0, 0xFFFFFF, 0};
     if (!p)
         return;
     p->save();
     if (!mb_Dragging) {
-        p->fillRect(r.toQRect(), mfC_ColorFromRef(mC_Brush.color));
+        // A comment is shown on white whatever fill it keeps: painting
+        // changes nothing its file holds.
+        p->fillRect(r.toQRect(), Qt::white);
         QPen pen(mfC_ColorFromRef(mC_Pen.color), std::max(1, mC_Pen.widthX));
         p->setPen(pen);
         p->setBrush(Qt::NoBrush);

@@ -20,8 +20,12 @@ CZNTSpecLCDImg::CZNTSpecLCDImg(const DocRect& rect, CZNTDoc* doc, int background
 {
     mf_SetPenWidth(5);
     mf_SetLineColor(0xC0C0C0);
-    mC_Rect = DocRect(rect.left, rect.top, rect.left + kWidth1, rect.top + kHeight);
-    mC_SavedRect = mC_Rect;
+    // Made as it is shown, so that painting has nothing to put right in
+    // what the file keeps.
+    mC_Brush.color = mfui_BackgroundColor();
+    mC_SavedRect = DocRect(rect.left, rect.top, rect.left + kWidth1, rect.top + kHeight);
+    mC_SavedRect = mfC_LcdArea();
+    mC_Rect = mC_SavedRect;
     mi_TrackHandle = 0;
 }
 
@@ -72,8 +76,9 @@ void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
 {
     QPainter* p = dc.painter;
     mf_FollowPosition();
-    // Painting shows the state; it never changes the document.
-    mC_Brush.color = mi_Background == 1 ? 0x00FF00u : 0x00FFFFu;
+    // Painting shows the state; it never changes what the file keeps: the
+    // light's colour and the series' width are the picture's, not stored.
+    const unsigned background = mfui_BackgroundColor();
     if (!p)
         return;
     p->save();
@@ -87,10 +92,9 @@ void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
         const DocRect& v = dc.visibleRect;
         mb_Visible = (n.right > v.left && n.left < v.right && n.bottom > v.top && n.top < v.bottom) ? 1 : 0;
     }
-    const int width = mfi_Series() == 1 ? kWidth2 : kWidth1;
-    mC_SavedRect.right = mC_SavedRect.left + width;
+    const int width = mfi_LcdWidth();
     mC_Rect.right = mC_Rect.left + width;
-    const QColor fill = mfC_ColorFromRef(mC_Brush.color);
+    const QColor fill = mfC_ColorFromRef(background);
     const int w = std::max(1, mC_Pen.widthX);
     QPen frame(mfC_ColorFromRef(mC_Pen.color), w);
     frame.setJoinStyle(Qt::MiterJoin);
@@ -98,9 +102,16 @@ void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
     p->setBrush(fill);
     const double inset = w / 2.0;
     p->drawRect(QRectF(mC_Rect.left + inset, mC_Rect.top + inset, width - w, kHeight - w));
-    mf_DrawCells(p, mfC_GetLCDText());
+    mf_DrawCells(p, fill, mfC_GetLCDText());
     mf_UpdateNavigation(p);
     p->restore();
+}
+
+DocRect CZNTSpecLCDImg::mfC_LcdArea() const
+{
+    DocRect area = mC_SavedRect;
+    area.right = area.left + mfi_LcdWidth();
+    return area;
 }
 
 const QFont& CZNTSpecLCDImg::mfC_LcdFont()
@@ -108,11 +119,10 @@ const QFont& CZNTSpecLCDImg::mfC_LcdFont()
     return CZNTLabelText::mfC_LcdFont(16);
 }
 
-void CZNTSpecLCDImg::mf_DrawCells(QPainter* p, const QByteArray& text) const
+void CZNTSpecLCDImg::mf_DrawCells(QPainter* p, const QColor& fill, const QByteArray& text) const
 {
     const int columns = mfi_Columns();
     p->setFont(mfC_LcdFont());
-    const QColor fill = mfC_ColorFromRef(mC_Brush.color);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < columns; ++c) {
             const int x = mC_Rect.left + 9 + 18 * c, y = mC_Rect.top + 5 + 18 * r;

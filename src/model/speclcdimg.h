@@ -42,6 +42,12 @@ public:
 
     // Columns of a row: 10 for the first controller series, 12 for the second.
     int mfi_Columns() const { return mfi_Series() == 1 ? 12 : 10; }
+    int mfi_LcdWidth() const { return mfi_Series() == 1 ? kWidth2 : kWidth1; }
+    // The LCD area as shown: the saved rectangle as wide as the series'
+    // LCD. A file may keep another width; it is shown, not put right.
+    DocRect mfC_LcdArea() const;
+    // Green while the light is off (the flag 1), yellow while it is on.
+    unsigned mfui_BackgroundColor() const { return mi_Background == 1 ? 0x00FF00u : 0x00FFFFu; }
     // The LCD's font: one face for the Cyrillic code page, one for others.
     static const QFont& mfC_LcdFont();
 
@@ -80,7 +86,7 @@ private:
     // The LCD area follows the picture wherever it was moved (arrow keys,
     // undo, alignment move only the position).
     void mf_FollowPosition();
-    void mf_DrawCells(QPainter* p, const QByteArray& text) const;
+    void mf_DrawCells(QPainter* p, const QColor& fill, const QByteArray& text) const;
     CFBDDoc* mfpC_Fbd() const;
     // The control displays of the program and the first screen.
     int mfi_CountScreens(int& firstCDP) const;

@@ -92,7 +92,7 @@ void CZNTSpecLCDImg::mf_LoadStartCDP()
 
 void CZNTSpecLCDImg::mf_UpdateNavigation(QPainter* p)
 {
-    const DocRect area = mC_SavedRect;
+    const DocRect area = mfC_LcdArea();
     mC_KeyStripRect = DocRect(0, 0, 0, 0);
     if (mfi_Series() != 1) {
         mi_StartLoaded = 0;
@@ -144,7 +144,7 @@ void CZNTSpecLCDImg::mf_Reset()
 {
     mi_StartLoaded = 0;
     mC_KeyStripRect = DocRect(0, 0, 0, 0);
-    mC_Rect = mC_SavedRect;
+    mC_Rect = mfC_LcdArea();
     {
         std::lock_guard lock(mC_TextLock);
         mC_Text.clear();

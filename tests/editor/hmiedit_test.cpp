@@ -133,6 +133,49 @@ TEST_F(HmiEdit, ArrowMovesStopSeventeenUnitsInsideTheSheet)
     EXPECT_EQ(gate->mfC_GetIconRect().bottom, base().bottom - 17);
 }
 
+// Each arrow key press is one step Undo takes back, whatever came before;
+// an object the edge held where it was stays there.
+TEST_F(HmiEdit, AnArrowKeyMoveIsOneUndoStep)
+{
+    CZNTDrawObj* held = drawShape(cmd::DrawRect, QPoint(base().left + 18, 60), QPoint(base().left + 58, 100));
+    CZNTDrawObj* free = drawShape(cmd::DrawOval, QPoint(200, 60), QPoint(240, 100));
+    ASSERT_TRUE(held && free);
+    hview()->mfi_SelectObj(held, false);
+    hkey(Qt::Key_Left);
+    ASSERT_EQ(held->mfC_GetRect().left, base().left + 17);
+    hview()->mfi_SelectObj(free, true);
+    hkey(Qt::Key_Up);
+    hkey(Qt::Key_Left); // the edge holds the rectangle
+    const DocRect heldAt = held->mfC_GetRect();
+    ASSERT_EQ(heldAt.top, 59);
+    ASSERT_EQ(free->mfC_GetRect(), DocRect(199, 59, 239, 99));
+    hmi()->SetModifiedFlag(false);
+
+    command(cmd::EditUndo);
+    EXPECT_EQ(free->mfC_GetRect(), DocRect(200, 59, 240, 99)) << "the last key's step";
+    EXPECT_EQ(held->mfC_GetRect(), heldAt);
+    EXPECT_TRUE(hmi()->IsModified());
+    command(cmd::EditRedo);
+    EXPECT_EQ(free->mfC_GetRect(), DocRect(199, 59, 239, 99));
+    EXPECT_EQ(held->mfC_GetRect(), heldAt);
+    command(cmd::EditUndo);
+    command(cmd::EditUndo);
+    EXPECT_EQ(free->mfC_GetRect(), DocRect(200, 59, 240, 99)) << "the store holds one step";
+    EXPECT_EQ(held->mfC_GetRect(), heldAt);
+
+    // A block comes back with its icon, as a shape does.
+    arm(20401); // OR
+    hclick(QPoint(300, 160));
+    ASSERT_EQ(hmi()->mC_SignalItems.GetCount(), 1);
+    CZNTBlockItem* gate = hmi()->mC_SignalItems.begin()->value;
+    const DocRect icon = gate->mfC_GetIconRect();
+    hview()->mfi_SelectObj(gate, false);
+    hkey(Qt::Key_Down);
+    ASSERT_EQ(gate->mfC_GetIconRect().top, icon.top + 1);
+    command(cmd::EditUndo);
+    EXPECT_EQ(gate->mfC_GetIconRect(), icon);
+}
+
 // Lining blocks up on the schematic: a block refused as too near the edge
 // is one whose icon would come within 14 units of it.
 TEST_F(HmiEdit, AlignedBlocksKeepTheirIconsInsideTheSheet)

@@ -4,6 +4,7 @@
 #include "common/savereopen.h"
 
 #include "appstate/commandids.h"
+#include "model/programfile.h"
 #include "model/speclcdimg.h"
 
 class HmiLcd : public HmiShell {};
@@ -13,7 +14,8 @@ TEST_F(HmiLcd, ASecondPictureIsRefusedWithANotice)
     command(cmd::InsertLcdImage);
     CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(lcd);
-    EXPECT_EQ(lcd->mfC_GetRect(), DocRect(10, 10, 200, 92));
+    // As wide as the second series' LCD, the controller's.
+    EXPECT_EQ(lcd->mfC_GetRect(), DocRect(10, 10, 10 + CZNTSpecLCDImg::kWidth2, 92));
     command(cmd::InsertLcdImage);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 1);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13213});
@@ -27,8 +29,8 @@ TEST_F(HmiLcd, APressNeverResizesThePictureAndADragMovesIt)
     hclick(QPoint(100, 50));
     ASSERT_TRUE(hview()->IsSelected(lcd));
     // On its corner handle: it moves as a whole.
-    hdrag(QPoint(200, 92), QPoint(230, 112));
-    EXPECT_EQ(lcd->mfC_GetRect(), DocRect(40, 30, 230, 112));
+    hdrag(QPoint(236, 92), QPoint(266, 112));
+    EXPECT_EQ(lcd->mfC_GetRect(), DocRect(40, 30, 266, 112));
     EXPECT_EQ(lcd->mfC_GetSavedRect(), lcd->mfC_GetRect());
 }
 
@@ -55,6 +57,34 @@ TEST_F(HmiLcd, PaintingLeavesTheProgramUnmodifiedAndSavingKeepsTheLcdArea)
     ASSERT_TRUE(read);
     EXPECT_EQ(read->mfC_GetRect(), area);
     EXPECT_EQ(read->mi_Background, 1);
+}
+
+// A picture as an earlier save may have left it (the first series' width,
+// filled as the light was on): shown, it is as wide as its series and as
+// green as the light now is, and saving it then writes what saving it
+// unseen does.
+TEST_F(HmiLcd, ShowingTheProgramChangesNothingItsFileKeeps)
+{
+    command(cmd::InsertLcdImage);
+    CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(lcd);
+    const DocRect area(10, 10, 10 + CZNTSpecLCDImg::kWidth1, 92);
+    lcd->mC_SavedRect = area;
+    lcd->mf_SetRect(area);
+    lcd->mf_SetFillColor(0x00FFFF);
+    ASSERT_TRUE(SaveCloseAndReopen(shell, home.path() + "/lcd.kal"));
+    lcd = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(lcd);
+    const QByteArray unseen = CZNTProgramFile::mfC_WriteContents(*hmi());
+    QImage image(hport()->size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    hview()->mf_Render(painter, image.rect());
+    EXPECT_EQ(lcd->mfC_GetRect().Width(), CZNTSpecLCDImg::kWidth2);
+    EXPECT_EQ(image.pixel(hclient(QPoint(24, 24))), qRgb(0, 255, 0));
+    EXPECT_FALSE(hmi()->IsModified());
+    EXPECT_EQ(lcd->mfC_GetSavedRect(), area);
+    EXPECT_EQ(lcd->mfui_GetFillColor(), 0x00FFFFu);
+    EXPECT_TRUE(CZNTProgramFile::mfC_WriteContents(*hmi()) == unseen);
 }
 
 TEST_F(HmiLcd, TextPastTheLastCellIsNotShown)

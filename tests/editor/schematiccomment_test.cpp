@@ -2,10 +2,15 @@
 // the point of the right click, kept off the drawing's edges.
 #include "contextshell.h"
 #include "hmishell.h"
+#include "scriptedviewdialogs.h"
 
 #include "appstate/commandids.h"
 #include "editor/undobuffer.h"
 #include "model/comment.h"
+#include "model/programfile.h"
+
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -35,6 +40,33 @@ TEST_F(SchematicComment, TheContextMenuPutsItAtThePointOffTheTopEdge)
     EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     EXPECT_TRUE(hmi()->IsModified());
     EXPECT_TRUE(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo());
+}
+
+// A comment is shown on white; a fill colour given to it stays what the
+// file keeps, shown or not.
+TEST_F(SchematicComment, ShowingACommentLeavesTheFillItKeeps)
+{
+    const DocRect b = base();
+    contextCommandAt({b.left + 60, b.top + 40}, cmd::Comment);
+    ASSERT_EQ(hmi()->mf_GetCommentMap().GetCount(), 1);
+    CZNTComment* c = hmi()->mf_GetCommentMap().begin()->value;
+    ScriptedViewDialogs dialogs(shell.mfr_Services());
+    dialogs.color = [](unsigned& color) {
+        color = 0x000000FF;
+        return true;
+    };
+    hview()->mfi_SelectObj(c, false);
+    command(cmd::BrushColor);
+    ASSERT_EQ(c->mfui_GetFillColor(), 0x000000FFu);
+    hmi()->SetModifiedFlag(false);
+    const QByteArray unseen = CZNTProgramFile::mfC_WriteContents(*hmi());
+    QImage image(hport()->size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    hview()->mf_Render(painter, image.rect());
+    EXPECT_EQ(image.pixel(hclient({b.left + 150, b.top + 65})), qRgb(255, 255, 255));
+    EXPECT_EQ(c->mfui_GetFillColor(), 0x000000FFu);
+    EXPECT_FALSE(hmi()->IsModified());
+    EXPECT_TRUE(CZNTProgramFile::mfC_WriteContents(*hmi()) == unseen);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "blocks/logic/delay.h"
 #include "editor/undobuffer.h"
 #include "model/fbdbaserect.h"
+#include "model/shape.h"
 #include "programdump.h"
 
 #include <QLineEdit>
@@ -179,11 +180,18 @@ TEST_F(UndoEmptied, WhatChangesNothingLeavesTheLastStepToUndo)
     }
 }
 
-// The schematic's own changes: a shape's pen width and the picture's colour.
+// The schematic's own changes: a shape's pen width and colours and the
+// picture's colour. Each marks the program, so closing asks to save it.
 class SchematicUndoEmptied : public WithViewDialogs<HmiShell> {};
 
-TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
+TEST_F(SchematicUndoEmptied, APenWidthAColourOrTheBaseColourEmptiesTheStore)
 {
+    const auto pick = [this](unsigned color) {
+        dialogs->color = [color](unsigned& c) {
+            c = color;
+            return true;
+        };
+    };
     const struct {
         const char* name;
         std::function<void()> make;
@@ -191,11 +199,28 @@ TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
         {"the selected shape's pen width", [&] { command(cmd::PenThick); }},
         {"the picture's colour",
          [&] {
-             dialogs->color = [](unsigned& c) {
-                 c = 0x00102030;
-                 return true;
-             };
+             pick(0x00102030);
              command(cmd::SchematicBaseRectColor);
+         }},
+        {"the selected shape's line colour",
+         [&] {
+             pick(0x000000FF);
+             command(cmd::LineColor);
+         }},
+        {"the selected shape's fill colour",
+         [&] {
+             pick(0x0000FF00);
+             command(cmd::BrushColor);
+         }},
+        // The colour new shapes get stays; the shape, read from a file, had
+        // another.
+        {"a line colour the window already had, new to the shape",
+         [&] {
+             for (CZNTDrawObj* obj : hview()->mfC_Selection())
+                 static_cast<CZNTShape*>(obj)->mf_SetLineColor(0x00808080);
+             hmi()->SetModifiedFlag(false);
+             pick(0x000000FF);
+             command(cmd::LineColor);
          }},
     };
     for (const auto& c : changes) {
@@ -203,7 +228,9 @@ TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
         ASSERT_TRUE(shape) << c.name;
         ASSERT_TRUE(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo()) << c.name;
         hclick(QPoint(40, 60)); // selects it on its edge: no move
+        hmi()->SetModifiedFlag(false);
         c.make();
+        EXPECT_TRUE(hmi()->IsModified()) << c.name;
         EXPECT_FALSE(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo()) << c.name;
         command(kal::app::cmd::EditUndo);
         EXPECT_EQ(hmi()->mC_Shapes.GetCount(), int(&c - changes) + 1) << c.name << ": the drawing was undone";
