@@ -45,7 +45,7 @@ bool setBlockPicture(const CZNTDoc* program, QToolButton* button, const QByteArr
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     if (!CZNTDoc::mfb_DrawUserOrSystemIcon(program, &p, name, at, 0)
-        && !(builtIn && CZNTSystemIcons::mfb_DrawSystemIcon(&p, name, 0, CZNTDoc::mfi_GetIconSet(), at)))
+        && !(builtIn && CZNTSystemIcons::mfb_DrawSystemIcon(&p, name, 0, CZNTDoc::mfi_IconSetOf(program), at)))
         return false;
     button->setIcon(QIcon(pm));
     return true;
@@ -447,8 +447,8 @@ void CMainFrame::mf_LoadUserFuncs(int series)
             mC_UserFuncButtons.push_back(mf_MakePaletteButton(c.mp_UserFuncPalette, ZNTPaletteShape::Function, slot++,
                                                               item.mw_CommandId, mf_UserFuncPicture(item.mC_Name)));
     }
-    if (!cat.mC_Items.empty())
-        CZNTDoc::mw_NextCommandId = cat.mC_Items.back().mw_CommandId;
+    if (program && !cat.mC_Items.empty())
+        program->mfr_ProgramData().mw_NextCommandId = cat.mC_Items.back().mw_CommandId;
     CZNTDoc::mi_UserFuncCount = cat.mi_PresentCount();
     CZNTDoc::mi_UserFuncBarFirst = mfi_UserFuncFirstAfterLoad(cat.mi_PresentCount(), mb_ScrollToEnd != 0);
     mb_ScrollToEnd = 1;

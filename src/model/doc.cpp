@@ -47,8 +47,6 @@ QString untitledName()
 CZNTDoc::CZNTDoc() : mp_OwnGrid(std::make_unique<CZNTGrid>())
 {
     mi_ZoomIndex = 2;
-    mw_NextCommandId = 20500;
-    mi_IconSet = 2;
     mf_ReadFontSettings();
     // The signal and function pages are laid out for the program's series
     // when it comes in front.
@@ -61,9 +59,7 @@ CZNTDoc::CZNTDoc() : mp_OwnGrid(std::make_unique<CZNTGrid>())
 }
 
 ZNTProgramDataAside::ZNTProgramDataAside()
-    : mi_IconSet(CZNTDoc::mi_IconSet),
-      mw_NextCommandId(CZNTDoc::mw_NextCommandId),
-      mi_Bars{CZNTDoc::mi_FuncBarFirst,  CZNTDoc::mi_FuncBarLast,     CZNTDoc::mi_InputBarFirst,
+    : mi_Bars{CZNTDoc::mi_FuncBarFirst,  CZNTDoc::mi_FuncBarLast,     CZNTDoc::mi_InputBarFirst,
               CZNTDoc::mi_InputBarLast,  CZNTDoc::mi_OutputBarFirst,  CZNTDoc::mi_OutputBarLast,
               CZNTDoc::mi_UserFuncBarFirst, CZNTDoc::mi_UserFuncCount}
 {
@@ -71,8 +67,6 @@ ZNTProgramDataAside::ZNTProgramDataAside()
 
 ZNTProgramDataAside::~ZNTProgramDataAside()
 {
-    CZNTDoc::mi_IconSet = mi_IconSet;
-    CZNTDoc::mw_NextCommandId = mw_NextCommandId;
     int* bars[8] = {&CZNTDoc::mi_FuncBarFirst,  &CZNTDoc::mi_FuncBarLast,    &CZNTDoc::mi_InputBarFirst,
                     &CZNTDoc::mi_InputBarLast,  &CZNTDoc::mi_OutputBarFirst, &CZNTDoc::mi_OutputBarLast,
                     &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount};
@@ -391,12 +385,12 @@ bool CZNTDoc::mfb_DrawUserOrSystemIcon(const CZNTDoc* program, QPainter* painter
                 || (ms_SystemIconPainter && ms_SystemIconPainter(painter, "UserFunc", state, 0, pos, size));
         if (icon->mfi_GetKind() != 2)
             return user(icon, state) || system(3);
-        if (mi_IconSet == 2 && user(icon, state))
+        if (program->mfi_GetIconSet() == 2 && user(icon, state))
             return true;
-        if (mi_IconSet == 3 && user(icon, state + 2))
+        if (program->mfi_GetIconSet() == 3 && user(icon, state + 2))
             return true;
     }
-    return system(mi_IconSet);
+    return system(mfi_IconSetOf(program));
 }
 
 bool CZNTDoc::mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, bool printing) const
@@ -774,7 +768,8 @@ void CZNTDoc::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {
         ar << mC_FontName << qint32(mi_FontSize) << qint32(mi_FontWeight) << qint32(mb_FontItalic);
-        ar << mC_FileTag << qint32(mfr_ProgramData().mi_NextUserFuncId) << qint32(mi_IconSet);
+        ar << mC_FileTag << qint32(mfr_ProgramData().mi_NextUserFuncId)
+           << qint32(mfr_ProgramData().mi_IconSet);
         mfr_ProgramData().mC_UserIcons.Serialize(ar);
         mfr_ProgramData().mC_AccUSigList.Serialize(ar);
         mfr_ProgramData().mC_SummerTime.Serialize(ar);
@@ -791,7 +786,7 @@ void CZNTDoc::Serialize(Archive& ar)
     mi_FontWeight = weight;
     mb_FontItalic = italic;
     mfr_ProgramData().mi_NextUserFuncId = nextUserFunc;
-    mi_IconSet = iconSet;
+    mfr_ProgramData().mi_IconSet = iconSet;
     mf_ReadUserIconsAndSignals(ar);
     mfr_ProgramData().mC_SummerTime.Serialize(ar);
 }
@@ -809,7 +804,7 @@ void CZNTDoc::mf_ReadUserIconsAndSignals(Archive& ar)
 void CZNTDoc::Serialize101(Archive& ar)
 {
     if (ar.IsStoring()) {
-        ar << mC_FileTag << qint32(mi_IconSet);
+        ar << mC_FileTag << qint32(mfr_ProgramData().mi_IconSet);
         mfr_ProgramData().mC_UserIcons.Serialize(ar);
         mfr_ProgramData().mC_AccUSigList.Serialize(ar);
         mfr_ProgramData().mC_SummerTime.Serialize(ar);
@@ -821,7 +816,7 @@ void CZNTDoc::Serialize101(Archive& ar)
     if (tag != mC_FileTag)
         throw ArchiveError(ArchiveError::BadIndex);
     ar >> iconSet;
-    mi_IconSet = iconSet;
+    mfr_ProgramData().mi_IconSet = iconSet;
     mf_ReadUserIconsAndSignals(ar);
     mfr_ProgramData().mC_SummerTime.Serialize(ar);
 }
@@ -1178,13 +1173,14 @@ bool CZNTDoc::mfb_PrintIcon(const CZNTDoc* program, QPainter* painter, const QBy
         if (icon->mfi_GetKind() != 2 && icon->mfb_Draw(painter, pos.x(), pos.y(), 0))
             return true;
         if (icon->mfi_GetKind() == 2) {
-            if (mi_IconSet == 2 && icon->mfb_HasState(0) && icon->mfb_Draw(painter, pos.x(), pos.y(), 0))
+            const int iconSet = program->mfi_GetIconSet();
+            if (iconSet == 2 && icon->mfb_HasState(0) && icon->mfb_Draw(painter, pos.x(), pos.y(), 0))
                 return true;
-            if (mi_IconSet == 3 && icon->mfb_HasState(2) && icon->mfb_Draw(painter, pos.x(), pos.y(), 2))
+            if (iconSet == 3 && icon->mfb_HasState(2) && icon->mfb_Draw(painter, pos.x(), pos.y(), 2))
                 return true;
         }
     }
-    return ms_SystemIconPainter && ms_SystemIconPainter(painter, name, 0, mi_IconSet, pos, QSize());
+    return ms_SystemIconPainter && ms_SystemIconPainter(painter, name, 0, mfi_IconSetOf(program), pos, QSize());
 }
 
 void CZNTDoc::mf_RebuildUserSigButtons()
@@ -1193,7 +1189,7 @@ void CZNTDoc::mf_RebuildUserSigButtons()
     if (ids.empty())
         return;
     const quint16 highest = *std::max_element(ids.begin(), ids.end());
-    mw_NextCommandId = highest;
+    mfr_ProgramData().mw_NextCommandId = highest;
     CZNTDocHost* host = mfp_DocHost();
     for (int id = 20500; id <= highest; ++id) {
         CZNTAccUSigInfo* info = mfpC_GetAccUSigInfo(quint16(id));

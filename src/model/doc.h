@@ -200,8 +200,13 @@ public:
     }
 
     // ---- program-wide operations
-    static void mf_SetIconSet(int set) { mi_IconSet = set; }
-    static int mfi_GetIconSet() { return mi_IconSet; }
+    void mf_SetIconSet(int set) { mfr_ProgramData().mi_IconSet = set; }
+    int mfi_GetIconSet() const { return mfr_ProgramData().mi_IconSet; }
+    // The icon set of `program`, or a new program's without one.
+    static int mfi_IconSetOf(const CZNTDoc* program)
+    {
+        return program ? program->mfi_GetIconSet() : CZNTProgramData::kDefaultIconSet;
+    }
     // The program's user icons and palette-button registry.
     bool mfb_AddUserIcon(const QByteArray& name, CZNTUserIconBase* icon);
     CZNTUserIconBase* mfpC_GetUserIcon(const QByteArray& name) const;
@@ -329,8 +334,6 @@ public:
     int mb_IdError = 0;
 
     // ---- program-wide data
-    static inline int mi_IconSet = 2;
-    static inline quint16 mw_NextCommandId = 20500;
     static inline const QByteArray mC_FileTag = QByteArrayLiteral("MORVIK");
     static inline QByteArray mC_FontName = QByteArrayLiteral("Times New Roman CYR");
     static inline int mi_FontSize = 12;
@@ -380,8 +383,7 @@ private:
 
 // A document made only to read something into (a scratch document) resets
 // the program-wide settings when it is made. While one of these lives, the
-// open program's icon set, command counter and palette ranges are kept
-// aside and come back after.
+// open program's palette ranges are kept aside and come back after.
 class ZNTProgramDataAside {
 public:
     ZNTProgramDataAside();
@@ -390,8 +392,6 @@ public:
     ZNTProgramDataAside& operator=(const ZNTProgramDataAside&) = delete;
 
 private:
-    int mi_IconSet;
-    quint16 mw_NextCommandId;
     int mi_Bars[8];
 };
 

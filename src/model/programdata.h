@@ -38,6 +38,16 @@ struct CZNTProgramData {
     kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
     kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
 
+    // ---- what the program keeps of its own beside the above
+    // The function icon set the program is drawn with: 0 built-in technical,
+    // 1 built-in shaped, 2 user technical, 3 user shaped, 4 the controller's
+    // display pictures. Saved with the program.
+    static constexpr int kDefaultIconSet = 2;
+    int mi_IconSet = kDefaultIconSet;
+    // The command id last handed to a palette button of the program's user
+    // signals and registered functions.
+    quint16 mw_NextCommandId = 20500;
+
     // What a stream the program writes or takes in outside its file (a
     // clipboard, a record copied through its bytes) starts from.
     kal::platform::ArchiveFormat mfo_Format() const { return {mi_FileVersion, mi_AppVersion, false}; }

@@ -11,7 +11,7 @@
 class StateGuard : public AppStateGuard {
 public:
     StateGuard()
-        : m_Ints(ints()), m_FontName(CZNTDoc::mC_FontName), m_CommandId(CZNTDoc::mw_NextCommandId),
+        : m_Ints(ints()), m_FontName(CZNTDoc::mC_FontName),
           m_IconPainter(CZNTDoc::ms_SystemIconPainter)
     {
         for (auto* value : m_Ints)
@@ -22,14 +22,13 @@ public:
         for (size_t i = 0; i < m_Ints.size(); ++i)
             *m_Ints[i] = m_SavedInts[i];
         CZNTDoc::mC_FontName = m_FontName;
-        CZNTDoc::mw_NextCommandId = m_CommandId;
         CZNTDoc::ms_SystemIconPainter = m_IconPainter;
     }
 
 private:
     static std::vector<int*> ints()
     {
-        return {&CZNTDoc::mi_IconSet,        &CZNTDoc::mi_FontSize,        &CZNTDoc::mi_FontWeight,
+        return {&CZNTDoc::mi_FontSize,        &CZNTDoc::mi_FontWeight,
                 &CZNTDoc::mb_FontItalic,     &CZNTDoc::mi_FuncBarFirst,    &CZNTDoc::mi_FuncBarLast,
                 &CZNTDoc::mi_InputBarFirst,  &CZNTDoc::mi_InputBarLast,    &CZNTDoc::mi_OutputBarFirst,
                 &CZNTDoc::mi_OutputBarLast,  &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount,
@@ -39,6 +38,5 @@ private:
     std::vector<int*> m_Ints;
     std::vector<int> m_SavedInts;
     QByteArray m_FontName;
-    quint16 m_CommandId;
     decltype(CZNTDoc::ms_SystemIconPainter) m_IconPainter;
 };

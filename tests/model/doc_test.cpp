@@ -448,7 +448,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
         EXPECT_EQ(bytes.toHex(' '), sharedDataBytes(version).toHex(' '));
 
         doc.mfpC_GetAccUSigList()->deleteAll();
-        CZNTDoc::mi_IconSet = 0;
+        doc.mf_SetIconSet(0);
         doc.mfpC_GetSummerTime()->mi_ChangeHour = 3;
         loadBytes(bytes, [&](Archive& ar) {
             if (version == 101)
@@ -456,7 +456,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
             else
                 doc.Serialize(ar);
         });
-        EXPECT_EQ(CZNTDoc::mi_IconSet, 2);
+        EXPECT_EQ(doc.mfi_GetIconSet(), 2);
         ASSERT_NE(doc.mfpC_GetAccUSigInfo(20500), nullptr);
         EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20500)->mC_Name, QByteArray("Valve"));
         EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20500)->mi_Flag, 1);
@@ -507,7 +507,7 @@ TEST(DocPalette, UserSignalButtonsAfterLoading)
     doc.mfb_AddAccUSigInfo(20501, 0, 1, "Level");
     doc.mfb_AddAccUSigInfo(20502, 3, 1, "Mixer"); // a user function: not a signal button
     doc.mf_RebuildUserSigButtons();
-    EXPECT_EQ(CZNTDoc::mw_NextCommandId, 20503);
+    EXPECT_EQ(doc.mfr_ProgramData().mw_NextCommandId, 20503);
     EXPECT_EQ(host.appended, (QStringList{"0 20501 Level", "1 20503 Lamp"}));
     EXPECT_EQ(CZNTDoc::mi_InputBarLast, 28);
     EXPECT_EQ(CZNTDoc::mi_OutputBarLast, 13);
@@ -625,11 +625,11 @@ TEST(DocIcons, DrawingPrefersUserPicturesAndLabelsTheState)
     image.fill(Qt::white);
     QPainter painter(&image);
 
-    CZNTDoc::mi_IconSet = 2;
+    doc.mf_SetIconSet(2);
     EXPECT_TRUE(doc.mfb_DrawIcon(&painter, "DELAY", QPoint(0, 0), 1));
     EXPECT_EQ(function->drawn, std::vector<int>{1});
     EXPECT_TRUE(system.empty());
-    CZNTDoc::mi_IconSet = 3; // shaped pictures 2 and 3 are missing: the built-in one
+    doc.mf_SetIconSet(3); // shaped pictures 2 and 3 are missing: the built-in one
     EXPECT_TRUE(doc.mfb_DrawIcon(&painter, "DELAY", QPoint(0, 0), 1));
     ASSERT_EQ(system.size(), 1u);
     EXPECT_EQ(system[0], std::make_tuple(QByteArray("DELAY"), 1, 3));

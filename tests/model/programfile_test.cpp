@@ -337,7 +337,7 @@ TEST_F(ProgramFile, ContentsOfAMinimalProgramByteForByte)
     dword(CZNTDoc::mb_FontItalic);
     string("MORVIK");
     dword(program.mp_Fbd->mfr_ProgramData().mi_NextUserFuncId);
-    dword(CZNTDoc::mi_IconSet);
+    dword(program.mp_Fbd->mfi_GetIconSet());
     expected.append("\0\0\0\0", 4); // no user icons, no palette buttons
     ASSERT_GE(contents.size(), expected.size());
     EXPECT_EQ(contents.left(expected.size()), expected);
