@@ -47,7 +47,7 @@ QString untitledName()
 CZNTDoc::CZNTDoc() : mp_OwnGrid(std::make_unique<CZNTGrid>())
 {
     mi_ZoomIndex = 2;
-    mf_ReadFontSettings();
+    mf_ReadFontSettings(mC_OwnData.mC_Font);
     // The signal and function pages are laid out for the program's series
     // when it comes in front.
     mi_UserFuncBarFirst = 0;
@@ -767,7 +767,8 @@ int CZNTDoc::mfi_MoveUserFuncIdDown(int target)
 void CZNTDoc::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {
-        ar << mC_FontName << qint32(mi_FontSize) << qint32(mi_FontWeight) << qint32(mb_FontItalic);
+        const ZNTFontInfo& font = mfr_Font();
+        ar << font.mC_FaceName << qint32(font.mi_Size) << qint32(font.mi_Weight) << qint32(font.mb_Italic);
         ar << mC_FileTag << qint32(mfr_ProgramData().mi_NextUserFuncId)
            << qint32(mfr_ProgramData().mi_IconSet);
         mfr_ProgramData().mC_UserIcons.Serialize(ar);
@@ -781,10 +782,7 @@ void CZNTDoc::Serialize(Archive& ar)
     if (tag != mC_FileTag)
         throw ArchiveError(ArchiveError::BadIndex);
     ar >> nextUserFunc >> iconSet;
-    mC_FontName = face;
-    mi_FontSize = size;
-    mi_FontWeight = weight;
-    mb_FontItalic = italic;
+    mfr_Font() = ZNTFontInfo{face, size, weight, italic};
     mfr_ProgramData().mi_NextUserFuncId = nextUserFunc;
     mfr_ProgramData().mi_IconSet = iconSet;
     mf_ReadUserIconsAndSignals(ar);
@@ -1137,32 +1135,30 @@ void CZNTDoc::mf_ShowBarPage(int& first, int step)
 
 // ---------------------------------------------------------------- font
 
-void CZNTDoc::mf_ReadFontSettings()
+void CZNTDoc::mf_ReadFontSettings(ZNTFontInfo& font)
 {
     using kal::model::CZNTSettings;
-    mC_FontName = CZNTSettings::mfC_ReadString("FontName", 20, QByteArrayLiteral("Times New Roman CYR"));
-    mi_FontSize = CZNTSettings::mfi_ReadInt("FontSize", 12);
-    mi_FontWeight = CZNTSettings::mfi_ReadInt("FontWeight", 400);
-    mb_FontItalic = CZNTSettings::mfi_ReadInt("FontItalic", 0);
+    const ZNTFontInfo fallback;
+    font.mC_FaceName = CZNTSettings::mfC_ReadString("FontName", 20, fallback.mC_FaceName);
+    font.mi_Size = CZNTSettings::mfi_ReadInt("FontSize", fallback.mi_Size);
+    font.mi_Weight = CZNTSettings::mfi_ReadInt("FontWeight", fallback.mi_Weight);
+    font.mb_Italic = CZNTSettings::mfi_ReadInt("FontItalic", fallback.mb_Italic);
 }
 
-void CZNTDoc::mf_WriteFontSettings()
+void CZNTDoc::mf_WriteFontSettings(const ZNTFontInfo& font)
 {
     using kal::model::CZNTSettings;
     const kal::platform::SettingsBatch settings; // the four values, one write
-    CZNTSettings::mf_WriteString("FontName", mC_FontName);
-    CZNTSettings::mf_WriteInt("FontSize", mi_FontSize);
-    CZNTSettings::mf_WriteInt("FontWeight", mi_FontWeight);
-    CZNTSettings::mf_WriteInt("FontItalic", mb_FontItalic);
+    CZNTSettings::mf_WriteString("FontName", font.mC_FaceName);
+    CZNTSettings::mf_WriteInt("FontSize", font.mi_Size);
+    CZNTSettings::mf_WriteInt("FontWeight", font.mi_Weight);
+    CZNTSettings::mf_WriteInt("FontItalic", font.mb_Italic);
 }
 
-int CZNTDoc::mfi_GetFontInfo(ZNTFontInfo& info)
+const ZNTFontInfo& CZNTDoc::mfr_FontOf(const CZNTDoc* program)
 {
-    info.mC_FaceName = mC_FontName;
-    info.mi_Size = mi_FontSize;
-    info.mi_Weight = mi_FontWeight;
-    info.mb_Italic = mb_FontItalic;
-    return mi_FontSize;
+    static const ZNTFontInfo none;
+    return program ? program->mfr_ProgramData().mC_Font : none;
 }
 
 // ---------------------------------------------------------------- more services

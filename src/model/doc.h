@@ -39,14 +39,6 @@ class QPainter;
 
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>;
 
-// Display font of the program.
-struct ZNTFontInfo {
-    QByteArray mC_FaceName;
-    int mi_Size = 12;
-    int mi_Weight = 400;
-    int mb_Italic = 0;
-};
-
 class CZNTDoc : public kal::platform::Object {
     KAL_DECLARE_DYNAMIC(CZNTDoc)
 public:
@@ -285,9 +277,13 @@ public:
     static void mf_ConvertToMinAndSecs(unsigned& minutes, unsigned& seconds, unsigned& tenths, unsigned value);
     static QString mfC_FormatString(unsigned minutes, unsigned seconds, unsigned tenths);
     static QString mfC_GetFuncBarName(int paletteId);
-    static void mf_ReadFontSettings();
-    static void mf_WriteFontSettings();
-    static int mfi_GetFontInfo(ZNTFontInfo& info);
+    // The default display font of new programs, in the settings.
+    static void mf_ReadFontSettings(ZNTFontInfo& font);
+    static void mf_WriteFontSettings(const ZNTFontInfo& font);
+    // The program's display font; without a program, a new one's before the
+    // settings are read.
+    ZNTFontInfo& mfr_Font() { return mfr_ProgramData().mC_Font; }
+    static const ZNTFontInfo& mfr_FontOf(const CZNTDoc* program);
     // Each page from its first button, with the buttons of the series
     // (0 or 1); the last button's index.
     static int mfi_ResetFuncBarRange(int series);
@@ -335,10 +331,6 @@ public:
 
     // ---- program-wide data
     static inline const QByteArray mC_FileTag = QByteArrayLiteral("MORVIK");
-    static inline QByteArray mC_FontName = QByteArrayLiteral("Times New Roman CYR");
-    static inline int mi_FontSize = 12;
-    static inline int mi_FontWeight = 400;
-    static inline int mb_FontItalic = 0;
     static inline QDateTime mC_CurrentTime;
     static inline int mi_FuncBarFirst = 0, mi_FuncBarLast = 15;
     static inline int mi_InputBarFirst = 0, mi_InputBarLast = 27;

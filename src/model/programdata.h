@@ -10,6 +10,16 @@
 #include "platform/archiveformat.h"
 #include "platform/objectmap.h"
 
+#include <QByteArray>
+
+// Display font of a program: face (code page 1251), size, weight, italic.
+struct ZNTFontInfo {
+    QByteArray mC_FaceName = QByteArrayLiteral("Times New Roman CYR");
+    int mi_Size = 12;
+    int mi_Weight = 400;
+    int mb_Italic = 0;
+};
+
 struct CZNTProgramData {
     CZNTProgramData() = default;
     // The maps own what they hold: a program's icons and entries go with it.
@@ -47,6 +57,9 @@ struct CZNTProgramData {
     // The command id last handed to a palette button of the program's user
     // signals and registered functions.
     quint16 mw_NextCommandId = 20500;
+    // The font the program's texts are drawn with; a new program takes the
+    // default from the settings. Saved with the program.
+    ZNTFontInfo mC_Font;
 
     // What a stream the program writes or takes in outside its file (a
     // clipboard, a record copied through its bytes) starts from.

@@ -219,24 +219,6 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
     return program;
 }
 
-// The display font of the open program, which a scratch document's making
-// and reading overwrite; the rest of the program's data a scratch document
-// touches is kept aside by ZNTProgramDataAside.
-class FontAside {
-public:
-    ~FontAside()
-    {
-        CZNTDoc::mC_FontName = mC_FontName;
-        CZNTDoc::mi_FontSize = mi_FontSize;
-        CZNTDoc::mi_FontWeight = mi_FontWeight;
-        CZNTDoc::mb_FontItalic = mb_FontItalic;
-    }
-
-private:
-    QByteArray mC_FontName = CZNTDoc::mC_FontName;
-    int mi_FontSize = CZNTDoc::mi_FontSize, mi_FontWeight = CZNTDoc::mi_FontWeight, mb_FontItalic = CZNTDoc::mb_FontItalic;
-};
-
 // Messages of a trial read wait here; they are shown only when the trial fails.
 class HeldMessages : public kal::platform::MessageService {
 public:
@@ -275,7 +257,6 @@ CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents, const 
 
 bool CZNTProgramFile::mfb_CanOpen(const QString& path, const CZNTServices* services)
 {
-    const FontAside openFont;
     const ZNTProgramDataAside openProgram;
     HeldMessages held;
     CompoundFile file;

@@ -11,8 +11,7 @@
 class StateGuard : public AppStateGuard {
 public:
     StateGuard()
-        : m_Ints(ints()), m_FontName(CZNTDoc::mC_FontName),
-          m_IconPainter(CZNTDoc::ms_SystemIconPainter)
+        : m_Ints(ints()), m_IconPainter(CZNTDoc::ms_SystemIconPainter)
     {
         for (auto* value : m_Ints)
             m_SavedInts.push_back(*value);
@@ -21,15 +20,13 @@ public:
     {
         for (size_t i = 0; i < m_Ints.size(); ++i)
             *m_Ints[i] = m_SavedInts[i];
-        CZNTDoc::mC_FontName = m_FontName;
         CZNTDoc::ms_SystemIconPainter = m_IconPainter;
     }
 
 private:
     static std::vector<int*> ints()
     {
-        return {&CZNTDoc::mi_FontSize,        &CZNTDoc::mi_FontWeight,
-                &CZNTDoc::mb_FontItalic,     &CZNTDoc::mi_FuncBarFirst,    &CZNTDoc::mi_FuncBarLast,
+        return {&CZNTDoc::mi_FuncBarFirst,    &CZNTDoc::mi_FuncBarLast,
                 &CZNTDoc::mi_InputBarFirst,  &CZNTDoc::mi_InputBarLast,    &CZNTDoc::mi_OutputBarFirst,
                 &CZNTDoc::mi_OutputBarLast,  &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount,
                 &CZNTDoc::mb_PrintBaseColor};
@@ -37,6 +34,5 @@ private:
 
     std::vector<int*> m_Ints;
     std::vector<int> m_SavedInts;
-    QByteArray m_FontName;
     decltype(CZNTDoc::ms_SystemIconPainter) m_IconPainter;
 };

@@ -433,10 +433,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
         SCOPED_TRACE(version);
         kal::test::recordFileVersion() = version;
         FakeDoc doc(101);
-        CZNTDoc::mC_FontName = "Times New Roman CYR";
-        CZNTDoc::mi_FontSize = 12;
-        CZNTDoc::mi_FontWeight = 400;
-        CZNTDoc::mb_FontItalic = 0;
+        doc.mfr_Font() = ZNTFontInfo();
         doc.mf_SetSummerTime(CZNTSummerTime());
         doc.mfb_AddAccUSigInfo(20500, 0, 1, "Valve");
         const QByteArray bytes = storeBytes([&](Archive& ar) {

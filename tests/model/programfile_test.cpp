@@ -331,10 +331,11 @@ TEST_F(ProgramFile, ContentsOfAMinimalProgramByteForByte)
     auto string = [&expected](const QByteArray& s) { expected.append(char(s.size())).append(s); };
     dword(350);
     dword(350);
-    string(CZNTDoc::mC_FontName);
-    dword(CZNTDoc::mi_FontSize);
-    dword(CZNTDoc::mi_FontWeight);
-    dword(CZNTDoc::mb_FontItalic);
+    const ZNTFontInfo& font = program.mp_Fbd->mfr_Font();
+    string(font.mC_FaceName);
+    dword(font.mi_Size);
+    dword(font.mi_Weight);
+    dword(font.mb_Italic);
     string("MORVIK");
     dword(program.mp_Fbd->mfr_ProgramData().mi_NextUserFuncId);
     dword(program.mp_Fbd->mfi_GetIconSet());
@@ -567,14 +568,13 @@ TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
 {
     CZNTProgram open = buildProgram(3);
     const QByteArray openBefore = contentsOf(open);
-    const QByteArray fontBefore = CZNTDoc::mC_FontName;
+    const QByteArray fontBefore = open.mp_Fbd->mfr_Font().mC_FaceName;
     const int nextBlock = open.mp_Fbd->mfr_ProgramData().mi_NextBlockId;
 
     CZNTProgram other = buildProgram(4);
-    CZNTDoc::mC_FontName = "Arial";
+    other.mp_Fbd->mfr_Font().mC_FaceName = "Arial";
     const QByteArray good = contentsOf(other);
     other = CZNTProgram();
-    CZNTDoc::mC_FontName = fontBefore;
     useCurrentFormat();
 
     std::mt19937 random(7);
@@ -592,14 +592,13 @@ TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
         CZNTProgram read = CZNTProgramFile::mfC_OpenContents(bytes);
         if (!read) {
             ++refused;
-            EXPECT_EQ(CZNTDoc::mC_FontName, fontBefore);
+            EXPECT_EQ(open.mp_Fbd->mfr_Font().mC_FaceName, fontBefore);
             EXPECT_EQ(open.mp_Fbd->mfr_ProgramData().mi_NextBlockId, nextBlock);
             EXPECT_EQ(open.mp_Fbd->mfui_GetTargetPLC(), 3);
             EXPECT_EQ(open.mp_Fbd->mfi_Series(), 1);
         }
         read = CZNTProgram();
         useCurrentFormat();
-        CZNTDoc::mC_FontName = fontBefore;
     }
     EXPECT_GT(refused, int(good.size() / 29));
     EXPECT_EQ(contentsOf(open), openBefore);
