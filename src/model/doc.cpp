@@ -52,7 +52,6 @@ CZNTDoc::CZNTDoc() : mp_OwnGrid(std::make_unique<CZNTGrid>())
     // when it comes in front.
     mi_UserFuncBarFirst = 0;
     mi_UserFuncCount = 15;
-    mC_CurrentTime = QDateTime::currentDateTime();
     mp_PartnerDoc = nullptr;
     mb_SaveConfirmed = 0;
     mb_QuietSave = 1;
@@ -407,7 +406,7 @@ void CZNTDoc::mf_SetCurrentTime(int year, int month, int day, int hour, int minu
         return;
     const QDateTime time(QDate(year, month, day), QTime(hour, minute, second));
     if (time.isValid())
-        mC_CurrentTime = time;
+        mfr_ProgramData().mC_CurrentTime = time;
 }
 
 QString CZNTDoc::mfC_FormatDate(int day, int month, int year, int format)

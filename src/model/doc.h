@@ -220,8 +220,8 @@ public:
     // Edits the program-wide rule in `program`'s dialog of the controller
     // series; a change marks `program` modified.
     static void mf_EditSummerTime(CZNTDoc* program);
-    static QDateTime mfC_GetCurrentTime() { return mC_CurrentTime; }
-    static void mf_SetCurrentTime(int year, int month, int day, int hour, int minute, int second);
+    QDateTime mfC_GetCurrentTime() const { return mfr_ProgramData().mC_CurrentTime; }
+    void mf_SetCurrentTime(int year, int month, int day, int hour, int minute, int second);
     // A date in the main window's date format (0 year/month/day, 1
     // day.month.year, 2 month/day/year; 1 without a window).
     int mfi_GetDateFormat() const;
@@ -331,7 +331,6 @@ public:
 
     // ---- program-wide data
     static inline const QByteArray mC_FileTag = QByteArrayLiteral("MORVIK");
-    static inline QDateTime mC_CurrentTime;
     static inline int mi_FuncBarFirst = 0, mi_FuncBarLast = 15;
     static inline int mi_InputBarFirst = 0, mi_InputBarLast = 27;
     static inline int mi_OutputBarFirst = 0, mi_OutputBarLast = 12;

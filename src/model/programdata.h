@@ -11,6 +11,7 @@
 #include "platform/objectmap.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 // Display font of a program: face (code page 1251), size, weight, italic.
 struct ZNTFontInfo {
@@ -60,6 +61,10 @@ struct CZNTProgramData {
     // The font the program's texts are drawn with; a new program takes the
     // default from the settings. Saved with the program.
     ZNTFontInfo mC_Font;
+    // The controller's date and time as last read from or written to it (or
+    // the simulator's): the time switches show it. A new program starts at
+    // the time it is made.
+    QDateTime mC_CurrentTime = QDateTime::currentDateTime();
 
     // What a stream the program writes or takes in outside its file (a
     // clipboard, a record copied through its bytes) starts from.

@@ -274,11 +274,11 @@ TEST(DocTime, DateFormatsAndCurrentTime)
         host.dateFormat = 2;
         EXPECT_EQ(doc.mfC_FormatDate(5, 3, 2007), QStringLiteral("3/5/2007"));
     }
-    CZNTDoc::mf_SetCurrentTime(2010, 1, 2, 3, 4, 5);
-    const QDateTime set = CZNTDoc::mfC_GetCurrentTime();
+    doc.mf_SetCurrentTime(2010, 1, 2, 3, 4, 5);
+    const QDateTime set = doc.mfC_GetCurrentTime();
     EXPECT_EQ(set, QDateTime(QDate(2010, 1, 2), QTime(3, 4, 5)));
-    CZNTDoc::mf_SetCurrentTime(2055, 1, 1, 0, 0, 0);
-    EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), set);
+    doc.mf_SetCurrentTime(2055, 1, 1, 0, 0, 0);
+    EXPECT_EQ(doc.mfC_GetCurrentTime(), set);
 }
 
 TEST(DocPalette, NamesRangesAndPaging)
