@@ -308,8 +308,6 @@ public:
     // elsewhere in the sequence, changes nothing.
     void mf_GiveBackBlockId(int id);
     bool mfb_IncrementBlockId();
-    static void mf_SetPrintBaseColor(int on) { mb_PrintBaseColor = on; }
-    static bool mfb_GetPrintBaseColor() { return mb_PrintBaseColor != 0; }
     // The program's self-closing notice; without one the text goes to the
     // message service.
     void mf_ShowTimedMessage(const QString& text) const;
@@ -335,7 +333,6 @@ public:
     static inline int mi_InputBarFirst = 0, mi_InputBarLast = 27;
     static inline int mi_OutputBarFirst = 0, mi_OutputBarLast = 12;
     static inline int mi_UserFuncBarFirst = 0, mi_UserFuncCount = 15;
-    static inline int mb_PrintBaseColor = 0;
 
     // Installed by the application and code generation: the built-in icon
     // pictures (at `pos`, own size for an empty `size`) and the code-size

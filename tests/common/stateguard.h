@@ -28,8 +28,7 @@ private:
     {
         return {&CZNTDoc::mi_FuncBarFirst,    &CZNTDoc::mi_FuncBarLast,
                 &CZNTDoc::mi_InputBarFirst,  &CZNTDoc::mi_InputBarLast,    &CZNTDoc::mi_OutputBarFirst,
-                &CZNTDoc::mi_OutputBarLast,  &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount,
-                &CZNTDoc::mb_PrintBaseColor};
+                &CZNTDoc::mi_OutputBarLast,  &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount};
     }
 
     std::vector<int*> m_Ints;
