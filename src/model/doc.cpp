@@ -10,6 +10,7 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/messages.h"
+#include "model/paletteranges.h"
 #include "model/pin.h"
 #include "model/savepath.h"
 #include "model/services.h"
@@ -48,29 +49,9 @@ CZNTDoc::CZNTDoc() : mp_OwnGrid(std::make_unique<CZNTGrid>())
 {
     mi_ZoomIndex = 2;
     mf_ReadFontSettings(mC_OwnData.mC_Font);
-    // The signal and function pages are laid out for the program's series
-    // when it comes in front.
-    mi_UserFuncBarFirst = 0;
-    mi_UserFuncCount = 15;
     mp_PartnerDoc = nullptr;
     mb_SaveConfirmed = 0;
     mb_QuietSave = 1;
-}
-
-ZNTProgramDataAside::ZNTProgramDataAside()
-    : mi_Bars{CZNTDoc::mi_FuncBarFirst,  CZNTDoc::mi_FuncBarLast,     CZNTDoc::mi_InputBarFirst,
-              CZNTDoc::mi_InputBarLast,  CZNTDoc::mi_OutputBarFirst,  CZNTDoc::mi_OutputBarLast,
-              CZNTDoc::mi_UserFuncBarFirst, CZNTDoc::mi_UserFuncCount}
-{
-}
-
-ZNTProgramDataAside::~ZNTProgramDataAside()
-{
-    int* bars[8] = {&CZNTDoc::mi_FuncBarFirst,  &CZNTDoc::mi_FuncBarLast,    &CZNTDoc::mi_InputBarFirst,
-                    &CZNTDoc::mi_InputBarLast,  &CZNTDoc::mi_OutputBarFirst, &CZNTDoc::mi_OutputBarLast,
-                    &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount};
-    for (int i = 0; i < 8; ++i)
-        *bars[i] = mi_Bars[i];
 }
 
 const CZNTServices& CZNTDoc::mfr_Services() const
@@ -89,7 +70,7 @@ void CZNTDoc::mf_SetServices(const CZNTServices* services)
     // A document made for a program with a window starts the input
     // palette's scroller on its first page.
     if (CZNTDocHost* host = mfp_DocHost())
-        host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), 0);
+        host->mf_SetScroller(mfi_ScrollerRange(host->mfr_PaletteRanges().mi_InputBarLast, 11), 0);
 }
 
 CZNTWireTurn& CZNTDoc::mfr_WireTurn()
@@ -1000,27 +981,6 @@ QString CZNTDoc::mfC_GetFuncBarName(int id)
     return QString::fromLatin1(kind->paletteName);
 }
 
-int CZNTDoc::mfi_ResetFuncBarRange(int series)
-{
-    mi_FuncBarFirst = 0;
-    mi_FuncBarLast = series == 1 ? 31 : 15;
-    return mi_FuncBarLast;
-}
-
-int CZNTDoc::mfi_ResetInputBarRange(int series)
-{
-    mi_InputBarFirst = 0;
-    mi_InputBarLast = series == 1 ? 38 : 27;
-    return mi_InputBarLast;
-}
-
-int CZNTDoc::mfi_ResetOutputBarRange(int series)
-{
-    mi_OutputBarFirst = 0;
-    mi_OutputBarLast = series == 1 ? 15 : 12;
-    return mi_OutputBarLast;
-}
-
 int CZNTDoc::mfi_ScrollerRange(int last, int visibleLess)
 {
     const int span = last - visibleLess;
@@ -1029,20 +989,26 @@ int CZNTDoc::mfi_ScrollerRange(int last, int visibleLess)
 
 void CZNTDoc::mf_InitFuncBarScroller()
 {
-    if (CZNTDocHost* host = mfp_DocHost())
-        host->mf_SetScroller(mfi_ScrollerRange(mi_FuncBarLast, 7), mi_FuncBarFirst / 2);
+    if (CZNTDocHost* host = mfp_DocHost()) {
+        const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+        host->mf_SetScroller(mfi_ScrollerRange(r.mi_FuncBarLast, 7), r.mi_FuncBarFirst / 2);
+    }
 }
 
 void CZNTDoc::mf_InitInputBarScroller()
 {
-    if (CZNTDocHost* host = mfp_DocHost())
-        host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), mi_InputBarFirst / 2);
+    if (CZNTDocHost* host = mfp_DocHost()) {
+        const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+        host->mf_SetScroller(mfi_ScrollerRange(r.mi_InputBarLast, 11), r.mi_InputBarFirst / 2);
+    }
 }
 
 void CZNTDoc::mf_InitOutputBarScroller()
 {
-    if (CZNTDocHost* host = mfp_DocHost())
-        host->mf_SetScroller(mfi_ScrollerRange(mi_OutputBarLast, 11), mi_OutputBarFirst / 2);
+    if (CZNTDocHost* host = mfp_DocHost()) {
+        const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+        host->mf_SetScroller(mfi_ScrollerRange(r.mi_OutputBarLast, 11), r.mi_OutputBarFirst / 2);
+    }
 }
 
 void CZNTDoc::mf_UpdateFuncBar()
@@ -1050,8 +1016,9 @@ void CZNTDoc::mf_UpdateFuncBar()
     CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return;
-    const int last = std::min(mi_FuncBarFirst + 7, mi_FuncBarLast);
-    for (int entry = mi_FuncBarFirst, k = 0; entry <= last; ++entry, ++k)
+    const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+    const int last = std::min(r.mi_FuncBarFirst + 7, r.mi_FuncBarLast);
+    for (int entry = r.mi_FuncBarFirst, k = 0; entry <= last; ++entry, ++k)
         host->mf_SetFuncButtonBitmap(k, mfC_GetFuncBarName(20300 + entry));
 }
 
@@ -1060,10 +1027,11 @@ void CZNTDoc::mf_UpdateUserFuncBar()
     CZNTDocHost* host = mfp_DocHost();
     if (host) {
         int button = 0;
-        const int last = std::min(mi_UserFuncBarFirst + 8, mi_UserFuncCount + 1);
+        const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+        const int last = std::min(r.mi_UserFuncBarFirst + 8, r.mi_UserFuncCount + 1);
         // Buttons are found by the palette's own entries: their command ids
         // follow the program's user signals, not a fixed base.
-        for (int entry = mi_UserFuncBarFirst + 1; entry <= last; ++entry)
+        for (int entry = r.mi_UserFuncBarFirst + 1; entry <= last; ++entry)
             if (const QByteArray name = host->mfC_GetUserFuncItemName(entry); !name.isEmpty())
                 host->mf_SetUserFuncButtonBitmap(button++, kal::platform::fromCp1251(name));
     }
@@ -1074,24 +1042,26 @@ bool CZNTDoc::mfb_VisibleBarPage(int*& first, int& rest, int& pageSize)
 {
     struct BarPage {
         ZNTPaletteBar bar;
-        int* first;
-        const int* end; // the last button, or the count of user functions
+        int CZNTPaletteRanges::*first;
+        int CZNTPaletteRanges::*end; // the last button, or the count of user functions
         int pageSize;
     };
+    using R = CZNTPaletteRanges;
     static const BarPage kPages[] = {
-        {ZNTPaletteBar::Output, &CZNTDoc::mi_OutputBarFirst, &CZNTDoc::mi_OutputBarLast, 12},
-        {ZNTPaletteBar::Input, &CZNTDoc::mi_InputBarFirst, &CZNTDoc::mi_InputBarLast, 12},
-        {ZNTPaletteBar::Function, &CZNTDoc::mi_FuncBarFirst, &CZNTDoc::mi_FuncBarLast, 8},
-        {ZNTPaletteBar::UserFunction, &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount, 8},
+        {ZNTPaletteBar::Output, &R::mi_OutputBarFirst, &R::mi_OutputBarLast, 12},
+        {ZNTPaletteBar::Input, &R::mi_InputBarFirst, &R::mi_InputBarLast, 12},
+        {ZNTPaletteBar::Function, &R::mi_FuncBarFirst, &R::mi_FuncBarLast, 8},
+        {ZNTPaletteBar::UserFunction, &R::mi_UserFuncBarFirst, &R::mi_UserFuncCount, 8},
     };
     CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return false;
+    CZNTPaletteRanges& ranges = host->mfr_PaletteRanges();
     const ZNTPaletteBar bar = host->mfe_GetVisibleBar();
     for (const BarPage& page : kPages)
         if (page.bar == bar) {
-            first = page.first;
-            rest = *page.end - *page.first;
+            first = &(ranges.*page.first);
+            rest = ranges.*page.end - *first;
             pageSize = page.pageSize;
             return true;
         }
@@ -1125,9 +1095,11 @@ void CZNTDoc::mf_ShowBarPage(int& first, int step)
     case ZNTPaletteBar::Output: mf_InitOutputBarScroller(); break;
     case ZNTPaletteBar::Input: mf_InitInputBarScroller(); break;
     case ZNTPaletteBar::Function: mf_InitFuncBarScroller(); break;
-    case ZNTPaletteBar::UserFunction:
-        host->mf_SetScroller(mfi_ScrollerRange(mi_UserFuncCount, 7), mi_UserFuncBarFirst / 2);
+    case ZNTPaletteBar::UserFunction: {
+        const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+        host->mf_SetScroller(mfi_ScrollerRange(r.mi_UserFuncCount, 7), r.mi_UserFuncBarFirst / 2);
         break;
+    }
     default: break;
     }
 }
@@ -1185,20 +1157,22 @@ void CZNTDoc::mf_RebuildUserSigButtons()
         return;
     const quint16 highest = *std::max_element(ids.begin(), ids.end());
     mfr_ProgramData().mw_NextCommandId = highest;
+    // The buttons go on the palette's signal pages; without one there are none.
     CZNTDocHost* host = mfp_DocHost();
+    if (!host)
+        return;
+    CZNTPaletteRanges& r = host->mfr_PaletteRanges();
     for (int id = 20500; id <= highest; ++id) {
         CZNTAccUSigInfo* info = mfpC_GetAccUSigInfo(quint16(id));
         if (!info || (info->mi_Kind != 0 && info->mi_Kind != 1))
             continue;
         if (info->mi_Kind == 0)
-            ++mi_InputBarLast;
+            ++r.mi_InputBarLast;
         else
-            ++mi_OutputBarLast;
-        if (host)
-            host->mf_AppendUserSigButton(info->mi_Kind, quint16(id), kal::platform::fromCp1251(info->mC_Name));
+            ++r.mi_OutputBarLast;
+        host->mf_AppendUserSigButton(info->mi_Kind, quint16(id), kal::platform::fromCp1251(info->mC_Name));
     }
-    if (host)
-        host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), mi_InputBarFirst / 2);
+    host->mf_SetScroller(mfi_ScrollerRange(r.mi_InputBarLast, 11), r.mi_InputBarFirst / 2);
 }
 
 bool CZNTDoc::mfb_IsCommandEnabled(int commandId) const

@@ -1,9 +1,7 @@
 #pragma once
 // Common base of the two documents of a program (FBD and schematic): the
-// per-document members, the program's own data (id counters, summer-time
-// rule: held by its FBD document), the program-wide data they still share
-// (user icons, palette buttons, display font, paging state) and the
-// services common to both.
+// per-document members, the program's own data (held by its FBD document
+// and reached from either) and the services common to both.
 #include "model/accusiginfo.h"
 #include "model/docrect.h"
 #include "model/programdata.h"
@@ -284,11 +282,6 @@ public:
     // settings are read.
     ZNTFontInfo& mfr_Font() { return mfr_ProgramData().mC_Font; }
     static const ZNTFontInfo& mfr_FontOf(const CZNTDoc* program);
-    // Each page from its first button, with the buttons of the series
-    // (0 or 1); the last button's index.
-    static int mfi_ResetFuncBarRange(int series);
-    static int mfi_ResetInputBarRange(int series);
-    static int mfi_ResetOutputBarRange(int series);
     void mf_InitFuncBarScroller();
     void mf_InitInputBarScroller();
     void mf_InitOutputBarScroller();
@@ -327,12 +320,8 @@ public:
     QPoint mC_PasteOffset;
     int mb_IdError = 0;
 
-    // ---- program-wide data
+    // ---- constants and installed seams
     static inline const QByteArray mC_FileTag = QByteArrayLiteral("MORVIK");
-    static inline int mi_FuncBarFirst = 0, mi_FuncBarLast = 15;
-    static inline int mi_InputBarFirst = 0, mi_InputBarLast = 27;
-    static inline int mi_OutputBarFirst = 0, mi_OutputBarLast = 12;
-    static inline int mi_UserFuncBarFirst = 0, mi_UserFuncCount = 15;
 
     // Installed by the application and code generation: the built-in icon
     // pictures (at `pos`, own size for an empty `size`) and the code-size
@@ -367,19 +356,5 @@ private:
     std::mutex m_MonitorEndLock;
     std::condition_variable m_MonitorEndCond;
     bool mb_MonitorEndSignalled = false;
-};
-
-// A document made only to read something into (a scratch document) resets
-// the program-wide settings when it is made. While one of these lives, the
-// open program's palette ranges are kept aside and come back after.
-class ZNTProgramDataAside {
-public:
-    ZNTProgramDataAside();
-    ~ZNTProgramDataAside();
-    ZNTProgramDataAside(const ZNTProgramDataAside&) = delete;
-    ZNTProgramDataAside& operator=(const ZNTProgramDataAside&) = delete;
-
-private:
-    int mi_Bars[8];
 };
 

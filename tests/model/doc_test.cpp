@@ -4,6 +4,7 @@
 #include "common/testrunstate.h"
 #include "fakes.h"
 #include "sheetfakes.h"
+#include "model/paletteranges.h"
 #include "model/services.h"
 #include "model/register.h"
 #include "platform/strings.h"
@@ -74,6 +75,7 @@ public:
     int mfi_GetDateFormat() const override { return dateFormat; }
     void mf_SetDateFormat(int f) override { dateFormat = f; }
     QString mfs_GetCommPort() const override { return QStringLiteral("COM3"); }
+    CZNTPaletteRanges& mfr_PaletteRanges() override { return ranges; }
     ZNTPaletteBar mfe_GetVisibleBar() const override { return bar; }
     void mf_DestroyVisibleButtons(ZNTPaletteBar) override { ++destroyed; }
     void mf_ShowPalettePage(ZNTPaletteBar) override { ++pages; }
@@ -95,6 +97,7 @@ public:
     int menuRedraws = 0, asked = 0, dateFormat = 1, destroyed = 0, pages = 0;
     QStringList written, calls, appended;
     ZNTPaletteBar bar = ZNTPaletteBar::Function;
+    CZNTPaletteRanges ranges;
     std::pair<int, int> scroller{-1, -1};
     std::map<int, QString> funcButtons, userButtons;
 
@@ -291,10 +294,10 @@ TEST(DocPalette, NamesRangesAndPaging)
 
     FakeDoc doc(101);
     FakeHost host{&doc};
-    EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(0), 15);
+    EXPECT_EQ(host.ranges.mfi_ResetFuncBarRange(0), 15);
     doc.mf_InitFuncBarScroller();
     EXPECT_EQ(host.scroller, std::make_pair(4, 0));
-    EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(1), 31);
+    EXPECT_EQ(host.ranges.mfi_ResetFuncBarRange(1), 31);
     doc.mf_InitFuncBarScroller();
     EXPECT_EQ(host.scroller, std::make_pair(12, 0));
 
@@ -302,11 +305,11 @@ TEST(DocPalette, NamesRangesAndPaging)
     doc.OnPalettePageUp(); // first entry below 2: nothing
     EXPECT_EQ(host.pages, 0);
     doc.OnPalettePageDown();
-    EXPECT_EQ(CZNTDoc::mi_FuncBarFirst, 2);
+    EXPECT_EQ(host.ranges.mi_FuncBarFirst, 2);
     EXPECT_EQ(host.scroller, std::make_pair(12, 1));
-    CZNTDoc::mi_FuncBarFirst = 24; // last - first = 7: the last page
+    host.ranges.mi_FuncBarFirst = 24; // last - first = 7: the last page
     doc.OnPalettePageDown();
-    EXPECT_EQ(CZNTDoc::mi_FuncBarFirst, 24);
+    EXPECT_EQ(host.ranges.mi_FuncBarFirst, 24);
     doc.mf_UpdateFuncBar();
     EXPECT_EQ(host.funcButtons[0], QStringLiteral("GSMSMS"));
     EXPECT_EQ(host.funcButtons[7], QStringLiteral("CD"));
@@ -506,8 +509,8 @@ TEST(DocPalette, UserSignalButtonsAfterLoading)
     doc.mf_RebuildUserSigButtons();
     EXPECT_EQ(doc.mfr_ProgramData().mw_NextCommandId, 20503);
     EXPECT_EQ(host.appended, (QStringList{"0 20501 Level", "1 20503 Lamp"}));
-    EXPECT_EQ(CZNTDoc::mi_InputBarLast, 28);
-    EXPECT_EQ(CZNTDoc::mi_OutputBarLast, 13);
+    EXPECT_EQ(host.ranges.mi_InputBarLast, 28);
+    EXPECT_EQ(host.ranges.mi_OutputBarLast, 13);
 }
 
 TEST(DocRunMode, CommandEnablingAndMonitorEnd)
