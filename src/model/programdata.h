@@ -1,9 +1,10 @@
 #pragma once
 // The data a program keeps beside the contents of its documents: the
 // counters its new blocks, user functions and signal objects take their ids
-// from, its summer-time rule, the versions of its file, its user icons and
-// its user-signal registry. Each program holds its own, so reading or
-// making another program (a scratch document among them) leaves it alone.
+// from, its summer-time rule, the versions of its file, its icon set,
+// display font and controller clock, its user icons and its user-signal
+// registry. Each program holds its own, so reading or making another
+// program (a scratch document among them) leaves it alone.
 #include "model/accusiginfo.h"
 #include "model/summertime.h"
 #include "model/usericonbase.h"
@@ -43,13 +44,9 @@ struct CZNTProgramData {
     // format's and its writer's. A new program has the current ones.
     int mi_FileVersion = 350;
     int mi_AppVersion = 350;
-    // The user icons by name, and the palette-button registry by command id:
-    // the program's user signals, with the registered functions the
-    // user-function palette loads into the program in front.
-    kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
-    kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
 
-    // ---- what the program keeps of its own beside the above
+    // ---- how the program is drawn, its palette-button counter and its
+    // controller's clock
     // The function icon set the program is drawn with: 0 built-in technical,
     // 1 built-in shaped, 2 user technical, 3 user shaped, 4 the controller's
     // display pictures. Saved with the program.
@@ -65,6 +62,12 @@ struct CZNTProgramData {
     // the simulator's): the time switches show it. A new program starts at
     // the time it is made.
     QDateTime mC_CurrentTime = QDateTime::currentDateTime();
+
+    // The user icons by name, and the palette-button registry by command id:
+    // the program's user signals, with the registered functions the
+    // user-function palette loads into the program in front.
+    kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
+    kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
 
     // What a stream the program writes or takes in outside its file (a
     // clipboard, a record copied through its bytes) starts from.
