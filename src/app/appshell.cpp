@@ -805,9 +805,11 @@ void CZNTAppShell::mf_ShowProgramPalettes()
 {
     mp_Frame->mf_SetPaletteDocument(mp_Program->mfpC_FbdDoc());
     const int series = mp_Frame->mfi_PaletteSeries();
-    CZNTDoc::mfi_ResetInputBarRange(series);
-    CZNTDoc::mfi_ResetOutputBarRange(series);
-    CZNTDoc::mfi_ResetFuncBarRange(series);
+    CZNTPaletteRanges& ranges = mp_Frame->mfr_PaletteRanges();
+    ranges.mfi_ResetInputBarRange(series);
+    ranges.mfi_ResetOutputBarRange(series);
+    ranges.mfi_ResetFuncBarRange(series);
+    ranges.mf_ResetUserFuncBar();
     mp_Frame->mf_CreateSignalPalettes();
     mp_Frame->mf_CreateFuncPaletteButtons();
     mp_Frame->mf_InitPaletteBars();

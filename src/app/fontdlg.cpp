@@ -30,9 +30,9 @@ QFont fontDlgWithStyleName(QFont font)
     return font;
 }
 
-QFont::Weight drawnWeight()
+QFont::Weight drawnWeight(const ZNTFontInfo& font)
 {
-    return CZNTDoc::mi_FontWeight >= kDrawnBold ? QFont::Bold : QFont::Normal;
+    return font.mi_Weight >= kDrawnBold ? QFont::Bold : QFont::Normal;
 }
 
 } // namespace
@@ -86,26 +86,27 @@ void OnDisplayFont(CZNTDoc* doc, QWidget* parent)
 {
     // The dialog shows the family the sheets draw the stored face with; the
     // stored face stays unless another family is chosen.
-    const QString stored = kal::platform::fromCp1251(CZNTDoc::mC_FontName);
-    QFont initial(kal::platform::mapFontFamily(stored), CZNTDoc::mi_FontSize);
-    initial.setWeight(drawnWeight());
-    initial.setItalic(CZNTDoc::mb_FontItalic != 0);
+    if (!doc)
+        return;
+    ZNTFontInfo& program = doc->mfr_Font();
+    const QString stored = kal::platform::fromCp1251(program.mC_FaceName);
+    QFont initial(kal::platform::mapFontFamily(stored), program.mi_Size);
+    initial.setWeight(drawnWeight(program));
+    initial.setItalic(program.mb_Italic != 0);
     CZNTFontDlg dialog(initial, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QFont font = dialog.selectedFont();
     if (font.family() != initial.family())
-        CZNTDoc::mC_FontName = kal::platform::toCp1251(font.family());
-    CZNTDoc::mi_FontSize = font.pointSize() > 0 ? font.pointSize() : CZNTDoc::mi_FontSize;
+        program.mC_FaceName = kal::platform::toCp1251(font.family());
+    program.mi_Size = font.pointSize() > 0 ? font.pointSize() : program.mi_Size;
     // The face's own weight: a demi-bold face is neither 400 nor 700.
-    CZNTDoc::mi_FontWeight = font.weight();
-    CZNTDoc::mb_FontItalic = font.italic() ? 1 : 0;
+    program.mi_Weight = font.weight();
+    program.mb_Italic = font.italic() ? 1 : 0;
     if (dialog.mfb_GetSetAsDefault())
-        CZNTDoc::mf_WriteFontSettings();
-    if (doc) {
-        doc->SetModifiedFlag();
-        doc->UpdateAllViews();
-    }
+        CZNTDoc::mf_WriteFontSettings(program);
+    doc->SetModifiedFlag();
+    doc->UpdateAllViews();
 }
 
 } // namespace kal::app

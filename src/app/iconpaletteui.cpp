@@ -23,8 +23,9 @@ ZNTPaletteBar barOf(int kind)
 void CZNTIconPaletteUi::mf_AddSignalButton(int kind, quint16 id, const QByteArray& name)
 {
     const ZNTPaletteBar bar = barOf(kind);
-    int& first = kind == 0 ? CZNTDoc::mi_InputBarFirst : CZNTDoc::mi_OutputBarFirst;
-    int& count = kind == 0 ? CZNTDoc::mi_InputBarLast : CZNTDoc::mi_OutputBarLast;
+    CZNTPaletteRanges& ranges = mp_Frame->mfr_PaletteRanges();
+    int& first = kind == 0 ? ranges.mi_InputBarFirst : ranges.mi_OutputBarFirst;
+    int& count = kind == 0 ? ranges.mi_InputBarLast : ranges.mi_OutputBarLast;
     mp_Frame->mf_DestroyVisibleButtons(bar);
     ++count;
     mp_Frame->mf_AppendUserSigButton(kind, id, kal::platform::fromCp1251(name));
@@ -39,10 +40,11 @@ void CZNTIconPaletteUi::mf_AddSignalButton(int kind, quint16 id, const QByteArra
 
 void CZNTIconPaletteUi::mf_RebuildSignalPalettes()
 {
-    const int inputFirst = CZNTDoc::mi_InputBarFirst, outputFirst = CZNTDoc::mi_OutputBarFirst;
+    CZNTPaletteRanges& ranges = mp_Frame->mfr_PaletteRanges();
+    const int inputFirst = ranges.mi_InputBarFirst, outputFirst = ranges.mi_OutputBarFirst;
     mp_Frame->mf_CreateSignalPalettes();
-    CZNTDoc::mfi_ResetInputBarRange(mp_Frame->mfi_PaletteSeries());
-    CZNTDoc::mfi_ResetOutputBarRange(mp_Frame->mfi_PaletteSeries());
+    ranges.mfi_ResetInputBarRange(mp_Frame->mfi_PaletteSeries());
+    ranges.mfi_ResetOutputBarRange(mp_Frame->mfi_PaletteSeries());
     if (CZNTDoc* doc = mp_Frame->mfpC_PaletteDocument())
         doc->mf_RebuildUserSigButtons();
     // Each page stays where it was unless that is now past its end.
@@ -52,8 +54,8 @@ void CZNTIconPaletteUi::mf_RebuildSignalPalettes()
             first -= 2;
         return std::max(0, first);
     };
-    CZNTDoc::mi_InputBarFirst = keep(inputFirst, CZNTDoc::mi_InputBarLast);
-    CZNTDoc::mi_OutputBarFirst = keep(outputFirst, CZNTDoc::mi_OutputBarLast);
+    ranges.mi_InputBarFirst = keep(inputFirst, ranges.mi_InputBarLast);
+    ranges.mi_OutputBarFirst = keep(outputFirst, ranges.mi_OutputBarLast);
     const ZNTPaletteBar visible = mp_Frame->mfe_GetVisibleBar();
     for (ZNTPaletteBar bar : {ZNTPaletteBar::Input, ZNTPaletteBar::Output}) {
         mp_Frame->mf_DestroyVisibleButtons(bar);

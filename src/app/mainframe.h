@@ -6,6 +6,7 @@
 #include "app/paletteentry.h"
 #include "editor/editorhost.h"
 #include "model/dochost.h"
+#include "model/paletteranges.h"
 
 #include <QMainWindow>
 
@@ -191,6 +192,7 @@ public:
     bool mfb_WriteProgram(CZNTDoc* doc, const QString& path) override;
     void mf_ProgramSaved(const QString& path) override;
     QString mfs_GetCommPort() const override { return QString::fromLatin1(mC_PortName); }
+    CZNTPaletteRanges& mfr_PaletteRanges() override { return mC_PaletteRanges; }
     ZNTPaletteBar mfe_GetVisibleBar() const override;
     void mf_DestroyVisibleButtons(ZNTPaletteBar bar) override;
     void mf_ShowPalettePage(ZNTPaletteBar bar) override;
@@ -354,6 +356,7 @@ private:
     std::vector<QToolButton*> mC_InputButtons, mC_OutputButtons, mC_FuncButtons, mC_UserFuncButtons;
     std::vector<QToolButton*> mC_LogicButtons;
     std::map<int, CZNTPaletteEntry> mC_InputItems, mC_OutputItems, mC_UserFuncItems;
+    CZNTPaletteRanges mC_PaletteRanges;
     CZNTDoc* mp_PaletteDoc = nullptr;
     // The controller chosen last: see mf_HoldControllerType.
     int mi_TargetPLCType = 0;

@@ -45,7 +45,7 @@ bool setBlockPicture(const CZNTDoc* program, QToolButton* button, const QByteArr
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     if (!CZNTDoc::mfb_DrawUserOrSystemIcon(program, &p, name, at, 0)
-        && !(builtIn && CZNTSystemIcons::mfb_DrawSystemIcon(&p, name, 0, CZNTDoc::mfi_GetIconSet(), at)))
+        && !(builtIn && CZNTSystemIcons::mfb_DrawSystemIcon(&p, name, 0, CZNTDoc::mfi_IconSetOf(program), at)))
         return false;
     button->setIcon(QIcon(pm));
     return true;
@@ -281,7 +281,7 @@ void CMainFrame::mf_AppendUserSigButton(int kind, quint16 commandId, const QStri
     // the first series the input bar's built-in range ends on an index with
     // no entry, so user icons start one past it there.
     auto& items = kind == 0 ? mC_InputItems : mC_OutputItems;
-    const int index = kind == 0 ? CZNTDoc::mi_InputBarLast : CZNTDoc::mi_OutputBarLast;
+    const int index = kind == 0 ? mC_PaletteRanges.mi_InputBarLast : mC_PaletteRanges.mi_OutputBarLast;
     items[index] = CZNTPaletteEntry{0, commandId, kal::platform::toCp1251(name)};
 }
 
@@ -289,8 +289,8 @@ void CMainFrame::mf_FillSignalPage(ZNTPaletteBar bar)
 {
     ZNTPaletteColumn& c = mfr_Palette();
     const bool input = bar == ZNTPaletteBar::Input;
-    const int first = input ? CZNTDoc::mi_InputBarFirst : CZNTDoc::mi_OutputBarFirst;
-    const int last = input ? CZNTDoc::mi_InputBarLast : CZNTDoc::mi_OutputBarLast;
+    const int first = input ? mC_PaletteRanges.mi_InputBarFirst : mC_PaletteRanges.mi_OutputBarFirst;
+    const int last = input ? mC_PaletteRanges.mi_InputBarLast : mC_PaletteRanges.mi_OutputBarLast;
     auto& items = input ? mC_InputItems : mC_OutputItems;
     auto& buttons = input ? mC_InputButtons : mC_OutputButtons;
     mf_DestroyButtons(buttons);
@@ -324,10 +324,10 @@ void CMainFrame::mf_FillFuncPage()
 {
     ZNTPaletteColumn& c = mfr_Palette();
     mf_DestroyButtons(mC_FuncButtons);
-    const int last = std::min(CZNTDoc::mi_FuncBarFirst + kFuncPageSlots - 1, CZNTDoc::mi_FuncBarLast);
-    for (int index = CZNTDoc::mi_FuncBarFirst; index <= last; ++index)
+    const int last = std::min(mC_PaletteRanges.mi_FuncBarFirst + kFuncPageSlots - 1, mC_PaletteRanges.mi_FuncBarLast);
+    for (int index = mC_PaletteRanges.mi_FuncBarFirst; index <= last; ++index)
         mC_FuncButtons.push_back(mf_MakePaletteButton(c.mp_FuncBar, ZNTPaletteShape::Function,
-                                                      index - CZNTDoc::mi_FuncBarFirst, 20300 + index, {}));
+                                                      index - mC_PaletteRanges.mi_FuncBarFirst, 20300 + index, {}));
 }
 
 void CMainFrame::mf_CreateLogicPaletteButtons()
@@ -358,9 +358,9 @@ void CMainFrame::mf_UpdatePaletteBitmaps()
     if (mp_PaletteDoc)
         mp_PaletteDoc->mf_UpdateFuncBar();
     if (mC_FuncButtons.size() && (!mp_PaletteDoc || mC_FuncButtons[0]->icon().isNull())) {
-        const int last = std::min(CZNTDoc::mi_FuncBarFirst + kFuncPageSlots - 1, CZNTDoc::mi_FuncBarLast);
-        for (int index = CZNTDoc::mi_FuncBarFirst; index <= last; ++index)
-            mf_SetFuncButtonBitmap(index - CZNTDoc::mi_FuncBarFirst, CZNTDoc::mfC_GetFuncBarName(20300 + index));
+        const int last = std::min(mC_PaletteRanges.mi_FuncBarFirst + kFuncPageSlots - 1, mC_PaletteRanges.mi_FuncBarLast);
+        for (int index = mC_PaletteRanges.mi_FuncBarFirst; index <= last; ++index)
+            mf_SetFuncButtonBitmap(index - mC_PaletteRanges.mi_FuncBarFirst, CZNTDoc::mfC_GetFuncBarName(20300 + index));
     }
     int pos = 0;
     for (const CZNTPaletteEntry& e : mfC_LogicPaletteEntries()) {
@@ -447,10 +447,10 @@ void CMainFrame::mf_LoadUserFuncs(int series)
             mC_UserFuncButtons.push_back(mf_MakePaletteButton(c.mp_UserFuncPalette, ZNTPaletteShape::Function, slot++,
                                                               item.mw_CommandId, mf_UserFuncPicture(item.mC_Name)));
     }
-    if (!cat.mC_Items.empty())
-        CZNTDoc::mw_NextCommandId = cat.mC_Items.back().mw_CommandId;
-    CZNTDoc::mi_UserFuncCount = cat.mi_PresentCount();
-    CZNTDoc::mi_UserFuncBarFirst = mfi_UserFuncFirstAfterLoad(cat.mi_PresentCount(), mb_ScrollToEnd != 0);
+    if (program && !cat.mC_Items.empty())
+        program->mfr_ProgramData().mw_NextCommandId = cat.mC_Items.back().mw_CommandId;
+    mC_PaletteRanges.mi_UserFuncCount = cat.mi_PresentCount();
+    mC_PaletteRanges.mi_UserFuncBarFirst = mfi_UserFuncFirstAfterLoad(cat.mi_PresentCount(), mb_ScrollToEnd != 0);
     mb_ScrollToEnd = 1;
 }
 
@@ -503,7 +503,7 @@ void CMainFrame::mf_FillUserFuncPage()
     mf_DestroyButtons(mC_UserFuncButtons);
     // The page shows palette entries first + 1 .. first + 8 by their own
     // command ids, so functions whose files are missing leave no holes.
-    for (int key = CZNTDoc::mi_UserFuncBarFirst + 1; key <= CZNTDoc::mi_UserFuncCount && int(mC_UserFuncButtons.size()) < kFuncPageSlots; ++key) {
+    for (int key = mC_PaletteRanges.mi_UserFuncBarFirst + 1; key <= mC_PaletteRanges.mi_UserFuncCount && int(mC_UserFuncButtons.size()) < kFuncPageSlots; ++key) {
         const auto it = mC_UserFuncItems.find(key);
         if (it == mC_UserFuncItems.end())
             continue;
@@ -602,10 +602,10 @@ void CMainFrame::mf_SetScrollerFor(ZNTPaletteBar bar)
     ZNTPaletteColumn& c = mfr_Palette();
     ZNTScrollerState s;
     switch (bar) {
-    case ZNTPaletteBar::Input: s = mfs_SignalScroller(CZNTDoc::mi_InputBarFirst, CZNTDoc::mi_InputBarLast); break;
-    case ZNTPaletteBar::Output: s = mfs_SignalScroller(CZNTDoc::mi_OutputBarFirst, CZNTDoc::mi_OutputBarLast); break;
-    case ZNTPaletteBar::Function: s = mfs_FuncScroller(CZNTDoc::mi_FuncBarFirst, CZNTDoc::mi_FuncBarLast); break;
-    case ZNTPaletteBar::UserFunction: s = mfs_UserFuncScroller(CZNTDoc::mi_UserFuncBarFirst, CZNTDoc::mi_UserFuncCount); break;
+    case ZNTPaletteBar::Input: s = mfs_SignalScroller(mC_PaletteRanges.mi_InputBarFirst, mC_PaletteRanges.mi_InputBarLast); break;
+    case ZNTPaletteBar::Output: s = mfs_SignalScroller(mC_PaletteRanges.mi_OutputBarFirst, mC_PaletteRanges.mi_OutputBarLast); break;
+    case ZNTPaletteBar::Function: s = mfs_FuncScroller(mC_PaletteRanges.mi_FuncBarFirst, mC_PaletteRanges.mi_FuncBarLast); break;
+    case ZNTPaletteBar::UserFunction: s = mfs_UserFuncScroller(mC_PaletteRanges.mi_UserFuncBarFirst, mC_PaletteRanges.mi_UserFuncCount); break;
     default: return;
     }
     mf_SetScroller(s.range, s.position);
@@ -618,13 +618,13 @@ void CMainFrame::mf_OnTrackbar(int action, int position)
     const ZNTPaletteBar bar = mfe_GetVisibleBar();
     int* first = nullptr;
     switch (bar) {
-    case ZNTPaletteBar::Output: first = &CZNTDoc::mi_OutputBarFirst; break;
-    case ZNTPaletteBar::Input: first = &CZNTDoc::mi_InputBarFirst; break;
-    case ZNTPaletteBar::Function: first = &CZNTDoc::mi_FuncBarFirst; break;
+    case ZNTPaletteBar::Output: first = &mC_PaletteRanges.mi_OutputBarFirst; break;
+    case ZNTPaletteBar::Input: first = &mC_PaletteRanges.mi_InputBarFirst; break;
+    case ZNTPaletteBar::Function: first = &mC_PaletteRanges.mi_FuncBarFirst; break;
     case ZNTPaletteBar::UserFunction:
-        if (CZNTDoc::mi_UserFuncCount < kFuncPageSlots)
+        if (mC_PaletteRanges.mi_UserFuncCount < kFuncPageSlots)
             return;
-        first = &CZNTDoc::mi_UserFuncBarFirst;
+        first = &mC_PaletteRanges.mi_UserFuncBarFirst;
         break;
     default: return;
     }

@@ -20,8 +20,8 @@ void CMainFrame::mf_RefreshPalettes()
         }
 
     const int series = mfi_PaletteSeries();
-    CZNTDoc::mfi_ResetInputBarRange(series);
-    CZNTDoc::mfi_ResetOutputBarRange(series);
+    mC_PaletteRanges.mfi_ResetInputBarRange(series);
+    mC_PaletteRanges.mfi_ResetOutputBarRange(series);
     mf_CreateSignalPalettes();
     mf_CreateLogicPaletteButtons();
     if (mp_PaletteDoc) {
@@ -30,7 +30,7 @@ void CMainFrame::mf_RefreshPalettes()
         mp_PaletteDoc->mf_InitOutputBarScroller();
     }
 
-    CZNTDoc::mfi_ResetFuncBarRange(series);
+    mC_PaletteRanges.mfi_ResetFuncBarRange(series);
     mf_FillFuncPage();
     if (mp_PaletteDoc)
         mp_PaletteDoc->mf_InitFuncBarScroller();

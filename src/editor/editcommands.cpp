@@ -81,7 +81,7 @@ bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
     }
     if (const int set = iconSetOf(id); set >= 0) {
         enabled = true;
-        checked = CZNTDoc::mfi_GetIconSet() == set;
+        checked = CZNTDoc::mfi_IconSetOf(mp_Doc) == set;
         return true;
     }
     auto* fbd = qobject_cast<const CFBDView*>(this);
@@ -95,9 +95,9 @@ bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
 
 void CZNTView::OnSetIconSet(int set)
 {
-    if (CZNTDoc::mfi_GetIconSet() == set)
+    if (!mp_Doc || mp_Doc->mfi_GetIconSet() == set)
         return;
-    CZNTDoc::mf_SetIconSet(set);
+    mp_Doc->mf_SetIconSet(set);
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_UpdatePaletteBitmaps();
     viewport()->update();

@@ -36,11 +36,12 @@ QList<QPoint> wirePointsOf(CFBDDoc* doc, int wndId)
     return points;
 }
 
-void drawAt(QPainter& painter, CZNTDrawObj* obj, QPoint offset)
+void drawAt(QPainter& painter, CZNTDrawObj* obj, QPoint offset, bool baseColor)
 {
     painter.save();
     painter.translate(offset);
     ZNTPaintContext dc{&painter, true};
+    dc.printBaseColor = baseColor;
     obj->mf_Draw(dc);
     painter.restore();
 }
@@ -185,7 +186,7 @@ void CZNTFBDPrinter::mf_DrawSheetObjects(QPainter& painter, CFBDWnd* sheet, cons
     auto onPage = [&](const DocRect& r) { return mb_AutoZoom || mfb_CornerOnPage(r, index, columns, w, h); };
     auto place = [&](CZNTDrawObj* obj) {
         if (obj && onPage(obj->mfC_GetRect()))
-            drawAt(painter, obj, offset);
+            drawAt(painter, obj, offset, mC_Options.mb_PrintBaseColor != 0);
     };
     for (CZNTComment* comment : kal::model::DrawingOrder(sheet->mf_GetCommentMap()))
         place(comment);
@@ -208,7 +209,8 @@ void CZNTFBDPrinter::mf_DrawSheetObjects(QPainter& painter, CFBDWnd* sheet, cons
             }
             const DocRect at = slot->second;
             if (onPage(at))
-                drawAt(painter, item, offset + at.TopLeft() - item->mfC_GetRect().Normalized().TopLeft());
+                drawAt(painter, item, offset + at.TopLeft() - item->mfC_GetRect().Normalized().TopLeft(),
+                       mC_Options.mb_PrintBaseColor != 0);
         }
 }
 
@@ -283,7 +285,7 @@ void CZNTFBDPrinter::mf_PrintHmiPage(QPainter& painter, int index)
                             (r.top <= cell.top && r.bottom >= cell.bottom && r.right > cell.left && r.left < cell.right);
         const bool line = obj->IsA() == TypeCode::Line && r.Inflated(1, 1).Intersects(cell);
         if (mb_AutoZoom || mfb_CornerOnPage(r, index, columns, w, h) || across || line)
-            drawAt(painter, obj, offset);
+            drawAt(painter, obj, offset, mC_Options.mb_PrintBaseColor != 0);
     };
     for (CZNTDrawObj* obj : mpC_HmiDoc->mfC_DrawingOrder())
         place(obj);

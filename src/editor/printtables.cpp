@@ -186,7 +186,7 @@ void CZNTFBDPrinter::mf_PrintTitlePage(QPainter& painter)
     const int L = page.draw.left, T = page.draw.top, B = page.draw.bottom;
     CFBDWnd* main = mpC_Doc->mfpC_GetFBDWindow(0);
     CZNTFbdTitleRect* title = main ? main->mfpC_GetTitleRect() : nullptr;
-    QFont font = mfC_DisplayFont(CZNTFbdTitleRect::kMaxPrintFont);
+    QFont font = mfC_DisplayFont(CZNTDoc::mfr_FontOf(mpC_Doc), CZNTFbdTitleRect::kMaxPrintFont);
     font.setFamily(kal::platform::mapFontFamily(font.family()));
     painter.setFont(font);
     mfs_DrawText(painter, L, T + 30, LoadString(61797));

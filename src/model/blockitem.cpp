@@ -495,8 +495,7 @@ bool CZNTBlockItem::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 void CZNTBlockItem::mf_DrawText(ZNTPaintContext& dc, QPoint pos, const QByteArray& text)
 {
     QPainter* p = dc.painter;
-    ZNTFontInfo info;
-    CZNTDoc::mfi_GetFontInfo(info);
+    const ZNTFontInfo& info = CZNTDoc::mfr_FontOf(mp_Doc);
     const QFont& font = CZNTLabelText::mfC_Font(kal::platform::fromCp1251(info.mC_FaceName), 14, info.mi_Weight >= 600,
                                                 info.mb_Italic != 0);
     // Only the pen and the font change; putting them back costs far less

@@ -68,7 +68,7 @@ void CZNTComment::mf_Draw(ZNTPaintContext& dc)
         p->setBrush(Qt::NoBrush);
         p->drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     }
-    const QFont font = mfC_DisplayFont();
+    const QFont font = mfC_DisplayFont(CZNTDoc::mfr_FontOf(mp_Doc));
     p->setFont(font);
     p->setPen(Qt::black);
     const QFontMetrics metrics(font);

@@ -10,6 +10,7 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/messages.h"
+#include "model/paletteranges.h"
 #include "model/pin.h"
 #include "model/savepath.h"
 #include "model/services.h"
@@ -47,37 +48,10 @@ QString untitledName()
 CZNTDoc::CZNTDoc() : mp_OwnGrid(std::make_unique<CZNTGrid>())
 {
     mi_ZoomIndex = 2;
-    mw_NextCommandId = 20500;
-    mi_IconSet = 2;
-    mf_ReadFontSettings();
-    // The signal and function pages are laid out for the program's series
-    // when it comes in front.
-    mi_UserFuncBarFirst = 0;
-    mi_UserFuncCount = 15;
-    mC_CurrentTime = QDateTime::currentDateTime();
+    mf_ReadFontSettings(mC_OwnData.mC_Font);
     mp_PartnerDoc = nullptr;
     mb_SaveConfirmed = 0;
     mb_QuietSave = 1;
-}
-
-ZNTProgramDataAside::ZNTProgramDataAside()
-    : mi_IconSet(CZNTDoc::mi_IconSet),
-      mw_NextCommandId(CZNTDoc::mw_NextCommandId),
-      mi_Bars{CZNTDoc::mi_FuncBarFirst,  CZNTDoc::mi_FuncBarLast,     CZNTDoc::mi_InputBarFirst,
-              CZNTDoc::mi_InputBarLast,  CZNTDoc::mi_OutputBarFirst,  CZNTDoc::mi_OutputBarLast,
-              CZNTDoc::mi_UserFuncBarFirst, CZNTDoc::mi_UserFuncCount}
-{
-}
-
-ZNTProgramDataAside::~ZNTProgramDataAside()
-{
-    CZNTDoc::mi_IconSet = mi_IconSet;
-    CZNTDoc::mw_NextCommandId = mw_NextCommandId;
-    int* bars[8] = {&CZNTDoc::mi_FuncBarFirst,  &CZNTDoc::mi_FuncBarLast,    &CZNTDoc::mi_InputBarFirst,
-                    &CZNTDoc::mi_InputBarLast,  &CZNTDoc::mi_OutputBarFirst, &CZNTDoc::mi_OutputBarLast,
-                    &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount};
-    for (int i = 0; i < 8; ++i)
-        *bars[i] = mi_Bars[i];
 }
 
 const CZNTServices& CZNTDoc::mfr_Services() const
@@ -96,7 +70,7 @@ void CZNTDoc::mf_SetServices(const CZNTServices* services)
     // A document made for a program with a window starts the input
     // palette's scroller on its first page.
     if (CZNTDocHost* host = mfp_DocHost())
-        host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), 0);
+        host->mf_SetScroller(mfi_ScrollerRange(host->mfr_PaletteRanges().mi_InputBarLast, 11), 0);
 }
 
 CZNTWireTurn& CZNTDoc::mfr_WireTurn()
@@ -391,12 +365,12 @@ bool CZNTDoc::mfb_DrawUserOrSystemIcon(const CZNTDoc* program, QPainter* painter
                 || (ms_SystemIconPainter && ms_SystemIconPainter(painter, "UserFunc", state, 0, pos, size));
         if (icon->mfi_GetKind() != 2)
             return user(icon, state) || system(3);
-        if (mi_IconSet == 2 && user(icon, state))
+        if (program->mfi_GetIconSet() == 2 && user(icon, state))
             return true;
-        if (mi_IconSet == 3 && user(icon, state + 2))
+        if (program->mfi_GetIconSet() == 3 && user(icon, state + 2))
             return true;
     }
-    return system(mi_IconSet);
+    return system(mfi_IconSetOf(program));
 }
 
 bool CZNTDoc::mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, bool printing) const
@@ -413,7 +387,7 @@ void CZNTDoc::mf_SetCurrentTime(int year, int month, int day, int hour, int minu
         return;
     const QDateTime time(QDate(year, month, day), QTime(hour, minute, second));
     if (time.isValid())
-        mC_CurrentTime = time;
+        mfr_ProgramData().mC_CurrentTime = time;
 }
 
 QString CZNTDoc::mfC_FormatDate(int day, int month, int year, int format)
@@ -773,8 +747,10 @@ int CZNTDoc::mfi_MoveUserFuncIdDown(int target)
 void CZNTDoc::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {
-        ar << mC_FontName << qint32(mi_FontSize) << qint32(mi_FontWeight) << qint32(mb_FontItalic);
-        ar << mC_FileTag << qint32(mfr_ProgramData().mi_NextUserFuncId) << qint32(mi_IconSet);
+        const ZNTFontInfo& font = mfr_Font();
+        ar << font.mC_FaceName << qint32(font.mi_Size) << qint32(font.mi_Weight) << qint32(font.mb_Italic);
+        ar << mC_FileTag << qint32(mfr_ProgramData().mi_NextUserFuncId)
+           << qint32(mfr_ProgramData().mi_IconSet);
         mfr_ProgramData().mC_UserIcons.Serialize(ar);
         mfr_ProgramData().mC_AccUSigList.Serialize(ar);
         mfr_ProgramData().mC_SummerTime.Serialize(ar);
@@ -786,12 +762,9 @@ void CZNTDoc::Serialize(Archive& ar)
     if (tag != mC_FileTag)
         throw ArchiveError(ArchiveError::BadIndex);
     ar >> nextUserFunc >> iconSet;
-    mC_FontName = face;
-    mi_FontSize = size;
-    mi_FontWeight = weight;
-    mb_FontItalic = italic;
+    mfr_Font() = ZNTFontInfo{face, size, weight, italic};
     mfr_ProgramData().mi_NextUserFuncId = nextUserFunc;
-    mi_IconSet = iconSet;
+    mfr_ProgramData().mi_IconSet = iconSet;
     mf_ReadUserIconsAndSignals(ar);
     mfr_ProgramData().mC_SummerTime.Serialize(ar);
 }
@@ -809,7 +782,7 @@ void CZNTDoc::mf_ReadUserIconsAndSignals(Archive& ar)
 void CZNTDoc::Serialize101(Archive& ar)
 {
     if (ar.IsStoring()) {
-        ar << mC_FileTag << qint32(mi_IconSet);
+        ar << mC_FileTag << qint32(mfr_ProgramData().mi_IconSet);
         mfr_ProgramData().mC_UserIcons.Serialize(ar);
         mfr_ProgramData().mC_AccUSigList.Serialize(ar);
         mfr_ProgramData().mC_SummerTime.Serialize(ar);
@@ -821,7 +794,7 @@ void CZNTDoc::Serialize101(Archive& ar)
     if (tag != mC_FileTag)
         throw ArchiveError(ArchiveError::BadIndex);
     ar >> iconSet;
-    mi_IconSet = iconSet;
+    mfr_ProgramData().mi_IconSet = iconSet;
     mf_ReadUserIconsAndSignals(ar);
     mfr_ProgramData().mC_SummerTime.Serialize(ar);
 }
@@ -1008,27 +981,6 @@ QString CZNTDoc::mfC_GetFuncBarName(int id)
     return QString::fromLatin1(kind->paletteName);
 }
 
-int CZNTDoc::mfi_ResetFuncBarRange(int series)
-{
-    mi_FuncBarFirst = 0;
-    mi_FuncBarLast = series == 1 ? 31 : 15;
-    return mi_FuncBarLast;
-}
-
-int CZNTDoc::mfi_ResetInputBarRange(int series)
-{
-    mi_InputBarFirst = 0;
-    mi_InputBarLast = series == 1 ? 38 : 27;
-    return mi_InputBarLast;
-}
-
-int CZNTDoc::mfi_ResetOutputBarRange(int series)
-{
-    mi_OutputBarFirst = 0;
-    mi_OutputBarLast = series == 1 ? 15 : 12;
-    return mi_OutputBarLast;
-}
-
 int CZNTDoc::mfi_ScrollerRange(int last, int visibleLess)
 {
     const int span = last - visibleLess;
@@ -1037,20 +989,26 @@ int CZNTDoc::mfi_ScrollerRange(int last, int visibleLess)
 
 void CZNTDoc::mf_InitFuncBarScroller()
 {
-    if (CZNTDocHost* host = mfp_DocHost())
-        host->mf_SetScroller(mfi_ScrollerRange(mi_FuncBarLast, 7), mi_FuncBarFirst / 2);
+    if (CZNTDocHost* host = mfp_DocHost()) {
+        const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+        host->mf_SetScroller(mfi_ScrollerRange(r.mi_FuncBarLast, 7), r.mi_FuncBarFirst / 2);
+    }
 }
 
 void CZNTDoc::mf_InitInputBarScroller()
 {
-    if (CZNTDocHost* host = mfp_DocHost())
-        host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), mi_InputBarFirst / 2);
+    if (CZNTDocHost* host = mfp_DocHost()) {
+        const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+        host->mf_SetScroller(mfi_ScrollerRange(r.mi_InputBarLast, 11), r.mi_InputBarFirst / 2);
+    }
 }
 
 void CZNTDoc::mf_InitOutputBarScroller()
 {
-    if (CZNTDocHost* host = mfp_DocHost())
-        host->mf_SetScroller(mfi_ScrollerRange(mi_OutputBarLast, 11), mi_OutputBarFirst / 2);
+    if (CZNTDocHost* host = mfp_DocHost()) {
+        const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+        host->mf_SetScroller(mfi_ScrollerRange(r.mi_OutputBarLast, 11), r.mi_OutputBarFirst / 2);
+    }
 }
 
 void CZNTDoc::mf_UpdateFuncBar()
@@ -1058,8 +1016,9 @@ void CZNTDoc::mf_UpdateFuncBar()
     CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return;
-    const int last = std::min(mi_FuncBarFirst + 7, mi_FuncBarLast);
-    for (int entry = mi_FuncBarFirst, k = 0; entry <= last; ++entry, ++k)
+    const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+    const int last = std::min(r.mi_FuncBarFirst + 7, r.mi_FuncBarLast);
+    for (int entry = r.mi_FuncBarFirst, k = 0; entry <= last; ++entry, ++k)
         host->mf_SetFuncButtonBitmap(k, mfC_GetFuncBarName(20300 + entry));
 }
 
@@ -1068,10 +1027,11 @@ void CZNTDoc::mf_UpdateUserFuncBar()
     CZNTDocHost* host = mfp_DocHost();
     if (host) {
         int button = 0;
-        const int last = std::min(mi_UserFuncBarFirst + 8, mi_UserFuncCount + 1);
+        const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+        const int last = std::min(r.mi_UserFuncBarFirst + 8, r.mi_UserFuncCount + 1);
         // Buttons are found by the palette's own entries: their command ids
         // follow the program's user signals, not a fixed base.
-        for (int entry = mi_UserFuncBarFirst + 1; entry <= last; ++entry)
+        for (int entry = r.mi_UserFuncBarFirst + 1; entry <= last; ++entry)
             if (const QByteArray name = host->mfC_GetUserFuncItemName(entry); !name.isEmpty())
                 host->mf_SetUserFuncButtonBitmap(button++, kal::platform::fromCp1251(name));
     }
@@ -1082,24 +1042,26 @@ bool CZNTDoc::mfb_VisibleBarPage(int*& first, int& rest, int& pageSize)
 {
     struct BarPage {
         ZNTPaletteBar bar;
-        int* first;
-        const int* end; // the last button, or the count of user functions
+        int CZNTPaletteRanges::*first;
+        int CZNTPaletteRanges::*end; // the last button, or the count of user functions
         int pageSize;
     };
+    using R = CZNTPaletteRanges;
     static const BarPage kPages[] = {
-        {ZNTPaletteBar::Output, &CZNTDoc::mi_OutputBarFirst, &CZNTDoc::mi_OutputBarLast, 12},
-        {ZNTPaletteBar::Input, &CZNTDoc::mi_InputBarFirst, &CZNTDoc::mi_InputBarLast, 12},
-        {ZNTPaletteBar::Function, &CZNTDoc::mi_FuncBarFirst, &CZNTDoc::mi_FuncBarLast, 8},
-        {ZNTPaletteBar::UserFunction, &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount, 8},
+        {ZNTPaletteBar::Output, &R::mi_OutputBarFirst, &R::mi_OutputBarLast, 12},
+        {ZNTPaletteBar::Input, &R::mi_InputBarFirst, &R::mi_InputBarLast, 12},
+        {ZNTPaletteBar::Function, &R::mi_FuncBarFirst, &R::mi_FuncBarLast, 8},
+        {ZNTPaletteBar::UserFunction, &R::mi_UserFuncBarFirst, &R::mi_UserFuncCount, 8},
     };
     CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return false;
+    CZNTPaletteRanges& ranges = host->mfr_PaletteRanges();
     const ZNTPaletteBar bar = host->mfe_GetVisibleBar();
     for (const BarPage& page : kPages)
         if (page.bar == bar) {
-            first = page.first;
-            rest = *page.end - *page.first;
+            first = &(ranges.*page.first);
+            rest = ranges.*page.end - *first;
             pageSize = page.pageSize;
             return true;
         }
@@ -1133,41 +1095,41 @@ void CZNTDoc::mf_ShowBarPage(int& first, int step)
     case ZNTPaletteBar::Output: mf_InitOutputBarScroller(); break;
     case ZNTPaletteBar::Input: mf_InitInputBarScroller(); break;
     case ZNTPaletteBar::Function: mf_InitFuncBarScroller(); break;
-    case ZNTPaletteBar::UserFunction:
-        host->mf_SetScroller(mfi_ScrollerRange(mi_UserFuncCount, 7), mi_UserFuncBarFirst / 2);
+    case ZNTPaletteBar::UserFunction: {
+        const CZNTPaletteRanges& r = host->mfr_PaletteRanges();
+        host->mf_SetScroller(mfi_ScrollerRange(r.mi_UserFuncCount, 7), r.mi_UserFuncBarFirst / 2);
         break;
+    }
     default: break;
     }
 }
 
 // ---------------------------------------------------------------- font
 
-void CZNTDoc::mf_ReadFontSettings()
+void CZNTDoc::mf_ReadFontSettings(ZNTFontInfo& font)
 {
     using kal::model::CZNTSettings;
-    mC_FontName = CZNTSettings::mfC_ReadString("FontName", 20, QByteArrayLiteral("Times New Roman CYR"));
-    mi_FontSize = CZNTSettings::mfi_ReadInt("FontSize", 12);
-    mi_FontWeight = CZNTSettings::mfi_ReadInt("FontWeight", 400);
-    mb_FontItalic = CZNTSettings::mfi_ReadInt("FontItalic", 0);
+    const ZNTFontInfo fallback;
+    font.mC_FaceName = CZNTSettings::mfC_ReadString("FontName", 20, fallback.mC_FaceName);
+    font.mi_Size = CZNTSettings::mfi_ReadInt("FontSize", fallback.mi_Size);
+    font.mi_Weight = CZNTSettings::mfi_ReadInt("FontWeight", fallback.mi_Weight);
+    font.mb_Italic = CZNTSettings::mfi_ReadInt("FontItalic", fallback.mb_Italic);
 }
 
-void CZNTDoc::mf_WriteFontSettings()
+void CZNTDoc::mf_WriteFontSettings(const ZNTFontInfo& font)
 {
     using kal::model::CZNTSettings;
     const kal::platform::SettingsBatch settings; // the four values, one write
-    CZNTSettings::mf_WriteString("FontName", mC_FontName);
-    CZNTSettings::mf_WriteInt("FontSize", mi_FontSize);
-    CZNTSettings::mf_WriteInt("FontWeight", mi_FontWeight);
-    CZNTSettings::mf_WriteInt("FontItalic", mb_FontItalic);
+    CZNTSettings::mf_WriteString("FontName", font.mC_FaceName);
+    CZNTSettings::mf_WriteInt("FontSize", font.mi_Size);
+    CZNTSettings::mf_WriteInt("FontWeight", font.mi_Weight);
+    CZNTSettings::mf_WriteInt("FontItalic", font.mb_Italic);
 }
 
-int CZNTDoc::mfi_GetFontInfo(ZNTFontInfo& info)
+const ZNTFontInfo& CZNTDoc::mfr_FontOf(const CZNTDoc* program)
 {
-    info.mC_FaceName = mC_FontName;
-    info.mi_Size = mi_FontSize;
-    info.mi_Weight = mi_FontWeight;
-    info.mb_Italic = mb_FontItalic;
-    return mi_FontSize;
+    static const ZNTFontInfo none;
+    return program ? program->mfr_ProgramData().mC_Font : none;
 }
 
 // ---------------------------------------------------------------- more services
@@ -1178,13 +1140,14 @@ bool CZNTDoc::mfb_PrintIcon(const CZNTDoc* program, QPainter* painter, const QBy
         if (icon->mfi_GetKind() != 2 && icon->mfb_Draw(painter, pos.x(), pos.y(), 0))
             return true;
         if (icon->mfi_GetKind() == 2) {
-            if (mi_IconSet == 2 && icon->mfb_HasState(0) && icon->mfb_Draw(painter, pos.x(), pos.y(), 0))
+            const int iconSet = program->mfi_GetIconSet();
+            if (iconSet == 2 && icon->mfb_HasState(0) && icon->mfb_Draw(painter, pos.x(), pos.y(), 0))
                 return true;
-            if (mi_IconSet == 3 && icon->mfb_HasState(2) && icon->mfb_Draw(painter, pos.x(), pos.y(), 2))
+            if (iconSet == 3 && icon->mfb_HasState(2) && icon->mfb_Draw(painter, pos.x(), pos.y(), 2))
                 return true;
         }
     }
-    return ms_SystemIconPainter && ms_SystemIconPainter(painter, name, 0, mi_IconSet, pos, QSize());
+    return ms_SystemIconPainter && ms_SystemIconPainter(painter, name, 0, mfi_IconSetOf(program), pos, QSize());
 }
 
 void CZNTDoc::mf_RebuildUserSigButtons()
@@ -1193,21 +1156,23 @@ void CZNTDoc::mf_RebuildUserSigButtons()
     if (ids.empty())
         return;
     const quint16 highest = *std::max_element(ids.begin(), ids.end());
-    mw_NextCommandId = highest;
+    mfr_ProgramData().mw_NextCommandId = highest;
+    // The buttons go on the palette's signal pages; without one there are none.
     CZNTDocHost* host = mfp_DocHost();
+    if (!host)
+        return;
+    CZNTPaletteRanges& r = host->mfr_PaletteRanges();
     for (int id = 20500; id <= highest; ++id) {
         CZNTAccUSigInfo* info = mfpC_GetAccUSigInfo(quint16(id));
         if (!info || (info->mi_Kind != 0 && info->mi_Kind != 1))
             continue;
         if (info->mi_Kind == 0)
-            ++mi_InputBarLast;
+            ++r.mi_InputBarLast;
         else
-            ++mi_OutputBarLast;
-        if (host)
-            host->mf_AppendUserSigButton(info->mi_Kind, quint16(id), kal::platform::fromCp1251(info->mC_Name));
+            ++r.mi_OutputBarLast;
+        host->mf_AppendUserSigButton(info->mi_Kind, quint16(id), kal::platform::fromCp1251(info->mC_Name));
     }
-    if (host)
-        host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), mi_InputBarFirst / 2);
+    host->mf_SetScroller(mfi_ScrollerRange(r.mi_InputBarLast, 11), r.mi_InputBarFirst / 2);
 }
 
 bool CZNTDoc::mfb_IsCommandEnabled(int commandId) const

@@ -1,9 +1,7 @@
 #pragma once
 // Common base of the two documents of a program (FBD and schematic): the
-// per-document members, the program's own data (id counters, summer-time
-// rule: held by its FBD document), the program-wide data they still share
-// (user icons, palette buttons, display font, paging state) and the
-// services common to both.
+// per-document members, the program's own data (held by its FBD document
+// and reached from either) and the services common to both.
 #include "model/accusiginfo.h"
 #include "model/docrect.h"
 #include "model/programdata.h"
@@ -38,14 +36,6 @@ struct CZNTGrid;
 class QPainter;
 
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>;
-
-// Display font of the program.
-struct ZNTFontInfo {
-    QByteArray mC_FaceName;
-    int mi_Size = 12;
-    int mi_Weight = 400;
-    int mb_Italic = 0;
-};
 
 class CZNTDoc : public kal::platform::Object {
     KAL_DECLARE_DYNAMIC(CZNTDoc)
@@ -200,8 +190,13 @@ public:
     }
 
     // ---- program-wide operations
-    static void mf_SetIconSet(int set) { mi_IconSet = set; }
-    static int mfi_GetIconSet() { return mi_IconSet; }
+    void mf_SetIconSet(int set) { mfr_ProgramData().mi_IconSet = set; }
+    int mfi_GetIconSet() const { return mfr_ProgramData().mi_IconSet; }
+    // The icon set of `program`, or a new program's without one.
+    static int mfi_IconSetOf(const CZNTDoc* program)
+    {
+        return program ? program->mfi_GetIconSet() : CZNTProgramData::kDefaultIconSet;
+    }
     // The program's user icons and palette-button registry.
     bool mfb_AddUserIcon(const QByteArray& name, CZNTUserIconBase* icon);
     CZNTUserIconBase* mfpC_GetUserIcon(const QByteArray& name) const;
@@ -223,8 +218,8 @@ public:
     // Edits the program-wide rule in `program`'s dialog of the controller
     // series; a change marks `program` modified.
     static void mf_EditSummerTime(CZNTDoc* program);
-    static QDateTime mfC_GetCurrentTime() { return mC_CurrentTime; }
-    static void mf_SetCurrentTime(int year, int month, int day, int hour, int minute, int second);
+    QDateTime mfC_GetCurrentTime() const { return mfr_ProgramData().mC_CurrentTime; }
+    void mf_SetCurrentTime(int year, int month, int day, int hour, int minute, int second);
     // A date in the main window's date format (0 year/month/day, 1
     // day.month.year, 2 month/day/year; 1 without a window).
     int mfi_GetDateFormat() const;
@@ -280,14 +275,13 @@ public:
     static void mf_ConvertToMinAndSecs(unsigned& minutes, unsigned& seconds, unsigned& tenths, unsigned value);
     static QString mfC_FormatString(unsigned minutes, unsigned seconds, unsigned tenths);
     static QString mfC_GetFuncBarName(int paletteId);
-    static void mf_ReadFontSettings();
-    static void mf_WriteFontSettings();
-    static int mfi_GetFontInfo(ZNTFontInfo& info);
-    // Each page from its first button, with the buttons of the series
-    // (0 or 1); the last button's index.
-    static int mfi_ResetFuncBarRange(int series);
-    static int mfi_ResetInputBarRange(int series);
-    static int mfi_ResetOutputBarRange(int series);
+    // The default display font of new programs, in the settings.
+    static void mf_ReadFontSettings(ZNTFontInfo& font);
+    static void mf_WriteFontSettings(const ZNTFontInfo& font);
+    // The program's display font; without a program, a new one's before the
+    // settings are read.
+    ZNTFontInfo& mfr_Font() { return mfr_ProgramData().mC_Font; }
+    static const ZNTFontInfo& mfr_FontOf(const CZNTDoc* program);
     void mf_InitFuncBarScroller();
     void mf_InitInputBarScroller();
     void mf_InitOutputBarScroller();
@@ -307,8 +301,6 @@ public:
     // elsewhere in the sequence, changes nothing.
     void mf_GiveBackBlockId(int id);
     bool mfb_IncrementBlockId();
-    static void mf_SetPrintBaseColor(int on) { mb_PrintBaseColor = on; }
-    static bool mfb_GetPrintBaseColor() { return mb_PrintBaseColor != 0; }
     // The program's self-closing notice; without one the text goes to the
     // message service.
     void mf_ShowTimedMessage(const QString& text) const;
@@ -328,20 +320,8 @@ public:
     QPoint mC_PasteOffset;
     int mb_IdError = 0;
 
-    // ---- program-wide data
-    static inline int mi_IconSet = 2;
-    static inline quint16 mw_NextCommandId = 20500;
+    // ---- constants and installed seams
     static inline const QByteArray mC_FileTag = QByteArrayLiteral("MORVIK");
-    static inline QByteArray mC_FontName = QByteArrayLiteral("Times New Roman CYR");
-    static inline int mi_FontSize = 12;
-    static inline int mi_FontWeight = 400;
-    static inline int mb_FontItalic = 0;
-    static inline QDateTime mC_CurrentTime;
-    static inline int mi_FuncBarFirst = 0, mi_FuncBarLast = 15;
-    static inline int mi_InputBarFirst = 0, mi_InputBarLast = 27;
-    static inline int mi_OutputBarFirst = 0, mi_OutputBarLast = 12;
-    static inline int mi_UserFuncBarFirst = 0, mi_UserFuncCount = 15;
-    static inline int mb_PrintBaseColor = 0;
 
     // Installed by the application and code generation: the built-in icon
     // pictures (at `pos`, own size for an empty `size`) and the code-size
@@ -376,22 +356,5 @@ private:
     std::mutex m_MonitorEndLock;
     std::condition_variable m_MonitorEndCond;
     bool mb_MonitorEndSignalled = false;
-};
-
-// A document made only to read something into (a scratch document) resets
-// the program-wide settings when it is made. While one of these lives, the
-// open program's icon set, command counter and palette ranges are kept
-// aside and come back after.
-class ZNTProgramDataAside {
-public:
-    ZNTProgramDataAside();
-    ~ZNTProgramDataAside();
-    ZNTProgramDataAside(const ZNTProgramDataAside&) = delete;
-    ZNTProgramDataAside& operator=(const ZNTProgramDataAside&) = delete;
-
-private:
-    int mi_IconSet;
-    quint16 mw_NextCommandId;
-    int mi_Bars[8];
 };
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class CZNTDoc;
+struct CZNTPaletteRanges;
 
 enum class ZNTPaletteBar { None, Output, Input, Function, UserFunction };
 
@@ -32,7 +33,8 @@ public:
     virtual void mf_SetDateFormat(int format) = 0;
     virtual QString mfs_GetCommPort() const = 0;
 
-    // Palette bars.
+    // Palette bars, and where their pages stand.
+    virtual CZNTPaletteRanges& mfr_PaletteRanges() = 0;
     virtual ZNTPaletteBar mfe_GetVisibleBar() const = 0;
     virtual void mf_DestroyVisibleButtons(ZNTPaletteBar bar) = 0;
     virtual void mf_ShowPalettePage(ZNTPaletteBar bar) = 0;

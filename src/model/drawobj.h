@@ -20,6 +20,9 @@ struct ZNTPaintContext {
     QPainter* painter = nullptr;
     bool printing = false;
     DocRect visibleRect{-1000000, -1000000, 1000000, 1000000}; // document units
+    // The print option: sheet frames filled with their base colour rather
+    // than outlined.
+    bool printBaseColor = false;
 };
 
 class CZNTDrawObj : public kal::platform::Object {

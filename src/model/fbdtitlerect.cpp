@@ -144,7 +144,7 @@ void CZNTFbdTitleRect::mf_Draw(ZNTPaintContext& dc)
         return;
     QPainter* p = dc.painter;
     p->save();
-    const QFont font = mfC_DisplayFont();
+    const QFont font = mfC_DisplayFont(CZNTDoc::mfr_FontOf(mp_Doc));
     p->setFont(font);
     p->setPen(Qt::black);
     const QFontMetrics metrics(font);
@@ -159,7 +159,7 @@ void CZNTFbdTitleRect::mf_PrintTitle(QPainter* painter, int column, int columns,
     if (!painter)
         return;
     painter->save();
-    const QFont font = mfC_DisplayFont(kMaxPrintFont);
+    const QFont font = mfC_DisplayFont(CZNTDoc::mfr_FontOf(mp_Doc), kMaxPrintFont);
     painter->setFont(font);
     painter->setPen(Qt::black);
     const QFontMetrics metrics(font);

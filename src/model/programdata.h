@@ -1,16 +1,28 @@
 #pragma once
 // The data a program keeps beside the contents of its documents: the
 // counters its new blocks, user functions and signal objects take their ids
-// from, its summer-time rule, the versions of its file, its user icons and
-// its user-signal registry. Each program holds its own, so reading or
-// making another program (a scratch document among them) leaves it alone.
+// from, its summer-time rule, the versions of its file, its icon set,
+// display font and controller clock, its user icons and its user-signal
+// registry. Each program holds its own, so reading or making another
+// program (a scratch document among them) leaves it alone.
 #include "model/accusiginfo.h"
 #include "model/summertime.h"
 #include "model/usericonbase.h"
 #include "platform/archiveformat.h"
 #include "platform/objectmap.h"
 
+#include <QByteArray>
+#include <QDateTime>
+
 #include <atomic>
+
+// Display font of a program: face (code page 1251), size, weight, italic.
+struct ZNTFontInfo {
+    QByteArray mC_FaceName = QByteArrayLiteral("Times New Roman CYR");
+    int mi_Size = 12;
+    int mi_Weight = 400;
+    int mb_Italic = 0;
+};
 
 struct CZNTProgramData {
     CZNTProgramData() = default;
@@ -34,6 +46,25 @@ struct CZNTProgramData {
     // format's and its writer's. A new program has the current ones.
     int mi_FileVersion = 350;
     int mi_AppVersion = 350;
+
+    // ---- how the program is drawn, its palette-button counter and its
+    // controller's clock
+    // The function icon set the program is drawn with: 0 built-in technical,
+    // 1 built-in shaped, 2 user technical, 3 user shaped, 4 the controller's
+    // display pictures. Saved with the program.
+    static constexpr int kDefaultIconSet = 2;
+    int mi_IconSet = kDefaultIconSet;
+    // The command id last handed to a palette button of the program's user
+    // signals and registered functions.
+    quint16 mw_NextCommandId = 20500;
+    // The font the program's texts are drawn with; a new program takes the
+    // default from the settings. Saved with the program.
+    ZNTFontInfo mC_Font;
+    // The controller's date and time as last read from or written to it (or
+    // the simulator's): the time switches show it. A new program starts at
+    // the time it is made.
+    QDateTime mC_CurrentTime = QDateTime::currentDateTime();
+
     // The user icons by name, and the palette-button registry by command id:
     // the program's user signals, with the registered functions the
     // user-function palette loads into the program in front.

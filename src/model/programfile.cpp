@@ -28,36 +28,15 @@ namespace {
 constexpr unsigned kUnexpectedFormat = 61728;
 const QString kContents = QStringLiteral("Contents");
 
-// Everything program-wide that reading a file overwrites, so that a file
-// that fails half-way leaves the open program as it was.
+// What reading a file changes outside the program it reads into, so that a
+// file that fails half-way leaves the open program as it was.
 class ProgramWideState {
 public:
-    explicit ProgramWideState(CZNTDoc& any)
-    {
-        m_programOpen = theApp().mb_ProgramOpen;
-        // The shared program data in its own record.
-        ArchiveBytes bytes;
-        Archive ar(&bytes, Archive::Mode::Store);
-        ar.setFormat(kSharedFormat);
-        any.CZNTDoc::Serialize(ar);
-        m_shared = bytes.written();
-    }
-
-    void restore(CZNTDoc& any) const
-    {
-        ArchiveBytes bytes(m_shared);
-        Archive ar(&bytes, Archive::Mode::Load);
-        ar.setFormat(kSharedFormat);
-        any.CZNTDoc::Serialize(ar);
-        restoreCounters();
-    }
+    ProgramWideState() : m_programOpen(theApp().mb_ProgramOpen) {}
 
     void restoreCounters() const { theApp().mb_ProgramOpen = m_programOpen; }
 
 private:
-    // The shared data is kept aside in the current format.
-    static constexpr kal::platform::ArchiveFormat kSharedFormat{CHMIDoc::kCurrentVersion, CHMIDoc::kCurrentVersion, false};
-    QByteArray m_shared;
     int m_programOpen;
 };
 
@@ -185,7 +164,7 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
     // reading of the settings file, not one for each value.
     const kal::platform::SettingsBatch settings;
     CZNTProgram program = makeLinkedPair(services);
-    const ProgramWideState before(*program.mp_Hmi);
+    const ProgramWideState before;
     // The documents know their file while they read it, for the messages.
     program.mp_Hmi->SetPathName(path);
     read = true;
@@ -211,31 +190,12 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
         CHMIDoc* hmi = program.mp_Hmi.release();
         program = CZNTProgram();
         hmi->mf_SetPartnerDoc(nullptr);
-        before.restore(*hmi);
         delete hmi;
         before.restoreCounters();
         return {};
     }
     return program;
 }
-
-// The display font of the open program, which a scratch document's making
-// and reading overwrite; the rest of the program's data a scratch document
-// touches is kept aside by ZNTProgramDataAside.
-class FontAside {
-public:
-    ~FontAside()
-    {
-        CZNTDoc::mC_FontName = mC_FontName;
-        CZNTDoc::mi_FontSize = mi_FontSize;
-        CZNTDoc::mi_FontWeight = mi_FontWeight;
-        CZNTDoc::mb_FontItalic = mb_FontItalic;
-    }
-
-private:
-    QByteArray mC_FontName = CZNTDoc::mC_FontName;
-    int mi_FontSize = CZNTDoc::mi_FontSize, mi_FontWeight = CZNTDoc::mi_FontWeight, mb_FontItalic = CZNTDoc::mb_FontItalic;
-};
 
 // Messages of a trial read wait here; they are shown only when the trial fails.
 class HeldMessages : public kal::platform::MessageService {
@@ -275,8 +235,6 @@ CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents, const 
 
 bool CZNTProgramFile::mfb_CanOpen(const QString& path, const CZNTServices* services)
 {
-    const FontAside openFont;
-    const ZNTProgramDataAside openProgram;
     HeldMessages held;
     CompoundFile file;
     bool read = file.Open(path) && file.hasStream(kContents);

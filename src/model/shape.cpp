@@ -113,7 +113,7 @@ static QPen penOf(const ZNTLogPen& pen)
 
 void CZNTRect::mf_DrawSheetBase(ZNTPaintContext& dc)
 {
-    if (dc.printing && !CZNTDoc::mfb_GetPrintBaseColor()) {
+    if (dc.printing && !dc.printBaseColor) {
         if (!dc.painter)
             return;
         dc.painter->save();

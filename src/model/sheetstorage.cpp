@@ -377,7 +377,6 @@ bool CZNTSheetStorage::mfb_CheckInsertConflicts(CFBDWnd& sheet, Archive& ar)
     ar.setExchange(true);
     // The stored objects are read into a scratch document of their own, so
     // nested functions bring their sheets there and nothing reaches the program.
-    const ZNTProgramDataAside programData;
     CFBDDoc scratch;
     scratch.mf_SetServices(doc->mfpC_Services());
     scratch.mfpC_NewFbdWnd(sheet.mfi_GetWndId(), 0, 0, 0, 0);

@@ -120,7 +120,7 @@ QList<QByteArray> mfC_PrintRows(QByteArrayView text, int column, int columns, in
     return rows;
 }
 
-#include "model/doc.h"
+#include "model/programdata.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 
@@ -128,10 +128,8 @@ QList<QByteArray> mfC_PrintRows(QByteArrayView text, int column, int columns, in
 #include <QFontMetricsF>
 #include <QPainter>
 
-QFont mfC_DisplayFont(int maxHeight)
+QFont mfC_DisplayFont(const ZNTFontInfo& info, int maxHeight)
 {
-    ZNTFontInfo info;
-    CZNTDoc::mfi_GetFontInfo(info);
     QFont font(kal::platform::mapFontFamily(kal::platform::fromCp1251(info.mC_FaceName)));
     int height = std::max(1, info.mi_Size);
     if (maxHeight > 0)

@@ -33,10 +33,11 @@ QByteArray mfC_TrimRight(QByteArray text);
 
 class QFont;
 class QPainter;
+struct ZNTFontInfo;
 
-// The program's display font (face, size as pixel height, weight, italic);
-// `maxHeight` > 0 caps the height.
-QFont mfC_DisplayFont(int maxHeight = 0);
+// A program's display font as drawn (face, size as pixel height, weight,
+// italic); `maxHeight` > 0 caps the height.
+QFont mfC_DisplayFont(const ZNTFontInfo& info, int maxHeight = 0);
 
 // Draws screen rows from (left + 3, top + 3) with the painter's font.
 void mf_DrawRows(QPainter* painter, const QList<QByteArray>& rows, int left, int top, int lineStep);

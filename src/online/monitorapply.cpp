@@ -49,10 +49,13 @@ template <class Block, class F> void with(CZNTBlockItem& b, F f)
 
 void nothing(CZNTBlockItem&, const CMonSignal&) {}
 
-void clock(CZNTBlockItem&, const CMonSignal& r)
+void clock(CZNTBlockItem& b, const CMonSignal& r)
 {
-    // The controller's clock, kept by the documents for the time switches.
-    CZNTDoc::mf_SetCurrentTime(r.mfi_Value(ClockValue::Year), r.mfi_Value(ClockValue::Month),
+    // The controller's clock, kept by the program for its time switches.
+    CZNTDoc* program = b.mfpC_GetDocument();
+    if (!program)
+        return;
+    program->mf_SetCurrentTime(r.mfi_Value(ClockValue::Year), r.mfi_Value(ClockValue::Month),
                                r.mfi_Value(ClockValue::Day), r.mfi_Value(ClockValue::Hour),
                                r.mfi_Value(ClockValue::Minute), 0);
 }

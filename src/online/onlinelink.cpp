@@ -132,7 +132,7 @@ bool CZNTOnlineLink::mfb_CheckModel(int series)
     return true;
 }
 
-bool CZNTOnlineLink::mfb_WriteClockToCntr(const CZNTDoc& program, int year, int month, int day, int hour, int minute,
+bool CZNTOnlineLink::mfb_WriteClockToCntr(CZNTDoc& program, int year, int month, int day, int hour, int minute,
                                           int second, int dateFormat)
 {
     if (!mfb_OpenForDocument(program)) {
@@ -148,7 +148,7 @@ bool CZNTOnlineLink::mfb_WriteClockToCntr(const CZNTDoc& program, int year, int 
     mf_Close();
     if (result != 0)
         return false;
-    CZNTDoc::mf_SetCurrentTime(year, month, day, hour, minute, second);
+    program.mf_SetCurrentTime(year, month, day, hour, minute, second);
     return true;
 }
 

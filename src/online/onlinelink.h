@@ -26,7 +26,7 @@ public:
     // The controller clock and date format for `program`; TRUE on success,
     // else after the message. Outside simulation the telephone line is made
     // ready first.
-    bool mfb_WriteClockToCntr(const CZNTDoc& program, int year, int month, int day, int hour, int minute, int second,
+    bool mfb_WriteClockToCntr(CZNTDoc& program, int year, int month, int day, int hour, int minute, int second,
                               int dateFormat);
     bool mfb_WriteDateFormatToCntr(const CZNTDoc& program, int format);
     std::function<bool()> mfn_ConnectPhoneLine;

@@ -135,11 +135,11 @@ quint16 AddUserSignal(CZNTDoc& program, const QByteArray& name, int direction, i
     program.mfb_AddUserIcon(name, icon);
     // One above every id in use, so no registered function or signal loses
     // its entry.
-    quint16 highest = CZNTDoc::mw_NextCommandId;
+    quint16 highest = program.mfr_ProgramData().mw_NextCommandId;
     for (quint16 id : program.mfpC_GetAccUSigList()->keys())
         highest = std::max(highest, id);
     const quint16 id = quint16(highest + 1);
-    CZNTDoc::mw_NextCommandId = id;
+    program.mfr_ProgramData().mw_NextCommandId = id;
     program.mfb_AddAccUSigInfo(id, direction, type, name);
     return id;
 }

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(ControllerClockWrite, EnterWritesTheTypedTimeAndKeepsIt)
 {
-    CZNTDoc::mf_SetCurrentTime(2020, 5, 6, 7, 8, 9);
+    fbd()->mf_SetCurrentTime(2020, 5, 6, 7, 8, 9);
     controller->clearLog();
     int result = runClockCommand([&](QDialog* d) {
         auto* date = d->findChild<QLineEdit*>("IDC_8171");
@@ -79,7 +79,7 @@ TEST_F(ControllerClockWrite, EnterWritesTheTypedTimeAndKeepsIt)
     EXPECT_EQ(result, QDialog::Accepted) << hexFrames(controller->frames());
     EXPECT_TRUE(shownIds().empty());
     EXPECT_TRUE(noticeShown(QString::fromUtf8("Запись текущего времени в контроллер успешна.")));
-    EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), QDateTime(QDate(2020, 5, 6), QTime(13, 45, 30)));
+    EXPECT_EQ(fbd()->mfC_GetCurrentTime(), QDateTime(QDate(2020, 5, 6), QTime(13, 45, 30)));
     // The clock command carries the typed hour, minute and second.
     bool clockSent = false;
     for (const QByteArray& f : controller->frames())
@@ -91,19 +91,19 @@ TEST_F(ControllerClockWrite, YearOutOfRangeIsRefusedAndNothingStored)
 {
     for (int year : {1997, 2054}) {
         SCOPED_TRACE(year);
-        CZNTDoc::mf_SetCurrentTime(year, 5, 6, 7, 8, 9);
+        fbd()->mf_SetCurrentTime(year, 5, 6, 7, 8, 9);
         messages.clear();
         int result = runClockCommand([&](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
         EXPECT_EQ(result, QDialog::Rejected);
         EXPECT_EQ(shownIds(), std::vector<unsigned>{13140u});
-        EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), QDateTime(QDate(year, 5, 6), QTime(7, 8, 9)));
+        EXPECT_EQ(fbd()->mfC_GetCurrentTime(), QDateTime(QDate(year, 5, 6), QTime(7, 8, 9)));
     }
 }
 
 TEST_F(ControllerClockWrite, ControllerOfTheOtherSeriesIsRefused)
 {
     fbd()->mf_SetTargetPLC(3); // a second-series program on the first-series controller
-    CZNTDoc::mf_SetCurrentTime(2020, 5, 6, 7, 8, 9);
+    fbd()->mf_SetCurrentTime(2020, 5, 6, 7, 8, 9);
     controller->clearLog();
     int result = runClockCommand([&](QDialog* d) {
         typeInto(d, "IDC_8186", "13");
@@ -113,7 +113,7 @@ TEST_F(ControllerClockWrite, ControllerOfTheOtherSeriesIsRefused)
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13210u});
     for (const QByteArray& f : controller->frames())
         EXPECT_FALSE(f.startsWith('\x15')) << "no clock sent to a controller of the other series";
-    EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(fbd()->mfC_GetCurrentTime(), QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
 }
 
 TEST_F(ControllerClockWrite, WriteProtectedControllerKeepsTheDialogOpen)

@@ -121,6 +121,8 @@ protected:
         QApplication::processEvents();
         EXPECT_TRUE(ran) << command;
     }
+    // The font of the program in the window.
+    ZNTFontInfo& font() const { return fbd()->mfr_Font(); }
     kal::testfakes::ScriptedMessages messages;
 };
 
@@ -132,9 +134,9 @@ protected:
 TEST_F(DisplayFontCommand, DisplayFontTakesTheChoiceAndCanMakeItTheDefault)
 {
     fbd()->SetModifiedFlag(false);
-    CZNTDoc::mi_FontWeight = 400;
-    CZNTDoc::mb_FontItalic = 0;
-    CZNTDoc::mi_FontSize = 12;
+    font().mi_Weight = 400;
+    font().mb_Italic = 0;
+    font().mi_Size = 12;
     kal::platform::SettingsStore().Remove("FontWeight");
 
     run(cmd::OptDisplayFont, [&](QDialog* d) {
@@ -157,9 +159,9 @@ TEST_F(DisplayFontCommand, DisplayFontTakesTheChoiceAndCanMakeItTheDefault)
     EXPECT_FALSE(fbd()->IsModified()) << "Cancel changes nothing";
 
     run(cmd::OptDisplayFont, [&](QDialog* d) { d->accept(); });
-    EXPECT_EQ(CZNTDoc::mi_FontWeight, 400);
-    EXPECT_EQ(CZNTDoc::mb_FontItalic, 0);
-    EXPECT_EQ(CZNTDoc::mi_FontSize, 12);
+    EXPECT_EQ(font().mi_Weight, 400);
+    EXPECT_EQ(font().mb_Italic, 0);
+    EXPECT_EQ(font().mi_Size, 12);
     EXPECT_TRUE(fbd()->IsModified());
 
     messages.answer(kal::platform::IdYes);
@@ -174,9 +176,9 @@ TEST_F(DisplayFontCommand, DisplayFontTakesTheChoiceAndCanMakeItTheDefault)
             << messages.last().text.toStdString();
         fd->accept();
     });
-    EXPECT_EQ(CZNTDoc::mi_FontSize, 14);
-    EXPECT_EQ(CZNTDoc::mi_FontWeight, 700);
-    EXPECT_EQ(CZNTDoc::mb_FontItalic, 0);
+    EXPECT_EQ(font().mi_Size, 14);
+    EXPECT_EQ(font().mi_Weight, 700);
+    EXPECT_EQ(font().mb_Italic, 0);
     quint32 weight = 0, size = 0;
     kal::platform::SettingsStore store;
     EXPECT_TRUE(store.ReadInt("FontWeight", weight));
@@ -210,10 +212,10 @@ TEST_F(DisplayFontCommand, TheDialogOpensOnTheDrawnFaceAndOkKeepsItsLook)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.weight) + " " + std::to_string(c.italic));
-        CZNTDoc::mC_FontName = c.face;
-        CZNTDoc::mi_FontWeight = c.weight;
-        CZNTDoc::mb_FontItalic = c.italic;
-        const bool drawnBold = mfC_DisplayFont().bold();
+        font().mC_FaceName = c.face;
+        font().mi_Weight = c.weight;
+        font().mb_Italic = c.italic;
+        const bool drawnBold = mfC_DisplayFont(font()).bold();
         messages.clear();
         messages.answer(kal::platform::IdNo);
         run(cmd::OptDisplayFont, [&](QDialog* d) {
@@ -223,10 +225,10 @@ TEST_F(DisplayFontCommand, TheDialogOpensOnTheDrawnFaceAndOkKeepsItsLook)
             EXPECT_EQ(messages.last().stringId, c.question);
             pressFontDlgOk(d);
         });
-        EXPECT_EQ(CZNTDoc::mi_FontWeight, c.weightAfter);
-        EXPECT_EQ(CZNTDoc::mb_FontItalic, c.italic);
-        EXPECT_EQ(mfC_DisplayFont().italic(), c.italic != 0);
-        EXPECT_EQ(mfC_DisplayFont().bold(), drawnBold);
+        EXPECT_EQ(font().mi_Weight, c.weightAfter);
+        EXPECT_EQ(font().mb_Italic, c.italic);
+        EXPECT_EQ(mfC_DisplayFont(font()).italic(), c.italic != 0);
+        EXPECT_EQ(mfC_DisplayFont(font()).bold(), drawnBold);
     }
 }
 
@@ -246,8 +248,8 @@ TEST_F(DisplayFontCommand, AFaceBetweenRegularAndBoldKeepsItsWeight)
     };
     for (const Case& c : {Case{"DejaVu Demi", "Demi", 600, 61821}, Case{"DejaVu Sans", "ExtraLight", 200, 61823}}) {
         SCOPED_TRACE(c.family);
-        CZNTDoc::mC_FontName = "Times New Roman CYR";
-        CZNTDoc::mi_FontWeight = 400;
+        font().mC_FaceName = "Times New Roman CYR";
+        font().mi_Weight = 400;
         messages.clear();
         messages.answer(kal::platform::IdYes);
         run(cmd::OptDisplayFont, [&](QDialog* d) {
@@ -258,11 +260,11 @@ TEST_F(DisplayFontCommand, AFaceBetweenRegularAndBoldKeepsItsWeight)
             EXPECT_EQ(messages.last().stringId, c.question);
             pressFontDlgOk(d);
         });
-        EXPECT_EQ(CZNTDoc::mC_FontName, QByteArray(c.family));
-        EXPECT_EQ(CZNTDoc::mi_FontWeight, c.weight);
+        EXPECT_EQ(font().mC_FaceName, QByteArray(c.family));
+        EXPECT_EQ(font().mi_Weight, c.weight);
         quint32 stored = 0;
         EXPECT_TRUE(kal::platform::SettingsStore().ReadInt("FontWeight", stored));
         EXPECT_EQ(stored, quint32(c.weight));
-        EXPECT_EQ(mfC_DisplayFont().bold(), c.weight >= 600);
+        EXPECT_EQ(mfC_DisplayFont(font()).bold(), c.weight >= 600);
     }
 }

@@ -4,6 +4,8 @@
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
 #include "model/doc.h"
+#include "model/programfile.h"
+#include "model/register.h"
 #include "model/services.h"
 #include "platform/profile.h"
 #include "platform/settings.h"
@@ -65,9 +67,9 @@ protected:
     {
         frame->mf_SetPaletteDocument(&doc);
         const int series = frame->mfi_PaletteSeries();
-        CZNTDoc::mfi_ResetInputBarRange(series);
-        CZNTDoc::mfi_ResetOutputBarRange(series);
-        CZNTDoc::mfi_ResetFuncBarRange(series);
+        frame->mfr_PaletteRanges().mfi_ResetInputBarRange(series);
+        frame->mfr_PaletteRanges().mfi_ResetOutputBarRange(series);
+        frame->mfr_PaletteRanges().mfi_ResetFuncBarRange(series);
         frame->mf_CreateSignalPalettes();
         frame->mf_CreateFuncPaletteButtons();
         frame->mf_InitPaletteBars();
@@ -471,13 +473,13 @@ TEST_F(Frame, TheTrackbarThumbAtThreeShowsThePageFromIndexSix)
     frame->mf_ShowInputPalette();
     EXPECT_EQ(frame->mfpC_Trackbar()->maximum(), 14);
     frame->mf_OnTrackbar(QAbstractSlider::SliderMove, 3);
-    EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 6);
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_InputBarFirst, 6);
     EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::Input)).front(), 20206);
     EXPECT_EQ(frame->mfpC_Trackbar()->value(), 3);
     frame->mf_OnTrackbar(QAbstractSlider::SliderPageStepSub, 0);
-    EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 4);
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_InputBarFirst, 4);
     frame->mf_OnTrackbar(QAbstractSlider::SliderMove, 99);
-    EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 28); // the last page
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_InputBarFirst, 28); // the last page
     EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::Input)).size(), 11u);
 }
 
@@ -505,11 +507,35 @@ TEST_F(Frame, TheScrollerButtonsPageThroughTheDocument)
     services.mp_DocHost = frame.get();
     doc.mf_SetServices(&services);
     frame->mf_OnCommand(cmd::ScrollUp); // first = 0: nothing
-    EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 0);
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_InputBarFirst, 0);
     frame->mf_OnCommand(cmd::ScrollDown);
-    EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 2);
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_InputBarFirst, 2);
     EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::Input)).front(), 20202);
     doc.mf_SetServices(nullptr);
+}
+
+// The pages belong to the palette: programs made or read with the window as
+// their host leave them where they stand.
+TEST_F(Frame, AnotherProgramMadeOrReadLeavesThePalettePagesWhereTheyStand)
+{
+    openPalettes();
+    frame->mf_ShowInputPalette();
+    frame->mf_OnTrackbar(QAbstractSlider::SliderMove, 3);
+    CZNTPaletteRanges& ranges = frame->mfr_PaletteRanges();
+    ranges.mi_UserFuncCount = 2;
+    RegisterModelClasses();
+    CZNTServices services;
+    services.mp_DocHost = frame.get();
+    {
+        CZNTProgram other = CZNTProgramFile::mfC_NewProgram(&services, 3);
+        other.mp_Fbd->mfb_AddAccUSigInfo(20501, 0, 0, "LAMP");
+        const QByteArray bytes = CZNTProgramFile::mfC_WriteContents(*other.mp_Hmi);
+        EXPECT_TRUE(CZNTProgramFile::mfC_OpenContents(bytes, {}, &services));
+    }
+    EXPECT_EQ(ranges.mi_InputBarFirst, 6);
+    EXPECT_EQ(ranges.mi_InputBarLast, 38);
+    EXPECT_EQ(ranges.mi_UserFuncCount, 2);
+    EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::Input)).front(), 20206);
 }
 
 TEST_F(Frame, HidingThePalettesReleasesEverySelectorButton)
@@ -558,8 +584,8 @@ TEST_F(Frame, TheUserFunctionPaletteLoadsThePresentFunctionsOfTheCatalogue)
     frame->mb_ScrollToEnd = 0;
     frame->mf_LoadUserFuncButtons();
     EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::UserFunction)), (std::vector<int>{20501, 20503}));
-    EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 2);
-    EXPECT_EQ(CZNTDoc::mi_UserFuncBarFirst, 0);
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_UserFuncCount, 2);
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_UserFuncBarFirst, 0);
     ASSERT_TRUE(doc.mfpC_GetAccUSigInfo(20503));
     EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20503)->mC_Name, QByteArray("MIX"));
     EXPECT_FALSE(doc.mfpC_GetAccUSigInfo(20502));
@@ -570,8 +596,8 @@ TEST_F(Frame, TheUserFunctionPaletteLoadsThePresentFunctionsOfTheCatalogue)
     for (int n = 1; n <= 14; ++n)
         entry(n, "UF" + QByteArray::number(n), true);
     frame->mf_LoadUserFuncButtons();
-    EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 14);
-    EXPECT_EQ(CZNTDoc::mi_UserFuncBarFirst, 8);
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_UserFuncCount, 14);
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_UserFuncBarFirst, 8);
     EXPECT_EQ(frame->mfC_PageButtons(ZNTPaletteBar::UserFunction).size(), 8u); // the first present ones
     EXPECT_FALSE(doc.mfpC_GetAccUSigInfo(20501) && doc.mfpC_GetAccUSigInfo(20501)->mC_Name == "PUMP");
     frame->mf_OnCommand(cmd::SelectUser);
@@ -631,7 +657,7 @@ TEST_F(Frame, TheFirstSeriesHasTwentySevenInputEntries)
     openPalettes();
     EXPECT_EQ(frame->mfC_InputItems().size(), 27u);
     EXPECT_EQ(frame->mfC_OutputItems().size(), 13u);
-    EXPECT_EQ(CZNTDoc::mi_InputBarLast, 27);
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_InputBarLast, 27);
     frame->mf_ShowInputPalette();
     frame->mf_OnTrackbar(QAbstractSlider::SliderMove, 8);
     // Index 27 has no entry: the last page shows 26 and stops.

@@ -82,7 +82,7 @@ protected:
     void SetUp() override
     {
         ControllerShell::SetUp();
-        CZNTDoc::mf_SetCurrentTime(2020, 5, 6, 7, 8, 9);
+        fbd()->mf_SetCurrentTime(2020, 5, 6, 7, 8, 9);
         shell.mfpC_MainFrame()->mf_SetDateFormat(1);
     }
     void TearDown() override
@@ -132,7 +132,7 @@ protected:
     {
         kal::testfakes::ClickBlock(qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()), block);
     }
-    static QDateTime storedTime() { return CZNTDoc::mfC_GetCurrentTime(); }
+    QDateTime storedTime() const { return fbd()->mfC_GetCurrentTime(); }
     static QDateTime timeBefore() { return QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)); }
 
     std::optional<std::function<bool()>> mfn_LineBefore;

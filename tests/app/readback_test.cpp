@@ -389,7 +389,7 @@ TEST_F(ReadBack, TheClockDialogWritesOnEnterAndTheControllerRefusesYear2054)
         EXPECT_EQ(messages.ids(), year == 2054 ? QList<unsigned>{13140} : QList<unsigned>{})
             << (messages.shown().empty() ? QString() : messages.last().text).toStdString();
     }
-    EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime().date(), QDate(2030, 6, 15)) << "kept only after the written clock";
+    EXPECT_EQ(fbd()->mfC_GetCurrentTime().date(), QDate(2030, 6, 15)) << "kept only after the written clock";
 }
 
 // Options > Radio clock on a second-series program: "write to the

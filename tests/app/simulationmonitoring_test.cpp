@@ -720,7 +720,7 @@ TEST_F(MonitorResults, TheControllerClockIsKeptOnlyInItsYears)
     pair("CZNTFuncRTC", 1);
     auto rec = record(5, 'B', 1, 1, {2021, 3, 4, 5, 6, 7});
     kal::online::ApplyMonitorResult(*fbd(), *rec);
-    const QDateTime kept = CZNTDoc::mfC_GetCurrentTime();
+    const QDateTime kept = fbd()->mfC_GetCurrentTime();
     EXPECT_EQ(kept.date(), QDate(2021, 3, 4));
     EXPECT_EQ(kept.time().hour(), 5);
     EXPECT_EQ(kept.time().minute(), 6);
@@ -728,10 +728,10 @@ TEST_F(MonitorResults, TheControllerClockIsKeptOnlyInItsYears)
     EXPECT_EQ(fbd()->mfpC_GetBlockItem('B', 1)->mfi_GetIconState(), 1);
     auto late = record(5, 'B', 1, 1, {2055, 1, 1, 0, 0, 0});
     kal::online::ApplyMonitorResult(*fbd(), *late);
-    EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), kept);
+    EXPECT_EQ(fbd()->mfC_GetCurrentTime(), kept);
     auto early = record(5, 'B', 1, 1, {1969, 1, 1, 0, 0, 0});
     kal::online::ApplyMonitorResult(*fbd(), *early);
-    EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), kept);
+    EXPECT_EQ(fbd()->mfC_GetCurrentTime(), kept);
 }
 
 TEST_F(MonitorResults, SignalRecordsAndRecordsWithoutABlock)

@@ -89,7 +89,7 @@ TEST(LibraryGraph, TheModelsTangleOfIncludesDoesNotGrow)
     const std::set<std::string> tangled = {
         "archivedoc", "blockitem", "comment", "connect", "doc", "drawobj", "fbdbaserect", "fbddoc",
         "fbdtitlerect", "fbdwnd", "hmibaserect", "hmidoc", "imagegroup", "iorect", "pin", "savepath", "shape",
-        "sheetreader", "sheetstorage", "sig", "speclcdimg", "statepicture", "textwrap",
+        "sheetreader", "sheetstorage", "sig", "speclcdimg", "statepicture",
         "userfunc", "userfuncstate", "viewforget", "virtualdevice"};
     const std::vector<Arrow> arrows = ReadFileArrows(KAL_SOURCE_DIR "/src", "model");
     ASSERT_TRUE(HasArrow(arrows, "fbddoc", "doc"));

@@ -209,8 +209,6 @@ TEST_F(OptionDialogs, LanguageAndMenuKeys)
 
 TEST_F(OptionDialogs, TheDisplayFontAsksBeforeBecomingTheDefaultAndTheLastAnswerCounts)
 {
-    const QByteArray before = CZNTDoc::mC_FontName;
-    const int weight = CZNTDoc::mi_FontWeight;
     fbd()->SetModifiedFlag(false);
     messages.answer(kal::platform::IdYes);
     messages.answer(kal::platform::IdNo);
@@ -235,9 +233,6 @@ TEST_F(OptionDialogs, TheDisplayFontAsksBeforeBecomingTheDefaultAndTheLastAnswer
     EXPECT_EQ(messages.ids(), (QList<unsigned>{expected, expected}));
     EXPECT_FALSE(asDefault) << "No after Yes: the default stays";
     EXPECT_TRUE(fbd()->IsModified());
-    CZNTDoc::mC_FontName = before;
-    CZNTDoc::mi_FontWeight = weight;
-    CZNTDoc::mb_FontItalic = 0;
 
     // The question follows the face's weight and slant: bold from the
     // weight the sheets draw bold, an oblique face slanted as an italic one.

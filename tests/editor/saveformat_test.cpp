@@ -356,11 +356,11 @@ TEST_F(SaveFormats, SaveAsAnEarlierFormatRebuildsThePalettesForTheFirstSeries)
     newProgram(3);
     CMainFrame* frame = shell.mfpC_MainFrame();
     frame->mf_ShowFuncPalette();
-    ASSERT_EQ(CZNTDoc::mi_InputBarLast, 38);
+    ASSERT_EQ(frame->mfr_PaletteRanges().mi_InputBarLast, 38);
     ASSERT_TRUE(saveAs(3));
     ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 0);
-    EXPECT_EQ(CZNTDoc::mi_InputBarLast, 27);
-    EXPECT_EQ(CZNTDoc::mi_FuncBarLast, 15);
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_InputBarLast, 27);
+    EXPECT_EQ(frame->mfr_PaletteRanges().mi_FuncBarLast, 15);
     EXPECT_TRUE(frame->mfpC_SelectorButton(kal::app::cmd::SelectFunc)->isChecked());
     EXPECT_FALSE(frame->mfpC_SelectorButton(kal::app::cmd::SelectIn)->isChecked());
 }

@@ -404,8 +404,8 @@ TEST_F(TypeChange, LeavingTheSecondSeriesDropsLongPasswordsAndRebuildsThePalette
         EXPECT_EQ(fbd()->mf_GetUserCopyToMemProt(), 0);
         EXPECT_EQ(fbd()->mi_DisplayLanguage, 0);
         // First-series palettes, and the function page still chosen.
-        EXPECT_EQ(CZNTDoc::mi_InputBarLast, 27);
-        EXPECT_EQ(CZNTDoc::mi_FuncBarLast, 15);
+        EXPECT_EQ(frame->mfr_PaletteRanges().mi_InputBarLast, 27);
+        EXPECT_EQ(frame->mfr_PaletteRanges().mi_FuncBarLast, 15);
         EXPECT_TRUE(frame->mfpC_SelectorButton(kal::app::cmd::SelectFunc)->isChecked());
         EXPECT_FALSE(frame->mfpC_SelectorButton(kal::app::cmd::SelectIn)->isChecked());
         int series = -1;

@@ -59,14 +59,6 @@ TEST_F(UndoEmptied, EveryChangeButAMoveAnAdditionOrADeletionEmptiesTheStore)
 {
     CZNTBlockItem* input = placeInSlot(20201, 'I', 1);
     ASSERT_TRUE(input);
-    const QByteArray font = CZNTDoc::mC_FontName;
-    const int size = CZNTDoc::mi_FontSize, weight = CZNTDoc::mi_FontWeight, italic = CZNTDoc::mb_FontItalic;
-    const auto restoreFont = qScopeGuard([&] {
-        CZNTDoc::mC_FontName = font;
-        CZNTDoc::mi_FontSize = size;
-        CZNTDoc::mi_FontWeight = weight;
-        CZNTDoc::mb_FontItalic = italic;
-    });
     const auto delayOf = [](CZNTBlockItem* b) { return static_cast<CZNTFuncDelay*>(b)->mf_GetParams().values[0]; };
 
     const Change changes[] = {

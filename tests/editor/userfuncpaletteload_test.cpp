@@ -106,8 +106,8 @@ TEST_F(UserFuncPaletteLoad, AFunctionWithoutItsFileUsesUpAnIdButGetsNoButton)
     EXPECT_EQ(frame()->mb_ScrollToEnd, 1);
     const std::map<int, std::pair<int, QByteArray>> expected{{1, {20501, "ALPHA"}}, {2, {20503, "GAMMA"}}};
     EXPECT_EQ(items(), expected);
-    EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 2);
-    EXPECT_EQ(CZNTDoc::mi_UserFuncBarFirst, 0);
+    EXPECT_EQ(frame()->mfr_PaletteRanges().mi_UserFuncCount, 2);
+    EXPECT_EQ(frame()->mfr_PaletteRanges().mi_UserFuncBarFirst, 0);
     for (auto [id, name] : {std::pair{20501, "ALPHA"}, std::pair{20503, "GAMMA"}}) {
         CZNTAccUSigInfo* info = program()->mfpC_GetAccUSigInfo(quint16(id));
         ASSERT_TRUE(info) << id;
@@ -127,7 +127,7 @@ TEST_F(UserFuncPaletteLoad, AFunctionWithoutItsFileUsesUpAnIdButGetsNoButton)
     pressUser();
     EXPECT_EQ(items(), (std::map<int, std::pair<int, QByteArray>>{{1, {20501, "ALPHA"}}}));
     EXPECT_FALSE(program()->mfpC_GetAccUSigInfo(20503));
-    EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 1);
+    EXPECT_EQ(frame()->mfr_PaletteRanges().mi_UserFuncCount, 1);
 
     // Another program: the catalogue is read again at the next User.
     CloseTestProgram(shell);

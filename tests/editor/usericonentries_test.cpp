@@ -33,11 +33,11 @@ TEST_F(UserIconEntries, FollowTheBuiltInEntriesOfTheChosenSeries)
         ASSERT_TRUE(in.count(c.inBase + 2));
         EXPECT_EQ(in.at(c.inBase + 2), (CZNTPaletteEntry{0, 20503, "UIN B"}));
         EXPECT_EQ(in.rbegin()->first, c.inBase + 2);
-        EXPECT_EQ(CZNTDoc::mi_InputBarLast, c.inBase + 2);
+        EXPECT_EQ(shell.mfpC_MainFrame()->mfr_PaletteRanges().mi_InputBarLast, c.inBase + 2);
         ASSERT_TRUE(out.count(c.outBase + 1));
         EXPECT_EQ(out.at(c.outBase + 1), (CZNTPaletteEntry{0, 20501, "UOUT A"}));
         EXPECT_EQ(out.rbegin()->first, c.outBase + 1);
-        EXPECT_EQ(CZNTDoc::mi_OutputBarLast, c.outBase + 1);
+        EXPECT_EQ(shell.mfpC_MainFrame()->mfr_PaletteRanges().mi_OutputBarLast, c.outBase + 1);
     }
 }
 

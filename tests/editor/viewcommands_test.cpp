@@ -243,12 +243,13 @@ TEST_F(ViewCommands, TheBaseColourGoesToEverySheet)
 TEST_F(ViewCommands, IconSetsAreChosenFromTheViewMenuAndRedrawThePalettesOnlyOnAChange)
 {
     CMainFrame* frame = shell.mfpC_MainFrame();
-    const int before = CZNTDoc::mfi_GetIconSet();
     auto logicPicture = [frame] { return frame->mfC_LogicButtons().front()->icon().cacheKey(); };
     for (auto [id, set] : {std::pair{cmd::IconSetTechnical, 0}, {cmd::IconSetShaped, 1}, {cmd::IconSetUserTechnical, 2}, {cmd::IconSetUserShaped, 3}, {cmd::IconSetDisplay, 4}}) {
         const qint64 picture = logicPicture();
         frame->mfpC_Action(id)->trigger();
-        EXPECT_EQ(CZNTDoc::mfi_GetIconSet(), set);
+        EXPECT_EQ(fbd()->mfi_GetIconSet(), set);
+        // The program's set, whichever of its documents is asked.
+        EXPECT_EQ(fbd()->mfpC_GetPartnerDoc()->mfi_GetIconSet(), set);
         EXPECT_NE(logicPicture(), picture) << id;
         frame->mf_UpdateCommandStates();
         EXPECT_TRUE(frame->mfpC_Action(id)->isChecked()) << id;
@@ -258,7 +259,6 @@ TEST_F(ViewCommands, IconSetsAreChosenFromTheViewMenuAndRedrawThePalettesOnlyOnA
     const qint64 picture = logicPicture();
     frame->mfpC_Action(cmd::IconSetDisplay)->trigger();
     EXPECT_EQ(logicPicture(), picture);
-    CZNTDoc::mf_SetIconSet(before);
 }
 
 namespace {

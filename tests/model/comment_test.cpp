@@ -99,14 +99,14 @@ TEST_F(CommentFixture, WrappingInTheBox)
 // of them over its bottom edge.
 TEST_F(CommentFixture, RowsOfTheDisplayFontStayInsideTheBox)
 {
-    const int saved = CZNTDoc::mi_FontSize;
+    ZNTFontInfo& font = fbd.mfr_Font();
     for (int size : {9, 12, 16, 24}) {
-        CZNTDoc::mi_FontSize = size;
-        const int cell = QFontMetrics(mfC_DisplayFont()).height();
+        font.mi_Size = size;
+        const int cell = QFontMetrics(mfC_DisplayFont(font)).height();
         EXPECT_LE(cell, size) << size;
         EXPECT_GE(cell, size - 1) << size;
     }
-    CZNTDoc::mi_FontSize = 12;
+    font.mi_Size = 12;
     CZNTComment* box = comment(DocRect(10, 10, 110, 60));
     box->mf_SetText("Pump start when level low and pressure high, gauge pq jg");
     QImage image(140, 80, QImage::Format_RGB32);
@@ -116,7 +116,6 @@ TEST_F(CommentFixture, RowsOfTheDisplayFontStayInsideTheBox)
         ZNTPaintContext dc{&painter};
         box->mf_Draw(dc);
     }
-    CZNTDoc::mi_FontSize = saved;
     // Between the last row and the frame (x 11..108, y 58) only the fill.
     int inked = 0;
     for (int x = 12; x < 108; ++x)

@@ -4,6 +4,7 @@
 #include "common/testrunstate.h"
 #include "fakes.h"
 #include "sheetfakes.h"
+#include "model/paletteranges.h"
 #include "model/services.h"
 #include "model/register.h"
 #include "platform/strings.h"
@@ -74,6 +75,7 @@ public:
     int mfi_GetDateFormat() const override { return dateFormat; }
     void mf_SetDateFormat(int f) override { dateFormat = f; }
     QString mfs_GetCommPort() const override { return QStringLiteral("COM3"); }
+    CZNTPaletteRanges& mfr_PaletteRanges() override { return ranges; }
     ZNTPaletteBar mfe_GetVisibleBar() const override { return bar; }
     void mf_DestroyVisibleButtons(ZNTPaletteBar) override { ++destroyed; }
     void mf_ShowPalettePage(ZNTPaletteBar) override { ++pages; }
@@ -95,6 +97,7 @@ public:
     int menuRedraws = 0, asked = 0, dateFormat = 1, destroyed = 0, pages = 0;
     QStringList written, calls, appended;
     ZNTPaletteBar bar = ZNTPaletteBar::Function;
+    CZNTPaletteRanges ranges;
     std::pair<int, int> scroller{-1, -1};
     std::map<int, QString> funcButtons, userButtons;
 
@@ -274,11 +277,11 @@ TEST(DocTime, DateFormatsAndCurrentTime)
         host.dateFormat = 2;
         EXPECT_EQ(doc.mfC_FormatDate(5, 3, 2007), QStringLiteral("3/5/2007"));
     }
-    CZNTDoc::mf_SetCurrentTime(2010, 1, 2, 3, 4, 5);
-    const QDateTime set = CZNTDoc::mfC_GetCurrentTime();
+    doc.mf_SetCurrentTime(2010, 1, 2, 3, 4, 5);
+    const QDateTime set = doc.mfC_GetCurrentTime();
     EXPECT_EQ(set, QDateTime(QDate(2010, 1, 2), QTime(3, 4, 5)));
-    CZNTDoc::mf_SetCurrentTime(2055, 1, 1, 0, 0, 0);
-    EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), set);
+    doc.mf_SetCurrentTime(2055, 1, 1, 0, 0, 0);
+    EXPECT_EQ(doc.mfC_GetCurrentTime(), set);
 }
 
 TEST(DocPalette, NamesRangesAndPaging)
@@ -291,10 +294,10 @@ TEST(DocPalette, NamesRangesAndPaging)
 
     FakeDoc doc(101);
     FakeHost host{&doc};
-    EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(0), 15);
+    EXPECT_EQ(host.ranges.mfi_ResetFuncBarRange(0), 15);
     doc.mf_InitFuncBarScroller();
     EXPECT_EQ(host.scroller, std::make_pair(4, 0));
-    EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(1), 31);
+    EXPECT_EQ(host.ranges.mfi_ResetFuncBarRange(1), 31);
     doc.mf_InitFuncBarScroller();
     EXPECT_EQ(host.scroller, std::make_pair(12, 0));
 
@@ -302,11 +305,11 @@ TEST(DocPalette, NamesRangesAndPaging)
     doc.OnPalettePageUp(); // first entry below 2: nothing
     EXPECT_EQ(host.pages, 0);
     doc.OnPalettePageDown();
-    EXPECT_EQ(CZNTDoc::mi_FuncBarFirst, 2);
+    EXPECT_EQ(host.ranges.mi_FuncBarFirst, 2);
     EXPECT_EQ(host.scroller, std::make_pair(12, 1));
-    CZNTDoc::mi_FuncBarFirst = 24; // last - first = 7: the last page
+    host.ranges.mi_FuncBarFirst = 24; // last - first = 7: the last page
     doc.OnPalettePageDown();
-    EXPECT_EQ(CZNTDoc::mi_FuncBarFirst, 24);
+    EXPECT_EQ(host.ranges.mi_FuncBarFirst, 24);
     doc.mf_UpdateFuncBar();
     EXPECT_EQ(host.funcButtons[0], QStringLiteral("GSMSMS"));
     EXPECT_EQ(host.funcButtons[7], QStringLiteral("CD"));
@@ -433,10 +436,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
         SCOPED_TRACE(version);
         kal::test::recordFileVersion() = version;
         FakeDoc doc(101);
-        CZNTDoc::mC_FontName = "Times New Roman CYR";
-        CZNTDoc::mi_FontSize = 12;
-        CZNTDoc::mi_FontWeight = 400;
-        CZNTDoc::mb_FontItalic = 0;
+        doc.mfr_Font() = ZNTFontInfo();
         doc.mf_SetSummerTime(CZNTSummerTime());
         doc.mfb_AddAccUSigInfo(20500, 0, 1, "Valve");
         const QByteArray bytes = storeBytes([&](Archive& ar) {
@@ -448,7 +448,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
         EXPECT_EQ(bytes.toHex(' '), sharedDataBytes(version).toHex(' '));
 
         doc.mfpC_GetAccUSigList()->deleteAll();
-        CZNTDoc::mi_IconSet = 0;
+        doc.mf_SetIconSet(0);
         doc.mfpC_GetSummerTime()->mi_ChangeHour = 3;
         loadBytes(bytes, [&](Archive& ar) {
             if (version == 101)
@@ -456,7 +456,7 @@ TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
             else
                 doc.Serialize(ar);
         });
-        EXPECT_EQ(CZNTDoc::mi_IconSet, 2);
+        EXPECT_EQ(doc.mfi_GetIconSet(), 2);
         ASSERT_NE(doc.mfpC_GetAccUSigInfo(20500), nullptr);
         EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20500)->mC_Name, QByteArray("Valve"));
         EXPECT_EQ(doc.mfpC_GetAccUSigInfo(20500)->mi_Flag, 1);
@@ -507,10 +507,10 @@ TEST(DocPalette, UserSignalButtonsAfterLoading)
     doc.mfb_AddAccUSigInfo(20501, 0, 1, "Level");
     doc.mfb_AddAccUSigInfo(20502, 3, 1, "Mixer"); // a user function: not a signal button
     doc.mf_RebuildUserSigButtons();
-    EXPECT_EQ(CZNTDoc::mw_NextCommandId, 20503);
+    EXPECT_EQ(doc.mfr_ProgramData().mw_NextCommandId, 20503);
     EXPECT_EQ(host.appended, (QStringList{"0 20501 Level", "1 20503 Lamp"}));
-    EXPECT_EQ(CZNTDoc::mi_InputBarLast, 28);
-    EXPECT_EQ(CZNTDoc::mi_OutputBarLast, 13);
+    EXPECT_EQ(host.ranges.mi_InputBarLast, 28);
+    EXPECT_EQ(host.ranges.mi_OutputBarLast, 13);
 }
 
 TEST(DocRunMode, CommandEnablingAndMonitorEnd)
@@ -625,11 +625,11 @@ TEST(DocIcons, DrawingPrefersUserPicturesAndLabelsTheState)
     image.fill(Qt::white);
     QPainter painter(&image);
 
-    CZNTDoc::mi_IconSet = 2;
+    doc.mf_SetIconSet(2);
     EXPECT_TRUE(doc.mfb_DrawIcon(&painter, "DELAY", QPoint(0, 0), 1));
     EXPECT_EQ(function->drawn, std::vector<int>{1});
     EXPECT_TRUE(system.empty());
-    CZNTDoc::mi_IconSet = 3; // shaped pictures 2 and 3 are missing: the built-in one
+    doc.mf_SetIconSet(3); // shaped pictures 2 and 3 are missing: the built-in one
     EXPECT_TRUE(doc.mfb_DrawIcon(&painter, "DELAY", QPoint(0, 0), 1));
     ASSERT_EQ(system.size(), 1u);
     EXPECT_EQ(system[0], std::make_tuple(QByteArray("DELAY"), 1, 3));

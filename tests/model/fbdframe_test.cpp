@@ -232,18 +232,21 @@ TEST_F(FrameFixture, SlotRecordAndEmptying)
     slot.mf_SetIconPresent(false);
 }
 
-TEST_F(FrameFixture, FramePrintsAsAPlainOutlineWithoutBaseColours)
+TEST_F(FrameFixture, FramePrintsAsAPlainOutlineUnlessBaseColoursArePrinted)
 {
     CFBDWnd* sheet = fbd.mainSheet(0);
     QImage image(500, 320, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     ZNTPaintContext dc{&painter, true};
-    CZNTDoc::mf_SetPrintBaseColor(0);
     sheet->mfpC_GetBaseRect()->mf_Draw(dc);
-    painter.end();
     EXPECT_EQ(image.pixel(200, 150), QColor(Qt::white).rgb());
     EXPECT_EQ(image.pixel(42, 150), QColor(Qt::black).rgb());
+    // With the print option for base colours the frame is filled.
+    dc.printBaseColor = true;
+    sheet->mfpC_GetBaseRect()->mf_Draw(dc);
+    painter.end();
+    EXPECT_EQ(image.pixel(200, 150), mfC_ColorFromRef(sheet->mfui_GetBaseRectColor()).rgb());
 }
 
 } // namespace

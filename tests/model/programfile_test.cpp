@@ -182,6 +182,45 @@ TEST_F(ProgramFile, EachProgramKeepsItsOwnIdsAndSummerTimeRule)
     EXPECT_EQ(two.mfpC_GetSummerTime()->mi_Rule, 3);
 }
 
+// The icon set, display font, command counter and controller time are the
+// program's own: another program made, read whole or refused half-read
+// leaves them alone, and one read takes those of its file.
+TEST_F(ProgramFile, EachProgramKeepsItsOwnIconSetFontAndClock)
+{
+    CZNTProgram first = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
+    CFBDDoc& one = *first.mp_Fbd;
+    one.mf_SetIconSet(3);
+    one.mfr_Font() = ZNTFontInfo{"Arial", 9, 700, 1};
+    one.mfr_ProgramData().mw_NextCommandId = 20510;
+    one.mf_SetCurrentTime(2030, 6, 15, 1, 2, 3);
+    const QByteArray saved = contentsOf(first);
+    auto firstUnchanged = [&] {
+        EXPECT_EQ(one.mfi_GetIconSet(), 3);
+        EXPECT_EQ(first.mp_Hmi->mfi_GetIconSet(), 3) << "the schematic draws in its program's set";
+        EXPECT_EQ(one.mfr_Font().mC_FaceName, QByteArray("Arial"));
+        EXPECT_EQ(one.mfr_Font().mi_Size, 9);
+        EXPECT_EQ(one.mfr_ProgramData().mw_NextCommandId, 20510);
+        EXPECT_EQ(one.mfC_GetCurrentTime(), QDateTime(QDate(2030, 6, 15), QTime(1, 2, 3)));
+    };
+    CZNTProgram second = CZNTProgramFile::mfC_NewProgram(nullptr, 3);
+    firstUnchanged();
+    CFBDDoc& two = *second.mp_Fbd;
+    EXPECT_EQ(two.mfi_GetIconSet(), 2);
+    EXPECT_EQ(two.mfr_ProgramData().mw_NextCommandId, 20500);
+    two.mf_SetIconSet(0);
+    two.mfr_Font().mC_FaceName = "Courier";
+    {
+        CZNTProgram copy = CZNTProgramFile::mfC_OpenContents(saved);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy.mp_Fbd->mfi_GetIconSet(), 3);
+        EXPECT_EQ(copy.mp_Fbd->mfr_Font().mi_Weight, 700);
+        EXPECT_FALSE(CZNTProgramFile::mfC_OpenContents(contentsOf(second).left(60)));
+    }
+    firstUnchanged();
+    EXPECT_EQ(two.mfi_GetIconSet(), 0);
+    EXPECT_EQ(two.mfr_Font().mC_FaceName, QByteArray("Courier"));
+}
+
 // A program's user signals are its own: another program made, read or
 // dropped beside it neither sees nor takes them.
 TEST_F(ProgramFile, EachProgramHoldsItsOwnUserSignals)
@@ -331,13 +370,14 @@ TEST_F(ProgramFile, ContentsOfAMinimalProgramByteForByte)
     auto string = [&expected](const QByteArray& s) { expected.append(char(s.size())).append(s); };
     dword(350);
     dword(350);
-    string(CZNTDoc::mC_FontName);
-    dword(CZNTDoc::mi_FontSize);
-    dword(CZNTDoc::mi_FontWeight);
-    dword(CZNTDoc::mb_FontItalic);
+    const ZNTFontInfo& font = program.mp_Fbd->mfr_Font();
+    string(font.mC_FaceName);
+    dword(font.mi_Size);
+    dword(font.mi_Weight);
+    dword(font.mb_Italic);
     string("MORVIK");
     dword(program.mp_Fbd->mfr_ProgramData().mi_NextUserFuncId);
-    dword(CZNTDoc::mi_IconSet);
+    dword(program.mp_Fbd->mfi_GetIconSet());
     expected.append("\0\0\0\0", 4); // no user icons, no palette buttons
     ASSERT_GE(contents.size(), expected.size());
     EXPECT_EQ(contents.left(expected.size()), expected);
@@ -567,14 +607,13 @@ TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
 {
     CZNTProgram open = buildProgram(3);
     const QByteArray openBefore = contentsOf(open);
-    const QByteArray fontBefore = CZNTDoc::mC_FontName;
+    const QByteArray fontBefore = open.mp_Fbd->mfr_Font().mC_FaceName;
     const int nextBlock = open.mp_Fbd->mfr_ProgramData().mi_NextBlockId;
 
     CZNTProgram other = buildProgram(4);
-    CZNTDoc::mC_FontName = "Arial";
+    other.mp_Fbd->mfr_Font().mC_FaceName = "Arial";
     const QByteArray good = contentsOf(other);
     other = CZNTProgram();
-    CZNTDoc::mC_FontName = fontBefore;
     useCurrentFormat();
 
     std::mt19937 random(7);
@@ -592,14 +631,13 @@ TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
         CZNTProgram read = CZNTProgramFile::mfC_OpenContents(bytes);
         if (!read) {
             ++refused;
-            EXPECT_EQ(CZNTDoc::mC_FontName, fontBefore);
+            EXPECT_EQ(open.mp_Fbd->mfr_Font().mC_FaceName, fontBefore);
             EXPECT_EQ(open.mp_Fbd->mfr_ProgramData().mi_NextBlockId, nextBlock);
             EXPECT_EQ(open.mp_Fbd->mfui_GetTargetPLC(), 3);
             EXPECT_EQ(open.mp_Fbd->mfi_Series(), 1);
         }
         read = CZNTProgram();
         useCurrentFormat();
-        CZNTDoc::mC_FontName = fontBefore;
     }
     EXPECT_GT(refused, int(good.size() / 29));
     EXPECT_EQ(contentsOf(open), openBefore);

@@ -12,6 +12,7 @@
 #include "forge/memoryuse.h"
 #include "app/midreaders.h"
 #include "model/dochost.h"
+#include "model/paletteranges.h"
 #include "model/fbddoc.h"
 #include "model/comsettings.h"
 #include "model/hmidoc.h"
@@ -459,6 +460,7 @@ public:
     int mfi_GetDateFormat() const override { return format; }
     void mf_SetDateFormat(int f) override { format = f; }
     QString mfs_GetCommPort() const override { return QStringLiteral("COM1"); }
+    CZNTPaletteRanges& mfr_PaletteRanges() override { return ranges; }
     ZNTPaletteBar mfe_GetVisibleBar() const override { return ZNTPaletteBar::Function; }
     void mf_DestroyVisibleButtons(ZNTPaletteBar) override {}
     void mf_ShowPalettePage(ZNTPaletteBar) override {}
@@ -472,6 +474,7 @@ public:
     void mf_StopSimulation(CZNTDoc*) override {}
 
     int format = 1;
+    CZNTPaletteRanges ranges;
 };
 
 // A simulated or written program shows its dates in the format the user set.

@@ -36,7 +36,7 @@ CZNTCurTimeDlg::CZNTCurTimeDlg(QWidget* parent, const CZNTDoc& program, Writer w
 {
     setObjectName(QStringLiteral("IDD_1008"));
     setWindowTitle(QStringLiteral("Текущее время в часах"));
-    const QDateTime now = CZNTDoc::mfC_GetCurrentTime();
+    const QDateTime now = program.mfC_GetCurrentTime();
     mi_Year = now.date().year();
     mi_Month = now.date().month();
     mi_Day = now.date().day();

@@ -411,7 +411,7 @@ void CZNTFuncRTC::mf_CopyFromWiz(const CWizBlockItem* item)
 
 void CZNTFuncRTC::mf_PrepareMonitorStr(int)
 {
-    const QDateTime now = mp_Doc ? CZNTDoc::mfC_GetCurrentTime() : QDateTime::currentDateTime();
+    const QDateTime now = mp_Doc ? mp_Doc->mfC_GetCurrentTime() : QDateTime::currentDateTime();
     const QDate date = now.date();
     if (date.year() == 1995) {
         mC_MonitorText = toCp1251(kal::platform::LoadString(13061));

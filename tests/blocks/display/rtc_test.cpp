@@ -241,10 +241,11 @@ TEST_F(TimeSwitch, ParameterAndMonitorTexts)
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("OFF 0 : 00 ")) && lines[4].endsWith(QStringLiteral(" ДАТА")));
     EXPECT_TRUE(lines[4].contains(QStringLiteral("2008"))) << lines[4].toStdString();
 
-    CZNTDoc::mf_SetCurrentTime(1995, 1, 1, 0, 0, 0);
+    CZNTDoc& program = *block->mfpC_GetDocument();
+    program.mf_SetCurrentTime(1995, 1, 1, 0, 0, 0);
     block->mf_PrepareMonitorStr(0);
     EXPECT_EQ(kal::platform::fromCp1251(block->mfC_GetMonitorText()), QStringLiteral("Часы остановлены!!"));
-    CZNTDoc::mf_SetCurrentTime(2024, 3, 9, 7, 5, 0);
+    program.mf_SetCurrentTime(2024, 3, 9, 7, 5, 0);
     block->mf_PrepareMonitorStr(0);
     EXPECT_TRUE(block->mfC_GetMonitorText().endsWith("\n 07:05"));
 }
