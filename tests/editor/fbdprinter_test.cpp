@@ -183,8 +183,6 @@ TEST_F(PrintedPages, AWordTableSharesThePageOnlyWithItsRows)
     const QString wordHeading = QString::fromUtf8("Связное устройство типа слово");
     // 3 bit rows leave room below them; 28 fill the page nearly to its foot.
     for (const auto& [bits, pagesWanted] : {std::pair{3, 1}, std::pair{28, 2}}) {
-        links->mf_GetBoundBits().RemoveAll();
-        links->mf_GetBoundWords().RemoveAll();
         for (int n = 1; n <= bits; ++n) {
             CZNTBlockItem* block = addBlock(unsigned(n));
             block->mf_SetBitLinkSlot(n - 1);
@@ -205,7 +203,11 @@ TEST_F(PrintedPages, AWordTableSharesThePageOnlyWithItsRows)
         EXPECT_EQ(counted, pagesWanted) << bits;
         EXPECT_EQ(pages.join(QLatin1Char(' ')).count(wordHeading), 1) << bits;
         EXPECT_TRUE(pages.last().contains(wordHeading) && pages.last().contains(QStringLiteral("CurCount"))) << bits;
-        fbd()->mf_GetBlockItemsMap()->RemoveAll();
+        // The next pass starts from no blocks: the program owns those it
+        // holds, the slots' vacant signals too, so they are deleted.
+        links->mf_GetBoundBits().RemoveAll();
+        links->mf_GetBoundWords().RemoveAll();
+        fbd()->mf_GetBlockItemsMap()->deleteAll();
     }
 }
 
