@@ -573,13 +573,8 @@ void CFBDView::mf_ReleaseSelection(unsigned flags, QPoint doc)
 void CFBDView::mf_ReleaseBookkeeping()
 {
     mf_ReleaseCapture();
-    if (!mb_SigPlacedNoUndo) {
-        if (mb_SelectionPressed)
-            mf_SaveMoveForUndo();
-    } else {
-        mf_ClearUndoBuffer();
-        mb_SigPlacedNoUndo = 0;
-    }
+    if (mb_SelectionPressed)
+        mf_SaveMoveForUndo();
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
 }

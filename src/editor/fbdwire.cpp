@@ -432,8 +432,7 @@ void CFBDView::mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove)
         // A move whose objects all came back leaves the program as the
         // press found it, modified state included.
         mfb_EndPressRecord();
-        if (!mb_SigPlacedNoUndo)
-            mf_SaveMoveForUndo();
+        mf_SaveMoveForUndo();
     }
     mC_SelectionList.clear();
 }

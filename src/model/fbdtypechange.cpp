@@ -292,8 +292,8 @@ void CFBDDoc::mf_ReshapeMainSheet(CFBDWnd* sheet, const int (&oldIo)[4], const i
 }
 
 
-// Blocks above the first series' limit: the user is told, the undo records
-// go (they hold the old numbers) and blocks and wires are numbered from 1.
+// Blocks above the first series' limit: the user is told and blocks and
+// wires are numbered from 1 (renumbering empties the stores first).
 void CFBDDoc::mf_RenumberForFirstSeries()
 {
     bool above = false;
@@ -302,11 +302,6 @@ void CFBDDoc::mf_RenumberForFirstSeries()
     if (!above)
         return;
     ShowMessage(13095, MessageIcon::Information);
-    for (CZNTViewServices* view : mf_GetViews())
-        view->mf_ClearUndoBuffer();
-    for (CFBDWnd* sheet : valuesOf(m_FbdWnds))
-        if (CZNTViewServices* view = sheet->mfpC_GetView())
-            view->mf_ClearUndoBuffer();
     mf_RenumberBlocks(200);
     mf_RenumberConnectObjs();
     mf_UpdateReNumBlk();
