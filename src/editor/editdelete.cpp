@@ -76,7 +76,7 @@ void CZNTView::OnEditDelete()
         return;
     if (!mfb_TakeUserFuncSheets())
         return;
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     while (!mC_SelectionList.empty()) {
         CZNTDrawObj* obj = mC_SelectionList.front();
         mC_SelectionList.erase(mC_SelectionList.begin());

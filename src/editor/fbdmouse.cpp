@@ -355,7 +355,7 @@ void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
     comment->mf_SetId(id);
     comment->mf_SetWndId(mi_CurWndId);
     sheet->mf_AddComment(id, comment);
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(comment);
     mfi_SelectObj(nullptr, false);
     mr_Edit.mf_SetPaletteId(0);

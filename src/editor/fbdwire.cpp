@@ -255,7 +255,7 @@ void CFBDView::mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin
 // fed as they were before it.
 void CFBDView::mf_BuildRecordedWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin)
 {
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(wire);
     CZNTBlockRecords before = CZNTBlockRecords::mfC_Take(mp_Doc);
     mf_BuildWire(wire, target, endPin);

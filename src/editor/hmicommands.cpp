@@ -288,7 +288,7 @@ void CHMIView::OnInsertSpecLCDImg()
         return;
     }
     if (CZNTSpecLCDImg* lcd = hmi->mf_InsertSpecLCDImg()) {
-        mf_ClearUndoBuffer();
+        mf_StartUndoStep();
         mpC_UndoBuffer->mf_AddNewObject(lcd);
         mfi_SelectObj(lcd, false);
     }
@@ -302,7 +302,7 @@ CZNTComment* CHMIView::mfpC_AddNewComment(CHMIDoc* hmi, const DocRect& r)
     comment->mf_SetId(id);
     comment->mf_SetWndId(-1);
     hmi->mf_AddComment(id, comment);
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(comment);
     return comment;
 }

@@ -145,7 +145,7 @@ bool CHMIView::mf_AddPlacedItem(CZNTBlockItem* item, int id)
         mf_EndPlacing();
         return false;
     }
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(item);
     mfi_SelectObj(item, false);
     mr_Edit.mf_SetPaletteId(0);

@@ -168,7 +168,7 @@ void CZNTView::mf_SaveMoveForUndo()
     // Nothing moved: the store keeps the edit before.
     if (first == mC_SelectionList.end())
         return;
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     // A wire met first is not played back by the store: the move cannot be
     // undone, and nothing before it may be undone over it either.
     const auto isWire = [](const CZNTDrawObj* obj) { return CZNTUndoBuffer::mfi_GetKindCode(obj) == 400; };
