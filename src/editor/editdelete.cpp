@@ -231,6 +231,8 @@ void CZNTView::mf_FreeSlotOf(CZNTBlockItem* block)
         return;
     if (!schematic->mf_GetViews().empty()) {
         CZNTViewServices* first = schematic->mf_GetViews().front();
+        // The deletion is a step of the diagram's store, beside which the
+        // guard keeps this store, whose step may name the picture.
         first->mf_ClearUndoBuffer();
         first->mf_Deselect(picture);
     }

@@ -406,6 +406,7 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
         const unsigned letter = sig ? sig->mfui_GetDeviceLetter() : 0;
         if (sig && sig->mfb_IsAnalog() && letter != 'I' && letter != 'J') {
             ShowError(13138);
+            // The signal just recorded goes: the guard would keep its step.
             mf_ClearUndoBuffer();
             mf_DeselectObj(sig);
             const int id = sig->mfi_GetId();

@@ -302,6 +302,7 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
     const int pin = start->mfi_HitTestPin(p, true);
     if (pin < 0) {
         mf_ReleaseCapture();
+        // A press beside the pins changes nothing the guard would see.
         mf_ClearUndoBuffer();
         return;
     }

@@ -265,6 +265,7 @@ void CHMIView::mf_SetShapeColor(bool line)
     unsigned color = line ? mui_LineColor : mui_FillColor;
     if (!mfb_PickColor(color))
         return;
+    // Also with no shape selected, which is no change the guard would see.
     if (color != (line ? mui_LineColor : mui_FillColor))
         mf_ClearUndoBuffer();
     (line ? mui_LineColor : mui_FillColor) = color;

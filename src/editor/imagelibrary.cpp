@@ -126,6 +126,7 @@ void CZNTImageLibrary::mf_SaveImage()
         mf_AddGroup(group.release());
         mp_View->mf_InvalidateAll();
         mp_View->mfpC_GetHmiDoc()->UpdateAllViews();
+        // Filing an image marks no change the guard would see.
         mp_View->mf_ClearUndoBuffer();
     } else {
         mp_View->mfi_SelectObj(nullptr, false);

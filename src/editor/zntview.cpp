@@ -80,6 +80,7 @@ CZNTView::~CZNTView()
 
 void CZNTView::mf_DetachDocument()
 {
+    // The document goes: what the store keeps of it goes first.
     mf_ClearUndoBuffer();
     if (mp_Doc) {
         mr_Edit.mf_RemoveView(this);
