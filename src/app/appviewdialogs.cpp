@@ -22,12 +22,11 @@ void CZNTAppViewDialogs::mf_IconDialog(CZNTView* view, int command)
 {
     if (command == cmd::UserSigIcons) {
         CZNTSigIconDlg dlg(*view->GetDocument(), mp_IconPaletteUi.get(), mp_Frame);
-        dlg.mf_SetView(view);
         dlg.exec();
         return;
     }
     CZNTFuncIconDlg dlg(command == cmd::UserFuncIconsTechnical ? 2 : 3, view->GetDocument()->mfi_Series(), mp_IconPaletteUi.get(), mp_Frame);
-    dlg.mf_SetDocView(view->GetDocument(), view);
+    dlg.mf_SetDoc(view->GetDocument());
     dlg.exec();
 }
 

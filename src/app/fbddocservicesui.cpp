@@ -150,6 +150,8 @@ static void ForgetViewState(CMainFrame* frame)
     auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
     if (!view)
         return;
+    // Also after an OK that changed nothing, which the command's guard
+    // would not see.
     view->mf_ClearUndoBuffer();
     const std::vector<CZNTDrawObj*> selection = view->mfC_Selection();
     for (CZNTDrawObj* obj : selection)

@@ -270,7 +270,8 @@ void CZNTView::mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old)
         makePlannedWires(fbd, mfi_GetCurWndId(), block, wires, plan);
     }
     delete old;
-    // The detached wires were kept for undo, which a change does not offer.
+    // The detached wires were kept for undo, which a change does not offer:
+    // the guard would keep them as the command's step.
     mf_ClearUndoBuffer();
     mp_Doc->UpdateAllViews();
     if (CZNTDoc* partner = mp_Doc->mfpC_GetPartnerDoc())

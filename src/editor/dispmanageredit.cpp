@@ -337,12 +337,6 @@ void CZNTDisplayManagerEdit::mf_DisableAdding()
     m_Buttons.insertCDP = m_Buttons.addDP = m_Buttons.copyDP = m_Buttons.pasteDP = m_Buttons.connect = false;
 }
 
-void CZNTDisplayManagerEdit::mf_ClearUndo()
-{
-    for (CZNTViewServices* view : mp_Doc->mf_GetViews())
-        view->mf_ClearUndoBuffer();
-}
-
 // ---------------------------------------------------------------- click
 
 void CZNTDisplayManagerEdit::mf_Click(int r, int col)
@@ -933,7 +927,6 @@ void CZNTDisplayManagerEdit::mf_OK()
     setting(S::kDPCount) = cells;
     mf_ShowUsedMemory();
     theApp().mb_DispManagerFlag = 0;
-    mf_ClearUndo();
 }
 
 void CZNTDisplayManagerEdit::mf_Cancel()
@@ -971,7 +964,6 @@ void CZNTDisplayManagerEdit::mf_Cancel()
         for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())
             if (auto* cd = dynamic_cast<CZNTControlDisplay*>(e.value))
                 cd->mb_TableSource = 0;
-    mf_ClearUndo();
 }
 
 void CZNTDisplayManagerEdit::mf_ResumeDeletedItems()

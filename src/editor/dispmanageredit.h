@@ -134,7 +134,6 @@ private:
     void mf_AfterCellDelete();
     void mf_AfterScreenDelete();
     void mf_DisableAdding();
-    void mf_ClearUndo();
 
     struct KeyMemo {
         int cdp;        // the control display whose key led there

@@ -170,6 +170,8 @@ void CZNTView::mf_ReleaseMovedObject(CZNTDrawObj* obj)
     if (auto* block = dynamic_cast<CZNTBlockItem*>(obj))
         block->mf_DeletePins();
     delete obj;
+    // A step may name the object gone, and the drop that took its place
+    // need not mark the program as the guard sees a change.
     mf_ClearUndoBuffer();
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
@@ -190,6 +192,8 @@ void CZNTView::mf_FinishMoveOut()
             delete block;
         }
     mC_DroppedBlockMap.clear();
+    // The deletion above recorded a step the guard would keep: a move out
+    // of the window cannot be taken back.
     mf_ClearUndoBuffer();
     mb_ProtectFixedItems = 1;
 }
@@ -288,6 +292,8 @@ void CZNTView::dropEvent(QDropEvent* event)
         return;
     }
     mfi_InsertDropped(dropped, point, effect);
+    // A drop may come from another running copy, outside any edit of this
+    // program that a guard watches.
     mf_ClearUndoBuffer();
     event->setDropAction(effect);
     event->accept();

@@ -76,7 +76,7 @@ void CZNTView::OnEditDelete()
         return;
     if (!mfb_TakeUserFuncSheets())
         return;
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     while (!mC_SelectionList.empty()) {
         CZNTDrawObj* obj = mC_SelectionList.front();
         mC_SelectionList.erase(mC_SelectionList.begin());
@@ -231,6 +231,8 @@ void CZNTView::mf_FreeSlotOf(CZNTBlockItem* block)
         return;
     if (!schematic->mf_GetViews().empty()) {
         CZNTViewServices* first = schematic->mf_GetViews().front();
+        // The deletion is a step of the diagram's store, beside which the
+        // guard keeps this store, whose step may name the picture.
         first->mf_ClearUndoBuffer();
         first->mf_Deselect(picture);
     }

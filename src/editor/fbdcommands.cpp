@@ -188,7 +188,9 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     } else if (mp_Doc) {
         mp_Doc->mfr_ProgramData().mi_PLCWriteProtect = 0;
     }
-    if (mfb_OpenDisplayManagerAt(doc))
+    bool opened = false;
+    mf_RunGuarded([this, doc, &opened] { opened = mfb_OpenDisplayManagerAt(doc); });
+    if (opened)
         return;
     CZNTDrawObj* obj = mfpC_HitTest(doc);
     if (!obj)
@@ -337,7 +339,6 @@ void CFBDView::OnChangeUserFuncPins()
 {
     if (auto* uf = dynamic_cast<CZNTUserFunc*>(mp_Doc ? mp_Doc->mfpC_GetBlockItem(mi_CurWndId + 9899) : nullptr))
         uf->OnLButtonDblClk(1);
-    mb_SigPlacedNoUndo = 0;
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
 }

@@ -355,7 +355,7 @@ void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
     comment->mf_SetId(id);
     comment->mf_SetWndId(mi_CurWndId);
     sheet->mf_AddComment(id, comment);
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(comment);
     mfi_SelectObj(nullptr, false);
     mr_Edit.mf_SetPaletteId(0);
@@ -573,13 +573,8 @@ void CFBDView::mf_ReleaseSelection(unsigned flags, QPoint doc)
 void CFBDView::mf_ReleaseBookkeeping()
 {
     mf_ReleaseCapture();
-    if (!mb_SigPlacedNoUndo) {
-        if (mb_SelectionPressed)
-            mf_SaveMoveForUndo();
-    } else {
-        mf_ClearUndoBuffer();
-        mb_SigPlacedNoUndo = 0;
-    }
+    if (mb_SelectionPressed)
+        mf_SaveMoveForUndo();
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
 }

@@ -201,7 +201,7 @@ bool CFBDView::mfb_PasteData(const QByteArray& bytes)
     fbd->mb_PasteIdsLeft = 1;
     fbd->mb_PasteMsgShown = 1;
     fbd->mb_PasteRejectMsg = 1;
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     ZNTClipContents clip;
     bool read = false;
     try {

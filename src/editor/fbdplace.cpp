@@ -76,7 +76,7 @@ bool CFBDView::mfb_PlacingHasRoom(QPoint p)
 // Selects a freshly made object alone and records it for undo.
 void CFBDView::mf_RecordPlaced(CZNTDrawObj* obj)
 {
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(obj);
     mfi_SelectObj(obj, false);
     mr_Edit.mf_SetPaletteId(0);
@@ -146,7 +146,7 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
     }
     if (vacant)
         mp_Doc->mf_RemoveBlockItem(vacant->mfi_GetId());
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     slot->mf_SetIconPresent(true);
     auto* sig = dynamic_cast<CZNTSig*>(mfpC_CreateBlockItem(p.x(), p.y(), letter, number, 0, 0, 0, 0, 0));
     const int sigId = sig ? mp_Doc->mfi_CreateBlockItemsId(letter, number, nullptr) : -1;
@@ -260,7 +260,7 @@ bool CFBDView::mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter)
     block->mf_SetId(id);
     block->mf_SetWndId(mi_CurWndId);
     const bool added = mp_Doc->mf_AddBlockItem(id, block);
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     if (!added) {
         // The document has already said why and taken the object out.
         delete block;
@@ -405,6 +405,7 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
         const unsigned letter = sig ? sig->mfui_GetDeviceLetter() : 0;
         if (sig && sig->mfb_IsAnalog() && letter != 'I' && letter != 'J') {
             ShowError(13138);
+            // The signal just recorded goes: the guard would keep its step.
             mf_ClearUndoBuffer();
             mf_DeselectObj(sig);
             const int id = sig->mfi_GetId();

@@ -66,7 +66,8 @@ CFBDWnd* CFBDView::mfpC_SetFbdWnd(int wndId)
 void CFBDView::mf_DetachFbdWnd()
 {
     mb_FbdWndDetached = true;
-    // What the undo store kept belongs to the sheet that goes.
+    // What the undo store kept belongs to the sheet that goes (a lifetime,
+    // not an edit a guard watches).
     mf_ClearUndoBuffer();
     mC_SelectionList.clear();
 }

@@ -161,7 +161,6 @@ public:
     int mi_NewUFPosX = 0;
     int mi_NewUFPosY = 0;
     int mb_RubberBandSelection = 0;
-    int mb_SigPlacedNoUndo = 0;
 
 protected:
     bool mfb_RunCommand(int id) override;

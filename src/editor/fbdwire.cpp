@@ -255,7 +255,7 @@ void CFBDView::mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin
 // fed as they were before it.
 void CFBDView::mf_BuildRecordedWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin)
 {
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(wire);
     CZNTBlockRecords before = CZNTBlockRecords::mfC_Take(mp_Doc);
     mf_BuildWire(wire, target, endPin);
@@ -302,6 +302,7 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
     const int pin = start->mfi_HitTestPin(p, true);
     if (pin < 0) {
         mf_ReleaseCapture();
+        // A press beside the pins changes nothing the guard would see.
         mf_ClearUndoBuffer();
         return;
     }
@@ -432,8 +433,7 @@ void CFBDView::mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove)
         // A move whose objects all came back leaves the program as the
         // press found it, modified state included.
         mfb_EndPressRecord();
-        if (!mb_SigPlacedNoUndo)
-            mf_SaveMoveForUndo();
+        mf_SaveMoveForUndo();
     }
     mC_SelectionList.clear();
 }

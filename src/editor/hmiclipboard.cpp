@@ -289,7 +289,7 @@ bool CHMIView::mfb_PasteData(const QByteArray& bytes)
             continue;
         }
         if (inserted.empty()) {
-            mf_ClearUndoBuffer();
+            mf_StartUndoStep();
             obj->mf_ScrollIntoView(this);
         }
         inserted.push_back(obj);

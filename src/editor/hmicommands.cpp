@@ -266,6 +266,7 @@ void CHMIView::mf_SetShapeColor(bool line)
     unsigned color = line ? mui_LineColor : mui_FillColor;
     if (!mfb_PickColor(color))
         return;
+    // Also with no shape selected, which is no change the guard would see.
     if (color != (line ? mui_LineColor : mui_FillColor))
         mf_ClearUndoBuffer();
     (line ? mui_LineColor : mui_FillColor) = color;
@@ -289,7 +290,7 @@ void CHMIView::OnInsertSpecLCDImg()
         return;
     }
     if (CZNTSpecLCDImg* lcd = hmi->mf_InsertSpecLCDImg()) {
-        mf_ClearUndoBuffer();
+        mf_StartUndoStep();
         mpC_UndoBuffer->mf_AddNewObject(lcd);
         mfi_SelectObj(lcd, false);
     }
@@ -303,7 +304,7 @@ CZNTComment* CHMIView::mfpC_AddNewComment(CHMIDoc* hmi, const DocRect& r)
     comment->mf_SetId(id);
     comment->mf_SetWndId(-1);
     hmi->mf_AddComment(id, comment);
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(comment);
     return comment;
 }

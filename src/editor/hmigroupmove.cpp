@@ -71,6 +71,8 @@ bool CHMIView::mfb_SendGroupsBack()
             m->mf_MoveTo(r, this);
             m->mf_SetDragPoints(m->mfC_GetDownPoint(), m->mfC_GetDownPoint());
         }
+    // Images sent back are no change the guard would see; the store goes
+    // all the same, as after any move sent back.
     if (!back.empty())
         mf_ClearUndoBuffer();
     return collected;

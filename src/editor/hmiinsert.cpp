@@ -42,7 +42,7 @@ void CHMIView::OnInsertObject()
     hmi->mf_AddOleObj(id, ole);
     ole->mf_SetContent(*content);
     hmi->SetModifiedFlag();
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(ole);
     mf_FitScrollToBase();
     hmi->UpdateAllViews();

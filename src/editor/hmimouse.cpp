@@ -444,7 +444,7 @@ void CHMIView::mf_ShapeRelease(QPoint snapped)
         shape->mf_SetRect(r);
     }
     shape->OnLButtonUp(this, 1, snapped);
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(shape);
     mfi_SelectObj(nullptr, false);
     mp_Doc->SetModifiedFlag();

@@ -145,7 +145,7 @@ bool CHMIView::mf_AddPlacedItem(CZNTBlockItem* item, int id)
         mf_EndPlacing();
         return false;
     }
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(item);
     mfi_SelectObj(item, false);
     mr_Edit.mf_SetPaletteId(0);
@@ -179,6 +179,7 @@ void CHMIView::mf_PlaceRelease(unsigned flags, QPoint doc)
     auto* item = dynamic_cast<CZNTBlockItem*>(placed);
     if (item && item->IsA() == TypeCode::Sig && item->mfb_GetDeviceType() == 1) {
         ShowError(13139);
+        // The signal just recorded goes: the guard would keep its step.
         mf_ClearUndoBuffer();
         mf_DeselectObj(item);
         const int id = item->mfi_GetId();

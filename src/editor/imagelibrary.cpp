@@ -126,6 +126,7 @@ void CZNTImageLibrary::mf_SaveImage()
         mf_AddGroup(group.release());
         mp_View->mf_InvalidateAll();
         mp_View->mfpC_GetHmiDoc()->UpdateAllViews();
+        // Filing an image marks no change the guard would see.
         mp_View->mf_ClearUndoBuffer();
     } else {
         mp_View->mfi_SelectObj(nullptr, false);
@@ -190,7 +191,7 @@ void CZNTImageLibrary::mf_PlaceImported(CZNTImageGroup* group, bool atMenuPoint)
             lower(e.value);
         offset = QPoint(2, lowest + 10) - box.TopLeft();
     }
-    mp_View->mf_ClearUndoBuffer();
+    mp_View->mf_StartUndoStep();
     mp_View->mfi_SelectObj(nullptr, false);
     DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
     for (CZNTDrawObj* m : group->mC_Members) {

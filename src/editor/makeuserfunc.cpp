@@ -376,7 +376,6 @@ void CFBDView::OnMakeUserFunc()
     for (CZNTConnect* wire : foldedWires(*fbd, mi_CurWndId, n, id) + wiresUnder(*fbd, mi_CurWndId, *uf))
         LayDrawnWireClear(*fbd, wire);
     mfi_SelectObj(nullptr, false);
-    mf_ClearUndoBuffer();
     uf->mf_UpdatePinComments();
     fbd->SetModifiedFlag();
     fbd->UpdateAllViews();

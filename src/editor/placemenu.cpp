@@ -148,7 +148,7 @@ void CZNTView::PlacingBlockitem()
         return;
     if (CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc))
         host->mf_SetAskOnce(true);
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     if (mb_InsertOnWire && mp_Doc->IsA() == TypeCode::FbdDoc) {
         mf_InsertBlkItemonWire();
         mb_InsertOnWire = 0;

@@ -78,6 +78,7 @@ void CZNTSetConnectionDlg::mf_FillSourceList()
     const int type = mp_Types->checkedId() < 0 ? 0 : mp_Types->checkedId();
     mC_Result.type = type;
     mp_List->clear();
+    // Choosing a block source changes nothing the guard would see.
     if (type == kConnectBlock && mp_View)
         mp_View->mf_ClearUndoBuffer();
     QStringList headers{QString(), QString(), QString()};

@@ -221,7 +221,7 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
     const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
     if (id == -1)
         return mf_EndPlacing();
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     const int s = id - 9899;
     const int bi = head.mfi_GetBitInputCount(), wi = head.mfi_GetWordInputCount();
     const int bo = head.mfi_GetBitOutputCount(), wo = head.mfi_GetWordOutputCount();
@@ -245,7 +245,9 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
     block->mf_SetWndId(mfi_GetCurWndId());
     const bool added = sheet && fbd->mf_AddBlockItem(id, block);
     if (!added || !mfb_ReadRegisteredSheet(file, block, sheet)) {
-        // The function cannot go into this program: nothing of it stays.
+        // The function cannot go into this program: nothing of it stays,
+        // nor the step its reading may have recorded, which the guard
+        // would keep.
         mfi_SelectObj(nullptr, false);
         mf_ClearUndoBuffer();
         if (added)
@@ -289,14 +291,13 @@ bool CFBDView::mfb_ReadRegisteredSheet(const QString& file, CZNTUserFunc* block,
         ar.setDocument(mfpC_FbdDoc());
         head.Serialize(ar);
         ar.setFormat(head.mfo_SheetFormat());
-        mf_ClearUndoBuffer();
+        mf_StartUndoStep();
         mpC_UndoBuffer->mf_AddNewObject(block);
         mfi_SelectObj(block, false);
         if (!CZNTSheetStorage::mfb_SerializeUserFunc(*sheet, ar))
             return false;
     } catch (const ArchiveError&) {
         ShowError(kNotARufFile);
-        mf_ClearUndoBuffer();
         return false;
     }
     sheet->mf_RestoreFrameState();

@@ -80,6 +80,7 @@ CZNTView::~CZNTView()
 
 void CZNTView::mf_DetachDocument()
 {
+    // The document goes: what the store keeps of it goes first.
     mf_ClearUndoBuffer();
     if (mp_Doc) {
         mr_Edit.mf_RemoveView(this);
@@ -168,7 +169,7 @@ void CZNTView::mf_SaveMoveForUndo()
     // Nothing moved: the store keeps the edit before.
     if (first == mC_SelectionList.end())
         return;
-    mf_ClearUndoBuffer();
+    mf_StartUndoStep();
     // A wire met first is not played back by the store: the move cannot be
     // undone, and nothing before it may be undone over it either.
     const auto isWire = [](const CZNTDrawObj* obj) { return CZNTUndoBuffer::mfi_GetKindCode(obj) == 400; };

@@ -128,6 +128,10 @@ public:
     void mf_Deselect(CZNTDrawObj* obj) override { mf_DeselectObj(obj); }
     void mf_DeselectAll() override { mfi_SelectObj(nullptr, false); }
     void mf_ClearUndoBuffer() override;
+    // Empties this view's store for the step an edit is about to record
+    // there: the store holds one step, and the guard, which sees only whole
+    // edits, cannot part the step before from the new one.
+    void mf_StartUndoStep() { mf_ClearUndoBuffer(); }
     unsigned mfu_StandingUndoStep() const override;
     // Counts every touch of the undo store, an emptying included.
     unsigned mfu_UndoRevision() const;

@@ -755,6 +755,8 @@ void CZNTBlockItem::mf_EndRelease(CZNTViewServices* view, unsigned flags, const 
 
 void CZNTBlockItem::mf_Refuse(CZNTViewServices* view, ZNTReleaseEnds ends)
 {
+    // A placing refused takes its just-recorded step with it, which the
+    // guard would keep; a move sent back is no change it would see.
     if (view)
         view->mf_ClearUndoBuffer();
     if (ends == ZNTReleaseEnds::Placing)

@@ -180,7 +180,8 @@ void CFBDDoc::mf_GenerateMapsForForge()
     mf_SaveWordInputs();
     mb_Preparing = 1;
     // A deleted user function cannot come back into a diagram that code
-    // generation takes apart and puts together again.
+    // generation takes apart and puts together again; the diagram ends as
+    // it was, so no guard would see a change.
     for (CZNTViewServices* view : mf_GetViews())
         if (view->mfb_IsUserFuncInUndo())
             view->mf_ClearUndoBuffer();

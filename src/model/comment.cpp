@@ -177,6 +177,8 @@ void CZNTComment::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoi
             if (CFBDWnd* sheet = host->mfpC_GetFbdWnd(mi_WndId))
                 sheet->mf_RemoveComment(mi_ObjectId);
     }
+    // A new comment refused takes its just-recorded step with it (the guard
+    // would keep it); a move sent back is no change it would see.
     if (view)
         view->mf_ClearUndoBuffer();
     if (mfr_Grid().mfb_Snap()) {

@@ -20,8 +20,6 @@ void CZNTDisplayManager::mf_EditAccepted()
     if (!mp_FbdDoc)
         return;
     mp_FbdDoc->SetModifiedFlag();
-    for (CZNTViewServices* view : mp_FbdDoc->mf_GetViews())
-        view->mf_ClearUndoBuffer();
 }
 
 ZNTDispManagerTable& CZNTDisplayManager::ms_ReadOutTable()

@@ -16,7 +16,7 @@ public:
     unsigned IsA() const override { return 909; }
 
     // The dialog was left with OK and has handed back the edited table: the
-    // document is marked modified and its views' undo emptied.
+    // document is marked modified (an edit with no undo step of its own).
     void mf_EditAccepted();
 
     CFBDDoc* mfpC_GetFbdDoc() const { return mp_FbdDoc; }

@@ -627,6 +627,9 @@ bool CZNTDoc::mfb_MoveItemId(int oldId, int newId, unsigned letter, unsigned num
 
 void CZNTDoc::mf_RenumberBlocks(int limit)
 {
+    // Deleted objects the stores keep for an undo still hold their numbers:
+    // they go before the numbers are handed out again, which no guard at
+    // the end of the command can do.
     CZNTDoc* fbd = mfpC_GetFbdDoc();
     if (fbd)
         for (CZNTViewServices* view : fbd->mf_GetViews())
@@ -664,6 +667,8 @@ void CZNTDoc::mf_RenumberBlocks(int limit)
 
 void CZNTDoc::mf_ReplaceSignal(const QString& oldRef, const QString& newRef)
 {
+    // As in renumbering: what the stores keep of deleted objects gives its
+    // numbers up before a number is moved.
     CZNTDoc* fbd = mfpC_GetFbdDoc();
     if (fbd == this)
         for (CZNTViewServices* view : m_Views)

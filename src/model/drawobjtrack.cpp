@@ -86,6 +86,8 @@ bool CZNTDrawObj::mfb_TrackSendBack(CZNTViewServices* view)
 {
     if (!mfb_IsOutOfBaseRect())
         return false;
+    // What is sent back leaves the program as the press found it, which the
+    // guard would not see as a change; the store goes all the same.
     if (view)
         view->mf_ClearUndoBuffer();
     // A member of an image waits for the view, which puts the whole image back.

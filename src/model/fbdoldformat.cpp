@@ -85,6 +85,8 @@ void deleteComments(CZNTDoc* doc, kal::platform::WordObjectMap<CZNTComment>& com
     comments.deleteAll();
 }
 
+// Saving in an earlier format also runs on the way out, where no guard
+// watches.
 void clearUndoAndRedraw(CZNTDoc* doc)
 {
     if (!doc)
@@ -257,15 +259,15 @@ void CFBDDoc::mf_ConvertIoToType0()
     clearUndoAndRedraw(mfpC_GetPartnerDoc());
 }
 
+// A save empties the stores (every sheet's view is one of the document's)
+// also when it changes nothing, and also on the way out, where no guard
+// watches.
 void CFBDDoc::mf_PrepareIdsForOldFormat()
 {
     for (CZNTDoc* doc : {static_cast<CZNTDoc*>(this), mfpC_GetPartnerDoc()})
         if (doc)
             for (CZNTViewServices* view : doc->mf_GetViews())
                 view->mf_ClearUndoBuffer();
-    for (CFBDWnd* sheet : valuesOf(m_FbdWnds))
-        if (CZNTViewServices* view = sheet->mfpC_GetView())
-            view->mf_ClearUndoBuffer();
     if (mi_SaveFormat != 2 && mi_SaveFormat != 3)
         return;
     auto above64 = [](const CZNTBlockItem* item) { return item->mfui_GetDeviceNo() > 64 && item->mfui_GetDeviceLetter() == 'B'; };

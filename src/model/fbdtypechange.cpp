@@ -119,6 +119,8 @@ void removeSensor(CFBDDoc* doc, CZNTBlockItem* sensor)
             }
     if (CZNTDoc* hmi = doc->mfpC_GetPartnerDoc())
         if (CZNTBlockItem* picture = hmi->mfpC_GetBlockItem(id)) {
+            // A paste also comes here, whose step the guard keeps beside
+            // this store, which may name the picture.
             if (!hmi->mf_GetViews().empty()) {
                 hmi->mf_GetViews().front()->mf_ClearUndoBuffer();
                 hmi->mf_GetViews().front()->mf_Deselect(picture);
@@ -292,8 +294,8 @@ void CFBDDoc::mf_ReshapeMainSheet(CFBDWnd* sheet, const int (&oldIo)[4], const i
 }
 
 
-// Blocks above the first series' limit: the user is told, the undo records
-// go (they hold the old numbers) and blocks and wires are numbered from 1.
+// Blocks above the first series' limit: the user is told and blocks and
+// wires are numbered from 1 (renumbering empties the stores first).
 void CFBDDoc::mf_RenumberForFirstSeries()
 {
     bool above = false;
@@ -302,11 +304,6 @@ void CFBDDoc::mf_RenumberForFirstSeries()
     if (!above)
         return;
     ShowMessage(13095, MessageIcon::Information);
-    for (CZNTViewServices* view : mf_GetViews())
-        view->mf_ClearUndoBuffer();
-    for (CFBDWnd* sheet : valuesOf(m_FbdWnds))
-        if (CZNTViewServices* view = sheet->mfpC_GetView())
-            view->mf_ClearUndoBuffer();
     mf_RenumberBlocks(200);
     mf_RenumberConnectObjs();
     mf_UpdateReNumBlk();
@@ -375,6 +372,8 @@ void CFBDDoc::mf_DeleteBlockWithWires(CZNTBlockItem* block)
         mf_RemoveConnectObj(wire->mfi_GetId());
         delete wire;
     }
+    // A paste and a save also come here: the guard would keep the paste's
+    // step beside this store, and no guard watches a save on the way out.
     if (CFBDWnd* sheet = mfpC_GetFBDWindow(block->mfi_GetWndId()))
         if (CZNTViewServices* view = sheet->mfpC_GetView())
             view->mf_ClearUndoBuffer();
@@ -436,7 +435,7 @@ void CFBDDoc::mf_DeleteRK1Blocks()
             || type == kLcdDisplayType;
         if (IsSecondSeriesKind(int(type)) || (displayManaged && block->mfi_GetWndId() == kDispManagerWndId))
             doomed.push_back(block);
-        else if (type == kUserFuncType)
+        else if (type == kUserFuncType) // as above: a paste and a save come here too
             if (CFBDWnd* sheet = mfpC_GetFBDWindow(block->mfi_GetId() - 9899))
                 if (CZNTViewServices* view = sheet->mfpC_GetView())
                     view->mf_ClearUndoBuffer();

@@ -20,6 +20,7 @@ CZNTSpecLCDImg* CHMIDoc::mf_InsertSpecLCDImg()
 {
     if (mfpC_GetSpecLCDImg())
         return nullptr;
+    // Also offered while the controller runs, outside any guarded edit.
     for (CZNTViewServices* view : mf_GetViews())
         view->mf_ClearUndoBuffer();
     const QPoint at = mfr_Grid().mb_GridChecked ? QPoint(mfr_Grid().mi_HorzSpace, mfr_Grid().mi_VertSpace)

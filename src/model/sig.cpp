@@ -498,6 +498,7 @@ void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends)
 {
     const int result = mfb_IsInIoRect(view);
     const bool dropRejected = view && view->mfb_DropRejected();
+    // A refused signal's placing step goes with it (the guard would keep it).
     auto clearUndo = [view] {
         if (view)
             view->mf_ClearUndoBuffer();

@@ -364,8 +364,6 @@ void CZNTUserFunc::mf_ChangePinCounts(int bitInputs, int wordInputs, int bitOutp
         if (CZNTConnect* wire = pin ? doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId()) : nullptr)
             wire->mf_Redraw();
     doc->mf_AdjustIORects(bitInputs, wordInputs, bitOutputs, wordOutputs, int(mui_DeviceNo));
-    for (CZNTViewServices* view : doc->mf_GetViews())
-        view->mf_ClearUndoBuffer();
     doc->UpdateAllViews();
 }
 

@@ -4,7 +4,6 @@
 #include "model/accusiginfo.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
-#include "model/viewservices.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
 #include "userfunc/usericon.h"
@@ -155,17 +154,12 @@ bool DeleteUserSignal(CZNTDoc& program, const QByteArray& name)
     return true;
 }
 
-void AfterIconChange(CZNTDoc* doc, CZNTViewServices* view)
+void AfterIconChange(CZNTDoc* doc)
 {
-    if (view)
-        view->mf_ClearUndoBuffer();
     if (!doc)
         return;
-    if (CZNTDoc* partner = doc->mfpC_GetPartnerDoc()) {
-        if (!partner->mf_GetViews().empty())
-            partner->mf_GetViews().front()->mf_ClearUndoBuffer();
+    if (CZNTDoc* partner = doc->mfpC_GetPartnerDoc())
         partner->UpdateAllViews();
-    }
     doc->UpdateAllViews();
     doc->SetModifiedFlag();
 }

@@ -11,7 +11,6 @@
 #include <vector>
 
 class CZNTDoc;
-class CZNTViewServices;
 class CZNTUserDIB;
 class CZNTUserIcon;
 
@@ -68,9 +67,9 @@ bool DeleteUserSignal(CZNTDoc& program, const QByteArray& name);
 // The user icon of a name; a listed signal without one (only a damaged
 // file) gets a new icon of `kind`.
 CZNTUserIcon* UserIconFor(CZNTDoc& program, const QByteArray& name, int kind);
-// After pictures changed: the opening view's undo store and that of the
-// partner document's first view are emptied (their snapshots hold the old
-// pictures), both documents repaint, the program is modified.
-void AfterIconChange(CZNTDoc* doc, CZNTViewServices* view);
+// After pictures changed: both documents repaint and the program is
+// modified, so that the command's guard empties the undo stores, whose
+// snapshots hold the old pictures.
+void AfterIconChange(CZNTDoc* doc);
 
 } // namespace kal::userfunc

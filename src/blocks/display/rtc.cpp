@@ -320,6 +320,8 @@ void CZNTFuncRTC::mf_RemoveWordOutputPin()
     if (mfb_IsFbdDoc() && !mp_Doc->mfb_IsPasting() && wire) {
         // A display fed from the word output forgets its source first.
         if (auto* display = dynamic_cast<CZNTFuncDisplay*>(actualBlockAt(mp_Doc, wire))) {
+            // The wire's deletion below goes into a store: it must not join
+            // a step from before, which the guard cannot part from it.
             if (!mp_Doc->mf_GetViews().empty())
                 mp_Doc->mf_GetViews().front()->mf_ClearUndoBuffer();
             display->mf_WireDeleted(1);
@@ -484,6 +486,7 @@ void CZNTFuncRTC::mf_UnwireDisplays()
         auto* display = wire ? dynamic_cast<CZNTFuncDisplay*>(actualBlockAt(mp_Doc, wire)) : nullptr;
         if (!display)
             continue;
+        // As above: the wire's deletion below must not join a step from before.
         if (!removed && !mp_Doc->mf_GetViews().empty())
             mp_Doc->mf_GetViews().front()->mf_ClearUndoBuffer();
         removed = true;

@@ -175,7 +175,7 @@ void CZNTFuncIconDlg::accept()
         }
     if (mp_Host)
         mp_Host->mf_UpdatePaletteBitmaps();
-    AfterIconChange(mp_Doc, mp_View);
+    AfterIconChange(mp_Doc);
     QDialog::accept();
 }
 

@@ -11,7 +11,6 @@ class QComboBox;
 class QLabel;
 class CZNTDoc;
 class CZNTUserDIB;
-class CZNTViewServices;
 
 class CZNTFuncIconDlg : public QDialog {
     Q_OBJECT
@@ -25,11 +24,7 @@ public:
     // The function list is the one of the controller series given.
     CZNTFuncIconDlg(int iconSet, int series, kal::userfunc::CZNTIconPaletteHost* host, QWidget* parent = nullptr);
     ~CZNTFuncIconDlg() override;
-    void mf_SetDocView(CZNTDoc* doc, CZNTViewServices* view)
-    {
-        mp_Doc = doc;
-        mp_View = view;
-    }
+    void mf_SetDoc(CZNTDoc* doc) { mp_Doc = doc; }
 
 public Q_SLOTS:
     void accept() override;
@@ -45,7 +40,6 @@ private:
     int mi_IconSet;
     kal::userfunc::CZNTIconPaletteHost* mp_Host;
     CZNTDoc* mp_Doc = nullptr;
-    CZNTViewServices* mp_View = nullptr;
     QComboBox* mp_Function;
     QLabel* mp_Pictures[2];
     QString mC_Function;

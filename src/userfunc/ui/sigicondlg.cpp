@@ -267,7 +267,7 @@ void CZNTSigIconDlg::mf_AcceptExistingSignal(quint16 id)
         }
     if (mp_Host)
         mp_Host->mf_SetSignalButtonBitmap(info->mC_Name, info->mi_Kind, id);
-    AfterIconChange(mp_Doc, mp_View);
+    AfterIconChange(mp_Doc);
     QDialog::accept();
 }
 
@@ -299,7 +299,7 @@ bool CZNTSigIconDlg::mfb_AcceptNewSignal(const QByteArray& name)
         mp_Host->mf_AddSignalButton(direction, id, name);
         mp_Host->mf_CancelPendingPalette();
     }
-    AfterIconChange(mp_Doc, mp_View);
+    AfterIconChange(mp_Doc);
     return true;
 }
 
@@ -340,7 +340,7 @@ void CZNTSigIconDlg::mf_Delete()
         mp_Host->mf_RebuildSignalPalettes();
         mp_Host->mf_CancelPendingPalette();
     }
-    AfterIconChange(mp_Doc, mp_View);
+    AfterIconChange(mp_Doc);
     QDialog::accept();
 }
 

@@ -13,7 +13,6 @@ class QLabel;
 class QRadioButton;
 class CZNTDoc;
 class CZNTUserDIB;
-class CZNTViewServices;
 
 class CZNTSigIconDlg : public QDialog {
     Q_OBJECT
@@ -29,7 +28,6 @@ public:
     // Edits the user signals of `doc`'s program.
     CZNTSigIconDlg(CZNTDoc& doc, kal::userfunc::CZNTIconPaletteHost* host, QWidget* parent = nullptr);
     ~CZNTSigIconDlg() override;
-    void mf_SetView(CZNTViewServices* view) { mp_View = view; }
 
 public Q_SLOTS:
     void accept() override;
@@ -53,7 +51,6 @@ private:
 
     kal::userfunc::CZNTIconPaletteHost* mp_Host;
     CZNTDoc* mp_Doc;
-    CZNTViewServices* mp_View = nullptr;
     QComboBox* mp_Name;
     QRadioButton* mp_Digital;
     QRadioButton* mp_Analog;
