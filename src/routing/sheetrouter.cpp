@@ -113,6 +113,9 @@ public:
         m_Taken.assign(lattice.nodes.size(), 0);
         m_Tiles.assign(size_t(m_TilesX) * size_t(m_TilesY), 0);
         m_Nodes.clear();
+        m_BlocksY = lattice.ny / kBlock + 1;
+        m_Blocks.assign(size_t(lattice.nx / kBlock + 1) * size_t(m_BlocksY), 0);
+        m_Reach = markReach(lattice);
     }
     void add(int n)
     {
@@ -138,6 +141,7 @@ public:
                 for (int y = std::max(ty - 1, 0); y <= std::min(ty + 1, m_TilesY - 1); ++y)
                     m_Tiles[size_t(x * m_TilesY + y)] = 1;
         }
+        closeBlocks();
         // How many tiles around the nodes lie up to each column and row of
         // tiles: a span of any size is asked in four look-ups.
         m_Counts.assign(size_t(m_TilesX + 1) * size_t(m_TilesY + 1), 0);
@@ -147,6 +151,9 @@ public:
                     m_Tiles[size_t(x * m_TilesY + y)] + m_Counts[countAt(x, y + 1)] + m_Counts[countAt(x + 1, y)] - m_Counts[countAt(x, y)];
     }
     bool holds(int n) const { return m_Taken[size_t(n)]; }
+    // FALSE where the edge from node `n` to the next one (right or down)
+    // marks none of the nodes as near: none lies within its reach.
+    bool mayMark(int n) const { return m_Blocks[size_t(n / m_Ny / kBlock * m_BlocksY + n % m_Ny / kBlock)]; }
     // Whether the node at column `ix`, row `iy` lies in a tile around them.
     bool near(int ix, int iy) const { return m_Tiles[size_t(unsigned(ix) / kTile * unsigned(m_TilesY) + unsigned(iy) / kTile)]; }
     // Whether a node of columns [x0, x1], rows [y0, y1] does (none where
@@ -162,10 +169,46 @@ public:
     const std::vector<int>& nodes() const { return m_Nodes; }
 
 private:
+    // Blocks of kBlock x kBlock nodes: those holding an edge that may mark a
+    // node taken up as near. A tile is much wider than an edge's marks
+    // reach, and most edges through the tiles mark none of the nodes.
+    static constexpr int kBlock = 4;
+
+    // How many columns and rows at most lie between an edge and a node its
+    // marks reach (RouteLattice::forEachMark).
+    static std::pair<int, int> markReach(const RouteLattice& lattice)
+    {
+        int columns = 1, rows = 0;
+        for (int ix = 0; ix + 1 < lattice.nx; ++ix)
+            columns = std::max({columns, ix - lattice.nearColumns[size_t(ix)].first, lattice.nearColumns[size_t(ix)].second - 1 - ix});
+        for (int iy = 0; iy < lattice.ny; ++iy) {
+            rows = std::max({rows, iy - lattice.closeRows[size_t(iy)].first, lattice.closeRows[size_t(iy)].second - iy});
+            if (iy + 1 < lattice.ny)
+                rows = std::max({rows, iy - lattice.nearRows[size_t(iy)].first, lattice.nearRows[size_t(iy)].second - 1 - iy});
+        }
+        return {columns, rows};
+    }
+    // The blocks within reach of a node taken up: two nodes `reach` apart
+    // lie at most reach / kBlock + 1 blocks apart.
+    void closeBlocks()
+    {
+        const int blocksX = int(m_Blocks.size()) / m_BlocksY;
+        const int bx = m_Reach.first / kBlock + 1, by = m_Reach.second / kBlock + 1;
+        std::vector<char> holding(m_Blocks.size(), 0);
+        for (int n : m_Nodes) {
+            const int x = n / m_Ny / kBlock, y = n % m_Ny / kBlock;
+            if (holding[size_t(x * m_BlocksY + y)])
+                continue;
+            holding[size_t(x * m_BlocksY + y)] = 1;
+            for (int ax = std::max(x - bx, 0); ax <= std::min(x + bx, blocksX - 1); ++ax)
+                std::fill_n(m_Blocks.begin() + ax * m_BlocksY + std::max(y - by, 0), std::min(y + by, m_BlocksY - 1) - std::max(y - by, 0) + 1, 1);
+        }
+    }
     size_t countAt(int x, int y) const { return size_t(x) * size_t(m_TilesY + 1) + size_t(y); }
 
-    int m_Ny = 0, m_TilesX = 1, m_TilesY = 1;
-    std::vector<char> m_Taken, m_Tiles;
+    int m_Ny = 0, m_TilesX = 1, m_TilesY = 1, m_BlocksY = 1;
+    std::pair<int, int> m_Reach;
+    std::vector<char> m_Taken, m_Tiles, m_Blocks;
     std::vector<int> m_Counts;
     std::vector<int> m_Nodes;
 };
@@ -610,6 +653,8 @@ void SheetRouter::claimWithin(int edge, bool right, int net, const TakenUp& with
     } else {
         // Most edges near the nodes taken up mark none of them: asking the
         // nodes taken up first spares the look at the edge.
+        if (!within.mayMark(edge))
+            return;
         bool marks = false;
         m_Lattice.forEachMark(edge, right, [&within, &marks](int n, NetSlot&) { marks = marks || within.holds(n); });
         if (!marks || taken != net)
