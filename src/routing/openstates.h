@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <queue>
@@ -133,6 +134,66 @@ private:
     int m_Shift = 0;
 };
 
+// The nodes a search in penalties has reached at more than the penalty it
+// takes now, by penalty: a step adds none, one, or one of a few large
+// ones, so few penalties wait at once, and a list for each is put in
+// faster than a heap of them all. Most are never taken out: the search
+// ends first. The lists are kept from one search to the next, not made
+// anew for each.
+class LaterNodes {
+public:
+    void clear()
+    {
+        for (Level& level : m_Levels)
+            spare(level.nodes);
+        m_Levels.clear();
+    }
+    bool empty() const { return m_Levels.empty(); }
+    int least() const { return m_Levels.back().penalty; }
+    void put(int penalty, int node)
+    {
+        // The least penalty last: most nodes go in at one of the least.
+        size_t at = m_Levels.size();
+        while (at > 0 && m_Levels[at - 1].penalty < penalty)
+            --at;
+        if (at == 0 || m_Levels[at - 1].penalty != penalty) {
+            Level level{penalty, {}};
+            if (!m_Spare.empty()) {
+                level.nodes = std::move(m_Spare.back());
+                m_Spare.pop_back();
+            }
+            m_Levels.insert(m_Levels.begin() + std::ptrdiff_t(at), std::move(level));
+            ++at;
+        }
+        m_Levels[at - 1].nodes.push_back(node);
+    }
+    // Moves the nodes at the least penalty to the end of `level`, in
+    // increasing order: which of them are taken before the search ends
+    // depends on it.
+    void takeLeast(std::vector<int>& level)
+    {
+        std::vector<int>& least = m_Levels.back().nodes;
+        std::sort(least.begin(), least.end());
+        level.insert(level.end(), least.begin(), least.end());
+        spare(least);
+        m_Levels.pop_back();
+    }
+
+private:
+    struct Level {
+        int penalty;
+        std::vector<int> nodes;
+    };
+    void spare(std::vector<int>& nodes)
+    {
+        nodes.clear();
+        m_Spare.push_back(std::move(nodes));
+    }
+    // By penalty, the highest first.
+    std::vector<Level> m_Levels;
+    std::vector<std::vector<int>> m_Spare;
+};
+
 // What one search leaves in its nodes, kept for the next wire: filling
 // arrays over the whole lattice for every wire took longer than the
 // searches. A state (node x 2 + 0 when it was entered along its row, 1
@@ -163,6 +224,7 @@ struct SearchSlots {
     };
     LargeArray<Approach> approach;
     unsigned learnt = 0;
+    LaterNodes later;
 
     // Slots kept from a larger lattice serve a smaller one: their stamps
     // are old.

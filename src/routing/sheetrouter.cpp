@@ -92,7 +92,8 @@ struct NetWay {
 // The box grown to hold node `n` of the lattice.
 void Grow(SearchWindow& box, const RouteLattice& lattice, int n)
 {
-    box = {std::min(box.x0, n / lattice.ny), std::max(box.x1, n / lattice.ny), std::min(box.y0, n % lattice.ny), std::max(box.y1, n % lattice.ny)};
+    const int ix = n / lattice.ny, iy = n % lattice.ny;
+    box = {std::min(box.x0, ix), std::max(box.x1, ix), std::min(box.y0, iy), std::max(box.y1, iy)};
 }
 
 // The nodes a repair takes nets off: every node their ways wrote to (the
@@ -110,7 +111,13 @@ public:
         m_Ny = lattice.ny;
         m_TilesY = lattice.ny / kTile + 1;
         m_TilesX = lattice.nx / kTile + 1;
-        m_Taken.assign(lattice.nodes.size(), 0);
+        // Only the nodes the last repair took up are marked: clearing them
+        // alone spares writing over the whole lattice for every repair.
+        if (m_Taken.size() != lattice.nodes.size())
+            m_Taken.assign(lattice.nodes.size(), 0);
+        else
+            for (int n : m_Nodes)
+                m_Taken[size_t(n)] = 0;
         m_Tiles.assign(size_t(m_TilesX) * size_t(m_TilesY), 0);
         m_Nodes.clear();
         m_BlocksY = lattice.ny / kBlock + 1;
