@@ -33,9 +33,11 @@ public:
     void reset(long long least, bool led)
     {
         m_Shift = led ? kLeadShift : 0;
+        // Only the buckets the last search put states in hold any.
         m_Buckets.resize(kSpan);
-        for (auto& bucket : m_Buckets)
-            bucket.clear();
+        for (size_t at = 0; at < m_Filled; ++at)
+            m_Buckets[at].clear();
+        m_Filled = 0;
         m_Far = {};
         m_FarStarts.clear();
         m_Base = least >> m_Shift;
@@ -50,7 +52,7 @@ public:
         for (const auto& [promise, state] : starts) {
             const long long at = std::max((promise >> m_Shift) - m_Base, 0LL);
             if (at < kSpan)
-                m_Buckets[size_t(at)].push_back({0, state});
+                putIn(size_t(at), {0, state});
             else
                 m_FarStarts.push_back({promise, state, 0});
         }
@@ -66,7 +68,7 @@ public:
                 at = m_Current;
         }
         if (at < kSpan)
-            m_Buckets[size_t(at)].push_back({cost, state});
+            putIn(size_t(at), {cost, state});
         else
             m_Far.push({promise, state, cost});
     }
@@ -122,10 +124,17 @@ private:
         m_Base = m_Far.top().promise >> m_Shift;
         m_Current = 0;
         for (; !m_Far.empty() && (m_Far.top().promise >> m_Shift) - m_Base < kSpan; m_Far.pop())
-            m_Buckets[size_t((m_Far.top().promise >> m_Shift) - m_Base)].push_back({m_Far.top().cost, m_Far.top().state});
+            putIn(size_t((m_Far.top().promise >> m_Shift) - m_Base), {m_Far.top().cost, m_Far.top().state});
         return true;
     }
+    void putIn(size_t at, Waiting waiting)
+    {
+        m_Buckets[at].push_back(waiting);
+        m_Filled = std::max(m_Filled, at + 1);
+    }
     std::vector<std::vector<Waiting>> m_Buckets;
+    // The buckets [0, m_Filled) have been put in since the last reset.
+    size_t m_Filled = 0;
     std::priority_queue<Far, std::vector<Far>, std::greater<>> m_Far;
     // Starts beyond the buckets, not yet in the heap.
     std::vector<Far> m_FarStarts;
@@ -152,10 +161,9 @@ public:
     int least() const { return m_Levels.back().penalty; }
     void put(int penalty, int node)
     {
-        // The least penalty last: most nodes go in at one of the least.
-        size_t at = m_Levels.size();
-        while (at > 0 && m_Levels[at - 1].penalty < penalty)
-            --at;
+        // The first level below the penalty (the highest penalty first).
+        size_t at = size_t(std::partition_point(m_Levels.begin(), m_Levels.end(), [penalty](const Level& l) { return l.penalty >= penalty; })
+                           - m_Levels.begin());
         if (at == 0 || m_Levels[at - 1].penalty != penalty) {
             Level level{penalty, {}};
             if (!m_Spare.empty()) {

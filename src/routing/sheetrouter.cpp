@@ -121,8 +121,10 @@ public:
         m_Tiles.assign(size_t(m_TilesX) * size_t(m_TilesY), 0);
         m_Nodes.clear();
         m_BlocksY = lattice.ny / kBlock + 1;
-        m_Blocks.assign(size_t(lattice.nx / kBlock + 1) * size_t(m_BlocksY), 0);
-        m_Reach = markReach(lattice);
+        for (int way = 0; way < 2; ++way) {
+            m_Blocks[way].assign(size_t(lattice.nx / kBlock + 1) * size_t(m_BlocksY), 0);
+            m_Reach[way] = markReach(lattice, way == 0);
+        }
     }
     void add(int n)
     {
@@ -158,9 +160,9 @@ public:
                     m_Tiles[size_t(x * m_TilesY + y)] + m_Counts[countAt(x, y + 1)] + m_Counts[countAt(x + 1, y)] - m_Counts[countAt(x, y)];
     }
     bool holds(int n) const { return m_Taken[size_t(n)]; }
-    // FALSE where the edge from node `n` to the next one (right or down)
+    // FALSE where the edge from node `n` to the next one right (or down)
     // marks none of the nodes as near: none lies within its reach.
-    bool mayMark(int n) const { return m_Blocks[size_t(n / m_Ny / kBlock * m_BlocksY + n % m_Ny / kBlock)]; }
+    bool mayMark(int n, bool right) const { return m_Blocks[right ? 0 : 1][size_t(n / m_Ny / kBlock * m_BlocksY + n % m_Ny / kBlock)]; }
     // Whether the node at column `ix`, row `iy` lies in a tile around them.
     bool near(int ix, int iy) const { return m_Tiles[size_t(unsigned(ix) / kTile * unsigned(m_TilesY) + unsigned(iy) / kTile)]; }
     // Whether a node of columns [x0, x1], rows [y0, y1] does (none where
@@ -181,41 +183,50 @@ private:
     // reach, and most edges through the tiles mark none of the nodes.
     static constexpr int kBlock = 4;
 
-    // How many columns and rows at most lie between an edge and a node its
-    // marks reach (RouteLattice::forEachMark).
-    static std::pair<int, int> markReach(const RouteLattice& lattice)
+    // How many columns and rows at most lie between an edge right (or
+    // down) and a node its marks reach (RouteLattice::forEachMark): along
+    // a row, the near columns on its own row and the next column on the
+    // rows too close; along a column, the near rows on its own column.
+    static std::pair<int, int> markReach(const RouteLattice& lattice, bool right)
     {
-        int columns = 1, rows = 0;
-        for (int ix = 0; ix + 1 < lattice.nx; ++ix)
+        int columns = right ? 1 : 0, rows = 0;
+        for (int ix = 0; right && ix + 1 < lattice.nx; ++ix)
             columns = std::max({columns, ix - lattice.nearColumns[size_t(ix)].first, lattice.nearColumns[size_t(ix)].second - 1 - ix});
-        for (int iy = 0; iy < lattice.ny; ++iy) {
-            rows = std::max({rows, iy - lattice.closeRows[size_t(iy)].first, lattice.closeRows[size_t(iy)].second - iy});
-            if (iy + 1 < lattice.ny)
+        for (int iy = 0; iy < lattice.ny; ++iy)
+            if (right)
+                rows = std::max({rows, iy - lattice.closeRows[size_t(iy)].first, lattice.closeRows[size_t(iy)].second - iy});
+            else if (iy + 1 < lattice.ny)
                 rows = std::max({rows, iy - lattice.nearRows[size_t(iy)].first, lattice.nearRows[size_t(iy)].second - 1 - iy});
-        }
         return {columns, rows};
     }
-    // The blocks within reach of a node taken up: two nodes `reach` apart
-    // lie at most reach / kBlock + 1 blocks apart.
+    // For each way, the blocks within reach of a node taken up: two nodes
+    // `reach` apart lie at most reach / kBlock blocks apart, rounded up.
     void closeBlocks()
     {
-        const int blocksX = int(m_Blocks.size()) / m_BlocksY;
-        const int bx = m_Reach.first / kBlock + 1, by = m_Reach.second / kBlock + 1;
-        std::vector<char> holding(m_Blocks.size(), 0);
-        for (int n : m_Nodes) {
-            const int x = n / m_Ny / kBlock, y = n % m_Ny / kBlock;
-            if (holding[size_t(x * m_BlocksY + y)])
-                continue;
-            holding[size_t(x * m_BlocksY + y)] = 1;
-            for (int ax = std::max(x - bx, 0); ax <= std::min(x + bx, blocksX - 1); ++ax)
-                std::fill_n(m_Blocks.begin() + ax * m_BlocksY + std::max(y - by, 0), std::min(y + by, m_BlocksY - 1) - std::max(y - by, 0) + 1, 1);
+        std::vector<int> held;
+        std::vector<char> holding(m_Blocks[0].size(), 0);
+        for (int n : m_Nodes)
+            if (const int at = n / m_Ny / kBlock * m_BlocksY + n % m_Ny / kBlock; !holding[size_t(at)]) {
+                holding[size_t(at)] = 1;
+                held.push_back(at);
+            }
+        const int blocksX = int(m_Blocks[0].size()) / m_BlocksY;
+        for (int way = 0; way < 2; ++way) {
+            const int bx = (m_Reach[way].first + kBlock - 1) / kBlock, by = (m_Reach[way].second + kBlock - 1) / kBlock;
+            for (int at : held) {
+                const int x = at / m_BlocksY, y = at % m_BlocksY;
+                const int y0 = std::max(y - by, 0), y1 = std::min(y + by, m_BlocksY - 1);
+                for (int ax = std::max(x - bx, 0); ax <= std::min(x + bx, blocksX - 1); ++ax)
+                    std::fill_n(m_Blocks[way].begin() + ax * m_BlocksY + y0, y1 - y0 + 1, 1);
+            }
         }
     }
     size_t countAt(int x, int y) const { return size_t(x) * size_t(m_TilesY + 1) + size_t(y); }
 
     int m_Ny = 0, m_TilesX = 1, m_TilesY = 1, m_BlocksY = 1;
-    std::pair<int, int> m_Reach;
-    std::vector<char> m_Taken, m_Tiles, m_Blocks;
+    // Along a row, then along a column.
+    std::pair<int, int> m_Reach[2];
+    std::vector<char> m_Taken, m_Tiles, m_Blocks[2];
     std::vector<int> m_Counts;
     std::vector<int> m_Nodes;
 };
@@ -660,7 +671,7 @@ void SheetRouter::claimWithin(int edge, bool right, int net, const TakenUp& with
     } else {
         // Most edges near the nodes taken up mark none of them: asking the
         // nodes taken up first spares the look at the edge.
-        if (!within.mayMark(edge))
+        if (!within.mayMark(edge, right))
             return;
         bool marks = false;
         m_Lattice.forEachMark(edge, right, [&within, &marks](int n, NetSlot&) { marks = marks || within.holds(n); });
