@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <queue>
@@ -33,11 +32,9 @@ public:
     void reset(long long least, bool led)
     {
         m_Shift = led ? kLeadShift : 0;
-        // Only the buckets the last search put states in hold any.
         m_Buckets.resize(kSpan);
-        for (size_t at = 0; at < m_Filled; ++at)
-            m_Buckets[at].clear();
-        m_Filled = 0;
+        for (auto& bucket : m_Buckets)
+            bucket.clear();
         m_Far = {};
         m_FarStarts.clear();
         m_Base = least >> m_Shift;
@@ -52,7 +49,7 @@ public:
         for (const auto& [promise, state] : starts) {
             const long long at = std::max((promise >> m_Shift) - m_Base, 0LL);
             if (at < kSpan)
-                putIn(size_t(at), {0, state});
+                m_Buckets[size_t(at)].push_back({0, state});
             else
                 m_FarStarts.push_back({promise, state, 0});
         }
@@ -68,7 +65,7 @@ public:
                 at = m_Current;
         }
         if (at < kSpan)
-            putIn(size_t(at), {cost, state});
+            m_Buckets[size_t(at)].push_back({cost, state});
         else
             m_Far.push({promise, state, cost});
     }
@@ -124,82 +121,16 @@ private:
         m_Base = m_Far.top().promise >> m_Shift;
         m_Current = 0;
         for (; !m_Far.empty() && (m_Far.top().promise >> m_Shift) - m_Base < kSpan; m_Far.pop())
-            putIn(size_t((m_Far.top().promise >> m_Shift) - m_Base), {m_Far.top().cost, m_Far.top().state});
+            m_Buckets[size_t((m_Far.top().promise >> m_Shift) - m_Base)].push_back({m_Far.top().cost, m_Far.top().state});
         return true;
     }
-    void putIn(size_t at, Waiting waiting)
-    {
-        m_Buckets[at].push_back(waiting);
-        m_Filled = std::max(m_Filled, at + 1);
-    }
     std::vector<std::vector<Waiting>> m_Buckets;
-    // The buckets [0, m_Filled) have been put in since the last reset.
-    size_t m_Filled = 0;
     std::priority_queue<Far, std::vector<Far>, std::greater<>> m_Far;
     // Starts beyond the buckets, not yet in the heap.
     std::vector<Far> m_FarStarts;
     long long m_Base = 0;
     int m_Current = 0;
     int m_Shift = 0;
-};
-
-// The nodes a search in penalties has reached at more than the penalty it
-// takes now, by penalty: a step adds none, one, or one of a few large
-// ones, so few penalties wait at once, and a list for each is put in
-// faster than a heap of them all. Most are never taken out: the search
-// ends first. The lists are kept from one search to the next, not made
-// anew for each.
-class LaterNodes {
-public:
-    void clear()
-    {
-        for (Level& level : m_Levels)
-            spare(level.nodes);
-        m_Levels.clear();
-    }
-    bool empty() const { return m_Levels.empty(); }
-    int least() const { return m_Levels.back().penalty; }
-    void put(int penalty, int node)
-    {
-        // The first level below the penalty (the highest penalty first).
-        size_t at = size_t(std::partition_point(m_Levels.begin(), m_Levels.end(), [penalty](const Level& l) { return l.penalty >= penalty; })
-                           - m_Levels.begin());
-        if (at == 0 || m_Levels[at - 1].penalty != penalty) {
-            Level level{penalty, {}};
-            if (!m_Spare.empty()) {
-                level.nodes = std::move(m_Spare.back());
-                m_Spare.pop_back();
-            }
-            m_Levels.insert(m_Levels.begin() + std::ptrdiff_t(at), std::move(level));
-            ++at;
-        }
-        m_Levels[at - 1].nodes.push_back(node);
-    }
-    // Moves the nodes at the least penalty to the end of `level`, in
-    // increasing order: which of them are taken before the search ends
-    // depends on it.
-    void takeLeast(std::vector<int>& level)
-    {
-        std::vector<int>& least = m_Levels.back().nodes;
-        std::sort(least.begin(), least.end());
-        level.insert(level.end(), least.begin(), least.end());
-        spare(least);
-        m_Levels.pop_back();
-    }
-
-private:
-    struct Level {
-        int penalty;
-        std::vector<int> nodes;
-    };
-    void spare(std::vector<int>& nodes)
-    {
-        nodes.clear();
-        m_Spare.push_back(std::move(nodes));
-    }
-    // By penalty, the highest first.
-    std::vector<Level> m_Levels;
-    std::vector<std::vector<int>> m_Spare;
 };
 
 // What one search leaves in its nodes, kept for the next wire: filling
@@ -232,7 +163,6 @@ struct SearchSlots {
     };
     LargeArray<Approach> approach;
     unsigned learnt = 0;
-    LaterNodes later;
 
     // Slots kept from a larger lattice serve a smaller one: their stamps
     // are old.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 namespace kal::routing {
@@ -174,6 +175,31 @@ private:
 // start, those beyond count as no less than the last.
 constexpr int kApproachNodes = 1 << 17;
 
+// The nodes a search in penalties has reached at more than the penalty it
+// takes now, by penalty: a step adds none, one, or one of a few large
+// ones, so few penalties wait at once, and a list for each is put in
+// faster than a heap of them all. Most are never taken out: the search
+// ends first.
+class LaterNodes {
+public:
+    bool empty() const { return m_Waiting.empty(); }
+    int least() const { return m_Waiting.begin()->first; }
+    void put(int penalty, int node) { m_Waiting[penalty].push_back(node); }
+    // Moves the nodes at the least penalty to the end of `level`, in
+    // increasing order: which of them are taken before the search ends
+    // depends on it.
+    void takeLeast(std::vector<int>& level)
+    {
+        const auto first = m_Waiting.begin();
+        std::sort(first->second.begin(), first->second.end());
+        level.insert(level.end(), first->second.begin(), first->second.end());
+        m_Waiting.erase(first);
+    }
+
+private:
+    std::map<int, std::vector<int>> m_Waiting;
+};
+
 // The least penalty every way from a node to the target takes, in units of
 // `unit` (a step's penalty counts the whole units it holds): in units of
 // running near another output's wire, whether a clean way is there at
@@ -195,8 +221,7 @@ public:
         : m_Search(search), m_Unit(unit)
     {
         std::vector<int> level{ends.target}; // the nodes to take at m_Frontier
-        LaterNodes& later = search.later;
-        later.clear();
+        LaterNodes later;
         reach(ends.target, 0);
         // The neighbours' distance in node numbers, and the columns and rows
         // a step may come from.
