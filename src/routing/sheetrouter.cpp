@@ -273,10 +273,9 @@ private:
 
 // The repairs that failed since the lattice last changed: a failed repair
 // puts back everything it touched, so the same group laid again the same
-// way fails again, and the repairs of a sheet tried the same group over
-// and over (a wider box holding no more nets, a net shut out that was laid
-// first anyway). Forgotten whenever a repair is kept or the lattice is laid
-// anew.
+// way fails again (a repair tried again with the net that shut it out
+// laid first, where that net was laid first already). Forgotten whenever
+// a repair is kept or the lattice is laid anew.
 class FailedRepairs {
 public:
     struct Failure {
