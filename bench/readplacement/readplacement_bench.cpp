@@ -308,8 +308,9 @@ BENCHMARK(BM_ReadBackDrawing)
 // from the seed as there), each read back once: the tail a user may meet
 // shows only over many programs. Reported: the median, the 99th percentile
 // and the worst, the seed of the worst, and how many took over 200 and
-// over 300 ms; the slowest ten are printed. It takes minutes: a user runs
-// it by hand (--benchmark_filter=LargeTail).
+// over 300 ms, and a hash of the drawings laid; the slowest ten are
+// printed. It takes minutes: a user runs it by hand
+// (--benchmark_filter=LargeTail).
 // Arguments: the first seed and how many.
 void BM_ReadBackLargeTail(benchmark::State& state)
 {
@@ -318,8 +319,10 @@ void BM_ReadBackLargeTail(benchmark::State& state)
         int seed, type, blocks;
     };
     std::vector<Timed> timed;
+    std::uint64_t hash = 0;
     for (auto _ : state) {
         timed.clear();
+        hash = 0;
         double total = 0;
         for (int seed = int(state.range(0)); seed < int(state.range(0) + state.range(1)); ++seed) {
             const Timed program{0, seed, kFirstSecondType + seed % (kLastType + 1 - kFirstSecondType), 150 + seed * 7 % 51};
@@ -335,6 +338,7 @@ void BM_ReadBackLargeTail(benchmark::State& state)
                 state.SkipWithError("a program was not built");
                 return;
             }
+            hash = (hash ^ drawnPointsHash(read)) * 0x100000001b3ULL;
             read.mf_Close();
             timed.push_back(program);
             timed.back().ms = took * 1e3;
@@ -358,6 +362,7 @@ void BM_ReadBackLargeTail(benchmark::State& state)
     state.counters["worst_seed"] = timed.front().seed;
     state.counters["over_200"] = over(200);
     state.counters["over_300"] = over(300);
+    state.counters["points_hash"] = double(hash & 0xffffffffffffULL);
 }
 BENCHMARK(BM_ReadBackLargeTail)
     ->ArgNames({"first", "count"})

@@ -92,10 +92,9 @@ struct NetWay {
 // The box grown to hold node `n` of the lattice.
 void Grow(SearchWindow& box, const RouteLattice& lattice, int n)
 {
-    box = {std::min(box.x0, n / lattice.ny), std::max(box.x1, n / lattice.ny), std::min(box.y0, n % lattice.ny), std::max(box.y1, n % lattice.ny)};
+    const int ix = n / lattice.ny, iy = n % lattice.ny;
+    box = {std::min(box.x0, ix), std::max(box.x1, ix), std::min(box.y0, iy), std::max(box.y1, iy)};
 }
-
-bool Overlap(const SearchWindow& a, const SearchWindow& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
 
 // The nodes a repair takes nets off: every node their ways wrote to (the
 // ways' nodes, their edges and the slots those edges mark as near), and the
@@ -111,10 +110,21 @@ public:
     {
         m_Ny = lattice.ny;
         m_TilesY = lattice.ny / kTile + 1;
-        m_Taken.assign(lattice.nodes.size(), 0);
-        m_Tiles.assign(size_t(lattice.nx / kTile + 1) * size_t(m_TilesY), 0);
+        m_TilesX = lattice.nx / kTile + 1;
+        // Only the nodes the last repair took up are marked: clearing them
+        // alone spares writing over the whole lattice for every repair.
+        if (m_Taken.size() != lattice.nodes.size())
+            m_Taken.assign(lattice.nodes.size(), 0);
+        else
+            for (int n : m_Nodes)
+                m_Taken[size_t(n)] = 0;
+        m_Tiles.assign(size_t(m_TilesX) * size_t(m_TilesY), 0);
         m_Nodes.clear();
-        m_Box = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+        m_BlocksY = lattice.ny / kBlock + 1;
+        for (int way = 0; way < 2; ++way) {
+            m_Blocks[way].assign(size_t(lattice.nx / kBlock + 1) * size_t(m_BlocksY), 0);
+            m_Reach[way] = markReach(lattice, way == 0);
+        }
     }
     void add(int n)
     {
@@ -123,41 +133,102 @@ public:
             m_Nodes.push_back(n);
         }
     }
-    // After the last add: the tiles around the nodes.
+    // After the last add: the tiles around the nodes. Many nodes share a
+    // tile: each tile holding one grows the tiles around it once.
     void closeTiles()
     {
-        const int tilesX = int(m_Tiles.size()) / m_TilesY;
-        for (int n : m_Nodes) {
-            const int tx = n / m_Ny / kTile, ty = n % m_Ny / kTile;
-            for (int x = std::max(tx - 1, 0); x <= std::min(tx + 1, tilesX - 1); ++x)
+        std::vector<char> holding(m_Tiles.size(), 0);
+        std::vector<int> held;
+        for (int n : m_Nodes)
+            if (const size_t at = size_t(n / m_Ny / kTile * m_TilesY + n % m_Ny / kTile); !holding[at]) {
+                holding[at] = 1;
+                held.push_back(int(at));
+            }
+        for (int at : held) {
+            const int tx = at / m_TilesY, ty = at % m_TilesY;
+            for (int x = std::max(tx - 1, 0); x <= std::min(tx + 1, m_TilesX - 1); ++x)
                 for (int y = std::max(ty - 1, 0); y <= std::min(ty + 1, m_TilesY - 1); ++y)
                     m_Tiles[size_t(x * m_TilesY + y)] = 1;
-            m_Box = {std::min(m_Box.x0, (tx - 1) * kTile), std::max(m_Box.x1, (tx + 2) * kTile - 1), std::min(m_Box.y0, (ty - 1) * kTile),
-                     std::max(m_Box.y1, (ty + 2) * kTile - 1)};
         }
+        closeBlocks();
+        // How many tiles around the nodes lie up to each column and row of
+        // tiles: a span of any size is asked in four look-ups.
+        m_Counts.assign(size_t(m_TilesX + 1) * size_t(m_TilesY + 1), 0);
+        for (int x = 0; x < m_TilesX; ++x)
+            for (int y = 0; y < m_TilesY; ++y)
+                m_Counts[countAt(x + 1, y + 1)] =
+                    m_Tiles[size_t(x * m_TilesY + y)] + m_Counts[countAt(x, y + 1)] + m_Counts[countAt(x + 1, y)] - m_Counts[countAt(x, y)];
     }
-    // The columns and rows of the tiles around the nodes: nothing outside
-    // them is written to.
-    const SearchWindow& box() const { return m_Box; }
     bool holds(int n) const { return m_Taken[size_t(n)]; }
+    // FALSE where the edge from node `n` to the next one right (or down)
+    // marks none of the nodes as near: none lies within its reach.
+    bool mayMark(int n, bool right) const { return m_Blocks[right ? 0 : 1][size_t(n / m_Ny / kBlock * m_BlocksY + n % m_Ny / kBlock)]; }
     // Whether the node at column `ix`, row `iy` lies in a tile around them.
     bool near(int ix, int iy) const { return m_Tiles[size_t(unsigned(ix) / kTile * unsigned(m_TilesY) + unsigned(iy) / kTile)]; }
-    // Whether a node of columns [x0, x1], rows [y0, y1] does.
+    // Whether a node of columns [x0, x1], rows [y0, y1] does (none where
+    // the span is empty).
     bool near(const SearchWindow& span) const
     {
-        for (int tx = span.x0 / kTile; tx <= span.x1 / kTile; ++tx)
-            for (int ty = span.y0 / kTile; ty <= span.y1 / kTile; ++ty)
-                if (m_Tiles[size_t(tx * m_TilesY + ty)])
-                    return true;
-        return false;
+        const int x0 = std::max(span.x0, 0) / kTile, x1 = std::min(span.x1 / kTile, m_TilesX - 1);
+        const int y0 = std::max(span.y0, 0) / kTile, y1 = std::min(span.y1 / kTile, m_TilesY - 1);
+        if (span.x0 > span.x1 || span.y0 > span.y1 || x0 > x1 || y0 > y1)
+            return false;
+        return m_Counts[countAt(x1 + 1, y1 + 1)] - m_Counts[countAt(x0, y1 + 1)] - m_Counts[countAt(x1 + 1, y0)] + m_Counts[countAt(x0, y0)] > 0;
     }
     const std::vector<int>& nodes() const { return m_Nodes; }
 
 private:
-    int m_Ny = 0, m_TilesY = 1;
-    std::vector<char> m_Taken, m_Tiles;
+    // Blocks of kBlock x kBlock nodes: those holding an edge that may mark a
+    // node taken up as near. A tile is much wider than an edge's marks
+    // reach, and most edges through the tiles mark none of the nodes.
+    static constexpr int kBlock = 4;
+
+    // How many columns and rows at most lie between an edge right (or
+    // down) and a node its marks reach (RouteLattice::forEachMark): along
+    // a row, the near columns on its own row and the next column on the
+    // rows too close; along a column, the near rows on its own column.
+    static std::pair<int, int> markReach(const RouteLattice& lattice, bool right)
+    {
+        int columns = right ? 1 : 0, rows = 0;
+        for (int ix = 0; right && ix + 1 < lattice.nx; ++ix)
+            columns = std::max({columns, ix - lattice.nearColumns[size_t(ix)].first, lattice.nearColumns[size_t(ix)].second - 1 - ix});
+        for (int iy = 0; iy < lattice.ny; ++iy)
+            if (right)
+                rows = std::max({rows, iy - lattice.closeRows[size_t(iy)].first, lattice.closeRows[size_t(iy)].second - iy});
+            else if (iy + 1 < lattice.ny)
+                rows = std::max({rows, iy - lattice.nearRows[size_t(iy)].first, lattice.nearRows[size_t(iy)].second - 1 - iy});
+        return {columns, rows};
+    }
+    // For each way, the blocks within reach of a node taken up: two nodes
+    // `reach` apart lie at most reach / kBlock blocks apart, rounded up.
+    void closeBlocks()
+    {
+        std::vector<int> held;
+        std::vector<char> holding(m_Blocks[0].size(), 0);
+        for (int n : m_Nodes)
+            if (const int at = n / m_Ny / kBlock * m_BlocksY + n % m_Ny / kBlock; !holding[size_t(at)]) {
+                holding[size_t(at)] = 1;
+                held.push_back(at);
+            }
+        const int blocksX = int(m_Blocks[0].size()) / m_BlocksY;
+        for (int way = 0; way < 2; ++way) {
+            const int bx = (m_Reach[way].first + kBlock - 1) / kBlock, by = (m_Reach[way].second + kBlock - 1) / kBlock;
+            for (int at : held) {
+                const int x = at / m_BlocksY, y = at % m_BlocksY;
+                const int y0 = std::max(y - by, 0), y1 = std::min(y + by, m_BlocksY - 1);
+                for (int ax = std::max(x - bx, 0); ax <= std::min(x + bx, blocksX - 1); ++ax)
+                    std::fill_n(m_Blocks[way].begin() + ax * m_BlocksY + y0, y1 - y0 + 1, 1);
+            }
+        }
+    }
+    size_t countAt(int x, int y) const { return size_t(x) * size_t(m_TilesY + 1) + size_t(y); }
+
+    int m_Ny = 0, m_TilesX = 1, m_TilesY = 1, m_BlocksY = 1;
+    // Along a row, then along a column.
+    std::pair<int, int> m_Reach[2];
+    std::vector<char> m_Taken, m_Tiles, m_Blocks[2];
+    std::vector<int> m_Counts;
     std::vector<int> m_Nodes;
-    SearchWindow m_Box{};
 };
 
 // While a repair runs, each node it writes to with what the node held
@@ -198,6 +269,35 @@ private:
     std::vector<std::pair<int, LatticeNode>> m_Nodes;
     std::vector<char> m_Held;
     bool m_Running = false;
+};
+
+// The repairs that failed since the lattice last changed: a failed repair
+// puts back everything it touched, so the same group laid again the same
+// way fails again (a repair tried again with the net that shut it out
+// laid first, where that net was laid first already). Forgotten whenever
+// a repair is kept or the lattice is laid anew.
+class FailedRepairs {
+public:
+    struct Failure {
+        // The group as laid, the repaired net first, and how it was searched.
+        std::vector<int> group;
+        NetSearch search;
+        // What the repair gave back: the net whose unclean steps ended it,
+        // and whether they came to more than before.
+        int shutOut;
+        bool worse;
+    };
+    const Failure* find(const std::vector<int>& group, NetSearch search) const
+    {
+        const auto at = std::find_if(m_Failed.begin(), m_Failed.end(),
+                                     [&](const Failure& failure) { return failure.search == search && failure.group == group; });
+        return at == m_Failed.end() ? nullptr : &*at;
+    }
+    void add(Failure failure) { m_Failed.push_back(std::move(failure)); }
+    void clear() { m_Failed.clear(); }
+
+private:
+    std::vector<Failure> m_Failed;
 };
 
 class SheetRouter {
@@ -256,6 +356,7 @@ private:
     std::vector<int> m_Laid;
     // How many more nets the repairs may lay again.
     int m_RepairBudget = 0;
+    FailedRepairs m_Failed;
 };
 
 RoutingResult SheetRouter::route(RouteEffort effort)
@@ -458,6 +559,8 @@ bool SheetRouter::layDeferred()
 // wider box.
 void SheetRouter::repairAll(int tries, NetSearch quick, RepairEnd end)
 {
+    // Laid anew since the last repairs ran.
+    m_Failed.clear();
     for (int attempt = 0; attempt < tries && m_RepairBudget > 0; ++attempt)
         for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
             if (!m_Ways[size_t(net)].clean)
@@ -564,8 +667,15 @@ void SheetRouter::claimWithin(int edge, bool right, int net, const TakenUp& with
         if (taken != -1)
             return;
         taken = NetSlot(net);
-    } else if (taken != net) {
-        return;
+    } else {
+        // Most edges near the nodes taken up mark none of them: asking the
+        // nodes taken up first spares the look at the edge.
+        if (!within.mayMark(edge, right))
+            return;
+        bool marks = false;
+        m_Lattice.forEachMark(edge, right, [&within, &marks](int n, NetSlot&) { marks = marks || within.holds(n); });
+        if (!marks || taken != net)
+            return;
     }
     m_Lattice.forEachMark(edge, right, [&within, net](int n, NetSlot& slot) {
         if (within.holds(n))
@@ -604,7 +714,7 @@ void SheetRouter::takeUp(const std::vector<int>& group)
     }
     // A net whose ways lie away from the tiles taken up writes nothing there.
     for (int net : m_Laid)
-        if (Overlap(m_Ways[size_t(net)].box, m_TakenUp.box()))
+        if (m_TakenUp.near(m_Ways[size_t(net)].box))
             layAgain(net, &m_TakenUp);
 }
 
@@ -630,7 +740,7 @@ void SheetRouter::layAgain(int net, const TakenUp* within)
             m_Lattice.nodes[size_t(start)].layer = NetSlot(wire);
         rooted = true;
         // A wire away from the tiles taken up writes nothing there.
-        if (!within || Overlap(way.wires[size_t(wire)].box, within->box()))
+        if (!within || within->near(way.wires[size_t(wire)].box))
             within ? occupyWithin(net, wire, nodes, *within) : occupy(net, wire, nodes, nullptr);
     }
 }
@@ -732,6 +842,13 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, 
     if (const auto at = std::find(group.begin(), group.end(), second); at != group.end())
         std::rotate(group.begin(), at, at + 1);
     group.insert(group.begin(), net);
+    if (const FailedRepairs::Failure* failed = m_Failed.find(group, search)) {
+        if (shutOut)
+            *shutOut = failed->shutOut;
+        if (worse)
+            *worse = failed->worse;
+        return false;
+    }
     const int before = uncleanCount(group);
     std::vector<NetWay> saved;
     for (int n : group)
@@ -764,8 +881,11 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, 
         *shutOut = after >= before ? m_Laid.back() : -1;
     if (worse)
         *worse = after > before;
-    if (after < before)
+    if (after < before) {
+        m_Failed.clear();
         return true;
+    }
+    m_Failed.add({group, search, m_Laid.back(), after > before});
     for (size_t k = 0; k < group.size(); ++k)
         m_Ways[size_t(group[k])] = std::move(saved[k]);
     m_Laid = laid;

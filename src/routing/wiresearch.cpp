@@ -495,13 +495,14 @@ std::vector<int> SearchWay(const RouteLattice& lattice, SearchSlots& search, con
             // (the one just come from, mostly) needs no look at what the
             // step runs near.
             const size_t slot = size_t(v) * 2 + size_t(axis);
-            if (next >= search.reached(slot))
+            const long long known = search.reached(slot);
+            if (next >= known)
                 continue;
             const long long penalty = stepPenalty(lattice, costs, net, {u, v, d, std::min(u, v)}, ends);
             if (quick && penalty > costs.cross)
                 continue;
             next += penalty;
-            if (next < search.reached(slot)) {
+            if (next < known) {
                 search.reach(slot, next, state);
                 const QPoint to(lattice.xs[size_t(jx)], lattice.ys[size_t(jy)]);
                 open.push(promiseOf(next, leftFrom(to, int(slot))), int(slot), next);
