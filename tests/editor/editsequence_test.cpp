@@ -113,6 +113,9 @@ protected:
     }
 
 private:
+    // Draws run in the order they are written only in statements or braced
+    // lists of their own (a call's arguments go in the order the compiler
+    // picks): so a seed takes the same steps in every build.
     int pick(int n) { return n <= 0 ? 0 : int(mr_Random() % unsigned(n)); }
     DocRect frame() const { return sheet()->mfpC_GetBaseRect()->mfC_GetRect(); }
     QPoint anywhere()
@@ -196,7 +199,7 @@ private:
             // Now and then far enough to leave the frame.
             if (CZNTBlockItem* b = anyBlock()) {
                 const int reach = pick(4) == 0 ? 600 : 240;
-                drag(centre(b), centre(b) + QPoint(pick(reach) - reach / 2, pick(reach) - reach / 2));
+                drag(centre(b), centre(b) + QPoint{pick(reach) - reach / 2, pick(reach) - reach / 2});
             }
             break;
         case Step::MoveMany:
@@ -207,14 +210,14 @@ private:
                 selectSome(4);
             if (!view()->mfC_Selection().empty())
                 if (auto* b = dynamic_cast<CZNTBlockItem*>(view()->mfC_Selection().back()))
-                    drag(centre(b), centre(b) + QPoint(pick(200) - 100, pick(200) - 100));
+                    drag(centre(b), centre(b) + QPoint{pick(200) - 100, pick(200) - 100});
             break;
         case Step::DragBack:
             if (CZNTBlockItem* b = anyBlock()) {
                 const QPoint at = centre(b);
                 press(at);
-                moveTo(at + QPoint(pick(80) - 40, pick(80) - 40));
-                moveTo(at + QPoint(pick(80) - 40, pick(80) - 40));
+                moveTo(at + QPoint{pick(80) - 40, pick(80) - 40});
+                moveTo(at + QPoint{pick(80) - 40, pick(80) - 40});
                 moveTo(at);
                 release(at);
             }
@@ -267,9 +270,11 @@ private:
                 mC_Dialogs.dropQueued();
             }
             break;
-        case Step::Select:
-            drag(anywhere(), anywhere());
+        case Step::Select: {
+            const QPoint from = anywhere();
+            drag(from, anywhere());
             break;
+        }
         case Step::Segment:
             // A segment of a wire of the sheet taken at its middle and moved
             // across.
@@ -328,11 +333,11 @@ private:
             press(at);
             if (kind == 1)
                 release(at);
-            moveTo(at + QPoint(pick(60) - 30, pick(60) - 30));
+            moveTo(at + QPoint{pick(60) - 30, pick(60) - 30});
             kal::testfakes::GiveMidGestureCommand(mi_MidGestureChoice, [this](int id) { commandByHand(id); },
                                                   [this] { key(Qt::Key_Escape); });
             // The button let go, unless the click on a pin let it go.
-            if (const QPoint to = at + QPoint(pick(60) - 30, pick(60) - 30); kind != 1)
+            if (const QPoint to = at + QPoint{pick(60) - 30, pick(60) - 30}; kind != 1)
                 release(to);
             break;
         }
@@ -350,12 +355,12 @@ private:
             press(at);
             if (kind == 1)
                 release(at); // a click on a pin: the wire follows the pointer
-            moveTo(at + QPoint(pick(60) - 30, pick(60) - 30));
+            moveTo(at + QPoint{pick(60) - 30, pick(60) - 30});
             mi_MidGestureChoice = pick(kal::testfakes::kMidGestureChoices);
             kal::testfakes::GiveMidGestureCommand(mi_MidGestureChoice, [this](int id) { command(id); },
                                                   [this] { key(Qt::Key_Escape); });
             // The button let go, unless the click on a pin let it go.
-            if (const QPoint to = at + QPoint(pick(60) - 30, pick(60) - 30); kind != 1)
+            if (const QPoint to = at + QPoint{pick(60) - 30, pick(60) - 30}; kind != 1)
                 release(to);
             break;
         }

@@ -5,13 +5,16 @@
 // left, kept for a comparison by hand.
 #include "app/mainframe.h"
 #include "randomedits.h"
+#include "model/fbddoc.h"
 #include "model/hmidoc.h"
+#include "common/scriptedmessages.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
 #include <QMdiArea>
@@ -22,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace kal::testfakes {
@@ -157,6 +161,55 @@ inline void KeepSequenceProgram(CHMIDoc& schematic, int seed, const QString& ste
         log.write(steps.toUtf8());
 }
 
+// A run by hand that sets KAL_EDIT_TRACE to a file appends a line per
+// step: the test, the seed, the step, the ids of the messages it showed and
+// a digest of the program after it. Two builds' traces diff line by line;
+// the first line that differs is the step where they part.
+class EditTrace {
+public:
+    explicit EditTrace(CHMIDoc& schematic) : mC_Fbd(static_cast<CFBDDoc*>(schematic.mfpC_GetPartnerDoc()))
+    {
+        const QString path = qEnvironmentVariable("KAL_EDIT_TRACE");
+        if (path.isEmpty() || !mC_Fbd)
+            return;
+        mC_File.setFileName(path);
+        if (!mC_File.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            return;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        mC_Test = QByteArray(test->test_suite_name()) + '.' + test->name();
+    }
+    void before() { mi_Shown = shown().size(); }
+    void after(int seed, int n, const char* step)
+    {
+        if (!mC_File.isOpen())
+            return;
+        QByteArray line = mC_Test + ' ' + QByteArray::number(seed) + ' ' + QByteArray::number(n) + ' ' + step + " |";
+        const auto& all = shown();
+        for (size_t i = std::min(mi_Shown, all.size()); i < all.size(); ++i)
+            line += ' ' + QByteArray::number(all[i].stringId);
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        for (const auto& [name, bytes] : DumpProgram(*mC_Fbd)) {
+            digest.addData(QByteArrayView(name.data(), qsizetype(name.size() + 1)));
+            digest.addData(QByteArray::number(bytes.size()) + ':' + bytes);
+        }
+        mC_File.write(line + " | " + digest.result().toHex().left(16) + '\n');
+        mC_File.flush();
+    }
+
+private:
+    // The messages the tests' fake recorded, if it is the one installed.
+    static const std::vector<kal::platform::Message>& shown()
+    {
+        static const std::vector<kal::platform::Message> none;
+        auto* fake = dynamic_cast<ScriptedMessages*>(kal::platform::messageService());
+        return fake ? fake->shown() : none;
+    }
+    CFBDDoc* mC_Fbd;
+    QFile mC_File;
+    QByteArray mC_Test;
+    size_t mi_Shown = 0;
+};
+
 // Runs a sequence's steps until it has checked enough Undos and Redos,
 // fails below that floor, and keeps the program it left where a run by hand
 // asks for it.
@@ -166,11 +219,15 @@ void RunCheckedSequence(std::mt19937& random, int seed, int steps, const int (&w
                         const EditUndoExpectation& expect, CHMIDoc& schematic)
 {
     QString log;
+    EditTrace trace(schematic);
+    int n = 0;
     RunEditSteps<Step>(
         random, seed, steps, weights, names,
         [&](Step step) {
             log += QString::fromLatin1(names[int(step)]) + QLatin1Char('\n');
+            trace.before();
             doStep(step);
+            trace.after(seed, n++, names[int(step)]);
         },
         [&] { return CheckedEnough(expect); });
     if (!::testing::Test::HasFailure())

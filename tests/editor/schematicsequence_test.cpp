@@ -79,6 +79,9 @@ protected:
     }
 
 private:
+    // Draws run in the order they are written only in statements or braced
+    // lists of their own (a call's arguments go in the order the compiler
+    // picks): so a seed takes the same steps in every build.
     int pick(int n) { return n <= 0 ? 0 : int(mr_Random() % unsigned(n)); }
     QPoint anywhere()
     {
@@ -117,7 +120,8 @@ private:
         switch (step) {
         case Step::Shape: {
             const QPoint from = anywhere();
-            drawShape(kShapeTools[pick(3)], from, from + QPoint(20 + pick(100), 20 + pick(80)));
+            const int tool = kShapeTools[pick(3)];
+            drawShape(tool, from, from + QPoint{20 + pick(100), 20 + pick(80)});
             break;
         }
         case Step::Comment:
@@ -132,7 +136,7 @@ private:
             if (CZNTDrawObj* obj = anyObject()) {
                 hclick({mC_Drawing.left + 5, mC_Drawing.bottom - 5});
                 const QPoint at = inside(obj);
-                hdrag(at, at + QPoint(pick(160) - 80, pick(120) - 60));
+                hdrag(at, at + QPoint{pick(160) - 80, pick(120) - 60});
             }
             break;
         case Step::Resize:
@@ -141,8 +145,8 @@ private:
                 hclick({mC_Drawing.left + 5, mC_Drawing.bottom - 5});
                 hclick(inside(obj));
                 const int handle = 1 + pick(std::max(1, obj->mfi_GetHandleCount()));
-                const QPoint at = obj->mfC_GetHandle(handle) + QPoint(pick(3) - 1, pick(3) - 1);
-                hdrag(at, at + QPoint(pick(80) - 40, pick(60) - 30));
+                const QPoint at = obj->mfC_GetHandle(handle) + QPoint{pick(3) - 1, pick(3) - 1};
+                hdrag(at, at + QPoint{pick(80) - 40, pick(60) - 30});
             }
             break;
         case Step::Delete:
@@ -158,7 +162,11 @@ private:
                 command(cmd::EditPaste);
             }
             break;
-        case Step::Select: hdrag(anywhere(), anywhere()); break;
+        case Step::Select: {
+            const QPoint from = anywhere();
+            hdrag(from, anywhere());
+            break;
+        }
         case Step::KeyStep:
             if (CZNTDrawObj* obj = anyObject()) {
                 hclick(inside(obj));
@@ -169,11 +177,11 @@ private:
             CZNTDrawObj* obj = anyObject();
             const QPoint at = obj && pick(2) == 0 ? inside(obj) : anywhere();
             hpress(at);
-            hmove(at + QPoint(pick(60) - 30, pick(60) - 30));
+            hmove(at + QPoint{pick(60) - 30, pick(60) - 30});
             mi_MidGestureChoice = pick(kal::testfakes::kMidGestureChoices);
             kal::testfakes::GiveMidGestureCommand(mi_MidGestureChoice, [this](int id) { command(id); },
                                                   [this] { hkey(Qt::Key_Escape); });
-            hrelease(at + QPoint(pick(60) - 30, pick(60) - 30));
+            hrelease(at + QPoint{pick(60) - 30, pick(60) - 30});
             break;
         }
         case Step::Undo: command(cmd::EditUndo); break;
@@ -213,14 +221,14 @@ private:
             CZNTDrawObj* obj = anyObject();
             const QPoint at = obj && pick(2) == 0 ? inside(obj) : anywhere();
             hpress(at);
-            hmove(at + QPoint(pick(60) - 30, pick(60) - 30));
+            hmove(at + QPoint{pick(60) - 30, pick(60) - 30});
             const auto way = kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays));
             mi_MidGestureChoice = pick(kal::testfakes::kMidGestureChoices);
             kal::testfakes::GiveMidGestureCommand(
                 mi_MidGestureChoice,
                 [this, way](int id) { kal::testfakes::GiveCommandMidGesture(*shell.mfpC_MainFrame(), *hview(), id, way); },
                 [this] { hkey(Qt::Key_Escape); });
-            hrelease(at + QPoint(pick(60) - 30, pick(60) - 30));
+            hrelease(at + QPoint{pick(60) - 30, pick(60) - 30});
             break;
         }
         }
@@ -235,7 +243,7 @@ private:
             hclick({mC_Drawing.left + 5, mC_Drawing.bottom - 5});
             hclick(inside(obj));
             const int handle = 1 + pick(std::max(1, obj->mfi_GetHandleCount()));
-            at = obj->mfC_GetHandle(handle) + QPoint(pick(3) - 1, pick(3) - 1);
+            at = obj->mfC_GetHandle(handle) + QPoint{pick(3) - 1, pick(3) - 1};
         } else {
             const DocRect b = base();
             const QPoint handles[] = {{b.right, (b.top + b.bottom) / 2}, {(b.left + b.right) / 2, b.bottom}, {b.right, b.bottom}};
