@@ -4,6 +4,7 @@
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
 #include "model/doc.h"
+#include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
 #include "model/services.h"

@@ -5,6 +5,7 @@
 #include "hmishell.h"
 
 #include "blocks/logic/gates.h"
+#include "model/fbdbaserect.h"
 #include "model/hmidoc.h"
 
 #include <QAction>
