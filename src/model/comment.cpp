@@ -197,6 +197,15 @@ void CZNTComment::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoi
         view->mf_SetCursor(ZNTCursor::Arrow);
 }
 
+void CZNTComment::mf_CancelMove(CZNTViewServices* view)
+{
+    CZNTShape::mf_CancelMove(view);
+    // A move given up is no move: the next release must not hold the box
+    // to the margins of a moved one, or a box placed near the frame's edge
+    // is refused where it lies.
+    mb_Moved = 0;
+}
+
 bool CZNTComment::mfb_IsOutOfBaseRect() const
 {
     DocRect frame = mfC_GetSheetBaseRect();

@@ -281,3 +281,31 @@ TEST_F(GivenUpHandles, AFinishedFrameDragEmptiesTheUndoStore)
         EXPECT_FALSE(viewOf(schematic)->mfb_CanEditUndo());
     }
 }
+
+// A comment put down near the frame's right edge, where a box may be put
+// but not moved to, is dragged and the drag given up by Escape: a click on
+// it afterwards finds it where it lies, refuses nothing and leaves Undo the
+// comment's placing.
+TEST_F(GivenUpHandles, AClickAfterACommentDragGivenUpRefusesNothing)
+{
+    activateMain();
+    front(frameOf(false));
+    useGrid(false);
+    const DocRect f = sheetFrame(*this);
+    CZNTComment* comment = newComment({f.right - 120, f.top + 60});
+    ASSERT_TRUE(comment);
+    const DocRect placed = comment->mfC_GetRect();
+    ASSERT_GT(placed.right, f.right - 24) << "the box lies where a moved one may not";
+    const QPoint middle((placed.left + placed.right) / 2, (placed.top + placed.bottom) / 2);
+    press(middle);
+    moveTo(middle - QPoint(15, 0));
+    moveTo(middle - QPoint(30, 0));
+    key(Qt::Key_Escape);
+    release(middle - QPoint(30, 0));
+    ASSERT_EQ(comment->mfC_GetRect(), placed);
+    messages.clear();
+    click(middle);
+    EXPECT_TRUE(messages.ids().empty()) << messages.ids().front();
+    EXPECT_EQ(comment->mfC_GetRect(), placed);
+    EXPECT_TRUE(view()->mfb_CanEditUndo());
+}
