@@ -28,13 +28,15 @@ namespace {
 constexpr unsigned kUnexpectedFormat = 61728;
 const QString kContents = QStringLiteral("Contents");
 
-// What reading a file changes outside the program it reads into, so that a
-// file that fails half-way leaves the open program as it was.
-class ProgramWideState {
+// The one thing reading a file changes outside the program it reads into:
+// the application's program-open flag, which every diagram document sets
+// when it is made and clears when it goes. A file that fails half-way
+// leaves the flag as the open program had it.
+class ProgramOpenAside {
 public:
-    ProgramWideState() : m_programOpen(theApp().mb_ProgramOpen) {}
+    ProgramOpenAside() : m_programOpen(theApp().mb_ProgramOpen) {}
 
-    void restoreCounters() const { theApp().mb_ProgramOpen = m_programOpen; }
+    void restore() const { theApp().mb_ProgramOpen = m_programOpen; }
 
 private:
     int m_programOpen;
@@ -164,7 +166,7 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
     // reading of the settings file, not one for each value.
     const kal::platform::SettingsBatch settings;
     CZNTProgram program = makeLinkedPair(services);
-    const ProgramWideState before;
+    const ProgramOpenAside before;
     // The documents know their file while they read it, for the messages.
     program.mp_Hmi->SetPathName(path);
     read = true;
@@ -191,7 +193,7 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
         program = CZNTProgram();
         hmi->mf_SetPartnerDoc(nullptr);
         delete hmi;
-        before.restoreCounters();
+        before.restore();
         return {};
     }
     return program;
