@@ -165,8 +165,9 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
     // The new documents and what they read take their settings from one
     // reading of the settings file, not one for each value.
     const kal::platform::SettingsBatch settings;
-    CZNTProgram program = makeLinkedPair(services);
+    // Noted before the new documents are made: making them sets the flag.
     const ProgramOpenAside before;
+    CZNTProgram program = makeLinkedPair(services);
     // The documents know their file while they read it, for the messages.
     program.mp_Hmi->SetPathName(path);
     read = true;

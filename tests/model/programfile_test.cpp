@@ -643,6 +643,19 @@ TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
     EXPECT_EQ(contentsOf(open), openBefore);
 }
 
+// With no program open, a file that fails half-way leaves none open: the
+// documents it made and deleted leave the application's flag as they found it.
+TEST_F(ProgramFile, ADamagedFileReadWithNoProgramOpenLeavesNoneOpen)
+{
+    CZNTProgram other = buildProgram(4);
+    const QByteArray good = contentsOf(other);
+    other = CZNTProgram();
+    useCurrentFormat();
+    ASSERT_EQ(theApp().mb_ProgramOpen, 0);
+    EXPECT_FALSE(CZNTProgramFile::mfC_OpenContents(good.left(good.size() / 2)));
+    EXPECT_EQ(theApp().mb_ProgramOpen, 0);
+}
+
 namespace {
 
 // A control display of the display manager, as far as the program file cares.
