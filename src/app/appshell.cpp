@@ -26,7 +26,6 @@
 #include "editor/undobuffer.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
-#include "model/dispmanager.h"
 #include "model/sig.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -479,8 +478,6 @@ bool CZNTAppShell::mf_CloseProgram(bool askSave)
     mC_FbdFrames.clear();
     mp_Frame->mf_SetPaletteDocument(nullptr);
     mp_Program.reset();
-    // A read-out's table belongs to the program that was read.
-    CZNTDisplayManager::mf_ForgetReadOut();
     mC_Path.clear();
     mp_Frame->mf_HidePaletteBars();
     mp_Frame->mf_HideToolBars();
@@ -715,11 +712,8 @@ void CZNTAppShell::OnFileNew()
     // format without one) decides below whether the series is kept.
     const CFBDDoc* before = mfpC_FbdDoc();
     const int lastVersion = CZNTDoc::mfo_FormatOf(before).version;
-    // A program that stays open (the save question cancelled) keeps its
-    // read-out; closing it forgets it.
     if (!mf_CloseProgram(true))
         return;
-    CZNTDisplayManager::mf_ForgetReadOut();
 
     CZNTRegistry reg;
     int series = 0;
@@ -792,7 +786,6 @@ void CZNTAppShell::mf_CreateNewProgram(int controllerType)
     mp_Program = std::move(program);
     mC_Path.clear();
     mf_ShowProgramPalettes();
-    CZNTDisplayManager::mf_ForgetReadOut();
     app.mb_ClosingProgram = 0;
     mf_ShowProgram();
 }
@@ -825,16 +818,9 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     ZNTProgramFactory* factory = mp_ProgramFactory;
     if (factory && factory->mfb_HoldsNoProgram(path))
         return mf_OpenEmptyProgramFile(path);
-    // A file that does not read leaves the open program open, its read-out
-    // included: it is tried, as the open reads it, before the program is
-    // asked about and closed.
-    auto readable = [&] {
-        const int readOut = app.mb_DispManagerFlag.exchange(0);
-        const bool read = factory->mfb_CanOpen(path);
-        app.mb_DispManagerFlag = readOut;
-        return read;
-    };
-    if (mp_Program && factory && !readable()) {
+    // A file that does not read leaves the open program open: it is tried,
+    // as the open reads it, before the program is asked about and closed.
+    if (mp_Program && factory && !factory->mfb_CanOpen(path)) {
         // The trial's scratch documents reset the palette scroller.
         mp_Frame->mf_RefreshPalettes();
         mf_ForgetMissingRecentFile(path);
@@ -845,7 +831,6 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
         app.mb_OpeningFile = 0;
         return false;
     }
-    CZNTDisplayManager::mf_ForgetReadOut();
     app.mb_ClosingProgram = 1;
     std::unique_ptr<ZNTProgram> program = factory ? factory->mfp_Open(path) : nullptr;
     app.mb_ClosingProgram = 0;

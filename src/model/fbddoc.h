@@ -274,8 +274,6 @@ public:
 
     // ---- display-manager table (stored once with the program)
     ZNTDispManagerTable& mf_GetDispManagerTable() { return mC_DispManager; }
-    // The display manager's working copy while a read-out is not applied.
-    static inline const ZNTDispManagerTable* ms_DispManagerWorkingCopy = nullptr;
 
     // ---- items and ids
     CZNTBlockMap m_BlockItems;
