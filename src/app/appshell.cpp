@@ -446,6 +446,12 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
 
 // ---------------------------------------------------------------- program life
 
+void CZNTAppShell::mf_SetProgram(std::unique_ptr<ZNTProgram> program)
+{
+    mp_Program = std::move(program);
+    theApp().mb_ProgramOpen = mp_Program ? 1 : 0;
+}
+
 bool CZNTAppShell::mf_CloseProgram(bool askSave)
 {
     if (!mp_Program)
@@ -477,7 +483,7 @@ bool CZNTAppShell::mf_CloseProgram(bool askSave)
     mp_SchematicFrame = nullptr;
     mC_FbdFrames.clear();
     mp_Frame->mf_SetPaletteDocument(nullptr);
-    mp_Program.reset();
+    mf_SetProgram(nullptr);
     mC_Path.clear();
     mp_Frame->mf_HidePaletteBars();
     mp_Frame->mf_HideToolBars();
@@ -783,7 +789,7 @@ void CZNTAppShell::mf_CreateNewProgram(int controllerType)
         showCommandFailed();
         return;
     }
-    mp_Program = std::move(program);
+    mf_SetProgram(std::move(program));
     mC_Path.clear();
     mf_ShowProgramPalettes();
     app.mb_ClosingProgram = 0;
@@ -841,7 +847,7 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
         mf_ForgetMissingRecentFile(path);
         return false;
     }
-    mp_Program = std::move(program);
+    mf_SetProgram(std::move(program));
     mC_Path = QFileInfo(path).absoluteFilePath();
     mf_ShowProgramPalettes();
     mf_ShowProgram();
