@@ -128,10 +128,10 @@ TEST_F(DisplayRecords, LoadingRestoresTheBlockAndThePasswords)
     CFBDDoc open;
     open.mf_SetTargetPLC(3);
     open.mf_SetDisplayPassword(2, "0007");
-    CFBDDoc::mb_ReadingBlockMap = 1;
+    open.mb_ReadingBlockMap = 1;
     CZNTFuncDisplay relocated;
     loadIn(open, relocated, bytes);
-    CFBDDoc::mb_ReadingBlockMap = 0;
+    open.mb_ReadingBlockMap = 0;
     EXPECT_EQ(open.mfC_GetDisplayPassword(1), "");
     EXPECT_EQ(open.mfC_GetDisplayPassword(2), "0007");
 }
@@ -320,10 +320,10 @@ TEST_F(DisplayRecords, GsmRecordsCarryTheSettingsAndTheLastOneReadDecides)
     CFBDDoc open;
     open.mf_SetTargetPLC(3);
     CZNTFuncGSMSMS::mf_ResetSettings(open.mfC_GetSmsSettings());
-    CFBDDoc::mb_ReadingBlockMap = 1;
+    open.mb_ReadingBlockMap = 1;
     CZNTFuncGSMSMS relocated;
     loadIn(open, relocated, bytes);
-    CFBDDoc::mb_ReadingBlockMap = 0;
+    open.mb_ReadingBlockMap = 0;
     EXPECT_TRUE(open.mfC_GetSmsSettings().mC_Dest[2].mC_Phone.isEmpty());
     EXPECT_EQ(relocated.mfC_GetEMail(), "a@b.c  ");
 }
