@@ -26,7 +26,6 @@
 #include "editor/undobuffer.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
-#include "model/dispmanager.h"
 #include "model/sig.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -447,6 +446,12 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
 
 // ---------------------------------------------------------------- program life
 
+void CZNTAppShell::mf_SetProgram(std::unique_ptr<ZNTProgram> program)
+{
+    mp_Program = std::move(program);
+    theApp().mb_ProgramOpen = mp_Program ? 1 : 0;
+}
+
 bool CZNTAppShell::mf_CloseProgram(bool askSave)
 {
     if (!mp_Program)
@@ -478,9 +483,7 @@ bool CZNTAppShell::mf_CloseProgram(bool askSave)
     mp_SchematicFrame = nullptr;
     mC_FbdFrames.clear();
     mp_Frame->mf_SetPaletteDocument(nullptr);
-    mp_Program.reset();
-    // A read-out's table belongs to the program that was read.
-    CZNTDisplayManager::mf_ForgetReadOut();
+    mf_SetProgram(nullptr);
     mC_Path.clear();
     mp_Frame->mf_HidePaletteBars();
     mp_Frame->mf_HideToolBars();
@@ -715,11 +718,8 @@ void CZNTAppShell::OnFileNew()
     // format without one) decides below whether the series is kept.
     const CFBDDoc* before = mfpC_FbdDoc();
     const int lastVersion = CZNTDoc::mfo_FormatOf(before).version;
-    // A program that stays open (the save question cancelled) keeps its
-    // read-out; closing it forgets it.
     if (!mf_CloseProgram(true))
         return;
-    CZNTDisplayManager::mf_ForgetReadOut();
 
     CZNTRegistry reg;
     int series = 0;
@@ -789,10 +789,9 @@ void CZNTAppShell::mf_CreateNewProgram(int controllerType)
         showCommandFailed();
         return;
     }
-    mp_Program = std::move(program);
+    mf_SetProgram(std::move(program));
     mC_Path.clear();
     mf_ShowProgramPalettes();
-    CZNTDisplayManager::mf_ForgetReadOut();
     app.mb_ClosingProgram = 0;
     mf_ShowProgram();
 }
@@ -825,16 +824,9 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     ZNTProgramFactory* factory = mp_ProgramFactory;
     if (factory && factory->mfb_HoldsNoProgram(path))
         return mf_OpenEmptyProgramFile(path);
-    // A file that does not read leaves the open program open, its read-out
-    // included: it is tried, as the open reads it, before the program is
-    // asked about and closed.
-    auto readable = [&] {
-        const int readOut = app.mb_DispManagerFlag.exchange(0);
-        const bool read = factory->mfb_CanOpen(path);
-        app.mb_DispManagerFlag = readOut;
-        return read;
-    };
-    if (mp_Program && factory && !readable()) {
+    // A file that does not read leaves the open program open: it is tried,
+    // as the open reads it, before the program is asked about and closed.
+    if (mp_Program && factory && !factory->mfb_CanOpen(path)) {
         // The trial's scratch documents reset the palette scroller.
         mp_Frame->mf_RefreshPalettes();
         mf_ForgetMissingRecentFile(path);
@@ -845,7 +837,6 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
         app.mb_OpeningFile = 0;
         return false;
     }
-    CZNTDisplayManager::mf_ForgetReadOut();
     app.mb_ClosingProgram = 1;
     std::unique_ptr<ZNTProgram> program = factory ? factory->mfp_Open(path) : nullptr;
     app.mb_ClosingProgram = 0;
@@ -856,7 +847,7 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
         mf_ForgetMissingRecentFile(path);
         return false;
     }
-    mp_Program = std::move(program);
+    mf_SetProgram(std::move(program));
     mC_Path = QFileInfo(path).absoluteFilePath();
     mf_ShowProgramPalettes();
     mf_ShowProgram();

@@ -122,6 +122,9 @@ private:
     bool mfb_IsEditMode() const;
     CFBDDoc* mfpC_FbdDoc() const;
     bool mf_CloseProgram(bool askSave);
+    // The program in front, or none: the application's program-open flag
+    // follows it here and nowhere else.
+    void mf_SetProgram(std::unique_ptr<ZNTProgram> program);
     // A program file with nothing in it: a new program of the stored type,
     // asked nothing, that takes the file's name.
     bool mf_OpenEmptyProgramFile(const QString& path);

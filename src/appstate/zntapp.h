@@ -22,7 +22,6 @@ public:
     std::atomic<int> mb_StartingUp{1};
     std::atomic<int> mb_ClosingProgram{0};
 
-    std::atomic<int> mb_DispManagerFlag{0};
     // Whether the application has a program open at all (the controller
     // check then expects that program's series), and whether a file is
     // being opened: facts of the application, not of one program.

@@ -1,6 +1,5 @@
 #include "editor/dispmanageredit.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "kinds/typecodes.h"
 #include "model/controldisplay.h"
@@ -72,8 +71,8 @@ CZNTDisplayManagerEdit::CZNTDisplayManagerEdit(CFBDDoc* doc, const ZNTDispManage
 {
     // A program built from a controller read-out starts from the read-out
     // rows until the display manager has been confirmed once.
-    if (theApp().mb_DispManagerFlag.load() && CFBDDoc::ms_DispManagerWorkingCopy)
-        mC_Table.mC_Rows = CFBDDoc::ms_DispManagerWorkingCopy->mC_Rows;
+    if (mp_Doc && mp_Doc->mfr_ProgramData().mb_ReadOutTableInUse)
+        mC_Table.mC_Rows = mp_Doc->mfr_ProgramData().mC_ReadOutTable.mC_Rows;
     if (mC_Table.mC_Rows.size() < size_t(kRows))
         mC_Table.mC_Rows.resize(kRows);
     mb_ReadOnly = mp_Doc && !mp_Doc->mfb_IsEditMode();
@@ -926,7 +925,7 @@ void CZNTDisplayManagerEdit::mf_OK()
     mC_Table.mi_RowCount = screens;
     setting(S::kDPCount) = cells;
     mf_ShowUsedMemory();
-    theApp().mb_DispManagerFlag = 0;
+    mp_Doc->mfr_ProgramData().mb_ReadOutTableInUse = 0;
 }
 
 void CZNTDisplayManagerEdit::mf_Cancel()
@@ -960,7 +959,7 @@ void CZNTDisplayManagerEdit::mf_Cancel()
     mf_SetBackControlDisplayCombos();
     mf_ClearSelection();
     mp_Doc->mf_DisplayUsedMemory();
-    if (theApp().mb_DispManagerFlag.load())
+    if (mp_Doc->mfr_ProgramData().mb_ReadOutTableInUse)
         for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())
             if (auto* cd = dynamic_cast<CZNTControlDisplay*>(e.value))
                 cd->mb_TableSource = 0;

@@ -475,11 +475,13 @@ int EncDISPLAY(const DisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
     return EncodeRecord(LayoutOnSeries<DisplayValues>(kDisplay, ctx.plcType), v, ctx, dest);
 }
 
-bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType)
+int DisplayPasswordItem(const DisplayValues& mid, int plcType)
 {
     if (!IsSecondSeries(plcType) || mid.keyCombination != 1 || ScreenItemOfAnAnalogInput(mid))
-        return false;
-    return Named(mid.word) || mid.textDateTime != 0;
+        return 0;
+    if (Named(mid.word))
+        return mid.word.mi_Value == 46 ? 7 : 9;
+    return mid.textDateTime != 0 ? 7 : 0;
 }
 
 bool ResolvedDisplaysSettable(const CMidBlockMap& blocks, const HeaderView& header)

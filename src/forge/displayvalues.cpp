@@ -215,13 +215,14 @@ int CMidFuncDisplay::mfi_Compare(CZNTBlockItem* block)
 {
     if (const int values = CMidFunc::mfi_Compare(block))
         return values;
-    if (!kal::forge::ComparesDisplayPasswords(mv, mi_ImageType))
+    const int first = kal::forge::DisplayPasswordItem(mv, mi_ImageType);
+    if (first == 0)
         return 0;
     const CFBDDoc* fbd = mfpC_FbdDocOf(block->mfpC_GetDocument());
     for (int level = 1; level <= 3; ++level) {
         const QByteArray password = fbd ? fbd->mfC_GetDisplayPassword(level) : QByteArray();
         if (kal::model::DisplayPasswordWord(password) != mw_Password[size_t(level - 1)])
-            return 20;
+            return first + level - 1;
     }
     return 0;
 }

@@ -252,10 +252,15 @@ int CMidFuncGSMSMS::mfi_Compare(CZNTBlockItem* block)
     const auto* sms = dynamic_cast<const CZNTFuncGSMSMS*>(block);
     if (!sms)
         return 1;
+    if (sms->mfui_GetValidValForge() != mui_ValidVal)
+        return 4;
+    // Byte by byte across the five fields, the first field's item 5.
     const auto& own = sms->mfC_GetAddresses();
-    for (size_t i = 0; i < own.size(); ++i) {
-        if (own[i] != mB_Address[i])
-            return 20;
+    for (size_t at = 0; at < std::tuple_size_v<kal::display::ZNTAddressField>; ++at) {
+        for (size_t field = 0; field < own.size(); ++field) {
+            if (own[field][at] != mB_Address[field][at])
+                return 5 + int(field);
+        }
     }
-    return sms->mfui_GetValidValForge() == mui_ValidVal ? 0 : 21;
+    return 0;
 }

@@ -164,10 +164,11 @@ template <Described V> int CompareMid(const V& mid, const V& block, unsigned typ
 {
     return CompareRecord(mid, block, typeCode, plcType);
 }
-// Whether the comparison of a display goes on to the display passwords: only
+// The item a difference in the first display password reports, the next two
+// following it; 0 when the comparison of the display has no passwords: only
 // a second-series display whose value, date or time is behind the key
-// combination has them.
-bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType);
+// combination has them, after its key level and a value's ratio.
+int DisplayPasswordItem(const DisplayValues& mid, int plcType);
 
 // The values of a diagram block of the kind V, read as the encoder reads
 // them; false when the block is not of a kind code generation reads so.
@@ -290,7 +291,7 @@ public:
     // Numbers above 1000 build a pinless item of a control-display screen.
     CMidFuncDisplay(int id, unsigned number);
     // The values, then the program's display passwords where the display is
-    // behind the key combination (20 when they differ).
+    // behind the key combination.
     int mfi_Compare(CZNTBlockItem* block) override;
     std::uint16_t mw_Mode = 0;
     std::uint16_t mw_NoPins = 0;

@@ -1,6 +1,5 @@
 #include "model/controldisplay.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/dispmanagertable.h"
 #include "model/fbddoc.h"
@@ -213,8 +212,8 @@ void CZNTControlDisplay::mf_SetKeysAndTargets(const std::array<QByteArray, 4>& k
 // table until the program is opened again.
 const ZNTDispManagerTable& CZNTControlDisplay::mfC_Table(CFBDDoc& fbd) const
 {
-    if (mb_TableSource == 0 && CFBDDoc::ms_DispManagerWorkingCopy)
-        return *CFBDDoc::ms_DispManagerWorkingCopy;
+    if (mb_TableSource == 0)
+        return fbd.mfr_ProgramData().mC_ReadOutTable;
     return fbd.mf_GetDispManagerTable();
 }
 

@@ -1,6 +1,5 @@
 #include "model/dispmanager.h"
 
-#include "appstate/zntapp.h"
 #include "model/fbddoc.h"
 #include "model/viewservices.h"
 
@@ -20,24 +19,4 @@ void CZNTDisplayManager::mf_EditAccepted()
     if (!mp_FbdDoc)
         return;
     mp_FbdDoc->SetModifiedFlag();
-}
-
-ZNTDispManagerTable& CZNTDisplayManager::ms_ReadOutTable()
-{
-    static ZNTDispManagerTable table = [] {
-        ZNTDispManagerTable t;
-        t.mC_Rows.resize(ZNTDispManagerTable::kUsedRows);
-        return t;
-    }();
-    // Saving takes the rows from here while the read-out flag is set.
-    CFBDDoc::ms_DispManagerWorkingCopy = &table;
-    return table;
-}
-
-void CZNTDisplayManager::mf_ForgetReadOut()
-{
-    theApp().mb_DispManagerFlag = 0;
-    ZNTDispManagerTable& table = ms_ReadOutTable();
-    table = ZNTDispManagerTable();
-    table.mC_Rows.resize(ZNTDispManagerTable::kUsedRows);
 }

@@ -25,12 +25,6 @@ public:
     // The table as the dialog found it, and as it handed it back after OK.
     ZNTDispManagerTable mC_Table;
 
-    // The table of a program built from a controller read-out. It is the
-    // program's table while the read-out flag is set.
-    static ZNTDispManagerTable& ms_ReadOutTable();
-    // Clears the read-out flag and empties the read-out table.
-    static void mf_ForgetReadOut();
-
 private:
     CZNTViewServices* mp_View;
     CFBDDoc* mp_FbdDoc;

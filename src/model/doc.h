@@ -313,6 +313,10 @@ public:
     int mb_SaveConfirmed = 0;
     int mb_QuietSave = 1;
     int mi_SaveFormat = 0;
+    // A version of the current format's family (300..350) the program's next
+    // save writes instead of the one its format asks for; 0 when none. Files
+    // of earlier releases are made this way to test how they are read.
+    int mi_SaveVersion = 0;
     int mi_ZoomIndex = 2;
     // Where the next paste lands relative to the copied objects: on the grid
     // and off it.

@@ -1,7 +1,6 @@
 #include "model/fbddoc.h"
 #include "model/displaypasswords.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/blockkinds.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
@@ -61,7 +60,6 @@ CFBDDoc::CFBDDoc()
     mC_SmsSettings.mC_HourWeek = kal::platform::toCp1251(kal::platform::LoadString(61810));
     mC_SmsSettings.mC_MinDay = kal::platform::toCp1251(kal::platform::LoadString(61811));
     mC_SmsSettings.mC_ValidPeriod = "24 " + mC_SmsSettings.mC_HourWeek + " 0 " + mC_SmsSettings.mC_MinDay;
-    theApp().mb_ProgramOpen = 1;
     mi_ZoomIndex = 2;
 }
 
@@ -105,7 +103,6 @@ CFBDDoc::~CFBDDoc()
     }
     delete m_pVirtualDevice;
     m_pVirtualDevice = nullptr;
-    theApp().mb_ProgramOpen = 0;
 }
 
 bool CFBDDoc::OnNewDocument()

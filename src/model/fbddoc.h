@@ -270,12 +270,10 @@ public:
     const ZNTSmsSettings& mfC_GetSmsSettings() const { return mC_SmsSettings; }
     // Set while the objects of a relocation copy are read back: the
     // program-wide settings their records carry are read and dropped.
-    static inline int mb_ReadingBlockMap = 0;
+    int mb_ReadingBlockMap = 0;
 
     // ---- display-manager table (stored once with the program)
     ZNTDispManagerTable& mf_GetDispManagerTable() { return mC_DispManager; }
-    // The display manager's working copy while a read-out is not applied.
-    static inline const ZNTDispManagerTable* ms_DispManagerWorkingCopy = nullptr;
 
     // ---- items and ids
     CZNTBlockMap m_BlockItems;

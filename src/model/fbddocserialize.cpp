@@ -2,7 +2,6 @@
 // 200 and 300..350), the oldest layout (101) and the time-switch values of
 // old files.
 #include "model/services.h"
-#include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
@@ -156,7 +155,7 @@ void CFBDDoc::Serialize(Archive& ar)
     if (version >= 300 && second) {
         m_pVirtualDevice->mf_SetOwner(this);
         m_pVirtualDevice->Serialize(ar);
-        rebuild = theApp().mb_DispManagerFlag.load() == 1;
+        rebuild = mfr_ProgramData().mb_ReadOutTableInUse == 1;
     }
     if (rebuild) {
         mb_RegisterDevices = 1;
@@ -242,8 +241,8 @@ void CFBDDoc::mf_SerializeDispManager(Archive& ar)
         count = std::min<qint32>(count, ZNTDispManagerTable::kMaxRows);
         mC_DispManager.mi_RowCount = count;
         // A read-out the display manager built and nobody applied yet.
-        const ZNTDispManagerTable& rows = theApp().mb_DispManagerFlag.load() && ms_DispManagerWorkingCopy
-                                              ? *ms_DispManagerWorkingCopy : mC_DispManager;
+        const CZNTProgramData& data = mfr_ProgramData();
+        const ZNTDispManagerTable& rows = data.mb_ReadOutTableInUse ? data.mC_ReadOutTable : mC_DispManager;
         ar << count;
         for (qint32 s : mC_DispManager.mC_Settings)
             ar << s;

@@ -9,7 +9,6 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
-#include "model/dispmanager.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdtitlerect.h"
 #include "model/iorect.h"
@@ -189,7 +188,7 @@ void CFBDDoc::mf_RemoveSeries2Items(int fromSeries)
                 [](const CZNTBlockItem* item) { return isSeries2Item(item) || item->IsA() == TypeCode::RTC; });
     mC_DispManager.mf_ClearDisplayManagerTable();
     // The table of a controller read-out goes with the screens.
-    CZNTDisplayManager::mf_ForgetReadOut();
+    mfr_ProgramData().mf_ForgetReadOut();
     SetModifiedFlag();
     clearUndoAndRedraw(this);
     clearUndoAndRedraw(mfpC_GetPartnerDoc());

@@ -173,7 +173,6 @@ static void scrollToFrameBottom(CFBDWnd* sheet)
 
 bool CFBDDoc::mf_ChangeTargetPLC(int newType)
 {
-    CZNTApp& app = theApp();
     mb_MemFullMsg = 1;
     mi_NewTargetPLC = newType;
     if (newType == int(mui_TargetPLC)) {
@@ -224,7 +223,7 @@ bool CFBDDoc::mf_ChangeTargetPLC(int newType)
                 block->mf_ChangeSeries(oldSeries, newSeries);
         }
         SetModifiedFlag();
-        const bool keepLinks = app.mb_DispManagerFlag.load() != 0;
+        const bool keepLinks = mfr_ProgramData().mb_ReadOutTableInUse != 0;
         if (toFirstSeries) {
             mf_DeleteRK1Blocks();
             if (!keepLinks)

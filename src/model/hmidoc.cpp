@@ -262,8 +262,8 @@ void CHMIDoc::mf_Store(Archive& ar)
         version = 101;
     else if (fbd->mi_SaveFormat == 3 || mb_LoadedV200)
         version = 200;
-    if (ms_WriteVersion >= 300 && ms_WriteVersion <= kCurrentVersion)
-        version = ms_WriteVersion;
+    if (fbd->mi_SaveVersion >= 300 && fbd->mi_SaveVersion <= kCurrentVersion)
+        version = fbd->mi_SaveVersion;
     setFileVersion(*this, ar, version);
     ar << qint32(version);
     if (version >= 300) {

@@ -33,10 +33,6 @@ class CHMIDoc : public CZNTDoc {
     KAL_DECLARE_SERIAL(CHMIDoc)
 public:
     static constexpr int kCurrentVersion = 350;
-    // A version of the current format's family (300..350) the next write
-    // uses instead of the one the save format asks for; 0 when none. Files
-    // of earlier releases are made this way to test how they are read.
-    static inline int ms_WriteVersion = 0;
 
     CHMIDoc();
     ~CHMIDoc() override;

@@ -6,6 +6,7 @@
 // registry. Each program holds its own, so reading or making another
 // program (a scratch document among them) leaves it alone.
 #include "model/accusiginfo.h"
+#include "model/dispmanagertable.h"
 #include "model/summertime.h"
 #include "model/usericonbase.h"
 #include "platform/archiveformat.h"
@@ -87,6 +88,23 @@ struct CZNTProgramData {
     // refuse to send while it is set. It records the controller, not the
     // program's contents, so a link notes it through any view of the program.
     mutable std::atomic<int> mi_PLCWriteProtect{0};
+    // The display-manager table a controller read-out built the program's
+    // screens from, and whether it still stands for the program's own
+    // table: until the display manager's OK takes it over, the manager,
+    // saving and the screens read it.
+    ZNTDispManagerTable mC_ReadOutTable = mfs_NoReadOut();
+    int mb_ReadOutTableInUse = 0;
+    void mf_ForgetReadOut()
+    {
+        mb_ReadOutTableInUse = 0;
+        mC_ReadOutTable = mfs_NoReadOut();
+    }
+    static ZNTDispManagerTable mfs_NoReadOut()
+    {
+        ZNTDispManagerTable table;
+        table.mC_Rows.resize(ZNTDispManagerTable::kUsedRows);
+        return table;
+    }
 
     // What a stream the program writes or takes in outside its file (a
     // clipboard, a record copied through its bytes) starts from.

@@ -1,6 +1,5 @@
 #include "model/programfile.h"
 
-#include "appstate/zntapp.h"
 #include "model/fbddoc.h"
 #include "model/filemessages.h"
 #include "model/hmidoc.h"
@@ -27,20 +26,6 @@ namespace {
 
 constexpr unsigned kUnexpectedFormat = 61728;
 const QString kContents = QStringLiteral("Contents");
-
-// The one thing reading a file changes outside the program it reads into:
-// the application's program-open flag, which every diagram document sets
-// when it is made and clears when it goes. A file that fails half-way
-// leaves the flag as the open program had it.
-class ProgramOpenAside {
-public:
-    ProgramOpenAside() : m_programOpen(theApp().mb_ProgramOpen) {}
-
-    void restore() const { theApp().mb_ProgramOpen = m_programOpen; }
-
-private:
-    int m_programOpen;
-};
 
 CZNTProgram makeLinkedPair(const CZNTServices* services)
 {
@@ -165,8 +150,6 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
     // The new documents and what they read take their settings from one
     // reading of the settings file, not one for each value.
     const kal::platform::SettingsBatch settings;
-    // Noted before the new documents are made: making them sets the flag.
-    const ProgramOpenAside before;
     CZNTProgram program = makeLinkedPair(services);
     // The documents know their file while they read it, for the messages.
     program.mp_Hmi->SetPathName(path);
@@ -194,7 +177,6 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
         program = CZNTProgram();
         hmi->mf_SetPartnerDoc(nullptr);
         delete hmi;
-        before.restore();
         return {};
     }
     return program;

@@ -1,6 +1,5 @@
 #include "model/sheetstorage.h"
 
-#include "appstate/zntapp.h"
 #include "kinds/blockkinds.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -302,18 +301,6 @@ bool CZNTSheetStorage::mfb_RelinkPastedWire(CFBDWnd& sheet, CZNTConnect* wire, c
 namespace {
 
 // Sets a flag for the time of one serialization and puts it back on every way out.
-class FlagScope {
-public:
-    FlagScope(std::atomic<int>& flag, int value) : m_flag(flag), m_saved(flag.load()) { m_flag = value; }
-    ~FlagScope() { m_flag = m_saved; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    std::atomic<int>& m_flag;
-    int m_saved;
-};
-
 class IntScope {
 public:
     IntScope(int& flag, int value) : m_flag(flag), m_saved(flag) { m_flag = value; }
@@ -372,7 +359,6 @@ bool CZNTSheetStorage::mfb_CheckInsertConflicts(CFBDWnd& sheet, Archive& ar)
     auto* doc = dynamic_cast<CFBDDoc*>(sheet.mfpC_GetDocument());
     if (!doc)
         return false;
-    const FlagScope programOpen(theApp().mb_ProgramOpen, theApp().mb_ProgramOpen.load());
     const bool outer = ar.isExchange();
     ar.setExchange(true);
     // The stored objects are read into a scratch document of their own, so

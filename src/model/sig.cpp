@@ -36,12 +36,20 @@ bool pinCarriesWire(CZNTPin* pin)
     return pin && !pin->mfb_IsPinVacant();
 }
 
-// The schematic already shows a signal of the slot's device.
-bool schematicShowsSlot(const CZNTDoc& fbd, const CZNTFbdIoRect& slot)
+// The schematic keeps the slot from the signal: it already shows a signal
+// of the slot's device, or it shows this signal while the slot holds its
+// vacant item, whose place the signal would take under another device.
+bool schematicKeepsSlot(const CZNTDoc& fbd, const CZNTFbdIoRect& slot, const CZNTBlockItem& sig,
+                        const CZNTBlockItem* slotItem)
 {
     const CZNTDoc* schematic = fbd.mfpC_GetPartnerDoc();
-    const CZNTBlockItem* shown = schematic ? schematic->mfpC_GetBlockItem(slot.mfui_GetLetter(), slot.mfui_GetNumber()) : nullptr;
-    return shown && !shown->mfb_IsVacantSig();
+    if (!schematic)
+        return false;
+    const CZNTBlockItem* shown = schematic->mfpC_GetBlockItem(slot.mfui_GetLetter(), slot.mfui_GetNumber());
+    if (shown && !shown->mfb_IsVacantSig())
+        return true;
+    return slotItem && slotItem->mfb_IsVacantSig() &&
+           schematic->mfpC_GetBlockItem(sig.mfui_GetDeviceLetter(), sig.mfui_GetDeviceNo());
 }
 
 } // namespace
@@ -347,7 +355,7 @@ int CZNTSig::mfb_IsInIoRect(CZNTViewServices* view)
                 ShowError(13271);
                 return PLACE_ANALOG;
             }
-            if (schematicShowsSlot(*fbd, *slot)) {
+            if (schematicKeepsSlot(*fbd, *slot, *this, mfpC_SlotItem(slot))) {
                 ShowError(13086);
                 return PLACE_REFUSED;
             }
@@ -485,7 +493,7 @@ int CZNTSig::mfi_PlaceIntoIoRect(bool pinsReady, CZNTViewServices* view)
             ShowError(13271);
             return PLACE_ANALOG;
         }
-        if (schematicShowsSlot(*fbd, *slot)) {
+        if (schematicKeepsSlot(*fbd, *slot, *this, mfpC_SlotItem(slot))) {
             ShowError(13086);
             return PLACE_REFUSED;
         }

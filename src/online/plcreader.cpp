@@ -39,6 +39,17 @@ using kal::platform::LoadString;
 // The string of the program files' extension.
 constexpr unsigned kProgramExtension = 32530;
 
+// A free signal whose record names nothing that drives it. The controller
+// keeps free input signals and free output signals alike, and a free
+// output nothing drives only passes on what is forced on it, as a free
+// input does: it comes back as an input, with the same two pins.
+bool isUndrivenFreeSignal(const CMidSig& sig)
+{
+    unsigned letter = 0, number = 0;
+    const CMidPin* driven = sig.mfpC_GetPinObj(0);
+    return sig.mui_DevLetter == 'B' && sig.mb_OutputSignal && driven && !driven->mfb_GetDependDevice(letter, number);
+}
+
 // The editor's block for a decoded one (its type code less MidOffset), at the
 // origin; null for a kind the editor has no class for.
 CZNTBlockItem* createBlock(const CMidBlockItem& mid, CFBDDoc& doc)
@@ -46,6 +57,8 @@ CZNTBlockItem* createBlock(const CMidBlockItem& mid, CFBDDoc& doc)
     const int type = int(mid.IsA()) - TypeCode::MidOffset;
     if (type == TypeCode::Sig) {
         const auto& sig = static_cast<const CMidSig&>(mid);
+        if (isUndrivenFreeSignal(sig))
+            return new CZNTSig(QPoint(0, 0), "INPUT S", 'B', sig.mui_DevNumber, sig.mi_DevType, 0, &doc);
         return new CZNTSig(QPoint(0, 0), sig.mC_IconName, sig.mui_DevLetter, sig.mui_DevNumber, sig.mi_DevType,
                            sig.mb_OutputSignal, &doc);
     }

@@ -4,12 +4,10 @@
 // manager's table of the read-out is rebuilt from them.
 #include "online/plcreader.h"
 
-#include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "forge/midobjects.h"
 #include "kinds/typecodes.h"
 #include "model/controldisplay.h"
-#include "model/dispmanager.h"
 #include "model/fbddoc.h"
 
 namespace {
@@ -53,7 +51,8 @@ void CZNTPLCReader::mf_CopyControlDisplay(CZNTControlDisplay& screen, const CMid
     screen.mi_OwnCDP = int(mid.mui_DevNumber);
     screen.mb_TableSource = 0;
     // The display manager starts from the read-out table from now on.
-    theApp().mb_DispManagerFlag = 1;
+    if (CZNTDoc* doc = screen.mfpC_GetDocument())
+        doc->mfr_ProgramData().mb_ReadOutTableInUse = 1;
 }
 
 // A display block is free for screen `cdp` when no display block numbered
@@ -81,8 +80,9 @@ void CZNTPLCReader::mf_InitializeDPForCDPs()
 
 void CZNTPLCReader::mf_RebuildControlDisplays()
 {
-    CZNTDisplayManager::mf_ForgetReadOut();
-    ZNTDispManagerTable& table = CZNTDisplayManager::ms_ReadOutTable();
+    CZNTProgramData& data = mp_Doc->mfr_ProgramData();
+    data.mf_ForgetReadOut();
+    ZNTDispManagerTable& table = data.mC_ReadOutTable;
     std::vector<const CMidFuncControlDisplay*> records;
     for (const auto& e : mC_MidBlocks)
         if (const CMidFuncControlDisplay* record = screenRecord(e.value))
@@ -137,7 +137,7 @@ void CZNTPLCReader::mf_RebuildControlDisplays()
     table.mf_SetEmpty(false);
     // The button on the main sheet shows that the program has screens.
     mp_Doc->mf_GetDispManagerTable().mf_SetEmpty(false);
-    theApp().mb_DispManagerFlag = 1;
+    data.mb_ReadOutTableInUse = 1;
 }
 
 void CZNTPLCReader::mf_MarkDisplayInputs(bool marked[8]) const

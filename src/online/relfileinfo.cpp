@@ -102,7 +102,7 @@ public:
     StoredBlockMap(CFBDDoc& doc, CHMIDoc& hmi) : mr_Doc(doc), mr_Hmi(hmi) {}
     ~StoredBlockMap()
     {
-        const Flags flags(mr_Hmi);
+        const Flags flags(mr_Doc, mr_Hmi);
         for (const auto& entry : mC_Blocks) {
             for (int i = 0; i < entry.value->mfi_GetNoOfPins(); ++i)
                 if (CZNTPin* pin = entry.value->mfpC_GetPinObj(i))
@@ -127,7 +127,7 @@ public:
         if (version != mr_Doc.mfr_ProgramData().mi_FileVersion || type != mr_Doc.mui_TargetPLC)
             return false;
         {
-            const Flags flags(mr_Hmi);
+            const Flags flags(mr_Doc, mr_Hmi);
             mf_ReadOwnedMap(ar, mC_Blocks);
         }
         qint32 modem = 0, gsm = 0;
@@ -153,20 +153,21 @@ public:
 private:
     class Flags {
     public:
-        explicit Flags(CHMIDoc& hmi) : mr_Hmi(hmi)
+        Flags(CFBDDoc& doc, CHMIDoc& hmi) : mr_Doc(doc), mr_Hmi(hmi)
         {
             mr_Hmi.mb_BlockMapMode = 1;
-            CFBDDoc::mb_ReadingBlockMap = 1;
+            mr_Doc.mb_ReadingBlockMap = 1;
         }
         ~Flags()
         {
             mr_Hmi.mb_BlockMapMode = 0;
-            CFBDDoc::mb_ReadingBlockMap = 0;
+            mr_Doc.mb_ReadingBlockMap = 0;
         }
         Flags(const Flags&) = delete;
         Flags& operator=(const Flags&) = delete;
 
     private:
+        CFBDDoc& mr_Doc;
         CHMIDoc& mr_Hmi;
     };
 

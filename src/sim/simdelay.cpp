@@ -17,6 +17,9 @@ void CSimFuncDelay::mf_PreExecute()
 {
     mi_State = 0;
     mll_OnStart = mll_OffStart = -1;
+    // The engine starts a run with cleared previous images, which would make
+    // an input already on look like a rising edge.
+    mi_WaitForOff = mfi_ReadBitInit(mC_In);
     mf_SetCurOnDelay(0);
     mf_SetCurOffDelay(0);
 }
@@ -28,12 +31,14 @@ void CSimFuncDelay::mf_Execute()
     const std::int64_t now = mfll_Now();
     int curOn = static_cast<int>(mfui_GetCurOnDelay());
     int curOff = static_cast<int>(mfui_GetCurOffDelay());
+    const int in = mfi_ReadBit(mC_In);
+    if (!in)
+        mi_WaitForOff = 0;
     if (mfi_ReadBit(mC_Reset)) {
         mf_WriteOutput(0);
         mi_State = 0;
         curOn = curOff = 0;
     } else {
-        const int in = mfi_ReadBit(mC_In);
         if (mi_OnDelay == 0 && mi_OffDelay == 0) {
             mf_WriteOutput(in); // a plain wire
             mf_EndStep();
@@ -41,7 +46,7 @@ void CSimFuncDelay::mf_Execute()
         }
         switch (mi_State) {
         case 0: {
-            if (mfb_Rising(mC_In)) {
+            if (mfb_Rising(mC_In) && !mi_WaitForOff) {
                 mll_OnStart = now;
                 mf_WriteOutput(mi_OnDelay == 0 ? 1 : 0);
                 mi_State = mi_OnDelay == 0 ? 2 : 1;

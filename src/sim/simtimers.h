@@ -33,6 +33,9 @@ public:
     int mi_State = 0;
     std::int64_t mll_OnStart = -1;
     std::int64_t mll_OffStart = -1;
+    // The input was on when the run started: no edge starts the delay until
+    // the input has been off.
+    int mi_WaitForOff = 0;
 };
 
 // A pulse timed from its start tick, its current length in one working

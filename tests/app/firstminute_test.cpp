@@ -390,19 +390,20 @@ TEST_F(FirstMinute, AReadOutKeepsItsScreenTableWhileItsProgramStaysOpen)
         ASSERT_TRUE(shell.mfb_IsProgramOpen());
         fbd()->SetModifiedFlag(true);
         // What Controller > Read leaves: the read-out's table, not yet applied.
-        ZNTDispManagerTable& readOut = CZNTDisplayManager::ms_ReadOutTable();
+        CZNTProgramData& data = fbd()->mfr_ProgramData();
+        ZNTDispManagerTable& readOut = data.mC_ReadOutTable;
         readOut.mC_Rows[0].mi_Used = 1;
         readOut.mC_Rows[0].mi_CDPNum = 1;
         readOut.mC_Rows[0].mC_Cells[0] = {1, 5, 1};
-        theApp().mb_DispManagerFlag = 1;
+        data.mb_ReadOutTableInUse = 1;
         c.act();
-        EXPECT_TRUE(shell.mfb_IsProgramOpen());
-        EXPECT_EQ(theApp().mb_DispManagerFlag.load(), 1);
-        EXPECT_EQ(CZNTDisplayManager::ms_ReadOutTable().mC_Rows[0].mi_CDPNum, 1);
-        EXPECT_EQ(CZNTDisplayManager::ms_ReadOutTable().mC_Rows[0].mC_Cells[0].mi_DisplayNo, 5);
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        EXPECT_EQ(&fbd()->mfr_ProgramData(), &data);
+        EXPECT_EQ(data.mb_ReadOutTableInUse, 1);
+        EXPECT_EQ(readOut.mC_Rows[0].mi_CDPNum, 1);
+        EXPECT_EQ(readOut.mC_Rows[0].mC_Cells[0].mi_DisplayNo, 5);
         fbd()->SetModifiedFlag(false);
         shell.OnFileClose();
-        EXPECT_EQ(theApp().mb_DispManagerFlag.load(), 0);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "model/fbdwnd.h"
 #include "model/grid.h"
 #include "model/iorect.h"
+#include "model/sig.h"
 #include "online/plcaccess.h"
 #include "online/plcreader.h"
 #include "routing/netrouting.h"
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <climits>
 #include <random>
+#include <set>
 
 using namespace kal::testfakes;
 
@@ -375,6 +377,57 @@ TEST_F(ReadOutBuild, ALongLayoutShowsItsProgressAndTheWindowPaints)
 // Header bytes as another program may have left them: the communication
 // kind follows bits 4-5 of the format word, a GSM number field longer than
 // 15 reads as empty.
+// Free signals placed from the palette on the sheet come back on their own
+// side: an unwired push button and DC input are inputs again, though the
+// controller keeps them as the records of free signals nothing drives, and
+// a free lamp a block drives is an output.
+TEST_F(ReadOutBuild, FreeSignalsComeBackOnTheirOwnSide)
+{
+    ASSERT_NO_FATAL_FAILURE(newSecondSeriesProgram());
+    auto* view = qobject_cast<CZNTView*>(shell.mfpC_FbdFrame(0)->widget());
+    ASSERT_TRUE(view);
+    view->viewport()->resize(1000, 700);
+    const auto place = [&](int paletteId, QPoint at) -> CZNTBlockItem* {
+        std::set<int> before;
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            before.insert(e.key);
+        shell.mfpC_MainFrame()->mf_OnCommand(paletteId);
+        view->mf_DocToClient(at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            if (!before.count(e.key))
+                return e.value;
+        return nullptr;
+    };
+    const QPoint corner = frame().TopLeft();
+    CZNTBlockItem* button = place(20208, corner + QPoint(150, 60));
+    CZNTBlockItem* dc = place(20201, corner + QPoint(150, 140));
+    CZNTBlockItem* lamp = place(20102, corner + QPoint(300, 220));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(dc);
+    ASSERT_TRUE(lamp);
+    for (CZNTBlockItem* sig : {button, dc, lamp})
+        ASSERT_EQ(sig->mfui_GetDeviceLetter(), unsigned('B'));
+    auto* driver = gate<CZNTFuncNot>(10);
+    AddWire(*fbd(), driver, PinOfType(driver, kBitOut), lamp, 0);
+    const int buttonId = button->mfi_GetId(), dcId = dc->mfi_GetId(), lampId = lamp->mfi_GetId();
+
+    ASSERT_NO_FATAL_FAILURE(writeOpenProgram());
+    ASSERT_NO_FATAL_FAILURE(readAndBuild());
+
+    for (const int id : {buttonId, dcId}) {
+        auto* sig = dynamic_cast<CZNTSig*>(block(id));
+        ASSERT_TRUE(sig) << id;
+        EXPECT_TRUE(sig->mfb_IsInputSignal()) << id;
+        EXPECT_EQ(sig->mfC_GetIconName(), "INPUT S") << id;
+    }
+    auto* driven = dynamic_cast<CZNTSig*>(block(lampId));
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(driven->mfb_IsOutputSignal());
+    EXPECT_EQ(driven->mfC_GetIconName(), "OUTPUT S");
+    expectDrawnCleanAndVerified();
+}
+
 TEST_F(ReadOutBuild, HeaderFieldsDecideKindAndNumbers)
 {
     controller->setType(3);

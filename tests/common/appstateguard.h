@@ -38,8 +38,8 @@ private:
     {
         CZNTApp& app = theApp();
         std::vector<std::atomic<int>*> all{&app.mb_AskControllerType, &app.mb_CreatingSchematic, &app.mb_StartingUp,
-                                           &app.mb_ClosingProgram,     &app.mb_DispManagerFlag,   &app.mb_ProgramOpen,
-                                           &app.mb_OpeningFile,        &app.mi_SimLCDPage};
+                                           &app.mb_ClosingProgram,     &app.mb_ProgramOpen,       &app.mb_OpeningFile,
+                                           &app.mi_SimLCDPage};
         for (auto& block : app.mi_SimLCDBlocks)
             all.push_back(&block);
         return all;

@@ -52,7 +52,6 @@ protected:
     void TearDown() override
     {
         RunStateOf(shell).mf_SetSimulating(0);
-        CZNTDisplayManager::mf_ForgetReadOut();
     }
 
     // Double-clicks the display-manager button; `act` works the dialog.
@@ -424,10 +423,10 @@ TEST_F(DisplayManager, AReadOutTableIsSavedUntilOKMakesTheProgramsTableTheOnlyOn
     auto* dp = new CZNTFuncDisplay(QPoint(0, 0), 8, fbd(), 7);
     dp->mf_SetId(8);
     ASSERT_TRUE(fbd()->mf_AddBlockItem(8, dp));
-    ZNTDispManagerTable& readOut = CZNTDisplayManager::ms_ReadOutTable();
+    ZNTDispManagerTable& readOut = fbd()->mfr_ProgramData().mC_ReadOutTable;
     readOut.mC_Rows[0] = ZNTDispManagerRow{1, 7, {}};
     readOut.mC_Rows[0].mC_Cells[0] = {1, 8, 0};
-    theApp().mb_DispManagerFlag = 1;
+    fbd()->mfr_ProgramData().mb_ReadOutTableInUse = 1;
 
     const QByteArray saved = CZNTProgramFile::mfC_WriteContents(*static_cast<CHMIDoc*>(shell.mfpC_Program()->mfpC_SchematicDoc()));
     CZNTProgram reopened = CZNTProgramFile::mfC_OpenContents(saved);
@@ -441,7 +440,7 @@ TEST_F(DisplayManager, AReadOutTableIsSavedUntilOKMakesTheProgramsTableTheOnlyOn
         ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
         PressOk(dlg);
     });
-    EXPECT_EQ(theApp().mb_DispManagerFlag.load(), 0);
+    EXPECT_EQ(fbd()->mfr_ProgramData().mb_ReadOutTableInUse, 0);
     const ZNTDispManagerRow& line = fbd()->mf_GetDispManagerTable().mC_Rows[0];
     EXPECT_EQ(line.mi_CDPNum, 7);
     EXPECT_EQ(line.mC_Cells[0], (ZNTDispManagerCell{1, 8, 0}));

@@ -18,7 +18,6 @@ namespace {
 
 class DispManagerCommands : public EditorShell {
 protected:
-    void TearDown() override { CZNTDisplayManager::mf_ForgetReadOut(); }
     ZNTDispManagerTable& table() { return fbd()->mf_GetDispManagerTable(); }
     void useTable(int rows)
     {
@@ -242,9 +241,9 @@ TEST_F(DispManagerCommands, CancelAfterAReadOutKeepsTheScreensOnTheReadOutTable)
     CZNTControlDisplay* five = AddScreen(fbd(), 5, "Никакой", "");
     AddScreenText(fbd(), 20, 5, "A");
     useTable(1);
-    CZNTDisplayManager::ms_ReadOutTable() = table();
+    fbd()->mfr_ProgramData().mC_ReadOutTable = table();
     table().mC_Rows[0].mC_Cells[0] = ZNTDispManagerCell(); // the view's table lost the cell
-    theApp().mb_DispManagerFlag = 1;
+    fbd()->mfr_ProgramData().mb_ReadOutTableInUse = 1;
     five->mb_TableSource = 1;
     QString shown;
     inDisplayManager([&](QDialog* d) {

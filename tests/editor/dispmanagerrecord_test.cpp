@@ -88,11 +88,10 @@ TEST_F(DispManagerRecord, ControlDisplaysThenTheTableOfTheirScreens)
     // taken yet: their rows come from the manager's working copy.
     ZNTDispManagerTable working = table;
     working.mC_Rows[0] = dmrRow(1, 8);
-    CFBDDoc::ms_DispManagerWorkingCopy = &working;
-    theApp().mb_DispManagerFlag = 1;
+    fbd()->mfr_ProgramData().mC_ReadOutTable = working;
+    fbd()->mfr_ProgramData().mb_ReadOutTableInUse = 1;
     const QByteArray pending = kal::test::store(*fbd());
-    CFBDDoc::ms_DispManagerWorkingCopy = nullptr;
-    theApp().mb_DispManagerFlag = 0;
+    fbd()->mfr_ProgramData().mb_ReadOutTableInUse = 0;
     const QByteArray taken = kal::test::store(*fbd());
     const int rowAt = tableAt + 4 * 13;
     EXPECT_EQ(dwords(pending, rowAt + 8, 3), (std::vector<qint32>{1, 8, 1}));

@@ -17,8 +17,8 @@ namespace {
 
 class DispManagerSection : public EditorShell {
 protected:
-    void TearDown() override { CZNTDisplayManager::mf_ForgetReadOut(); }
     ZNTDispManagerTable& table() { return fbd()->mf_GetDispManagerTable(); }
+    CZNTProgramData& data() { return fbd()->mfr_ProgramData(); }
     CHMIDoc* hmi() const { return static_cast<CHMIDoc*>(shell.mfpC_Program()->mfpC_SchematicDoc()); }
     // Two screens: 5 with display blocks 20 and 21 (a copy of 21's), 7 with 21.
     void twoScreens()
@@ -79,7 +79,7 @@ TEST_F(DispManagerSection, TheSectionHoldsTheHeaderAndTheUsedRows)
     EXPECT_FALSE(stored.contains(header(3, before))) << "the screen count is taken from the program";
 
     // a read-out program saves the read-out rows under the view's header
-    ZNTDispManagerTable& readOut = CZNTDisplayManager::ms_ReadOutTable();
+    ZNTDispManagerTable& readOut = data().mC_ReadOutTable;
     readOut.mC_Rows.assign(ZNTDispManagerTable::kUsedRows, ZNTDispManagerRow());
     readOut.mC_Rows[0].mi_Used = 1;
     readOut.mC_Rows[0].mi_CDPNum = 7;
@@ -87,9 +87,9 @@ TEST_F(DispManagerSection, TheSectionHoldsTheHeaderAndTheUsedRows)
     readOut.mC_Rows[1].mi_Used = 1;
     readOut.mC_Rows[1].mi_CDPNum = 5;
     readOut.mC_Rows[1].mC_Cells[0] = ZNTDispManagerCell{1, 20, 0};
-    theApp().mb_DispManagerFlag = 1;
+    data().mb_ReadOutTableInUse = 1;
     EXPECT_TRUE(contents().contains(header(2, before) + rows(readOut, 2)));
-    CZNTDisplayManager::mf_ForgetReadOut();
+    data().mf_ForgetReadOut();
 
     // no section for an older file or a first-series program
     struct Case {
@@ -148,24 +148,25 @@ TEST_F(DispManagerSection, TheReadOutTableLivesUntilOkOrTheNextProgram)
 {
     twoScreens();
     table().mf_SetEmpty(false);
-    CZNTDisplayManager::ms_ReadOutTable() = table();
-    theApp().mb_DispManagerFlag = 1;
+    data().mC_ReadOutTable = table();
+    data().mb_ReadOutTableInUse = 1;
     inDisplayManager([&](QDialog* d) { QTest::mouseClick(d->findChild<QAbstractButton*>("IDOK"), Qt::LeftButton); });
-    EXPECT_EQ(theApp().mb_DispManagerFlag, 0) << "OK clears the read-out flag";
-    theApp().mb_DispManagerFlag = 1;
-    CZNTDisplayManager::ms_ReadOutTable().mi_RowCount = 2;
+    EXPECT_EQ(data().mb_ReadOutTableInUse, 0) << "OK clears the read-out flag";
+    data().mb_ReadOutTableInUse = 1;
+    data().mC_ReadOutTable.mi_RowCount = 2;
     fbd()->SetModifiedFlag(false);
     shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
     shell.OnFileClose();
-    EXPECT_EQ(theApp().mb_DispManagerFlag, 0);
-    EXPECT_EQ(CZNTDisplayManager::ms_ReadOutTable().mi_RowCount, 0);
-    for (const ZNTDispManagerRow& row : CZNTDisplayManager::ms_ReadOutTable().mC_Rows)
-        EXPECT_EQ(row, ZNTDispManagerRow());
-    theApp().mb_DispManagerFlag = 1;
-    CZNTDisplayManager::ms_ReadOutTable().mi_RowCount = 2;
     shell.OnFileNew();
-    EXPECT_EQ(theApp().mb_DispManagerFlag, 0);
-    EXPECT_EQ(CZNTDisplayManager::ms_ReadOutTable().mi_RowCount, 0);
+    EXPECT_EQ(data().mb_ReadOutTableInUse, 0);
+    EXPECT_EQ(data().mC_ReadOutTable.mi_RowCount, 0);
+    for (const ZNTDispManagerRow& row : data().mC_ReadOutTable.mC_Rows)
+        EXPECT_EQ(row, ZNTDispManagerRow());
+    data().mb_ReadOutTableInUse = 1;
+    data().mC_ReadOutTable.mi_RowCount = 2;
+    shell.OnFileNew();
+    EXPECT_EQ(data().mb_ReadOutTableInUse, 0);
+    EXPECT_EQ(data().mC_ReadOutTable.mi_RowCount, 0);
     // a new view's defaults
     const ZNTDispManagerTable fresh;
     EXPECT_EQ(table().mC_Settings, fresh.mC_Settings);
@@ -176,8 +177,8 @@ TEST_F(DispManagerSection, TheReadOutTableLivesUntilOkOrTheNextProgram)
 TEST_F(DispManagerSection, SavingInAnOlderFormatResetsTheTable)
 {
     twoScreens();
-    CZNTDisplayManager::ms_ReadOutTable() = table();
-    theApp().mb_DispManagerFlag = 1;
+    data().mC_ReadOutTable = table();
+    data().mb_ReadOutTableInUse = 1;
     shell.mfpC_MainFrame()->mfn_AskSavePath = [this](const QString&, const QString&) { return home.filePath("old.kal"); };
     shell.mfpC_MainFrame()->mfn_AskSaveType = [] { return 3; }; // "Version V1.50"
     for (int i = 0; i < 8; ++i)
@@ -188,8 +189,8 @@ TEST_F(DispManagerSection, SavingInAnOlderFormatResetsTheTable)
         ids += std::to_string(id) + " ";
     EXPECT_TRUE(saved) << ids;
     EXPECT_TRUE(QFile::exists(home.filePath("old.kal"))) << ids;
-    EXPECT_EQ(theApp().mb_DispManagerFlag, 0);
-    for (const ZNTDispManagerRow& row : CZNTDisplayManager::ms_ReadOutTable().mC_Rows)
+    EXPECT_EQ(data().mb_ReadOutTableInUse, 0);
+    for (const ZNTDispManagerRow& row : data().mC_ReadOutTable.mC_Rows)
         EXPECT_EQ(row, ZNTDispManagerRow());
     const size_t used = std::min<size_t>(table().mC_Rows.size(), ZNTDispManagerTable::kUsedRows);
     for (size_t r = 0; r < used; ++r)

@@ -151,10 +151,7 @@ TEST_F(DispMgrButton, IsLitWhileTheProgramHasScreensAndOffAfterTheReset)
 
 // A program written by a release before version 331 goes through the repair
 // when it is opened; a current file keeps what it holds.
-class DispMgrOldFile : public EditorShell {
-protected:
-    void TearDown() override { CHMIDoc::ms_WriteVersion = 0; }
-};
+class DispMgrOldFile : public EditorShell {};
 
 TEST_F(DispMgrOldFile, AVersion330FileLosesTheDisplaysOfAScreenWithoutARow)
 {
@@ -173,9 +170,9 @@ TEST_F(DispMgrOldFile, AVersion330FileLosesTheDisplaysOfAScreenWithoutARow)
 
         const QString path = home.path() + QStringLiteral("/v%1.kal").arg(version);
         shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-        CHMIDoc::ms_WriteVersion = version;
+        fbd()->mi_SaveVersion = version;
         ASSERT_TRUE(shell.OnFileSaveAs());
-        CHMIDoc::ms_WriteVersion = 0;
+        fbd()->mi_SaveVersion = 0;
         shell.OnFileClose();
         ASSERT_TRUE(shell.OpenDocumentFile(path));
         EXPECT_EQ(fbd()->mfr_ProgramData().mi_FileVersion, version);

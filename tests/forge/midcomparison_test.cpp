@@ -313,9 +313,9 @@ TEST(MidComparison, ScreenItemOfAnAnalogInputKeepsOnlyItsBarGraph)
         EXPECT_EQ(kal::forge::CompareMid(item, changedItem, 10315, 6), c.item);
         EXPECT_EQ(kal::forge::CompareMid(own, changedOwn, 10315, 6), c.own);
     }
-    EXPECT_FALSE(kal::forge::ComparesDisplayPasswords(item, 6));
-    EXPECT_TRUE(kal::forge::ComparesDisplayPasswords(own, 6));
-    EXPECT_FALSE(kal::forge::ComparesDisplayPasswords(own, 1));
+    EXPECT_EQ(kal::forge::DisplayPasswordItem(item, 6), 0);
+    EXPECT_EQ(kal::forge::DisplayPasswordItem(own, 6), 9);
+    EXPECT_EQ(kal::forge::DisplayPasswordItem(own, 1), 0);
 }
 
 // The PID block's three choices are compared on their low 16 bits, as all its

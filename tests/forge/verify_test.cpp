@@ -481,6 +481,59 @@ TEST_F(Verify, DisplayPasswordsCountOnlyBehindTheKeyCombination)
     }
 }
 
+// A display password that differs is reported as the display's own item:
+// the three passwords follow the key level, and a value's ratio after it.
+TEST_F(Verify, ADifferentDisplayPasswordIsItsDisplaysOwnItem)
+{
+    const struct {
+        const char* name;
+        int id;
+        int first; // the item of password 1
+    } cases[] = {
+        {"a value display", 35, 9},
+        {"a time-switch row display", 39, 7},
+        {"a date display", 42, 7},
+    };
+    for (const auto& c : cases) {
+        for (int level = 1; level <= 3; ++level) {
+            SCOPED_TRACE(testing::Message() << c.name << ", password " << level);
+            Build(6);
+            auto* date = Place<CZNTFuncDisplay>(*program.mp_Fbd, 42);
+            date->mf_SetTextDisplayParams(0, 1, 2, 5, 5, "", 0, 0, 0, 1, 1, false);
+            auto* display = static_cast<CZNTFuncDisplay*>(program.mp_Fbd->mfpC_GetBlockItem(c.id));
+            display->mfb_SetCheckOption1(true);
+            Encode(6);
+            ASSERT_EQ(mids.Lookup(std::uint16_t(c.id))->mfi_Compare(display), 0);
+            program.mp_Fbd->mf_SetDisplayPassword(level, "1234");
+            EXPECT_EQ(mids.Lookup(std::uint16_t(c.id))->mfi_Compare(display), c.first + level - 1);
+        }
+    }
+}
+
+// The SMS block's settings that differ are reported as their own items:
+// the validity, then the five address fields byte by byte.
+TEST_F(Verify, ADifferentSmsSettingIsItsOwnItem)
+{
+    const struct {
+        const char* name;
+        std::function<void(ZNTSmsSettings&)> change;
+        int item;
+    } cases[] = {
+        {"validity", [](ZNTSmsSettings& s) { s.mui_ValidVal = 168; }, 4},
+        {"mobile number", [](ZNTSmsSettings& s) { s.mC_MobileNo = "+492"; }, 5},
+        {"first destination", [](ZNTSmsSettings& s) { s.mC_Dest[0].mC_Phone = "12-4"; }, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(6);
+        auto* sms = static_cast<CZNTFuncGSMSMS*>(program.mp_Fbd->mfpC_GetBlockItem(38));
+        ASSERT_EQ(mids.Lookup(38)->mfi_Compare(sms), 0);
+        c.change(program.mp_Fbd->mfC_GetSmsSettings());
+        sms->mf_EncodeAddresses();
+        EXPECT_EQ(mids.Lookup(38)->mfi_Compare(sms), c.item);
+    }
+}
+
 TEST_F(Verify, UnwiredOutputsTakeNoPartButWiredOnesMust)
 {
     Build(3);

@@ -273,10 +273,6 @@ TEST_F(SignalFixture, ForcingABlockTogglesItsOutputExceptForTheMessageBlock)
 TEST_F(SignalFixture, PlacingAFreeSignalIntoAVacantSlot)
 {
     CZNTSig* sig = freeSignal('B', 1, 300, 300);
-    auto* partner = new CZNTSig(QPoint(0, 0), "INPUT S", 'B', 1, 0, 0, &program.hmi);
-    partner->mf_SetId(1);
-    program.hmi.mf_AddBlockItem(1, partner);
-
     dragIconTo(sig, slotPos('I', 5));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(program.fbd.mfpC_GetBlockItem(10005), sig);
@@ -285,9 +281,20 @@ TEST_F(SignalFixture, PlacingAFreeSignalIntoAVacantSlot)
     EXPECT_EQ(sig->mfi_GetNoOfPins(), 1);
     EXPECT_EQ(sig->mfC_GetIconRect().TopLeft(), slotPos('I', 5));
     EXPECT_TRUE(program.fbd.mfpC_GetIoRect('I', 5, 0)->mfb_IsIconPresent());
-    EXPECT_EQ(program.hmi.mfpC_GetBlockItem(10005), partner);
-    EXPECT_EQ(partner->mfui_GetDeviceLetter(), unsigned('I'));
     EXPECT_GT(view.objInvalidated, 0);
+
+    // A free signal the schematic shows keeps its device and its picture.
+    CZNTSig* shown = freeSignal('B', 2, 300, 300);
+    auto* partner = new CZNTSig(QPoint(0, 0), "INPUT S", 'B', 2, 0, 0, &program.hmi);
+    partner->mf_SetId(2);
+    program.hmi.mf_AddBlockItem(2, partner);
+    dragIconTo(shown, slotPos('I', 6));
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13086});
+    EXPECT_EQ(program.fbd.mfpC_GetBlockItem(2), shown);
+    EXPECT_EQ(shown->mf_GetDeviceName(), QByteArray("B02"));
+    EXPECT_TRUE(program.fbd.mfpC_GetBlockItem(10006)->mfb_IsVacantSig());
+    EXPECT_EQ(program.hmi.mfpC_GetBlockItem(2), partner);
+    EXPECT_EQ(partner->mfui_GetDeviceLetter(), unsigned('B'));
 }
 
 TEST_F(SignalFixture, MovingASignalToAnotherSlotLeavesAVacantItemBehind)

@@ -86,4 +86,22 @@ TEST_F(SignalPlacingTest, APasteOntoASlotWhoseDeviceTheSchematicShowsIsRefusedTo
     EXPECT_EQ(pasted->mfui_GetDeviceLetter(), unsigned('B'));
 }
 
+TEST_F(SignalPlacingTest, APastedCopyOfASignalTheSchematicShowsIsRefused)
+{
+    // A copy of a free signal the schematic shows, pasted onto the vacant
+    // slot I4: the copy would take a device the picture does not name.
+    SlotProgram p;
+    CZNTSig* original = p.free(QPoint(300, 300), 0);
+    const int id = original->mfi_GetId();
+    auto* pasted = new CZNTSig(QPoint(22, 162), "INPUT S", 'B', unsigned(id), 0, 0, &p.program.fbd);
+    pasted->mf_SetId(id);
+    const int placed = pasted->mfi_PlaceIntoIoRect(true, &p.view);
+    EXPECT_EQ(placed, int(PLACE_REFUSED));
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13086});
+    EXPECT_TRUE(p.program.fbd.mfpC_GetBlockItem(p.program.fbd.mfi_CreateBlockItemsId('I', 4))->mfb_IsVacantSig());
+    EXPECT_EQ(p.program.fbd.mfpC_GetBlockItem(id), original);
+    if (placed == PLACE_REFUSED)
+        delete pasted;
+}
+
 } // namespace

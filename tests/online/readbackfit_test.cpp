@@ -176,11 +176,6 @@ protected:
         // Opening a file makes its blocks by their stored class names.
         RegisterStoredBlockClasses();
     }
-    void TearDown() override
-    {
-        CZNTDisplayManager::mf_ForgetReadOut();
-        OnlineTest::TearDown();
-    }
 
     // The controller of `type` holds these records as its program.
     void holdProgram(int type, const std::vector<Bytes>& records, const std::vector<std::pair<int, Bytes>>& patches = {})
@@ -394,7 +389,6 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         EXPECT_TRUE(reopened);
         EXPECT_TRUE(messages.ids().isEmpty()) << messages.ids().value(0);
         reopened.mf_Close();
-        CZNTDisplayManager::mf_ForgetReadOut();
     }
 }
 

@@ -35,7 +35,6 @@ protected:
     {
         reader.mfr_GetMidBlocks().RemoveAll();
         program.mf_Close();
-        CZNTDisplayManager::mf_ForgetReadOut();
         OnlineTest::TearDown();
     }
     // A control display record: keys and targets, whether it is the first
@@ -93,7 +92,7 @@ TEST_F(ReadScreens, ScreensTheirDisplaysAndTheReadOutTableComeBack)
     EXPECT_EQ(start->mfC_GetCDP(2), QByteArray("(B00)")); // no target, still screen 0
     EXPECT_EQ(start->mfi_GetCDPCombo(2, 2), 0);
     EXPECT_EQ(start->mb_TableSource, 0);
-    EXPECT_EQ(theApp().mb_DispManagerFlag.load(), 1);
+    EXPECT_EQ(doc.mfr_ProgramData().mb_ReadOutTableInUse, 1);
 
     for (auto [number, home] : {std::pair{4, 2u}, std::pair{5, 3u}}) {
         auto* d = dynamic_cast<CZNTFuncDisplay*>(doc.mfpC_GetBlockItem(number));
@@ -102,7 +101,7 @@ TEST_F(ReadScreens, ScreensTheirDisplaysAndTheReadOutTableComeBack)
         EXPECT_EQ(d->mfui_GetCDPNum(), home) << number;
     }
 
-    const ZNTDispManagerTable& table = CZNTDisplayManager::ms_ReadOutTable();
+    const ZNTDispManagerTable& table = doc.mfr_ProgramData().mC_ReadOutTable;
     EXPECT_EQ(table.mC_Rows[0].mi_CDPNum, 2); // the first screen leads
     EXPECT_EQ(table.mC_Rows[1].mi_CDPNum, 3);
     EXPECT_EQ(table.mC_Rows[0].mC_Cells[0], (ZNTDispManagerCell{1, 4, 0}));

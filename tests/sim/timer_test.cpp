@@ -54,6 +54,37 @@ TEST(SimDelay, OnDelayOfFiveAt100msTurnsOnAfter500ms)
     EXPECT_EQ(loaded.mfui_GetCurOnDelay(), 5u);
 }
 
+// An input already on when the run starts is no edge: the delay waits for
+// it to go off and on again, also when the run is stopped and started with
+// the input held on.
+TEST(SimDelay, AnInputOnAtRunStartNeedsANewEdge)
+{
+    Engine e;
+    auto& d = e.add<CSimFuncDelay>(1, 1);
+    d.mi_OnDelay = 5;
+    d.mi_TimeUnit = 2;
+    d.mC_In = in(1);
+    e.set('I', 1, 1);
+    e.start();
+    const auto& loaded = e.loadedAs<CSimFuncDelay>(1);
+    e.step(1000);
+    EXPECT_EQ(e.bit('B', 1), 0);
+    EXPECT_EQ(loaded.mfui_GetCurOnDelay(), 0u);
+
+    inputI1(e, 0);
+    inputI1(e, 1);
+    e.step(500);
+    EXPECT_EQ(e.bit('B', 1), 1);
+
+    e.scan.mb_RunReq = 0;
+    e.step();
+    e.scan.mb_RunReq = 1;
+    e.step();
+    e.step(1000);
+    EXPECT_EQ(e.bit('B', 1), 0);
+    EXPECT_EQ(loaded.mfui_GetCurOnDelay(), 0u);
+}
+
 TEST(SimDelay, SpeedFactorShortensRealTime)
 {
     Engine e;

@@ -252,7 +252,7 @@ void CZNTFuncDisplay::mf_SerializePasswords(Archive& ar)
         QByteArray password;
         ar >> password;
         // A relocation copy read back keeps the passwords of the open program.
-        if (fbd && !CFBDDoc::mb_ReadingBlockMap)
+        if (fbd && !fbd->mb_ReadingBlockMap)
             fbd->mf_SetDisplayPassword(level, password);
     }
 }

@@ -219,7 +219,8 @@ void CZNTFuncGSMSMS::mf_SerializeSettings(kal::platform::Archive& ar)
 {
     ZNTSmsSettings* own = mfp_Settings();
     ZNTSmsSettings scratch = mfC_GetSettings();
-    ZNTSmsSettings& s = ar.IsStoring() || !own || CFBDDoc::mb_ReadingBlockMap ? scratch : *own;
+    const CFBDDoc* fbd = mfpC_FbdDocOf(mp_Doc);
+    ZNTSmsSettings& s = ar.IsStoring() || !own || (fbd && fbd->mb_ReadingBlockMap) ? scratch : *own;
     if (ar.IsStoring()) {
         ar << s.mC_MobileNo << s.mC_Gateway << s.mC_ValidPeriod << mC_EMail << s.mC_Dest[0].mC_Name
            << s.mC_Dest[1].mC_Name << s.mC_Dest[2].mC_Name << s.mC_Dest[0].mC_Phone << s.mC_Dest[1].mC_Phone

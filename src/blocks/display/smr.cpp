@@ -150,10 +150,7 @@ int CZNTFnSMR::mf_GetTimeZone() const
 
 int CZNTFnSMR::mf_MessageToHex() const
 {
-    bool weeks = false, days = false;
-    if (!kal::display::PeriodUnits(mC_UnitA, mC_UnitB, weeks, days))
-        return 0;
-    return kal::display::ValidityCode({mi_A, weeks, mi_B, days, mi_Slider});
+    return kal::display::RemoteCommandValidityCode(mi_A, mC_UnitA, mi_B, mC_UnitB);
 }
 
 bool CZNTFnSMR::mf_CheckRussianCode() const

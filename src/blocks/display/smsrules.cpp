@@ -148,6 +148,22 @@ int ValidityCode(const ZNTSmsPeriod& p)
     return 255;
 }
 
+int RemoteCommandValidityCode(int a, const QByteArray& unitA, int b, const QByteArray& unitB)
+{
+    const bool hours = unitA == HourWeekText(false), weeks = unitA == HourWeekText(true);
+    const bool minutes = unitB == MinDayText(false), days = unitB == MinDayText(true);
+    long long code = 0;
+    if (minutes && a == 0)
+        code = b / 5 - 1;
+    else if (minutes && hours)
+        code = 2LL * a + (b == 0 ? 119 : 120);
+    else if (days && a == 0)
+        code = b + 166LL;
+    else if (b == 0 && weeks)
+        code = a + 192LL;
+    return int(std::clamp(code, 0LL, 255LL));
+}
+
 bool PeriodOfCode(int v, ZNTSmsPeriod& period)
 {
     if (v < 0 || v > 255)

@@ -65,6 +65,13 @@ inline constexpr int kSliderMax = 2860;
 // coded ones gets the code of the shorter coded period that is not shorter
 // than it, so a message is never dropped early; beyond 63 weeks 255.
 int ValidityCode(const ZNTSmsPeriod& period);
+// The validity code a remote-command block sends for its stored period,
+// read by the period's own unit texts: minutes alone (A 0) in 5-minute
+// steps, hours with minutes in half hours from 12 hours, days alone (A 0),
+// or weeks alone (B 0); any other combination gives 0. A period off the
+// dialog's steps keeps the rule its units choose, kept within the one byte
+// the code is sent in.
+int RemoteCommandValidityCode(int a, const QByteArray& unitA, int b, const QByteArray& unitB);
 // The period a code stands for, with its slider position; codes outside
 // 0..255 give nothing (false).
 bool PeriodOfCode(int code, ZNTSmsPeriod& period);

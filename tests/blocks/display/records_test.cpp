@@ -128,10 +128,10 @@ TEST_F(DisplayRecords, LoadingRestoresTheBlockAndThePasswords)
     CFBDDoc open;
     open.mf_SetTargetPLC(3);
     open.mf_SetDisplayPassword(2, "0007");
-    CFBDDoc::mb_ReadingBlockMap = 1;
+    open.mb_ReadingBlockMap = 1;
     CZNTFuncDisplay relocated;
     loadIn(open, relocated, bytes);
-    CFBDDoc::mb_ReadingBlockMap = 0;
+    open.mb_ReadingBlockMap = 0;
     EXPECT_EQ(open.mfC_GetDisplayPassword(1), "");
     EXPECT_EQ(open.mfC_GetDisplayPassword(2), "0007");
 }
@@ -234,6 +234,47 @@ TEST_F(DisplayRecords, CallDetectionAndRemoteCommandRecords)
     EXPECT_EQ(loaded.mf_MessageToHex(), 0);
 }
 
+// A remote-command block read from a file whose period lies off the dialog's
+// steps gets the code of the period's own units: hours as hours, days as
+// days; a combination of no such units gives 0, and a code never leaves
+// the byte it is sent in.
+TEST_F(DisplayRecords, RemoteCommandPeriodFromAFileCodedByItsUnits)
+{
+    const QByteArray hours = kal::display::HourWeekText(false), weeks = kal::display::HourWeekText(true);
+    const QByteArray minutes = kal::display::MinDayText(false), days = kal::display::MinDayText(true);
+    const struct {
+        int a;
+        QByteArray unitA;
+        int b;
+        QByteArray unitB;
+        int code;
+    } cases[] = {
+        {1, hours, 0, minutes, 121},   {1, hours, 30, minutes, 122}, {0, hours, 12, minutes, 1},
+        {0, "Hours", 12, minutes, 1},  {0, hours, 0, minutes, 0},    {0, hours, 3000, minutes, 255},
+        {40, hours, 0, minutes, 199},  {90, hours, 0, minutes, 255}, {0, weeks, 3, days, 169},
+        {2, hours, 3, days, 0},        {70, weeks, 0, days, 255},    {5, weeks, 0, "Days", 197},
+        {5, weeks, 3, days, 0},        {12, "Hours", 0, minutes, 0},
+    };
+    CZNTFnSMR smr(QPoint(10, 20), 6, &doc);
+    ZNTSmrEdit edit;
+    smr.mf_FillEdit(edit);
+    edit.mC_Period = {7, false, 11, false, 715};
+    smr.mf_SetEdit(edit);
+    const QByteArray stored = storeIn(doc, smr);
+    const QByteArray period = words({11, 7});
+    const QByteArray units = str(hours) + str(minutes);
+    ASSERT_EQ(stored.count(period), 1);
+    ASSERT_EQ(stored.count(units), 1);
+    for (const auto& c : cases) {
+        QByteArray file = stored;
+        file.replace(units, str(c.unitA) + str(c.unitB));
+        file.replace(period, words({c.b, c.a}));
+        CZNTFnSMR loaded;
+        loadIn(doc, loaded, file);
+        EXPECT_EQ(loaded.mf_MessageToHex(), c.code) << c.a << ' ' << c.unitA.constData() << ' ' << c.b;
+    }
+}
+
 TEST_F(DisplayRecords, MonitoringGivesTheRemoteCommandTheControllersCurrentOutput)
 {
     auto* smr = new CZNTFnSMR(QPoint(10, 20), 6, &doc);
@@ -279,10 +320,10 @@ TEST_F(DisplayRecords, GsmRecordsCarryTheSettingsAndTheLastOneReadDecides)
     CFBDDoc open;
     open.mf_SetTargetPLC(3);
     CZNTFuncGSMSMS::mf_ResetSettings(open.mfC_GetSmsSettings());
-    CFBDDoc::mb_ReadingBlockMap = 1;
+    open.mb_ReadingBlockMap = 1;
     CZNTFuncGSMSMS relocated;
     loadIn(open, relocated, bytes);
-    CFBDDoc::mb_ReadingBlockMap = 0;
+    open.mb_ReadingBlockMap = 0;
     EXPECT_TRUE(open.mfC_GetSmsSettings().mC_Dest[2].mC_Phone.isEmpty());
     EXPECT_EQ(relocated.mfC_GetEMail(), "a@b.c  ");
 }
