@@ -6,7 +6,7 @@
 // The read-back runs over a fixed set of seeded programs of each size and
 // reports the median, the 99th percentile and the worst of them, and the
 // time per unit of drawn wire: the drawn length grows much faster than the
-// number of blocks. Two code images read out of controllers, whose
+// number of blocks. Three code images read out of controllers, whose
 // drawings took longest to lay out, are read back on their own, with grid
 // snapping on and off. The slowest program of the set is also read once more
 // in a process of its own, as the first read-back after the program starts,
@@ -375,7 +375,7 @@ BENCHMARK(BM_ReadBackLargeTail)
 // Code images read out of controllers whose drawings were slow to lay out,
 // kept in data/: the controller type, then the header and the code as the
 // controller holds them (the code's zeros at its end left off).
-const char* const kSlowImages[] = {"type7-181-blocks.image", "type6-197-blocks.image"};
+const char* const kSlowImages[] = {"type7-181-blocks.image", "type6-197-blocks.image", "type8-198-blocks.image"};
 
 bool readImageFile(const char* name, CodeImage& image)
 {
@@ -433,7 +433,7 @@ void BM_ReadBackSlowImages(benchmark::State& state)
 }
 BENCHMARK(BM_ReadBackSlowImages)
     ->ArgNames({"image", "snap"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

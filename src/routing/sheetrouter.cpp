@@ -322,7 +322,7 @@ private:
     void relay();
     void layAgain(int net, const TakenUp* within = nullptr);
     bool repair(int net, int attempt, NetSearch quick, RepairEnd end);
-    bool relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut = nullptr, int second = -1, bool* worse = nullptr);
+    bool relayGroup(int net, std::vector<int> group, NetSearch search, const std::vector<int>& lead, int* shutOut = nullptr, bool* worse = nullptr);
     bool stillClean(int net, const NetWay& way) const;
     std::vector<int> netsAround(int net, int margin);
     std::vector<int> netsWithin(int net, const std::vector<SearchWindow>& boxes);
@@ -803,45 +803,51 @@ std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow
 // shut by another wire's bend). They are laid again on quick ways first;
 // where one of them then finds no clean way, on quick ways again with it
 // laid right after `net`: the others laid before it mostly shut it out;
-// where that fails too, on their cheapest ways: laid quick, the others may
-// take the tracks again that shut it out. A net with a wire left without a
-// way is laid quick only: its cheapest ways are looked for after the
-// repairs; where `end` says so, none is.
+// where `net`'s new ways shut it out, with it laid before `net`: a net
+// crossing a full channel to a pin beside it leaves the wires down that
+// channel no clean way round its run, where laid after them it finds a
+// row between their bends (the whole sheet laid again in other orders
+// found that, at the cost of four or five layings). Where that fails too,
+// on their cheapest ways: laid quick, the others may take the tracks again
+// that shut it out. A net with a wire left without a way is laid quick
+// only: its cheapest ways are looked for after the repairs; where `end`
+// says so, none is.
 bool SheetRouter::repair(int net, int attempt, NetSearch quick, RepairEnd end)
 {
     const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
     int shutOut = -1;
     bool worse = false;
-    if (relayGroup(net, around, quick, &shutOut, -1, &worse))
+    if (relayGroup(net, around, quick, {net}, &shutOut, &worse))
         return true;
-    if (shutOut != -1 && shutOut != net && relayGroup(net, around, quick, nullptr, shutOut))
+    if (shutOut != -1 && shutOut != net
+        && (relayGroup(net, around, quick, {net, shutOut}) || relayGroup(net, around, quick, {shutOut, net})))
         return true;
     // Where the quick ways left the group worse than it was, its cheapest
     // ways in the same box rarely did better and cost as much as all the
     // quick tries of a net: the wider box is tried first.
     if (worse && attempt + 1 < kRepairTries)
         return false;
-    return end == RepairEnd::Cheapest && !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest);
+    return end == RepairEnd::Cheapest && !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest, {net});
 }
 
-// The nets of `group` are taken up with `net`; it is laid first and they
-// after it (`second` of them first, where given), all on `search` ways. Kept when the nets laid anew hold fewer
-// unclean steps than before; otherwise the nodes the repair wrote to go
-// back to what they held, kept as it went rather than laid again,
-// `shutOut` gets the net whose unclean steps ended the repair and `worse`
-// whether they came to more than before.
-bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut, int second, bool* worse)
+// The nets of `group` are taken up with `net` and laid again on `search`
+// ways: those of `lead` (`net` among them) first, in its order, the others
+// after them. Kept when the nets laid anew hold fewer unclean steps than
+// before; otherwise the nodes the repair wrote to go back to what they
+// held, kept as it went rather than laid again, `shutOut` gets the net
+// whose unclean steps ended the repair and `worse` whether they came to
+// more than before.
+bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, const std::vector<int>& lead, int* shutOut, bool* worse)
 {
     if (group.empty() || int(group.size()) > kMaxRepairNets)
         return false;
     m_RepairBudget -= int(group.size()) + 1;
     // The others keep the order they were laid in.
+    std::erase_if(group, [&lead](int n) { return std::find(lead.begin(), lead.end(), n) != lead.end(); });
     std::sort(group.begin(), group.end(), [this](int a, int b) {
         return std::find(m_Laid.begin(), m_Laid.end(), a) < std::find(m_Laid.begin(), m_Laid.end(), b);
     });
-    if (const auto at = std::find(group.begin(), group.end(), second); at != group.end())
-        std::rotate(group.begin(), at, at + 1);
-    group.insert(group.begin(), net);
+    group.insert(group.begin(), lead.begin(), lead.end());
     if (const FailedRepairs::Failure* failed = m_Failed.find(group, search)) {
         if (shutOut)
             *shutOut = failed->shutOut;
