@@ -22,8 +22,6 @@
 #include "common/randomdesign.h"
 #include "common/readbackimage.h"
 
-#include "forge/encode.h"
-
 #include "blocks/analog/register.h"
 #include "blocks/arith/register.h"
 #include "blocks/display/register.h"
@@ -377,23 +375,6 @@ BENCHMARK(BM_ReadBackLargeTail)
 // controller holds them (the code's zeros at its end left off).
 const char* const kSlowImages[] = {"type7-181-blocks.image", "type6-197-blocks.image", "type8-198-blocks.image"};
 
-bool readImageFile(const char* name, CodeImage& image)
-{
-    QFile file(QString::fromUtf8(KAL_READBACK_IMAGES) + u'/' + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    const int header = CEncode::kHeaderSize;
-    if (bytes.size() < 1 + header || bytes.size() > 1 + header + CEncode::kCodeSize)
-        return false;
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    image.type = data[0];
-    image.header.assign(data + 1, data + 1 + header);
-    image.code.assign(data + 1 + header, data + bytes.size());
-    image.code.resize(CEncode::kCodeSize, 0);
-    return true;
-}
-
 // Each of the slow images read back with grid snapping on and off, timed
 // by the processor time of each read over the iterations: the median, the
 // 99th percentile and the worst.
@@ -402,7 +383,7 @@ void BM_ReadBackSlowImages(benchmark::State& state)
     const char* name = kSlowImages[state.range(0)];
     const bool snap = state.range(1) != 0;
     CodeImage image;
-    if (!readImageFile(name, image)) {
+    if (!kal::testfakes::ReadImageFile(QString::fromUtf8(KAL_READBACK_IMAGES) + u'/' + QString::fromLatin1(name), image)) {
         state.SkipWithError("the image could not be read");
         return;
     }

@@ -88,4 +88,20 @@ TEST_F(ReadBackDrawing, LargeProgramsAreCleanWithoutRounds)
     program.mf_Close();
 }
 
+// A program read out of a controller, with grid snapping: a long net comes
+// along a pin's row across a channel full of wires, and a wire's bend down
+// that channel beside the row shuts it out. Laying again the nets around it
+// cleans it, the wire in its way laid before it.
+TEST_F(ReadBackDrawing, AReadOutProgramIsCleanWithoutRounds)
+{
+    CodeImage image;
+    ASSERT_TRUE(ReadImageFile(QStringLiteral(KAL_READBACK_IMAGES "/type8-198-blocks.image"), image));
+    const CZNTGrid grid{.mb_GridChecked = 1};
+    CZNTPLCReader reader;
+    CZNTProgram program = ReadBack(reader, image, grid);
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(CZNTNetRouting(*program.mp_Fbd).mf_RouteWires(RouteEffort::Repairs).clean);
+    program.mf_Close();
+}
+
 } // namespace
