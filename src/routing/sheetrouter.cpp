@@ -63,6 +63,11 @@ enum class NetSearch { Quick, QuickElseLater, Cheapest };
 // on its cheapest ways cost more than that round.
 enum class RepairEnd { Cheapest, QuickOnly };
 
+// The orders a repair lays its nets in: the net it repairs first, then the
+// one its new ways shut out right after it; or also that one before it
+// (see repair()).
+enum class RepairOrders { Usual, ShutOutFirst };
+
 // A wire's way: its nodes from where it leaves its net's tree to its input
 // pin's track point (none when its pins' track points are off the lattice).
 struct WireWay {
@@ -321,7 +326,8 @@ private:
     const RouteLattice& bare();
     void relay();
     void layAgain(int net, const TakenUp* within = nullptr);
-    bool repair(int net, int attempt, NetSearch quick, RepairEnd end);
+    bool repair(int net, int attempt, NetSearch quick, RepairEnd end, RepairOrders orders = RepairOrders::Usual);
+    void repairShutOutFirst(NetSearch quick);
     bool relayGroup(int net, std::vector<int> group, NetSearch search, const std::vector<int>& lead, int* shutOut = nullptr, bool* worse = nullptr);
     bool stillClean(int net, const NetWay& way) const;
     std::vector<int> netsAround(int net, int margin);
@@ -386,6 +392,8 @@ RoutingResult SheetRouter::route(RouteEffort effort)
     // and its net is repaired from the steps that make that unclean.
     if (layDeferred())
         repairAll(kRepairTries, NetSearch::Quick);
+    if (!nearby && uncleanNets() > 0)
+        repairShutOutFirst(quick);
     if (effort == RouteEffort::Rounds)
         reorderRounds();
     return result(pinsClear, pinsCrowded);
@@ -803,16 +811,12 @@ std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow
 // shut by another wire's bend). They are laid again on quick ways first;
 // where one of them then finds no clean way, on quick ways again with it
 // laid right after `net`: the others laid before it mostly shut it out;
-// where `net`'s new ways shut it out, with it laid before `net`: a net
-// crossing a full channel to a pin beside it leaves the wires down that
-// channel no clean way round its run, where laid after them it finds a
-// row between their bends (the whole sheet laid again in other orders
-// found that, at the cost of four or five layings). Where that fails too,
-// on their cheapest ways: laid quick, the others may take the tracks again
-// that shut it out. A net with a wire left without a way is laid quick
-// only: its cheapest ways are looked for after the repairs; where `end`
-// says so, none is.
-bool SheetRouter::repair(int net, int attempt, NetSearch quick, RepairEnd end)
+// where `orders` says so, with it laid before `net` too. Where that fails
+// too, on their cheapest ways: laid quick, the others may take the tracks
+// again that shut it out. A net with a wire left without a way is laid
+// quick only: its cheapest ways are looked for after the repairs; where
+// `end` says so, none is.
+bool SheetRouter::repair(int net, int attempt, NetSearch quick, RepairEnd end, RepairOrders orders)
 {
     const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
     int shutOut = -1;
@@ -820,7 +824,8 @@ bool SheetRouter::repair(int net, int attempt, NetSearch quick, RepairEnd end)
     if (relayGroup(net, around, quick, {net}, &shutOut, &worse))
         return true;
     if (shutOut != -1 && shutOut != net
-        && (relayGroup(net, around, quick, {net, shutOut}) || relayGroup(net, around, quick, {shutOut, net})))
+        && (relayGroup(net, around, quick, {net, shutOut})
+            || (orders == RepairOrders::ShutOutFirst && relayGroup(net, around, quick, {shutOut, net}))))
         return true;
     // Where the quick ways left the group worse than it was, its cheapest
     // ways in the same box rarely did better and cost as much as all the
@@ -828,6 +833,22 @@ bool SheetRouter::repair(int net, int attempt, NetSearch quick, RepairEnd end)
     if (worse && attempt + 1 < kRepairTries)
         return false;
     return end == RepairEnd::Cheapest && !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest, {net});
+}
+
+// The nets the repairs left unclean are repaired once more, where the net
+// a repair's new ways shut out is laid before it too: a net crossing a
+// full channel to a pin beside it leaves the wires down that channel no
+// clean way round its run, where laid after them it finds a row between
+// their bends (the rounds found that, at the cost of laying the whole
+// sheet four or five times). The repairs that failed since the lattice
+// last changed are known: only the new order is laid.
+void SheetRouter::repairShutOutFirst(NetSearch quick)
+{
+    m_RepairBudget = std::max(m_RepairBudget, int(mr_Sheet.nets.size()));
+    for (int attempt = 0; attempt < kRepairTries && m_RepairBudget > 0; ++attempt)
+        for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
+            if (!m_Ways[size_t(net)].clean)
+                repair(net, attempt, quick, RepairEnd::QuickOnly, RepairOrders::ShutOutFirst);
 }
 
 // The nets of `group` are taken up with `net` and laid again on `search`
