@@ -276,9 +276,7 @@ DrawnSheet drawnSheet(CFBDDoc& doc, const CZNTConnect* wire)
     DrawnSheet drawn;
     if (!ends(wire).first)
         return drawn;
-    for (const auto& e : *doc.mf_GetBlockItemsMap())
-        if (e.value && e.value->mfi_GetWndId() == sheetId)
-            drawn.bodies.append(e.value->mfC_GetIconRect().Inflated(kPinReach, 0));
+    drawn.bodies = SheetBodies(doc, sheetId);
     // The sheet's outputs that feed wires, each a net with its input pins.
     QList<std::pair<int, int>> sources;
     drawn.routing = {doc.mfpC_GetFbdWnd(sheetId)->mfpC_GetBaseRect()->mfC_GetRect(), SheetKeepOuts(doc, sheetId), {}};
@@ -364,6 +362,15 @@ bool layAnew(CFBDDoc& doc, CZNTConnect* wire, Relay relay)
 }
 
 } // namespace
+
+QList<DocRect> SheetBodies(const CFBDDoc& doc, int sheetId)
+{
+    QList<DocRect> bodies;
+    for (const auto& e : *doc.mf_GetBlockItemsMap())
+        if (e.value && e.value->mfi_GetWndId() == sheetId)
+            bodies.append(e.value->mfC_GetIconRect().Inflated(kPinReach, 0));
+    return bodies;
+}
 
 bool LayDrawnWireClear(CFBDDoc& doc, CZNTConnect* wire) { return layAnew(doc, wire, Relay::WhereItMeetsOthers); }
 

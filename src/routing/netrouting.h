@@ -51,6 +51,10 @@ enum class SlotColumns { Closed, Open };
 // (where they are open, only the signals standing in them).
 QList<DocRect> SheetKeepOuts(const CFBDDoc& doc, int sheetId, SlotColumns columns = SlotColumns::Closed);
 
+// The blocks of sheet `sheetId` with their pins' pictures: what no wire
+// runs through (WayMeetsOthers).
+QList<DocRect> SheetBodies(const CFBDDoc& doc, int sheetId);
+
 // A wire just drawn on the editor's route (by the user, or by a fold into
 // a user function), laid on a clean way where that route runs into a block
 // or touches a wire of another output as drawn; where it runs into a block
