@@ -76,17 +76,6 @@ CZNTConnect* newWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockIt
     return wire;
 }
 
-// Every block of the main sheet with its pins' pictures: what no wire
-// should run through.
-QList<DocRect> blockBodies(const CFBDDoc& doc)
-{
-    QList<DocRect> bodies;
-    for (const auto& e : *doc.mf_GetBlockItemsMap())
-        if (e.value && e.value->mfi_GetWndId() == 0)
-            bodies.append(e.value->mfC_GetIconRect().Inflated(kPinReach, 0));
-    return bodies;
-}
-
 void takeOut(CFBDDoc& doc, CZNTConnect* wire)
 {
     wire->mf_ResetConnectPin();
@@ -122,7 +111,7 @@ void BM_NewWireOnLargeSheet(benchmark::State& state)
             CFBDDoc& doc = *program.mp_Fbd;
             const auto outputs = pinsOfType(doc, 0);
             const auto inputs = pinsOfType(doc, 2);
-            const QList<DocRect> bodies = blockBodies(doc);
+            const QList<DocRect> bodies = SheetBodies(doc, 0);
             std::mt19937 random(seed);
             for (int w = 0; w < wires && !outputs.empty() && !inputs.empty(); ++w) {
                 const auto [from, fromPin] = outputs[random() % outputs.size()];

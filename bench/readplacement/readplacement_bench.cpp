@@ -6,7 +6,7 @@
 // The read-back runs over a fixed set of seeded programs of each size and
 // reports the median, the 99th percentile and the worst of them, and the
 // time per unit of drawn wire: the drawn length grows much faster than the
-// number of blocks. Two code images read out of controllers, whose
+// number of blocks. Three code images read out of controllers, whose
 // drawings took longest to lay out, are read back on their own, with grid
 // snapping on and off. The slowest program of the set is also read once more
 // in a process of its own, as the first read-back after the program starts,
@@ -21,8 +21,6 @@
 #include "common/cputime.h"
 #include "common/randomdesign.h"
 #include "common/readbackimage.h"
-
-#include "forge/encode.h"
 
 #include "blocks/analog/register.h"
 #include "blocks/arith/register.h"
@@ -375,24 +373,7 @@ BENCHMARK(BM_ReadBackLargeTail)
 // Code images read out of controllers whose drawings were slow to lay out,
 // kept in data/: the controller type, then the header and the code as the
 // controller holds them (the code's zeros at its end left off).
-const char* const kSlowImages[] = {"type7-181-blocks.image", "type6-197-blocks.image"};
-
-bool readImageFile(const char* name, CodeImage& image)
-{
-    QFile file(QString::fromUtf8(KAL_READBACK_IMAGES) + u'/' + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    const int header = CEncode::kHeaderSize;
-    if (bytes.size() < 1 + header || bytes.size() > 1 + header + CEncode::kCodeSize)
-        return false;
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    image.type = data[0];
-    image.header.assign(data + 1, data + 1 + header);
-    image.code.assign(data + 1 + header, data + bytes.size());
-    image.code.resize(CEncode::kCodeSize, 0);
-    return true;
-}
+const char* const kSlowImages[] = {"type7-181-blocks.image", "type6-197-blocks.image", "type8-198-blocks.image"};
 
 // Each of the slow images read back with grid snapping on and off, timed
 // by the processor time of each read over the iterations: the median, the
@@ -402,7 +383,7 @@ void BM_ReadBackSlowImages(benchmark::State& state)
     const char* name = kSlowImages[state.range(0)];
     const bool snap = state.range(1) != 0;
     CodeImage image;
-    if (!readImageFile(name, image)) {
+    if (!kal::testfakes::ReadImageFile(QString::fromUtf8(KAL_READBACK_IMAGES) + u'/' + QString::fromLatin1(name), image)) {
         state.SkipWithError("the image could not be read");
         return;
     }
@@ -433,7 +414,7 @@ void BM_ReadBackSlowImages(benchmark::State& state)
 }
 BENCHMARK(BM_ReadBackSlowImages)
     ->ArgNames({"image", "snap"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

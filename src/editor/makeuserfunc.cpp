@@ -28,6 +28,11 @@ using kal::model::isSlotLetter;
 
 namespace {
 
+// The channel right of the blocks the wires to the new sheet's output pins
+// need besides a track each: the stubs of the pins on both sides and two
+// tracks more.
+constexpr int kOutputChannel = 2 * CZNTNetRouting::kPinStub + 2 * CZNTNetRouting::kTrackPitch;
+
 struct BorderCounts {
     int bitInputs = 0, wordInputs = 0, bitOutputs = 0, wordOutputs = 0;
     int inputs() const { return bitInputs + wordInputs; }
@@ -365,8 +370,14 @@ void CFBDView::OnMakeUserFunc()
     for (CZNTDrawObj* obj : mC_SelectionList) {
         extent.right = std::max(extent.right, obj->mfC_GetRect().right);
         extent.bottom = std::max(extent.bottom, obj->mfC_GetRect().bottom);
+        // A block's number stands right of it.
+        if (const auto* block = dynamic_cast<const CZNTBlockItem*>(obj))
+            extent.right = std::max(extent.right, BlockLabelRect(block).right);
     }
-    subSheet->mf_EnlargeBaseRect(extent.right, extent.bottom);
+    // The function's output pins stand at the new sheet's right edge: the
+    // wires into them need a channel right of the blocks, with a track for
+    // each and the pins' stubs on both sides.
+    subSheet->mf_EnlargeBaseRect(extent.right + kOutputChannel + CZNTNetRouting::kTrackPitch * outputs, extent.bottom);
     // The editor's routes of the wires cut at the border, and of the new
     // sheet's pin wires, take one of a few columns between the same two
     // rows of pins: several nets come to lie on one line; and the new block

@@ -28,8 +28,7 @@ using kal::model::isSlotLetter;
 
 // The lattice lines run through the editor's grid points.
 constexpr int kOriginX = kFbdOriginX;
-// A pin's stub: the wire leaves it at least this far from the icon.
-constexpr int kStub = 16;
+constexpr int kStub = CZNTNetRouting::kPinStub;
 
 } // namespace
 
@@ -141,15 +140,18 @@ QList<CZNTNetRouting::Net> CZNTNetRouting::mf_CollectNets() const
     return nets;
 }
 
-QList<DocRect> SheetKeepOuts(const CFBDDoc& doc, int sheetId)
+QList<DocRect> SheetKeepOuts(const CFBDDoc& doc, int sheetId, SlotColumns columns)
 {
     QList<DocRect> out;
     for (const auto& e : *doc.mf_GetBlockItemsMap()) {
         const CZNTBlockItem* block = e.value;
-        if (!block || block->mfi_GetWndId() != sheetId || (block->IsA() == TypeCode::Sig && isSlotLetter(block->mfui_GetDeviceLetter())))
+        const bool inColumn = block && block->IsA() == TypeCode::Sig && isSlotLetter(block->mfui_GetDeviceLetter());
+        if (!block || block->mfi_GetWndId() != sheetId || (inColumn && columns == SlotColumns::Closed))
             continue;
         out.append(blockKeepOuts(block));
     }
+    if (columns == SlotColumns::Open)
+        return out;
     int inputsRight = INT_MIN / 4, outputsLeft = INT_MAX / 4;
     if (const CFBDWnd* sheet = doc.mfpC_GetFbdWnd(sheetId))
         for (const CZNTFbdIoRect* slot : sheet->mf_GetIoRectList()) {
@@ -222,14 +224,47 @@ namespace {
 // The pin and the track point its wire leaves from.
 RoutingPin routingPin(const CZNTBlockItem* block, int pin) { return {block->mfC_GetPinPosition(pin), pinTrackPoint(block, pin)}; }
 
-} // namespace
-
-bool LayDrawnWireClear(CFBDDoc& doc, CZNTConnect* wire)
+// TRUE when `w` branches off `wire`, straight or through other branches;
+// a tree takes no more than `most` steps (the wires there are).
+bool branchesOff(const CFBDDoc& doc, const CZNTConnect* w, const CZNTConnect* wire, int most)
 {
-    const int sheetId = wire ? wire->mfi_GetWndId() : -1;
-    const CFBDWnd* sheet = wire ? doc.mfpC_GetFbdWnd(sheetId) : nullptr;
-    if (!sheet || !sheet->mfpC_GetBaseRect() || wire->mfp_GetPoints().size() < 2)
-        return false;
+    for (int step = 0; w && step < most; ++step) {
+        w = doc.mfpC_GetConnectObj(w->mfi_GetParentWireId());
+        if (w == wire)
+            return true;
+    }
+    return false;
+}
+
+// TRUE when `p` lies on a run of `points`.
+bool onRuns(QPoint p, const QList<QPoint>& points)
+{
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        const QPoint a = points[i], b = points[i + 1];
+        if (p.x() >= std::min(a.x(), b.x()) && p.x() <= std::max(a.x(), b.x()) && p.y() >= std::min(a.y(), b.y())
+            && p.y() <= std::max(a.y(), b.y()))
+            return true;
+    }
+    return false;
+}
+
+// A wire's sheet as the router takes it to lay that wire anew among the
+// others as drawn: its nets, with the wire's target last of its own, the
+// other wires (but those branching off it) and the blocks' bodies.
+struct DrawnSheet {
+    RoutingSheet routing;
+    QList<LaidWire> laid;
+    QList<const CZNTConnect*> laidWires;
+    QList<DocRect> bodies;
+    int net = -1;
+    int target = -1;
+};
+
+// The sheet around `wire`, whose pins are those of blocks on its sheet;
+// none (no net) where they are not.
+DrawnSheet drawnSheet(CFBDDoc& doc, const CZNTConnect* wire)
+{
+    const int sheetId = wire->mfi_GetWndId();
     // A wire joins pins of blocks on its sheet, as the wire map has them.
     const auto ends = [&doc, sheetId](const CZNTConnect* w) {
         const CZNTBlockItem* from = doc.mfpC_GetBlockItem(w->mfi_GetFromId());
@@ -238,54 +273,104 @@ bool LayDrawnWireClear(CFBDDoc& doc, CZNTConnect* wire)
                             && from->mfpC_GetPinObj(w->mfi_GetFromPinNum()) && to->mfpC_GetPinObj(w->mfi_GetToPinNum());
         return joined ? std::pair{from, to} : std::pair<const CZNTBlockItem*, const CZNTBlockItem*>{nullptr, nullptr};
     };
+    DrawnSheet drawn;
     if (!ends(wire).first)
-        return false;
-    QList<DocRect> bodies;
-    for (const auto& e : *doc.mf_GetBlockItemsMap())
-        if (e.value && e.value->mfi_GetWndId() == sheetId)
-            bodies.append(e.value->mfC_GetIconRect().Inflated(kPinReach, 0));
+        return drawn;
+    drawn.bodies = SheetBodies(doc, sheetId);
     // The sheet's outputs that feed wires, each a net with its input pins.
     QList<std::pair<int, int>> sources;
-    RoutingSheet routing{sheet->mfpC_GetBaseRect()->mfC_GetRect(), SheetKeepOuts(doc, sheetId), {}};
+    drawn.routing = {doc.mfpC_GetFbdWnd(sheetId)->mfpC_GetBaseRect()->mfC_GetRect(), SheetKeepOuts(doc, sheetId), {}};
     const auto netOf = [&](const CZNTConnect* w, const CZNTBlockItem* from) {
         const std::pair<int, int> key{w->mfi_GetFromId(), w->mfi_GetFromPinNum()};
         qsizetype n = sources.indexOf(key);
         if (n < 0) {
             n = sources.size();
             sources.append(key);
-            routing.nets.append({routingPin(from, key.second), {}});
+            drawn.routing.nets.append({routingPin(from, key.second), {}});
         }
         return int(n);
     };
-    QList<LaidWire> laid;
-    QList<const CZNTConnect*> laidWires;
+    // The wires branching off it leave with its way: it cannot leave them.
+    const int wires = int(doc.mf_GetConnectItemsMap().GetCount());
     for (const auto& e : doc.mf_GetConnectItemsMap()) {
         const CZNTConnect* w = e.value;
-        if (!w || w == wire || w->mfp_GetPoints().size() < 2)
+        if (!w || w == wire || w->mfp_GetPoints().size() < 2 || branchesOff(doc, w, wire, wires))
             continue;
         const auto [from, to] = ends(w);
         if (!from)
             continue;
         const int net = netOf(w, from);
-        routing.nets[net].targets.append(routingPin(to, w->mfi_GetToPinNum()));
-        laid.append({net, w->mfp_GetPoints()});
-        laidWires.append(w);
+        drawn.routing.nets[net].targets.append(routingPin(to, w->mfi_GetToPinNum()));
+        drawn.laid.append({net, w->mfp_GetPoints()});
+        drawn.laidWires.append(w);
     }
     const auto [from, to] = ends(wire);
-    const int net = netOf(wire, from);
-    if (!WayMeetsOthers(wire->mfp_GetPoints(), net, bodies, laid))
+    drawn.net = netOf(wire, from);
+    drawn.routing.nets[drawn.net].targets.append(routingPin(to, wire->mfi_GetToPinNum()));
+    drawn.target = int(drawn.routing.nets[drawn.net].targets.size()) - 1;
+    return drawn;
+}
+
+// Whether a wire is laid anew only where its route runs into a block or
+// onto another output's wire, or whatever its route: a branch whose wire
+// took another way hangs in the air.
+enum class Relay { WhereItMeetsOthers, Always };
+
+bool layAnew(CFBDDoc& doc, CZNTConnect* wire, Relay relay)
+{
+    const CFBDWnd* sheet = wire ? doc.mfpC_GetFbdWnd(wire->mfi_GetWndId()) : nullptr;
+    if (!sheet || !sheet->mfpC_GetBaseRect() || wire->mfp_GetPoints().size() < 2)
         return false;
-    routing.nets[net].targets.append(routingPin(to, wire->mfi_GetToPinNum()));
-    const AddedWay way = RouteAddedWire(routing, laid, net, int(routing.nets[net].targets.size()) - 1);
+    DrawnSheet drawn = drawnSheet(doc, wire);
+    const int net = drawn.net;
+    if (net < 0 || (relay == Relay::WhereItMeetsOthers && !WayMeetsOthers(wire->mfp_GetPoints(), net, drawn.bodies, drawn.laid)))
+        return false;
     // A way that keeps off the blocks but touches another wire (one that
     // passes close in front of a pin leaves no way that does not) still
     // beats a route through blocks; beside a route that only touches wires
     // it must be clean.
-    if (way.points.isEmpty() || WayMeetsOthers(way.points, net, bodies, {})
-        || (WayMeetsOthers(way.points, net, {}, laid) && !WayMeetsOthers(wire->mfp_GetPoints(), net, bodies, {})))
+    const bool throughBlocks = relay == Relay::Always || WayMeetsOthers(wire->mfp_GetPoints(), net, drawn.bodies, {});
+    const auto fits = [&](const AddedWay& way) {
+        return !way.points.isEmpty() && !WayMeetsOthers(way.points, net, drawn.bodies, {})
+               && (throughBlocks || !WayMeetsOthers(way.points, net, {}, drawn.laid));
+    };
+    AddedWay way = RouteAddedWire(drawn.routing, drawn.laid, net, drawn.target);
+    // A pin in a slot column (an output's signal read into the logic again)
+    // has no way out but across the column: where no other way keeps off
+    // the blocks, one crosses it between the signals there.
+    if (!fits(way) && throughBlocks) {
+        drawn.routing.keepOuts = SheetKeepOuts(doc, wire->mfi_GetWndId(), SlotColumns::Open);
+        way = RouteAddedWire(drawn.routing, drawn.laid, net, drawn.target);
+    }
+    const QList<int> branches = wire->mfC_GetSubWires();
+    if (fits(way)) {
+        if (CZNTConnect* parent = doc.mfpC_GetConnectObj(wire->mfi_GetParentWireId()))
+            parent->mf_DeleteSubWire(wire->mfi_GetId());
+        wire->mf_SetRoute(way.points, way.parent < 0 ? -1 : drawn.laidWires[way.parent]->mfi_GetId());
+    } else if (relay == Relay::Always) {
+        // The editor's route from the pin, its branches with it.
+        wire->mf_Redraw();
+        return true;
+    } else {
         return false;
-    if (CZNTConnect* parent = doc.mfpC_GetConnectObj(wire->mfi_GetParentWireId()))
-        parent->mf_DeleteSubWire(wire->mfi_GetId());
-    wire->mf_SetRoute(way.points, way.parent < 0 ? -1 : laidWires[way.parent]->mfi_GetId());
+    }
+    for (int id : branches)
+        if (CZNTConnect* branch = doc.mfpC_GetConnectObj(id); branch && branch->mfi_GetParentWireId() == wire->mfi_GetId()
+                                                             && !branch->mfp_GetPoints().isEmpty() && !onRuns(branch->mfp_GetPoints().first(), way.points))
+            layAnew(doc, branch, Relay::Always);
     return true;
 }
+
+} // namespace
+
+QList<DocRect> SheetBodies(const CFBDDoc& doc, int sheetId)
+{
+    QList<DocRect> bodies;
+    for (const auto& e : *doc.mf_GetBlockItemsMap())
+        if (e.value && e.value->mfi_GetWndId() == sheetId)
+            bodies.append(e.value->mfC_GetIconRect().Inflated(kPinReach, 0));
+    return bodies;
+}
+
+bool LayDrawnWireClear(CFBDDoc& doc, CZNTConnect* wire) { return layAnew(doc, wire, Relay::WhereItMeetsOthers); }
+

@@ -20,6 +20,8 @@ class CZNTNetRouting {
 public:
     static constexpr int kTrackPitch = kal::routing::kTrackPitch;
     static constexpr int kClearance = kal::routing::kClearance;
+    // A pin's stub: its wire leaves it at least this far from the icon.
+    static constexpr int kPinStub = 16;
 
     explicit CZNTNetRouting(CFBDDoc& doc);
     // Lays every wire of the main sheet, branches on the first wire of
@@ -41,14 +43,23 @@ private:
     CFBDDoc& mr_Doc;
 };
 
+// Whether a wire may cross the slot columns between the signals there.
+enum class SlotColumns { Closed, Open };
+
 // Where no wire may run on sheet `sheetId`: every block with its pins,
-// number and screen, and the slot columns left and right of the blocks.
-QList<DocRect> SheetKeepOuts(const CFBDDoc& doc, int sheetId);
+// number and screen, and the slot columns left and right of the blocks
+// (where they are open, only the signals standing in them).
+QList<DocRect> SheetKeepOuts(const CFBDDoc& doc, int sheetId, SlotColumns columns = SlotColumns::Closed);
+
+// The blocks of sheet `sheetId` with their pins' pictures: what no wire
+// runs through (WayMeetsOthers).
+QList<DocRect> SheetBodies(const CFBDDoc& doc, int sheetId);
 
 // A wire just drawn on the editor's route (by the user, or by a fold into
 // a user function), laid on a clean way where that route runs into a block
 // or touches a wire of another output as drawn; where it runs into a block
-// and no way is clean, on one that keeps off the blocks. Everywhere else it
+// and no way is clean, on one that keeps off the blocks, across a slot
+// column between its signals where no other way does. Everywhere else it
 // keeps the editor's route. TRUE when it was laid anew.
 bool LayDrawnWireClear(CFBDDoc& doc, CZNTConnect* wire);
 

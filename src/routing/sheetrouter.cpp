@@ -63,6 +63,11 @@ enum class NetSearch { Quick, QuickElseLater, Cheapest };
 // on its cheapest ways cost more than that round.
 enum class RepairEnd { Cheapest, QuickOnly };
 
+// The orders a repair lays its nets in: the net it repairs first, then the
+// one its new ways shut out right after it; or also that one before it
+// (see repair()).
+enum class RepairOrders { Usual, ShutOutFirst };
+
 // A wire's way: its nodes from where it leaves its net's tree to its input
 // pin's track point (none when its pins' track points are off the lattice).
 struct WireWay {
@@ -321,8 +326,9 @@ private:
     const RouteLattice& bare();
     void relay();
     void layAgain(int net, const TakenUp* within = nullptr);
-    bool repair(int net, int attempt, NetSearch quick, RepairEnd end);
-    bool relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut = nullptr, int second = -1, bool* worse = nullptr);
+    bool repair(int net, int attempt, NetSearch quick, RepairEnd end, RepairOrders orders = RepairOrders::Usual);
+    void repairShutOutFirst(NetSearch quick);
+    bool relayGroup(int net, std::vector<int> group, NetSearch search, const std::vector<int>& lead, int* shutOut = nullptr, bool* worse = nullptr);
     bool stillClean(int net, const NetWay& way) const;
     std::vector<int> netsAround(int net, int margin);
     std::vector<int> netsWithin(int net, const std::vector<SearchWindow>& boxes);
@@ -386,6 +392,8 @@ RoutingResult SheetRouter::route(RouteEffort effort)
     // and its net is repaired from the steps that make that unclean.
     if (layDeferred())
         repairAll(kRepairTries, NetSearch::Quick);
+    if (!nearby && uncleanNets() > 0)
+        repairShutOutFirst(quick);
     if (effort == RouteEffort::Rounds)
         reorderRounds();
     return result(pinsClear, pinsCrowded);
@@ -803,45 +811,64 @@ std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow
 // shut by another wire's bend). They are laid again on quick ways first;
 // where one of them then finds no clean way, on quick ways again with it
 // laid right after `net`: the others laid before it mostly shut it out;
-// where that fails too, on their cheapest ways: laid quick, the others may
-// take the tracks again that shut it out. A net with a wire left without a
-// way is laid quick only: its cheapest ways are looked for after the
-// repairs; where `end` says so, none is.
-bool SheetRouter::repair(int net, int attempt, NetSearch quick, RepairEnd end)
+// where `orders` says so, with it laid before `net` too. Where that fails
+// too, on their cheapest ways: laid quick, the others may take the tracks
+// again that shut it out. A net with a wire left without a way is laid
+// quick only: its cheapest ways are looked for after the repairs; where
+// `end` says so, none is.
+bool SheetRouter::repair(int net, int attempt, NetSearch quick, RepairEnd end, RepairOrders orders)
 {
     const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
     int shutOut = -1;
     bool worse = false;
-    if (relayGroup(net, around, quick, &shutOut, -1, &worse))
+    if (relayGroup(net, around, quick, {net}, &shutOut, &worse))
         return true;
-    if (shutOut != -1 && shutOut != net && relayGroup(net, around, quick, nullptr, shutOut))
+    if (shutOut != -1 && shutOut != net
+        && (relayGroup(net, around, quick, {net, shutOut})
+            || (orders == RepairOrders::ShutOutFirst && relayGroup(net, around, quick, {shutOut, net}))))
         return true;
     // Where the quick ways left the group worse than it was, its cheapest
     // ways in the same box rarely did better and cost as much as all the
     // quick tries of a net: the wider box is tried first.
     if (worse && attempt + 1 < kRepairTries)
         return false;
-    return end == RepairEnd::Cheapest && !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest);
+    return end == RepairEnd::Cheapest && !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest, {net});
 }
 
-// The nets of `group` are taken up with `net`; it is laid first and they
-// after it (`second` of them first, where given), all on `search` ways. Kept when the nets laid anew hold fewer
-// unclean steps than before; otherwise the nodes the repair wrote to go
-// back to what they held, kept as it went rather than laid again,
-// `shutOut` gets the net whose unclean steps ended the repair and `worse`
-// whether they came to more than before.
-bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut, int second, bool* worse)
+// The nets the repairs left unclean are repaired once more, where the net
+// a repair's new ways shut out is laid before it too: a net crossing a
+// full channel to a pin beside it leaves the wires down that channel no
+// clean way round its run, where laid after them it finds a row between
+// their bends (the rounds found that, at the cost of laying the whole
+// sheet four or five times). The repairs that failed since the lattice
+// last changed are known: only the new order is laid.
+void SheetRouter::repairShutOutFirst(NetSearch quick)
+{
+    m_RepairBudget = std::max(m_RepairBudget, int(mr_Sheet.nets.size()));
+    for (int attempt = 0; attempt < kRepairTries && m_RepairBudget > 0; ++attempt)
+        for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
+            if (!m_Ways[size_t(net)].clean)
+                repair(net, attempt, quick, RepairEnd::QuickOnly, RepairOrders::ShutOutFirst);
+}
+
+// The nets of `group` are taken up with `net` and laid again on `search`
+// ways: those of `lead` (`net` among them) first, in its order, the others
+// after them. Kept when the nets laid anew hold fewer unclean steps than
+// before; otherwise the nodes the repair wrote to go back to what they
+// held, kept as it went rather than laid again, `shutOut` gets the net
+// whose unclean steps ended the repair and `worse` whether they came to
+// more than before.
+bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, const std::vector<int>& lead, int* shutOut, bool* worse)
 {
     if (group.empty() || int(group.size()) > kMaxRepairNets)
         return false;
     m_RepairBudget -= int(group.size()) + 1;
     // The others keep the order they were laid in.
+    std::erase_if(group, [&lead](int n) { return std::find(lead.begin(), lead.end(), n) != lead.end(); });
     std::sort(group.begin(), group.end(), [this](int a, int b) {
         return std::find(m_Laid.begin(), m_Laid.end(), a) < std::find(m_Laid.begin(), m_Laid.end(), b);
     });
-    if (const auto at = std::find(group.begin(), group.end(), second); at != group.end())
-        std::rotate(group.begin(), at, at + 1);
-    group.insert(group.begin(), net);
+    group.insert(group.begin(), lead.begin(), lead.end());
     if (const FailedRepairs::Failure* failed = m_Failed.find(group, search)) {
         if (shutOut)
             *shutOut = failed->shutOut;

@@ -13,6 +13,8 @@
 #include "online/plcreader.h"
 #include "wizard/apply/wizardapply.h"
 
+#include <QFile>
+
 #include <random>
 
 namespace kal::testfakes {
@@ -82,6 +84,23 @@ bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image, const CZN
     const auto& header = encode.m_ExecuteParameter.mB_Bytes;
     image = {type, {header.begin(), header.begin() + CEncode::kHeaderSize},
              {encode.mB_ExecuteCode.begin(), encode.mB_ExecuteCode.begin() + CEncode::kCodeSize}};
+    return true;
+}
+
+bool ReadImageFile(const QString& path, CodeImage& image)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const int header = CEncode::kHeaderSize;
+    if (bytes.size() < 1 + header || bytes.size() > 1 + header + CEncode::kCodeSize)
+        return false;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    image.type = data[0];
+    image.header.assign(data + 1, data + 1 + header);
+    image.code.assign(data + 1 + header, data + bytes.size());
+    image.code.resize(CEncode::kCodeSize, 0);
     return true;
 }
 

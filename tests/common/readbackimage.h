@@ -6,6 +6,8 @@
 #include "model/grid.h"
 #include "model/programfile.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +27,11 @@ CZNTServices* ReadBackServices();
 // A random program of `blocks` blocks of the controller type, made from
 // `seed` on `grid`, as its code image; FALSE when code generation refused it.
 bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image, const CZNTGrid& grid = {});
+// The image of a program read out of a controller, kept in a file: the
+// controller type, then the header and the code as the controller holds
+// them (the code's zeros at its end left off). FALSE when the file cannot
+// be read or holds no such image.
+bool ReadImageFile(const QString& path, CodeImage& image);
 // The program of the image, decoded and built into a new program placed on
 // `grid`; none when a block could not be made. `reader` keeps what it decoded.
 CZNTProgram ReadBack(CZNTPLCReader& reader, const CodeImage& image, const CZNTGrid& grid = {});

@@ -108,6 +108,21 @@ protected:
         return sources;
     }
     CZNTUserFunc* made() const { return dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900)); }
+    // Three framed gates in a row `apart` from one another, each feeding
+    // the next, the first also feeding a gate outside and the last
+    // another, folded; the new sheet's number.
+    int foldThreeInARow(int apart)
+    {
+        CZNTBlockItem* source = gate({300, 300});
+        const std::array<CZNTBlockItem*, 3> g{gate({600, 300}), gate({600 + apart, 300}), gate({600 + 2 * apart, 300})};
+        wire(source, 4, g[0], 0);
+        wire(g[0], 4, g[1], 0);
+        wire(g[1], 4, g[2], 0);
+        wire(g[0], 4, gate({1100, 200}), 0);
+        wire(g[2], 4, gate({1100, 400}), 0);
+        foldFramed(DocRect(570, 270, 680 + 2 * apart, 380));
+        return made() ? int(made()->mfui_GetDeviceNo()) : -1;
+    }
     // Four gates in a row, each feeding the next: a source, the two to
     // fold, and one outside.
     std::array<CZNTBlockItem*, 4> chainOfFour()
@@ -268,6 +283,51 @@ TEST_F(MakeUserFunc, AWireTheNewBlockComesToStandOnIsLaidAroundIt)
     EXPECT_EQ(overlaid(*fbd(), 0).throughBlocks, 0);
     for (qsizetype i = 0; i + 1 < under->mfp_GetPoints().size(); ++i)
         EXPECT_FALSE(kal::testfakes::entersInside(under->mfp_GetPoints()[i], under->mfp_GetPoints()[i + 1], made()->mfC_GetIconRect())) << i;
+}
+
+// Every wire of the sheet leaves its output pin, or a wire of that pin
+// which leaves it in turn: no wire hangs in the air off a wire that
+// branches off it.
+void expectRootedTrees(CFBDDoc& doc, int sheet)
+{
+    for (const CZNTConnect* w : doc.mf_GetConnectObjs()) {
+        if (w->mfi_GetWndId() != sheet)
+            continue;
+        const CZNTConnect* root = w;
+        for (size_t step = 0; root->mfi_GetParentWireId() != -1 && step < doc.mf_GetConnectObjs().size(); ++step) {
+            root = doc.mfpC_GetConnectObj(root->mfi_GetParentWireId());
+            ASSERT_TRUE(root) << "wire " << w->mfi_GetId();
+            ASSERT_NE(root, w) << "wire " << w->mfi_GetId() << " branches off itself";
+        }
+        ASSERT_EQ(root->mfi_GetParentWireId(), -1) << "wire " << w->mfi_GetId();
+        const CZNTBlockItem* from = doc.mfpC_GetBlockItem(root->mfi_GetFromId());
+        ASSERT_TRUE(from);
+        EXPECT_EQ(root->mfp_GetPoints().first(), from->mfC_GetPinPosition(root->mfi_GetFromPinNum())) << "wire " << w->mfi_GetId();
+    }
+}
+
+// The gates reach past the new sheet's first width: its output pins stand
+// just right of the last gate, in the row of the first gate's output. The
+// first gate's wire to its output pin runs round the other two, not
+// through them, and the last gate's wire keeps off it.
+TEST_F(MakeUserFunc, AWireToAnOutputPinRunsRoundTheGatesBesideIt)
+{
+    const int sheet = foldThreeInARow(200);
+    ASSERT_GT(sheet, 0) << messages.ids().size();
+    const Overlaid found = overlaid(*fbd(), sheet);
+    EXPECT_EQ(found.throughBlocks, 0);
+    EXPECT_EQ(found.shared, 0);
+    expectRootedTrees(*fbd(), sheet);
+}
+
+// Gates close together: the first gate's wire to the second is laid as a
+// branch of its wire to the output pin, and that wire then anew. It
+// still leaves the pin, and the branch a wire that does.
+TEST_F(MakeUserFunc, AWireLaidAnewKeepsItsBranches)
+{
+    const int sheet = foldThreeInARow(80);
+    ASSERT_GT(sheet, 0) << messages.ids().size();
+    expectRootedTrees(*fbd(), sheet);
 }
 
 TEST_F(MakeUserFunc, SelectionsAndGroupsThatCannotBeFolded)
