@@ -39,6 +39,16 @@ inline int mfi_ShowResizeZoneAt(const DocRect& rect, QPoint p, CZNTViewServices*
     return handle;
 }
 
+// Where the hand has put the pointer of a resize drag, in document units.
+// `doc` is the point under the pointer now; the scroll the drag made since
+// its press (`pressScroll`) to show the grown side moved the sheet under a
+// pointer that stayed, which is no move of the hand: the side follows the
+// pointer and stops where the pointer stops.
+inline QPoint mfC_HandPoint(const CZNTViewServices& view, QPoint doc, QPoint pressScroll)
+{
+    return view.mfC_DeviceToDoc(view.mfC_DocToDevice(doc) + pressScroll - view.mfC_GetScrollPos());
+}
+
 // `rect` with the side of `handle` (4 right edge, 5 corner, 6 bottom edge)
 // moved to `p`; FALSE for any other handle.
 inline bool mfb_MoveResizeZone(DocRect& rect, int handle, QPoint p)
