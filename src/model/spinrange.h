@@ -11,6 +11,7 @@
 namespace kal::model {
 
 class CZNTNumberBox : public QSpinBox {
+    Q_OBJECT
 public:
     // The box's range, low..high; it opens on `low`.
     CZNTNumberBox(int low, int high, QWidget* parent = nullptr);
