@@ -51,7 +51,7 @@ void CZNTFbdBaseRect::OnLButtonDown(CZNTViewServices* view, unsigned, const QPoi
     if (view)
         view->mf_SetCapture();
     mfi_GetFrameHandle(point, view);
-    mC_PressScroll = view ? view->mfC_GetScrollPos() : QPoint();
+    mC_PressOrigin = view ? view->mfC_ScrollOrigin() : QPoint();
     const QPoint q = view ? view->mfC_DocToDevice(point) : point;
     mi_AnchorX = q.x();
     mi_AnchorY = q.y();
@@ -77,7 +77,7 @@ void CZNTFbdBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint
     if (mi_TrackHandle == 0)
         return;
     const QPoint q = view->mfC_DocToDevice(point);
-    const QPoint p = mfC_HandPoint(*view, point, mC_PressScroll);
+    const QPoint p = mfC_HandPoint(*view, point, mC_PressOrigin);
     bool apply = false;
     switch (mi_TrackHandle) {
     case 4:

@@ -39,14 +39,13 @@ inline int mfi_ShowResizeZoneAt(const DocRect& rect, QPoint p, CZNTViewServices*
     return handle;
 }
 
-// Where the hand has put the pointer of a resize drag, in document units.
-// `doc` is the point under the pointer now; the scroll the drag made since
-// its press (`pressScroll`) to show the grown side moved the sheet under a
-// pointer that stayed, which is no move of the hand: the side follows the
-// pointer and stops where the pointer stops.
-inline QPoint mfC_HandPoint(const CZNTViewServices& view, QPoint doc, QPoint pressScroll)
+// Where the hand has put the pointer of a resize drag, in document units:
+// `doc` is the point under the pointer now, `pressOrigin` the view's scroll
+// origin at the press. The side follows the pointer and stops where the
+// pointer stops, however far the view scrolled to show it.
+inline QPoint mfC_HandPoint(const CZNTViewServices& view, QPoint doc, QPoint pressOrigin)
 {
-    return view.mfC_DeviceToDoc(view.mfC_DocToDevice(doc) + pressScroll - view.mfC_GetScrollPos());
+    return doc - (view.mfC_ScrollOrigin() - pressOrigin);
 }
 
 // `rect` with the side of `handle` (4 right edge, 5 corner, 6 bottom edge)

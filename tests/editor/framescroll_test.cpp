@@ -33,12 +33,6 @@ protected:
     }
     // The mouse with its button held, at a point of the window (pixels).
     void pressAt(QPoint client) { QTest::mousePress(port(), Qt::LeftButton, {}, client); }
-    void moveAt(QPoint client)
-    {
-        QMouseEvent move(QEvent::MouseMove, client, port()->mapToGlobal(client), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(port(), &move);
-    }
     void releaseAt(QPoint client) { QTest::mouseRelease(port(), Qt::LeftButton, {}, client); }
     // The width of the view's picture for a frame edge at `right`.
     int neededWidth(int right) const { return kal::editor::mfi_MulDiv(right + 92, view()->mfi_GetZoomPercent(), 100); }

@@ -57,12 +57,16 @@ protected:
     }
     void hdrag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
     {
-        hpress(from, mods);
+        // The path is laid out on the window as the press finds it, as a
+        // hand makes it: a view that scrolls on the way does not bend it.
         const QPoint step = (to - from) / 3;
-        hmove(from + step);
-        hmove(from + step * 2);
-        hmove(to);
-        hrelease(to, mods);
+        const QPoint path[] = {hclient(from), hclient(from + step), hclient(from + step * 2), hclient(to)};
+        QTest::mousePress(hport(), Qt::LeftButton, mods, path[0]);
+        for (int i = 1; i < 4; ++i) {
+            QMouseEvent move(QEvent::MouseMove, path[i], hport()->mapToGlobal(path[i]), Qt::NoButton, Qt::LeftButton, mods);
+            QApplication::sendEvent(hport(), &move);
+        }
+        QTest::mouseRelease(hport(), Qt::LeftButton, mods, path[3]);
     }
     void hkey(Qt::Key k) { QTest::keyClick(hview(), k); }
     // Keys given to the schematic's view as a person gives them: the Edit
