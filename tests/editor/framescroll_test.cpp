@@ -9,6 +9,7 @@
 #include "editor/viewgeometry.h"
 #include "model/comment.h"
 #include "model/fbdbaserect.h"
+#include "model/iorect.h"
 
 #include <QScrollBar>
 
@@ -210,6 +211,44 @@ TEST_F(FrameScroll, AFunctionSheetLengthenedForNewPinsScrollsToItsBottom)
     EXPECT_EQ(scroll().y(), 2 * bottom - height);
 }
 
+// A block, and a slot by its handle, dragged down past the window's lower
+// side in a hand's small steps: each goes as far as the pointer went while
+// the view scrolls to keep it in sight.
+TEST_F(FrameScroll, WhatIsDraggedPastTheWindowGoesAsFarAsThePointerWent)
+{
+    const int height = port()->height();
+    frame()->mf_MoveHandleTo(6, {0, 2400}, view());
+    view()->mf_FitScrollToBase();
+    auto* gate = addBlock<CZNTFuncAnd>({200, height - 150});
+    CZNTFbdIoRect* slot = sheet()->mf_GetColumn(false).last();
+    // The last output slot, put just above the window's lower side.
+    const DocRect slotAt = slot->mfC_GetRect();
+    slot->mf_MoveTo(DocRect(slotAt.left, height - 130, slotAt.right, height - 130 + slotAt.Height()), view());
+    const DocRect g = gate->mfC_GetRect();
+    const DocRect sl = slot->mfC_GetRect();
+    const struct {
+        const char* what;
+        CZNTDrawObj* obj;
+        QPoint grip;
+    } cases[] = {
+        {"a block", gate, {(g.left + g.right) / 2, g.top + 20}},
+        {"a slot", slot, {(sl.left + sl.right) / 2, sl.top}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view()->mf_SetScrollPos({0, 0});
+        const int top = c.obj->mfC_GetRect().top;
+        const QPoint from = client(c.grip);
+        pressAt(from);
+        for (int step = 1; step <= 8; ++step)
+            moveAt(from + QPoint(0, 20 * step));
+        releaseAt(from + QPoint(0, 160));
+        EXPECT_EQ(c.obj->mfC_GetRect().top, top + 160);
+        EXPECT_GT(scroll().y(), 0) << "the view followed";
+        EXPECT_LE(client({0, c.obj->mfC_GetRect().bottom}).y(), height) << "in sight";
+    }
+}
+
 namespace {
 
 class SchematicFrameScroll : public HmiShell {};
@@ -242,4 +281,26 @@ TEST_F(SchematicFrameScroll, TheSheetGrowsAsFarAsThePointerWent)
         EXPECT_GT(shownAt, 0);
         EXPECT_LE(shownAt, width) << "the new edge is in view";
     }
+}
+
+// A rectangle on a long schematic dragged down past the window's lower side
+// in small steps goes as far as the pointer went.
+TEST_F(SchematicFrameScroll, ARectangleDraggedPastTheWindowGoesAsFarAsThePointerWent)
+{
+    const int height = hport()->height();
+    hmi()->mfpC_GetBaseRect()->mf_MoveHandleTo(6, {0, 2400}, hview());
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, QPoint(200, height - 150), QPoint(280, height - 100));
+    ASSERT_TRUE(rect);
+    hview()->mf_SetScrollPos({0, 0});
+    const int top = rect->mfC_GetRect().top;
+    const QPoint from = hclient({240, height - 125});
+    QTest::mousePress(hport(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 8; ++step) {
+        const QPoint at = from + QPoint(0, 20 * step);
+        QMouseEvent move(QEvent::MouseMove, at, hport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(hport(), &move);
+    }
+    QTest::mouseRelease(hport(), Qt::LeftButton, {}, from + QPoint(0, 160));
+    EXPECT_EQ(rect->mfC_GetRect().top, top + 160);
+    EXPECT_GT(hview()->mfC_GetScrollPos().y(), 0) << "the view followed";
 }

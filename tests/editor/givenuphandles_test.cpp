@@ -275,7 +275,7 @@ TEST_F(GivenUpHandles, AFinishedFrameDragEmptiesTheUndoStore)
         if (schematic)
             hdrag(at, at + QPoint(30, 0));
         else
-            handDrag(at, at + QPoint(30, 0));
+            drag(at, at + QPoint(30, 0));
         EXPECT_GT((schematic ? base() : sheetFrame(*this)).right, r.right);
         EXPECT_FALSE(viewOf(schematic)->mfb_CanEditUndo());
     }
