@@ -106,10 +106,20 @@ protected:
         press(doc, mods);
         release(doc, mods);
     }
-    // A drag in a few steps, as a hand makes it: the path is laid out on the
-    // window as the press finds it, so a view that scrolls on the way does
-    // not bend it.
+    // A drag in a few steps, as a hand makes it, aiming at points of the
+    // sheet where they are shown at each step.
     void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
+    {
+        press(from, mods);
+        const QPoint step = (to - from) / 4;
+        for (int i = 1; i < 4; ++i)
+            moveTo(from + step * i);
+        moveTo(to);
+        release(to, mods);
+    }
+    // The same with the path laid out on the window as the press finds it:
+    // a view that scrolls on the way does not bend it.
+    void handDrag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
     {
         const QPoint step = (to - from) / 4;
         std::vector<QPoint> path;

@@ -273,9 +273,9 @@ TEST_F(GivenUpHandles, AFinishedFrameDragEmptiesTheUndoStore)
         ASSERT_TRUE(viewOf(schematic)->mfb_CanEditUndo());
         const QPoint at(r.right, (r.top + r.bottom) / 2);
         if (schematic)
-            hdrag(at, at + QPoint(30, 0));
+            hHandDrag(at, at + QPoint(30, 0));
         else
-            drag(at, at + QPoint(30, 0));
+            handDrag(at, at + QPoint(30, 0));
         EXPECT_GT((schematic ? base() : sheetFrame(*this)).right, r.right);
         EXPECT_FALSE(viewOf(schematic)->mfb_CanEditUndo());
     }

@@ -57,8 +57,17 @@ protected:
     }
     void hdrag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
     {
-        // The path is laid out on the window as the press finds it, as a
-        // hand makes it: a view that scrolls on the way does not bend it.
+        hpress(from, mods);
+        const QPoint step = (to - from) / 3;
+        hmove(from + step);
+        hmove(from + step * 2);
+        hmove(to);
+        hrelease(to, mods);
+    }
+    // The same with the path laid out on the window as the press finds it:
+    // a view that scrolls on the way does not bend it.
+    void hHandDrag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
+    {
         const QPoint step = (to - from) / 3;
         const QPoint path[] = {hclient(from), hclient(from + step), hclient(from + step * 2), hclient(to)};
         QTest::mousePress(hport(), Qt::LeftButton, mods, path[0]);
