@@ -3,10 +3,10 @@
 #include "model/helpbutton.h"
 #include "platform/strings.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QBoxLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
