@@ -19,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -68,9 +67,8 @@ void CZNTDedicatedConnDlg::mf_Build()
 {
     setObjectName(QStringLiteral("IDD_2088"));
     setWindowTitle(QStringLiteral("Выделенное соединение"));
-    mp_Station = new QSpinBox(this);
+    mp_Station = new kal::model::CZNTNumberBox(0, 15, this);
     mp_Station->setObjectName(QStringLiteral("IDC_8490"));
-    mp_Station->setRange(0, 15);
     auto* stationRow = new QHBoxLayout;
     stationRow->addWidget(new QLabel(QStringLiteral("Номер станции"), this));
     stationRow->addWidget(mp_Station);

@@ -18,8 +18,10 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabBar;
+namespace kal::model {
+class CZNTNumberBox;
+}
 
 class CZNTDedicatedConnDlg : public QDialog {
     Q_OBJECT
@@ -75,7 +77,7 @@ private:
     std::vector<Source> mC_BitSources, mC_WordSources;
     std::vector<std::optional<Source>> mC_BitLinks, mC_WordLinks;
 
-    QSpinBox* mp_Station = nullptr;
+    kal::model::CZNTNumberBox* mp_Station = nullptr;
     QTabBar* mp_Tabs = nullptr;
     QLabel* mp_LeftLabel = nullptr;
     QLabel* mp_RightLabel = nullptr;

@@ -5,16 +5,14 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
 
-QSpinBox* makeSpacingBox(int editId, QWidget* parent)
+kal::model::CZNTNumberBox* makeSpacingBox(int editId, QWidget* parent)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new kal::model::CZNTNumberBox(CZNTGridDlg::kMinSpace, CZNTGridDlg::kMaxSpace, parent);
     box->setObjectName(QStringLiteral("IDC_%1").arg(editId));
-    box->setRange(CZNTGridDlg::kMinSpace, CZNTGridDlg::kMaxSpace);
     box->setDisplayIntegerBase(10);
     return box;
 }
@@ -49,7 +47,7 @@ void CZNTGridDlg::mf_SetSpacing(int horz, int vert)
 
 void CZNTGridDlg::accept()
 {
-    if (kal::model::CheckSpinRange(mp_Horz, kMinSpace, kMaxSpace) && kal::model::CheckSpinRange(mp_Vert, kMinSpace, kMaxSpace))
+    if (kal::model::CheckSpinRange(mp_Horz) && kal::model::CheckSpinRange(mp_Vert))
         QDialog::accept();
 }
 

@@ -3,7 +3,9 @@
 // distance between grid points, each 2..32 document units.
 #include <QDialog>
 
-class QSpinBox;
+namespace kal::model {
+class CZNTNumberBox;
+}
 
 class CZNTGridDlg : public QDialog {
     Q_OBJECT
@@ -22,10 +24,11 @@ public:
     static bool mfb_AskSpacing(QWidget* parent, int& horz, int& vert);
 
 public Q_SLOTS:
-    // A spacing outside 2..32 (a stored one) is refused with the range message.
+    // A spacing outside 2..32, typed or stored, is refused with the range
+    // message.
     void accept() override;
 
 private:
-    QSpinBox* mp_Horz = nullptr;
-    QSpinBox* mp_Vert = nullptr;
+    kal::model::CZNTNumberBox* mp_Horz = nullptr;
+    kal::model::CZNTNumberBox* mp_Vert = nullptr;
 };

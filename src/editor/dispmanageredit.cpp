@@ -837,6 +837,13 @@ void CZNTDisplayManagerEdit::mf_AfterCellDelete()
         return;
     }
     m_Buttons.insertCDP = true;
+    // In a run that added a screen, a display block left selected opens
+    // adding beside it and, with a block copied, pasting.
+    if (mb_ScreenAdded) {
+        const int r = setting(S::kSelDPRow), c = setting(S::kSelDPCol);
+        m_Buttons.addDP = c > 0 && c <= kCells && r >= 0 && r < kRows && cellOf(row(r), c).mi_Used;
+        m_Buttons.pasteDP = m_Buttons.addDP && mb_ClipboardFull;
+    }
 }
 
 void CZNTDisplayManagerEdit::mf_AfterScreenDelete()
@@ -963,6 +970,10 @@ void CZNTDisplayManagerEdit::mf_Cancel()
         for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())
             if (auto* cd = dynamic_cast<CZNTControlDisplay*>(e.value))
                 cd->mb_TableSource = 0;
+    // The diagram's stores go as after OK, also after a Cancel that changed
+    // nothing, which is no change the guard would see.
+    for (CZNTViewServices* view : mp_Doc->mf_GetViews())
+        view->mf_ClearUndoBuffer();
 }
 
 void CZNTDisplayManagerEdit::mf_ResumeDeletedItems()

@@ -435,6 +435,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
     const QPoint handed = mfr_Grid().mfb_Snap() ? snapped : doc;
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     const QPoint scroll = mfC_GetScrollPos();
+    const QPoint origin = mfC_ScrollOrigin();
     for (CZNTDrawObj* obj : selection) {
         obj->OnMouseMove(this, flags, handed);
         if (mfb_PulledOut(obj, base->mfC_GetRect().Normalized())) {
@@ -443,6 +444,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         }
     }
     mf_ScrollToPointedObject(scroll, doc);
+    mf_SelectionFollowsScroll(origin);
     if (ZNTDragStart* record = mfp_PressRecord())
         record->mf_Step(mfC_DragHeld());
 }

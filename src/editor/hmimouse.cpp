@@ -289,6 +289,7 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         hmi->mf_SetRawPointer(doc);
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     const QPoint scroll = mfC_GetScrollPos();
+    const QPoint origin = mfC_ScrollOrigin();
     for (CZNTDrawObj* obj : selection) {
         obj->OnMouseMove(this, flags, handed);
         if (mfb_PulledOut(obj)) {
@@ -297,6 +298,7 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         }
     }
     mf_ScrollToPointedObject(scroll, doc);
+    mf_SelectionFollowsScroll(origin);
 }
 
 // ---------------------------------------------------------------- release

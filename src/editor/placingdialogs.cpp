@@ -3,6 +3,7 @@
 #include "model/doc.h"
 #include "model/helpbutton.h"
 #include "model/messages.h"
+#include "model/spinrange.h"
 #include "platform/codepage.h"
 #include "platform/controlname.h"
 #include "platform/strings.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 using kal::platform::controlName;
@@ -89,10 +89,9 @@ CZNTLinkIODlg::CZNTLinkIODlg(int kind, int number, CZNTDoc* doc, QWidget* parent
     caption->setObjectName(controlName(8434));
     auto* letter = new QLabel(kind == 1 ? QStringLiteral("A") : QStringLiteral("E"), this);
     letter->setObjectName(controlName(8435));
-    mp_Number = new QSpinBox(this);
+    mp_Number = new kal::model::CZNTNumberBox(1, 4, this);
     mp_Number->setObjectName(controlName(8430));
-    mp_Number->setRange(1, 4);
-    mp_Number->setValue(std::clamp(number, 1, 4));
+    mp_Number->mf_Show(number);
     mp_Number->setAlignment(Qt::AlignRight);
     row->addWidget(caption);
     row->addWidget(letter);
@@ -108,6 +107,8 @@ int CZNTLinkIODlg::mfi_GetNumber() const
 
 void CZNTLinkIODlg::accept()
 {
+    if (!kal::model::CheckSpinRange(mp_Number))
+        return;
     const unsigned letter = mi_Kind == 1 ? 'A' : 'E';
     const unsigned n = unsigned(mp_Number->value());
     CZNTDoc* partner = mp_Doc ? mp_Doc->mfpC_GetPartnerDoc() : nullptr;

@@ -11,7 +11,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
+namespace kal::model {
+class CZNTNumberBox;
+}
 
 // Comment and display flags, the part both dialogs share.
 class CZNTSignalNoteBox {
@@ -41,7 +43,7 @@ public Q_SLOTS:
 private:
     int mi_Kind;
     CZNTDoc* mp_Doc;
-    QSpinBox* mp_Number;
+    kal::model::CZNTNumberBox* mp_Number;
 };
 
 class CZNTSensorErrorDlg : public QDialog, public CZNTSignalNoteBox {

@@ -3,6 +3,7 @@
 #include "model/helpbutton.h"
 #include "platform/strings.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -63,7 +64,20 @@ CZNTPrintDlg::CZNTPrintDlg(QPrinter* printer, int series, QWidget* parent) : QPr
     mp_Fixed->setChecked(true);
     connect(mp_Fixed, &QRadioButton::clicked, this, [this] { mf_SetFixedZoom(true); });
     connect(mp_Auto, &QRadioButton::clicked, this, [this] { mf_SetFixedZoom(false); });
-    setOptionTabs({mp_Tab});
+    // The band lies below the printer's choice, in view from the start; the
+    // platform's own options stay folded away behind their button.
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->insertWidget(1, mp_Tab);
+    else
+        setOptionTabs({mp_Tab});
+}
+
+void CZNTPrintDlg::showEvent(QShowEvent* event)
+{
+    QPrintDialog::showEvent(event);
+    // The option boxes take the focus as they are made: the last one keeps it.
+    if (mp_LastBox)
+        mp_LastBox->setFocus(Qt::OtherFocusReason);
 }
 
 QCheckBox* CZNTPrintDlg::mf_AddCheck(int id, const QString& text, int ZNTPrintOptions::*member)
@@ -71,6 +85,7 @@ QCheckBox* CZNTPrintDlg::mf_AddCheck(int id, const QString& text, int ZNTPrintOp
     auto* box = new QCheckBox(text, mp_Tab);
     box->setObjectName(QStringLiteral("IDC_%1").arg(id));
     box->setChecked(true);
+    mp_LastBox = box;
     if (id == 100011)
         box->setChecked(mC_Options.*member != 0);
     connect(box, &QCheckBox::toggled, this, [this, member](bool on) { mC_Options.*member = on ? 1 : 0; });

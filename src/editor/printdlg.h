@@ -1,8 +1,9 @@
 #pragma once
 // The print dialog: the platform's print dialog (printer, copies, page range)
-// with a tab of our own that chooses what to print and at which scale. It
-// shows its defaults each time it opens: everything ticked, fixed 100 %, the
-// connection information only on the second series.
+// with a band of our own below the printer's choice that chooses what to
+// print and at which scale. It shows its defaults each time it opens:
+// everything ticked, fixed 100 %, the connection information only on the
+// second series.
 #include "editor/fbdprinter.h"
 
 #include <QPrintDialog>
@@ -30,6 +31,9 @@ public:
 
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QCheckBox* mf_AddCheck(int id, const QString& text, int ZNTPrintOptions::*member);
     void mf_SetFixedZoom(bool fixed);
@@ -38,6 +42,7 @@ private:
     QComboBox* mp_Zoom = nullptr;
     QRadioButton* mp_Fixed = nullptr;
     QRadioButton* mp_Auto = nullptr;
+    QCheckBox* mp_LastBox = nullptr;
     ZNTPrintOptions mC_Options;
     int mi_FromPage = 0;
     int mi_ToPage = 0;

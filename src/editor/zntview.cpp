@@ -195,6 +195,19 @@ void CZNTView::mf_ScrollToPointedObject(QPoint scrollBefore, QPoint doc)
         }
 }
 
+void CZNTView::mf_SelectionFollowsScroll(QPoint origin)
+{
+    QPoint shift = mfC_ScrollOrigin() - origin;
+    if (shift.isNull())
+        return;
+    if (const CZNTGrid& grid = mfr_Grid(); grid.mfb_Snap()) {
+        const auto steps = [](int d, int space) { return int(std::lround(double(d) / space)) * space; };
+        shift = QPoint(steps(shift.x(), grid.mi_HorzSpace), steps(shift.y(), grid.mi_VertSpace));
+    }
+    for (CZNTDrawObj* obj : mC_SelectionList)
+        obj->mf_ScrolledUnderPointer(shift);
+}
+
 void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected, std::vector<std::pair<int, int>>* told)
 {
     if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)

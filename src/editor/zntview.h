@@ -213,6 +213,12 @@ public:
     // step reads through the scroll position, with it. Only the object
     // under the pointer (`doc`) scrolls the view then, from `scrollBefore`.
     void mf_ScrollToPointedObject(QPoint scrollBefore, QPoint doc);
+    // The view scrolled to keep the dragged selection in sight since its
+    // scroll origin was `origin`: the sheet moved under a pointer the hand
+    // held still, and the selection's drag points follow it (by whole grid
+    // steps on the grid, which keeps the objects on it), so the scrolling
+    // does not carry the objects on.
+    void mf_SelectionFollowsScroll(QPoint origin);
 
     // ---- Delete: the selection leaves the document as one undo step.
     void OnEditDelete();

@@ -115,6 +115,15 @@ public:
     // the press point shifts by the difference, so the drag points keep
     // spanning the move the object really made, which Undo plays back.
     void mf_NoteOwnStep(QPoint point, QPoint moved) { mC_DownPoint += point - mC_LastPoint - moved; }
+    // The view scrolled by `shift` (document units) under the pointer of a
+    // drag to keep what it drags in sight: both drag points follow the sheet,
+    // so the next step counts from where the pointer points now, and the
+    // scrolling does not carry the object on.
+    void mf_ScrolledUnderPointer(QPoint shift)
+    {
+        mC_DownPoint += shift;
+        mC_LastPoint += shift;
+    }
     // A press takes the object at `point`: both drag points start there.
     void mf_NotePress(QPoint point)
     {

@@ -51,6 +51,7 @@ void CZNTFbdBaseRect::OnLButtonDown(CZNTViewServices* view, unsigned, const QPoi
     if (view)
         view->mf_SetCapture();
     mfi_GetFrameHandle(point, view);
+    mC_PressOrigin = view ? view->mfC_ScrollOrigin() : QPoint();
     const QPoint q = view ? view->mfC_DocToDevice(point) : point;
     mi_AnchorX = q.x();
     mi_AnchorY = q.y();
@@ -67,31 +68,32 @@ void CZNTFbdBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint
     if (!view)
         return;
     if (!view->mfb_HasCapture()) {
-        const int saved = mi_TrackHandle;
+        // The handle under the pointer is kept: while there is one, the view
+        // leaves the cursor to the frame, whatever is selected.
         if (!mfi_GetFrameHandle(point, view))
             view->mf_SetCursor(ZNTCursor::Arrow);
-        mi_TrackHandle = saved;
         return;
     }
     if (mi_TrackHandle == 0)
         return;
     const QPoint q = view->mfC_DocToDevice(point);
+    const QPoint p = mfC_HandPoint(*view, point, mC_PressOrigin);
     bool apply = false;
     switch (mi_TrackHandle) {
     case 4:
-        apply = point.x() > mC_Rect.right ? q.x() >= mi_AnchorX : q.x() <= mi_AnchorX;
+        apply = p.x() > mC_Rect.right ? q.x() >= mi_AnchorX : q.x() <= mi_AnchorX;
         break;
     case 6:
-        apply = point.y() > mC_Rect.bottom ? q.y() >= mi_AnchorY : q.y() <= mi_AnchorY;
+        apply = p.y() > mC_Rect.bottom ? q.y() >= mi_AnchorY : q.y() <= mi_AnchorY;
         break;
     case 5:
-        apply = (point.x() > mC_Rect.right && point.y() > mC_Rect.bottom) ? (q.x() >= mi_AnchorX && q.y() >= mi_AnchorY) : true;
+        apply = (p.x() > mC_Rect.right && p.y() > mC_Rect.bottom) ? (q.x() >= mi_AnchorX && q.y() >= mi_AnchorY) : true;
         break;
     default:
         break;
     }
     if (apply)
-        mf_MoveHandleTo(mi_TrackHandle, point, view);
+        mf_MoveHandleTo(mi_TrackHandle, p, view);
     // The undo stores are left to the end of the drag: one finished
     // empties them as any change they cannot take back does, one given up
     // leaves them as the press found them.

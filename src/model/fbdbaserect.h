@@ -48,4 +48,6 @@ private:
 
     int mi_AnchorX = 0;
     int mi_AnchorY = 0;
+    // The view's scroll origin when the drag began.
+    QPoint mC_PressOrigin;
 };

@@ -37,6 +37,7 @@ void CZNTHmiBaseRect::OnLButtonDown(CZNTViewServices* view, unsigned, const QPoi
     if (view)
         view->mf_SetCapture();
     mi_TrackHandle = mfi_HitTestEdge(view, point);
+    mC_PressOrigin = view ? view->mfC_ScrollOrigin() : QPoint();
 }
 
 void CZNTHmiBaseRect::OnLButtonUp(CZNTViewServices* view, unsigned, const QPoint&)
@@ -59,7 +60,7 @@ void CZNTHmiBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint
     if (mi_TrackHandle == 0)
         return;
     // The undo stores are left to the end of the drag, as on a sheet.
-    mf_MoveHandleTo(mi_TrackHandle, point, view);
+    mf_MoveHandleTo(mi_TrackHandle, mfC_HandPoint(*view, point, mC_PressOrigin), view);
 }
 
 void CZNTHmiBaseRect::mf_GetMinSize(int& minRight, int& minBottom) const

@@ -36,4 +36,6 @@ public:
 
 private:
     int mb_OnEdge = 0;
+    // The view's scroll origin when the drag began.
+    QPoint mC_PressOrigin;
 };

@@ -204,8 +204,13 @@ void CZNTFbdIoRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& 
         scroll.ry() += r.bottom - client.bottom;
     else if (r.top < client.top)
         scroll.ry() -= client.top - r.top;
-    if (scroll != view->mfC_GetScrollPos())
+    if (scroll != view->mfC_GetScrollPos()) {
+        const QPoint origin = view->mfC_ScrollOrigin();
         view->mf_SetScrollPos(scroll);
+        // The sheet moved under the pointer: the next step counts from where
+        // the pointer points now.
+        mC_LastPoint += view->mfC_ScrollOrigin() - origin;
+    }
     sheet->mfpC_GetBaseRect()->mf_MoveDraggedSlotItem(this);
     if (mp_Doc)
         mp_Doc->UpdateAllViews();

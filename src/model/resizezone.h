@@ -39,6 +39,15 @@ inline int mfi_ShowResizeZoneAt(const DocRect& rect, QPoint p, CZNTViewServices*
     return handle;
 }
 
+// Where the hand has put the pointer of a resize drag, in document units:
+// `doc` is the point under the pointer now, `pressOrigin` the view's scroll
+// origin at the press. The side follows the pointer and stops where the
+// pointer stops, however far the view scrolled to show it.
+inline QPoint mfC_HandPoint(const CZNTViewServices& view, QPoint doc, QPoint pressOrigin)
+{
+    return doc - (view.mfC_ScrollOrigin() - pressOrigin);
+}
+
 // `rect` with the side of `handle` (4 right edge, 5 corner, 6 bottom edge)
 // moved to `p`; FALSE for any other handle.
 inline bool mfb_MoveResizeZone(DocRect& rect, int handle, QPoint p)

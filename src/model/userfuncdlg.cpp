@@ -2,6 +2,7 @@
 
 #include "model/helpbutton.h"
 #include "model/messages.h"
+#include "model/spinrange.h"
 #include "model/typinglimit.h"
 #include "platform/codepage.h"
 #include "platform/controlname.h"
@@ -11,19 +12,17 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 using kal::platform::controlName;
 
 namespace {
 
-QSpinBox* countBox(int id, int low, int high, int value, QWidget* parent)
+kal::model::CZNTNumberBox* countBox(int id, int low, int high, int value, QWidget* parent)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new kal::model::CZNTNumberBox(low, high, parent);
     box->setObjectName(controlName(id));
-    box->setRange(low, high);
-    box->setValue(std::clamp(value, low, high));
+    box->mf_Show(value);
     return box;
 }
 
@@ -81,6 +80,9 @@ void CZNTUserFuncDlg::accept()
         mp_BitOutputs->setFocus();
         return;
     }
+    for (kal::model::CZNTNumberBox* box : {mp_BitInputs, mp_BitOutputs, mp_WordInputs, mp_WordOutputs})
+        if (!kal::model::CheckSpinRange(box))
+            return;
     m_Values.bitInputs = mp_BitInputs->value();
     m_Values.wordInputs = mp_WordInputs->value();
     m_Values.bitOutputs = mp_BitOutputs->value();

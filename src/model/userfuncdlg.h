@@ -7,7 +7,9 @@
 
 class QCheckBox;
 class QLineEdit;
-class QSpinBox;
+namespace kal::model {
+class CZNTNumberBox;
+}
 
 class CZNTUserFuncDlg : public QDialog {
     Q_OBJECT
@@ -30,10 +32,10 @@ private:
     QLineEdit* mp_Comment;
     QCheckBox* mp_ShowComment;
     QCheckBox* mp_ShowSigNum;
-    QSpinBox* mp_BitInputs;
-    QSpinBox* mp_BitOutputs;
-    QSpinBox* mp_WordInputs;
-    QSpinBox* mp_WordOutputs;
+    kal::model::CZNTNumberBox* mp_BitInputs;
+    kal::model::CZNTNumberBox* mp_BitOutputs;
+    kal::model::CZNTNumberBox* mp_WordInputs;
+    kal::model::CZNTNumberBox* mp_WordOutputs;
 };
 
 // The dialog the application builds into every program's services.

@@ -28,6 +28,12 @@ public:
         return {size.x(), size.y()};
     }
 
+    // The point of the sheet at the window's top-left corner, where the view
+    // is scrolled to. A drag that scrolls the view to follow what it drags
+    // moves the sheet under a pointer the hand holds still: the difference of
+    // two origins is how far, and is no move of the hand.
+    QPoint mfC_ScrollOrigin() const { return mfC_DeviceToDoc(QPoint(0, 0)); }
+
     // Repainting.
     virtual void mf_InvalidateDocRect(const DocRect& rect) = 0;
     virtual void mf_InvalidateAll() = 0;

@@ -87,6 +87,38 @@ TEST_F(ControllerClockWrite, EnterWritesTheTypedTimeAndKeepsIt)
     EXPECT_TRUE(clockSent) << hexFrames(controller->frames());
 }
 
+// A time typed outside its box's range keeps the dialog open with the range
+// message; nothing goes to the controller.
+TEST_F(ControllerClockWrite, ATypedTimeOutOfRangeIsRefusedAndNothingWritten)
+{
+    const struct {
+        const char* box;
+        const char* typed;
+    } cases[] = {{"IDC_8186", "24"}, {"IDC_8188", "60"}, {"IDC_8190", "75"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        fbd()->mf_SetCurrentTime(2020, 5, 6, 7, 8, 9);
+        controller->clearLog();
+        messages.clear();
+        bool stillOpen = false;
+        QString shown;
+        int result = runClockCommand([&](QDialog* d) {
+            typeInto(d, c.box, QString::fromLatin1(c.typed));
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            stillOpen = d->isVisible();
+            shown = kal::testfakes::Control<QSpinBox>(d, c.box)->text();
+            d->reject();
+        });
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(shown, QString::fromLatin1(c.typed));
+        EXPECT_EQ(shownIds(), std::vector<unsigned>{61713u});
+        for (const QByteArray& f : controller->frames())
+            EXPECT_FALSE(f.startsWith('\x15')) << "no clock sent";
+        EXPECT_EQ(fbd()->mfC_GetCurrentTime(), QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
+    }
+}
+
 TEST_F(ControllerClockWrite, YearOutOfRangeIsRefusedAndNothingStored)
 {
     for (int year : {1997, 2054}) {

@@ -410,6 +410,37 @@ TEST_F(PrintShell, PrintDialogOpensWithItsDefaultsEveryTime)
     EXPECT_EQ(automatic.mfC_Options().mi_ZoomPercent, 0);
 }
 
+// File Print shows the choice of what to print and at which scale at once,
+// beside the platform's printer choice, with the focus on the last check
+// box of the series.
+TEST_F(PrintShell, FilePrintShowsTheOptionBandWithTheFocusOnItsLastBox)
+{
+    for (int chosenSeries : {0, 1}) {
+        SCOPED_TRACE(chosenSeries);
+        newProgram(chosenSeries);
+        printer().setOutputFormat(QPrinter::PdfFormat);
+        printer().setOutputFileName(dir.path() + QStringLiteral("/band.pdf"));
+        QStringList hidden;
+        QString focused;
+        onNextModal<CZNTPrintDlg>([&](CZNTPrintDlg* dialog) {
+            QList<int> ids = {100001, 100002, 100003, 100004, 100005, 100006, 100007, 100008, 100009, 100010, 57670};
+            if (chosenSeries == 1)
+                ids.append(100011);
+            for (int id : ids) {
+                auto* control = dialog->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id));
+                if (!control || !control->isVisible())
+                    hidden.append(QString::number(id));
+            }
+            focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+            dialog->reject();
+        });
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::FilePrint);
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(focused, chosenSeries == 1 ? QStringLiteral("IDC_100011") : QStringLiteral("IDC_100004"));
+        EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/band.pdf")));
+    }
+}
+
 // Print Setup is there before any program is open; its paper and
 // orientation are the application's printer's, so the next print uses them.
 TEST_F(PrintShell, PrintSetupChoiceReachesTheNextPrint)

@@ -236,6 +236,60 @@ TEST_F(DispManagerCommands, WhichCommandsAClickOpens)
     EXPECT_EQ(emptyCellWithClipboard, (std::vector<bool>{true, false, true, false, false, false}));
 }
 
+// Cancel empties the diagram's undo store as OK does, also when the run
+// changed nothing.
+TEST_F(DispManagerCommands, CancelWithNoChangeEmptiesTheUndoStore)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    useTable(1);
+    ASSERT_TRUE(placeFromPalette(20224, {300, 200})); // something to undo
+    ASSERT_TRUE(view()->mfb_CanEditUndo());
+    const bool modified = fbd()->IsModified();
+    inDisplayManager([&](QDialog* d) {
+        cell(d, 0, 0);
+        QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("IDCANCEL")), Qt::LeftButton);
+    });
+    EXPECT_FALSE(view()->mfb_CanEditUndo());
+    EXPECT_EQ(fbd()->IsModified(), modified) << "nothing changed";
+}
+
+// A display block deleted: in a run that added a screen, the block left
+// selected opens Add DP and, with a block copied, Paste DP; in a run that
+// added none both stay as the click on the cell left them.
+TEST_F(DispManagerCommands, AfterDeletingACellInARunThatAddedAScreenPasteOpens)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    AddScreenText(fbd(), 160, 150, "A");
+    AddScreenText(fbd(), 161, 150, "B");
+    useTable(1);
+    struct Case {
+        bool addScreen;
+        std::vector<bool> afterDelete; // Add, Copy, Paste, Open, Delete, Connect
+    };
+    const Case cases[] = {
+        {true, {true, true, true, true, true, true}},
+        {false, {true, true, false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.addScreen);
+        std::vector<bool> after;
+        inDisplayManager([&](QDialog* d) {
+            if (c.addScreen) {
+                cell(d, 2, 0);
+                press(d, 8455);
+            }
+            cell(d, 0, 2);
+            press(d, 8457); // copy B
+            cell(d, 0, 1);
+            messages.answer(kal::platform::IdYes);
+            press(d, 8462); // A goes, B moves into its cell and is selected
+            after = states(d);
+            d->reject();
+        });
+        EXPECT_EQ(after, c.afterDelete);
+    }
+}
+
 TEST_F(DispManagerCommands, CancelAfterAReadOutKeepsTheScreensOnTheReadOutTable)
 {
     CZNTControlDisplay* five = AddScreen(fbd(), 5, "Никакой", "");

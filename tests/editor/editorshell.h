@@ -106,7 +106,8 @@ protected:
         press(doc, mods);
         release(doc, mods);
     }
-    // A drag in a few steps, as a hand makes it.
+    // A drag in a few steps, as a hand makes it, aiming at points of the
+    // sheet where they are shown at each step.
     void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
     {
         press(from, mods);
@@ -115,6 +116,26 @@ protected:
             moveTo(from + step * i);
         moveTo(to);
         release(to, mods);
+    }
+    // The same with the path laid out on the window as the press finds it:
+    // a view that scrolls on the way does not bend it.
+    void handDrag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
+    {
+        const QPoint step = (to - from) / 4;
+        std::vector<QPoint> path;
+        for (int i = 0; i < 4; ++i)
+            path.push_back(client(from + step * i));
+        path.push_back(client(to));
+        QTest::mousePress(port(), Qt::LeftButton, mods, path.front());
+        for (size_t i = 1; i < path.size(); ++i)
+            moveAt(path[i]);
+        QTest::mouseRelease(port(), Qt::LeftButton, mods, path.back());
+    }
+    // The pointer, with the left button held, at a point of the window.
+    void moveAt(QPoint at)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, port()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port(), &move);
     }
     void key(Qt::Key k) { QTest::keyClick(view(), k); }
     // A double click in the middle of `r` on the sheet.

@@ -195,6 +195,49 @@ TEST_F(FbdPlace, TheLinkDialogPlacesTheChosenNumberOrNothing)
     placeAt(20223, {base.left + 300, base.top + 100});
 }
 
+// A number typed outside its box's range is refused at OK with the range
+// message and nothing is placed; the pin counts of a user function are
+// first checked against 30 a side.
+TEST_F(FbdPlace, ANumberTypedOutsideItsRangeIsRefusedAtOk)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    const struct {
+        const char* what;
+        int palette;
+        const char* box;
+        const char* typed;
+        unsigned message;
+    } cases[] = {
+        {"link number 5", 20223, "IDC_8430", "5", 61713},
+        {"no bit input", cmd::UserFuncPalette, "IDC_8433", "0", 61713},
+        {"31 bit outputs", cmd::UserFuncPalette, "IDC_8436", "31", 61462},
+        {"30 word inputs beside a bit input", cmd::UserFuncPalette, "IDC_8443", "30", 61461},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const int count = blockCount();
+        bool stillOpen = false;
+        QString shown;
+        whenDialog([&](QDialog* d) {
+            auto* box = d->findChild<QSpinBox*>(c.box);
+            ASSERT_TRUE(box);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            QTest::mouseClick(d->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+            stillOpen = d->isVisible();
+            shown = box->text();
+            d->reject();
+        });
+        placeAt(c.palette, {base.left + 200, base.top + 100});
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(shown, QString::fromLatin1(c.typed));
+        EXPECT_EQ(shownIds(), std::vector<unsigned>{c.message});
+        EXPECT_EQ(blockCount(), count);
+    }
+}
+
 TEST_F(FbdPlace, TheSensorErrorBitFollowsTheChosenInput)
 {
     const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();

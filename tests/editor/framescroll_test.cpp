@@ -1,10 +1,15 @@
 // The sheet's frame dragged past the window's side: the view follows the
 // growing edge step by step at every zoom, scrolled or not, and the frame
 // grows with the pointer; beyond the scroll range the width is reported.
+// Over its edges the pointer shows the sizing cursors, whatever is selected.
 #include "editorshell.h"
+#include "hmishell.h"
 
+#include "blocks/logic/gates.h"
 #include "editor/viewgeometry.h"
+#include "model/comment.h"
 #include "model/fbdbaserect.h"
+#include "model/iorect.h"
 
 #include <QScrollBar>
 
@@ -29,26 +34,58 @@ protected:
     }
     // The mouse with its button held, at a point of the window (pixels).
     void pressAt(QPoint client) { QTest::mousePress(port(), Qt::LeftButton, {}, client); }
-    void moveAt(QPoint client)
-    {
-        QMouseEvent move(QEvent::MouseMove, client, port()->mapToGlobal(client), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(port(), &move);
-    }
     void releaseAt(QPoint client) { QTest::mouseRelease(port(), Qt::LeftButton, {}, client); }
     // The width of the view's picture for a frame edge at `right`.
     int neededWidth(int right) const { return kal::editor::mfi_MulDiv(right + 92, view()->mfi_GetZoomPercent(), 100); }
-    int docX(int clientX) const
-    {
-        return kal::editor::mfi_MulDiv(clientX + scroll().x(), 100, view()->mfi_GetZoomPercent());
-    }
 };
 
 } // namespace
 
-// The right edge taken past the window's side in steps: each step puts the
-// edge under the pointer and scrolls so that the edge and the margin beyond
-// it are just in view.
+// With a comment or a block selected, the pointer over the frame's edges and
+// corner shows their sizing cursors, inside the frame the arrow; the press
+// there takes the edge and leaves the selection where it lies.
+TEST_F(FrameScroll, TheFramesSizingCursorsShowWhileSomethingIsSelected)
+{
+    auto* note = new CZNTComment(DocRect(200, 150, 300, 200), fbd());
+    note->mf_SetWndId(0);
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    auto* gate = addBlock<CZNTFuncAnd>({150, 100});
+    const DocRect g = gate->mfC_GetRect();
+    const struct {
+        const char* what;
+        QPoint click;
+        CZNTDrawObj* selected;
+    } selections[] = {{"a comment", {250, 175}, note}, {"a block", {(g.left + g.right) / 2, (g.top + g.bottom) / 2}, gate}};
+    for (const auto& s : selections) {
+        SCOPED_TRACE(s.what);
+        click(s.click);
+        ASSERT_EQ(view()->mfC_Selection(), std::vector<CZNTDrawObj*>{s.selected});
+        const DocRect before = s.selected->mfC_GetRect();
+        const DocRect r = frame()->mfC_GetRect();
+        const struct {
+            QPoint at;
+            Qt::CursorShape shape;
+        } points[] = {
+            {{r.right, r.bottom - 40}, Qt::SizeHorCursor},
+            {{(r.left + r.right) / 2, r.bottom}, Qt::SizeVerCursor},
+            {{r.right, r.bottom}, Qt::SizeFDiagCursor},
+            {{r.right - 60, r.bottom - 40}, Qt::ArrowCursor},
+        };
+        for (const auto& p : points) {
+            moveTo(p.at);
+            EXPECT_EQ(port()->cursor().shape(), p.shape) << p.at.x() << "," << p.at.y();
+        }
+        const int right = frame()->mfC_GetRect().right;
+        moveTo({right, r.bottom - 40});
+        drag({right, r.bottom - 40}, {right + 40, r.bottom - 40});
+        EXPECT_EQ(frame()->mfC_GetRect().right, right + 40);
+        EXPECT_EQ(s.selected->mfC_GetRect(), before);
+    }
+}
+
+// The right edge taken past the window's side in steps: the edge goes as far
+// as the pointer went, and the view scrolls so that the edge and the margin
+// beyond it are just in view; the scrolling itself does not move the edge on.
 TEST_F(FrameScroll, TheViewFollowsTheRightEdgeDraggedPastTheWindow)
 {
     const int width = port()->width();
@@ -74,12 +111,13 @@ TEST_F(FrameScroll, TheViewFollowsTheRightEdgeDraggedPastTheWindow)
         QPoint edge = client({c.startRight, y});
         ASSERT_GE(edge.x(), 0);
         ASSERT_LT(edge.x(), width);
+        const int pressScroll = scroll().x();
         pressAt(edge);
         ASSERT_EQ(frame()->mfi_GetDragHandle(), 4);
         for (int step = 0; step < 5; ++step) {
             SCOPED_TRACE(step);
             const QPoint at(width - 10 + 20 * step, edge.y());
-            const int expectedRight = docX(at.x());
+            const int expectedRight = kal::editor::mfi_MulDiv(at.x() + pressScroll, 100, view()->mfi_GetZoomPercent());
             moveAt(at);
             EXPECT_EQ(frame()->mfC_GetRect().right, expectedRight);
             EXPECT_EQ(scroll().x(), std::max(0, neededWidth(expectedRight) - width));
@@ -100,12 +138,13 @@ TEST_F(FrameScroll, TheViewFollowsTheBottomEdgeDraggedPastTheWindow)
     view()->mf_SetScrollPos({0, neededHeight - 42 / 2 - (height - 100)});
     const QPoint edge = client({300, 3000});
     ASSERT_LT(edge.y(), height);
+    const int pressScroll = scroll().y();
     pressAt(edge);
     ASSERT_EQ(frame()->mfi_GetDragHandle(), 6);
     for (int step = 0; step < 4; ++step) {
         SCOPED_TRACE(step);
         const QPoint at(edge.x(), height - 10 + 20 * step);
-        const int expectedBottom = kal::editor::mfi_MulDiv(at.y() + scroll().y(), 100, 50);
+        const int expectedBottom = kal::editor::mfi_MulDiv(at.y() + pressScroll, 100, 50);
         moveAt(at);
         EXPECT_EQ(frame()->mfC_GetRect().bottom, expectedBottom);
         EXPECT_EQ(scroll().y(), kal::editor::mfi_MulDiv(expectedBottom + 42, 50, 100) - height);
@@ -170,4 +209,98 @@ TEST_F(FrameScroll, AFunctionSheetLengthenedForNewPinsScrollsToItsBottom)
     const int height = port()->height();
     EXPECT_EQ(view()->verticalScrollBar()->maximum(), 2 * (bottom + 42) - height);
     EXPECT_EQ(scroll().y(), 2 * bottom - height);
+}
+
+// A block, and a slot by its handle, dragged down past the window's lower
+// side in a hand's small steps: each goes as far as the pointer went while
+// the view scrolls to keep it in sight.
+TEST_F(FrameScroll, WhatIsDraggedPastTheWindowGoesAsFarAsThePointerWent)
+{
+    const int height = port()->height();
+    frame()->mf_MoveHandleTo(6, {0, 2400}, view());
+    view()->mf_FitScrollToBase();
+    auto* gate = addBlock<CZNTFuncAnd>({200, height - 150});
+    CZNTFbdIoRect* slot = sheet()->mf_GetColumn(false).last();
+    // The last output slot, put just above the window's lower side.
+    const DocRect slotAt = slot->mfC_GetRect();
+    slot->mf_MoveTo(DocRect(slotAt.left, height - 130, slotAt.right, height - 130 + slotAt.Height()), view());
+    const DocRect g = gate->mfC_GetRect();
+    const DocRect sl = slot->mfC_GetRect();
+    const struct {
+        const char* what;
+        CZNTDrawObj* obj;
+        QPoint grip;
+    } cases[] = {
+        {"a block", gate, {(g.left + g.right) / 2, g.top + 20}},
+        {"a slot", slot, {(sl.left + sl.right) / 2, sl.top}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view()->mf_SetScrollPos({0, 0});
+        const int top = c.obj->mfC_GetRect().top;
+        const QPoint from = client(c.grip);
+        pressAt(from);
+        for (int step = 1; step <= 8; ++step)
+            moveAt(from + QPoint(0, 20 * step));
+        releaseAt(from + QPoint(0, 160));
+        EXPECT_EQ(c.obj->mfC_GetRect().top, top + 160);
+        EXPECT_GT(scroll().y(), 0) << "the view followed";
+        EXPECT_LE(client({0, c.obj->mfC_GetRect().bottom}).y(), height) << "in sight";
+    }
+}
+
+namespace {
+
+class SchematicFrameScroll : public HmiShell {};
+
+} // namespace
+
+// The schematic's sheet dragged by its right edge to 72 pixels past the
+// window's side, as a hand moves, twice: each drag widens the sheet by as
+// much as the pointer went, and the view shows the new edge.
+TEST_F(SchematicFrameScroll, TheSheetGrowsAsFarAsThePointerWent)
+{
+    const int width = hport()->width();
+    const int percent = hview()->mfi_GetZoomPercent();
+    for (int drag = 0; drag < 2; ++drag) {
+        SCOPED_TRACE(drag);
+        const DocRect before = base();
+        const QPoint edge = hclient({before.right, before.top + 40});
+        ASSERT_GE(edge.x(), 0);
+        ASSERT_LT(edge.x(), width);
+        QTest::mousePress(hport(), Qt::LeftButton, {}, edge);
+        const int end = width + 72;
+        for (int x : {(edge.x() + width) / 2, width - 50, width - 20, width + 10, width + 40, end}) {
+            QMouseEvent move(QEvent::MouseMove, QPoint(x, edge.y()), hport()->mapToGlobal(QPoint(x, edge.y())), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(hport(), &move);
+        }
+        QTest::mouseRelease(hport(), Qt::LeftButton, {}, QPoint(end, edge.y()));
+        EXPECT_EQ(base().right, before.right + kal::editor::mfi_MulDiv(end - edge.x(), 100, percent));
+        const int shownAt = hclient({base().right, 0}).x();
+        EXPECT_GT(shownAt, 0);
+        EXPECT_LE(shownAt, width) << "the new edge is in view";
+    }
+}
+
+// A rectangle on a long schematic dragged down past the window's lower side
+// in small steps goes as far as the pointer went.
+TEST_F(SchematicFrameScroll, ARectangleDraggedPastTheWindowGoesAsFarAsThePointerWent)
+{
+    const int height = hport()->height();
+    hmi()->mfpC_GetBaseRect()->mf_MoveHandleTo(6, {0, 2400}, hview());
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, QPoint(200, height - 150), QPoint(280, height - 100));
+    ASSERT_TRUE(rect);
+    hview()->mf_SetScrollPos({0, 0});
+    const int top = rect->mfC_GetRect().top;
+    const QPoint from = hclient({240, height - 125});
+    QTest::mousePress(hport(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 8; ++step) {
+        const QPoint at = from + QPoint(0, 20 * step);
+        QMouseEvent move(QEvent::MouseMove, at, hport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(hport(), &move);
+    }
+    QTest::mouseRelease(hport(), Qt::LeftButton, {}, from + QPoint(0, 160));
+    EXPECT_EQ(rect->mfC_GetRect().top, top + 160);
+    EXPECT_GT(hview()->mfC_GetScrollPos().y(), 0) << "the view followed";
 }

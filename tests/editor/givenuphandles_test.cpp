@@ -124,21 +124,20 @@ public:
         const ProgramDump before = DumpProgram(*fbd());
         ASSERT_TRUE(viewOf(c.schematic)->mfb_CanEditUndo());
 
-        const auto press = [&](QPoint doc) {
-            QTest::mousePress(portOf(c.schematic), Qt::LeftButton, {}, clientOf(c.schematic, doc));
-        };
-        const auto move = [&](QPoint doc) {
-            QMouseEvent e(QEvent::MouseMove, clientOf(c.schematic, doc), portOf(c.schematic)->mapToGlobal(clientOf(c.schematic, doc)),
-                          Qt::NoButton, Qt::LeftButton, {});
+        // The hand's path on the window, as the press finds it.
+        const QPoint at = clientOf(c.schematic, grip.at), half = clientOf(c.schematic, grip.at + grip.by / 2),
+                     end = clientOf(c.schematic, grip.at + grip.by);
+        const auto move = [&](QPoint client) {
+            QMouseEvent e(QEvent::MouseMove, client, portOf(c.schematic)->mapToGlobal(client), Qt::NoButton, Qt::LeftButton, {});
             QApplication::sendEvent(portOf(c.schematic), &e);
         };
-        press(grip.at);
-        move(grip.at + grip.by / 2);
-        move(grip.at + grip.by);
+        QTest::mousePress(portOf(c.schematic), Qt::LeftButton, {}, at);
+        move(half);
+        move(end);
         ASSERT_FALSE(DumpProgram(*fbd()) == before) << "the handle follows the pointer";
         kal::testfakes::GiveUpGesture(*shell.mfpC_MainFrame(), *viewOf(c.schematic), frameOf(c.schematic),
                                       frameOf(!c.schematic), way, kal::testfakes::CommandWay::Keys);
-        QTest::mouseRelease(portOf(c.schematic), Qt::LeftButton, {}, clientOf(c.schematic, grip.at + grip.by));
+        QTest::mouseRelease(portOf(c.schematic), Qt::LeftButton, {}, end);
         front(frameOf(c.schematic));
         viewOf(c.schematic)->mfi_SelectObj(nullptr, false);
 
@@ -274,9 +273,9 @@ TEST_F(GivenUpHandles, AFinishedFrameDragEmptiesTheUndoStore)
         ASSERT_TRUE(viewOf(schematic)->mfb_CanEditUndo());
         const QPoint at(r.right, (r.top + r.bottom) / 2);
         if (schematic)
-            hdrag(at, at + QPoint(30, 0));
+            hHandDrag(at, at + QPoint(30, 0));
         else
-            drag(at, at + QPoint(30, 0));
+            handDrag(at, at + QPoint(30, 0));
         EXPECT_GT((schematic ? base() : sheetFrame(*this)).right, r.right);
         EXPECT_FALSE(viewOf(schematic)->mfb_CanEditUndo());
     }

@@ -4,6 +4,7 @@
 #include "editorshell.h"
 #include "model/settingsstore.h"
 
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <array>
@@ -63,6 +64,55 @@ TEST_F(GridCommand, TurningTheGridOnSetsThePasteOffsets)
         EXPECT_EQ(programGrid().mi_VertSpace, c.vert);
         EXPECT_EQ(fbd()->mC_GridPasteOffset, c.fbdAfter);
         EXPECT_EQ(schematic()->mC_GridPasteOffset, c.hmiAfter);
+    }
+}
+
+// A spacing typed into its box is what OK checks: one outside 2..32 keeps
+// the dialog open with the range message and leaves the grid as it was; the
+// arrows bring a number typed outside the range back to its nearer end.
+TEST_F(GridCommand, ATypedSpacingOutsideItsRangeIsRefusedAtOk)
+{
+    struct Case {
+        const char* typed;
+        bool taken;
+    };
+    const Case cases[] = {{"1", false}, {"0", false}, {"33", false}, {"2", true}, {"32", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        useGrid(false);
+        messages.clear();
+        bool openAfterOk = false;
+        QString shownAfterOk;
+        int afterArrowUp = 0;
+        whenDialog([&](QDialog* d) {
+            auto* box = d->findChild<QSpinBox*>(QStringLiteral("IDC_8427"));
+            ASSERT_TRUE(box);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
+            openAfterOk = d->isVisible();
+            shownAfterOk = box->text();
+            if (!openAfterOk)
+                return;
+            QTest::keyClick(box, Qt::Key_Up);
+            afterArrowUp = box->value();
+            d->reject();
+        });
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::OptGrid);
+        if (c.taken) {
+            EXPECT_FALSE(openAfterOk);
+            EXPECT_TRUE(shownIds().empty());
+            EXPECT_EQ(programGrid().mi_HorzSpace, QByteArray(c.typed).toInt());
+            EXPECT_EQ(programGrid().mb_GridChecked, 1);
+        } else {
+            EXPECT_TRUE(openAfterOk);
+            EXPECT_EQ(shownAfterOk, QString::fromLatin1(c.typed)) << "the box shows what was typed";
+            EXPECT_EQ(shownIds(), std::vector<unsigned>{61713});
+            EXPECT_EQ(afterArrowUp, QByteArray(c.typed).toInt() < 2 ? 2 : 32);
+            EXPECT_EQ(programGrid().mi_HorzSpace, 8);
+            EXPECT_EQ(programGrid().mb_GridChecked, 0);
+        }
     }
 }
 

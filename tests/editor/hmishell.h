@@ -64,6 +64,19 @@ protected:
         hmove(to);
         hrelease(to, mods);
     }
+    // The same with the path laid out on the window as the press finds it:
+    // a view that scrolls on the way does not bend it.
+    void hHandDrag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
+    {
+        const QPoint step = (to - from) / 3;
+        const QPoint path[] = {hclient(from), hclient(from + step), hclient(from + step * 2), hclient(to)};
+        QTest::mousePress(hport(), Qt::LeftButton, mods, path[0]);
+        for (int i = 1; i < 4; ++i) {
+            QMouseEvent move(QEvent::MouseMove, path[i], hport()->mapToGlobal(path[i]), Qt::NoButton, Qt::LeftButton, mods);
+            QApplication::sendEvent(hport(), &move);
+        }
+        QTest::mouseRelease(hport(), Qt::LeftButton, mods, path[3]);
+    }
     void hkey(Qt::Key k) { QTest::keyClick(hview(), k); }
     // Keys given to the schematic's view as a person gives them: the Edit
     // menu's keys reach their commands in the active window only.

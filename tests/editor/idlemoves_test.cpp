@@ -94,12 +94,14 @@ TEST_F(IdleMoves, NothingMovedLeavesEveryWireAndTheUndoStoreRight)
         {"press and release in place", [&] { drag(centre(c), centre(c)); }, {}, false},
         {"dragged away and back",
          [&] {
-             const QPoint at = centre(b);
-             press(at);
-             moveTo(at + QPoint(20, 20));
-             moveTo(at + QPoint(40, 40));
-             moveTo(at);
-             release(at);
+             // On the window, as the press finds it: the hand comes back
+             // to where it took the block.
+             const QPoint at = client(centre(b));
+             QTest::mousePress(port(), Qt::LeftButton, {}, at);
+             moveAt(at + QPoint(20, 20));
+             moveAt(at + QPoint(40, 40));
+             moveAt(at);
+             QTest::mouseRelease(port(), Qt::LeftButton, {}, at);
          },
          {}, false},
         {"aligned left, already in line",

@@ -44,9 +44,12 @@ TEST_F(OptionDialogs, GridSpacingsWithinTwoToThirtyTwo)
             ASSERT_EQ(d->objectName(), QStringLiteral("IDD_1382"));
             for (const char* box : {"IDC_8427", "IDC_8080"}) {
                 QLineEdit* edit = d->findChild<QSpinBox*>(box)->findChild<QLineEdit*>();
-                edit->setText(c.text); // as pasted: typing cannot even go past 32
+                edit->setText(c.text); // as pasted
             }
             d->findChild<QPushButton*>("IDOK")->click();
+            // One outside the range keeps the dialog open (with the range message).
+            if (d->isVisible())
+                d->reject();
         });
         EXPECT_EQ(programGrid().mi_HorzSpace, c.spacing) << c.text;
         EXPECT_EQ(programGrid().mi_VertSpace, c.spacing) << c.text;

@@ -5,6 +5,7 @@
 #include "model/doc.h"
 #include "model/helpbutton.h"
 #include "model/messages.h"
+#include "model/spinrange.h"
 #include "platform/strings.h"
 
 #include <QDialogButtonBox>
@@ -15,17 +16,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
 
-QSpinBox* timeBox(QWidget* parent, const char* name, int maximum, int value)
+kal::model::CZNTNumberBox* timeBox(QWidget* parent, const char* name, int maximum, int value)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new kal::model::CZNTNumberBox(0, maximum, parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setRange(0, maximum);
-    box->setValue(value);
+    box->mf_Show(value);
     return box;
 }
 
@@ -106,6 +105,10 @@ void CZNTCurTimeDlg::OnWriteToPlc()
 {
     if (kal::logic::RefusedForWriteProtection(mr_Program))
         return;
+    // A time out of its range keeps the dialog open, nothing written.
+    for (kal::model::CZNTNumberBox* box : {mp_Hour, mp_Minute, mp_Second})
+        if (!kal::model::CheckSpinRange(box))
+            return;
     mi_Hour = mp_Hour->value();
     mi_Minute = mp_Minute->value();
     mi_Second = mp_Second->value();

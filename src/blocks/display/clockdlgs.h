@@ -9,7 +9,9 @@
 class CZNTDoc;
 class QLineEdit;
 class QRadioButton;
-class QSpinBox;
+namespace kal::model {
+class CZNTNumberBox;
+}
 
 class CZNTCurTimeDlg : public QDialog {
     Q_OBJECT
@@ -32,9 +34,9 @@ private:
     const CZNTDoc& mr_Program;
     Writer mfn_Write;
     QLineEdit* mp_Date = nullptr;
-    QSpinBox* mp_Hour = nullptr;
-    QSpinBox* mp_Minute = nullptr;
-    QSpinBox* mp_Second = nullptr;
+    kal::model::CZNTNumberBox* mp_Hour = nullptr;
+    kal::model::CZNTNumberBox* mp_Minute = nullptr;
+    kal::model::CZNTNumberBox* mp_Second = nullptr;
 };
 
 class CZNTDateFormatDlg : public QDialog {

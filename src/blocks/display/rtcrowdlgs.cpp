@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 using kal::platform::LoadString;
@@ -42,9 +41,9 @@ const char* const kWeekNames[5] = {"1- 7 дней (с 1 по 7)", "2- 7 дней
 
 QString name(int id) { return QStringLiteral("IDC_%1").arg(id); }
 
-QSpinBox* rowSpin(QWidget* parent, int id, int low, int high, int value)
+kal::model::CZNTNumberBox* rowSpin(QWidget* parent, int id, int low, int high, int value)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new kal::model::CZNTNumberBox(low, high, parent);
     box->setObjectName(name(id));
     kal::model::ShowInRange(box, low, high, value);
     return box;
@@ -67,7 +66,7 @@ QPushButton* pushButton(QWidget* parent, int id, const QString& text)
 }
 
 // The on/off radios and the time of a row dialog.
-QHBoxLayout* onOffAndTime(QWidget* parent, QRadioButton*& on, QRadioButton*& off, QSpinBox*& hour, QSpinBox*& minute,
+QHBoxLayout* onOffAndTime(QWidget* parent, QRadioButton*& on, QRadioButton*& off, kal::model::CZNTNumberBox*& hour, kal::model::CZNTNumberBox*& minute,
                           const CZNTrtcRowInfo* row)
 {
     on = new QRadioButton(QStringLiteral("Вкл."), parent);

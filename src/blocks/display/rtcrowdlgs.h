@@ -12,7 +12,9 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
+namespace kal::model {
+class CZNTNumberBox;
+}
 
 class CZNTWeekDlg : public QDialog {
     Q_OBJECT
@@ -42,8 +44,8 @@ private:
     void mf_EnableWeekChkBoxes(bool on);
 
     CZNTFuncRTCDlg* mp_Owner;
-    QSpinBox* mp_Hour = nullptr;
-    QSpinBox* mp_Minute = nullptr;
+    kal::model::CZNTNumberBox* mp_Hour = nullptr;
+    kal::model::CZNTNumberBox* mp_Minute = nullptr;
     QRadioButton* mp_On = nullptr;
     QRadioButton* mp_Off = nullptr;
     QCheckBox* mp_Days[7] = {};
@@ -82,14 +84,14 @@ private:
     void mf_ShowDate();
 
     CZNTFuncRTCDlg* mp_Owner;
-    QSpinBox* mp_Hour = nullptr;
-    QSpinBox* mp_Minute = nullptr;
+    kal::model::CZNTNumberBox* mp_Hour = nullptr;
+    kal::model::CZNTNumberBox* mp_Minute = nullptr;
     QRadioButton* mp_On = nullptr;
     QRadioButton* mp_Off = nullptr;
     QLineEdit* mp_Date = nullptr;
     QComboBox* mp_Month = nullptr;
-    QSpinBox* mp_MonthDay = nullptr;
-    QSpinBox* mp_YearDay = nullptr;
+    kal::model::CZNTNumberBox* mp_MonthDay = nullptr;
+    kal::model::CZNTNumberBox* mp_YearDay = nullptr;
     QRadioButton* mp_Modes[3] = {};
     QPushButton* mp_Calendar = nullptr;
 };

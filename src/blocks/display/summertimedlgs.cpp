@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,9 +32,9 @@ int radioOf(int code, bool second)
 
 int daysIn(int month) { return month == 2 ? 28 : month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31; }
 
-QSpinBox* summerSpin(QWidget* parent, int id, int low, int high, int value)
+kal::model::CZNTNumberBox* summerSpin(QWidget* parent, int id, int low, int high, int value)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new kal::model::CZNTNumberBox(low, high, parent);
     box->setObjectName(QStringLiteral("IDC_%1").arg(id));
     kal::model::ShowInRange(box, low, high, value);
     return box;
@@ -225,7 +224,7 @@ void CZNTSummerTimeDlgBase::OnRadio(int index)
     }
 }
 
-void CZNTSummerTimeDlgBase::OnUpdateMonth(QSpinBox* month, QSpinBox* day)
+void CZNTSummerTimeDlgBase::OnUpdateMonth(kal::model::CZNTNumberBox* month, kal::model::CZNTNumberBox* day)
 {
     // The day follows the month's length at once.
     if (month->value() < 1 || month->value() > 12)
@@ -257,7 +256,7 @@ bool CZNTSummerTimeDlgBase::mfb_CheckEntries()
 {
     using kal::model::CheckSpinRange;
     // A day is checked against its month's length when the month is one.
-    const auto dateOk = [](QSpinBox* month, QSpinBox* day) {
+    const auto dateOk = [](kal::model::CZNTNumberBox* month, kal::model::CZNTNumberBox* day) {
         if (!CheckSpinRange(month, 1, 12))
             return false;
         return CheckSpinRange(day, 1, daysIn(month->value()));

@@ -10,7 +10,9 @@
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
-class QSpinBox;
+namespace kal::model {
+class CZNTNumberBox;
+}
 
 class CZNTSummerTimeDlgBase : public QDialog {
     Q_OBJECT
@@ -48,22 +50,22 @@ private:
     bool mfb_CheckEntries();
     void mf_TakeControls();
     void OnRadio(int index);
-    void OnUpdateMonth(QSpinBox* month, QSpinBox* day);
+    void OnUpdateMonth(kal::model::CZNTNumberBox* month, kal::model::CZNTNumberBox* day);
 
     bool mb_Second;
     QCheckBox* mp_Enabled = nullptr;
     QRadioButton* mp_Radios[5] = {};
-    QSpinBox* mp_StartDay = nullptr;
-    QSpinBox* mp_StartMonth = nullptr;
-    QSpinBox* mp_EndDay = nullptr;
-    QSpinBox* mp_EndMonth = nullptr;
-    QSpinBox* mp_Adjust = nullptr;
+    kal::model::CZNTNumberBox* mp_StartDay = nullptr;
+    kal::model::CZNTNumberBox* mp_StartMonth = nullptr;
+    kal::model::CZNTNumberBox* mp_EndDay = nullptr;
+    kal::model::CZNTNumberBox* mp_EndMonth = nullptr;
+    kal::model::CZNTNumberBox* mp_Adjust = nullptr;
     QComboBox* mp_StartSunday = nullptr;
     QComboBox* mp_EndSunday = nullptr;
     QComboBox* mp_Hour = nullptr;
-    QSpinBox* mp_SunStartMonth = nullptr;
-    QSpinBox* mp_SunEndMonth = nullptr;
-    QSpinBox* mp_SunAdjust = nullptr;
+    kal::model::CZNTNumberBox* mp_SunStartMonth = nullptr;
+    kal::model::CZNTNumberBox* mp_SunEndMonth = nullptr;
+    kal::model::CZNTNumberBox* mp_SunAdjust = nullptr;
 };
 
 // First series.

@@ -14,6 +14,7 @@
 #include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
+#include "model/spinrange.h"
 
 #include "platform/codepage.h"
 
@@ -493,11 +494,11 @@ TEST(SummerTimeDialogs, WhatEachSeriesStores)
         EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("IDC_8027"))->isChecked());
         EXPECT_EQ(d.findChild<QSpinBox*>(QStringLiteral("IDC_8166"))->value(), 2);
         auto* month = d.findChild<QSpinBox*>(QStringLiteral("IDC_8096"));
-        auto* day = d.findChild<QSpinBox*>(QStringLiteral("IDC_8166"));
+        auto* day = d.findChild<kal::model::CZNTNumberBox*>(QStringLiteral("IDC_8166"));
         day->setValue(30);
         month->setValue(2);
         EXPECT_EQ(day->value(), 28);
-        EXPECT_EQ(day->maximum(), 28);
+        EXPECT_EQ(day->mfi_High(), 28);
         d.accept();
         CZNTSummerTime out = sundays;
         d.mf_ApplyTo(out);

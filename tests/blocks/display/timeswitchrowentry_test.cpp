@@ -7,6 +7,7 @@
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
+#include "model/spinrange.h"
 #include "common/userinput.h"
 
 #include <QAbstractItemView>
@@ -128,9 +129,9 @@ TEST_F(TimeSwitchRowEntry, NewWeeklyRowIsCheckedAndWrittenToTheNextLine)
             EXPECT_TRUE(RowEntryEnabled(d, id)) << id;
         }
         EXPECT_EQ(ControlOfId<QSpinBox>(d, 8010)->value(), 0);
-        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8010)->maximum(), 23);
+        EXPECT_EQ(ControlOfId<kal::model::CZNTNumberBox>(d, 8010)->mfi_High(), 23);
         EXPECT_EQ(ControlOfId<QSpinBox>(d, 8011)->value(), 0);
-        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8011)->maximum(), 59);
+        EXPECT_EQ(ControlOfId<kal::model::CZNTNumberBox>(d, 8011)->mfi_High(), 59);
         EXPECT_TRUE(RowEntryChecked(d, 8014));
 
         Press(d, "IDOK");
@@ -245,9 +246,9 @@ TEST_F(TimeSwitchRowEntry, DateDialogModesAndEveryYearDayChecks)
         EXPECT_TRUE(RowEntryChecked(d, 8014));
         EXPECT_EQ(ControlOfId<QSpinBox>(d, 8013)->value(), QDate::currentDate().day());
         EXPECT_EQ(ControlOfId<QSpinBox>(d, 8018)->value(), QDate::currentDate().day());
-        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8013)->minimum(), 1);
-        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8013)->maximum(), 31);
-        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8018)->maximum(), 31);
+        EXPECT_EQ(ControlOfId<kal::model::CZNTNumberBox>(d, 8013)->mfi_Low(), 1);
+        EXPECT_EQ(ControlOfId<kal::model::CZNTNumberBox>(d, 8013)->mfi_High(), 31);
+        EXPECT_EQ(ControlOfId<kal::model::CZNTNumberBox>(d, 8018)->mfi_High(), 31);
         auto* month = ControlOfId<QComboBox>(d, 8287);
         ASSERT_EQ(month->count(), 12);
         EXPECT_EQ(month->itemText(0), QStringLiteral("Январь"));
