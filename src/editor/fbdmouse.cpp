@@ -206,6 +206,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     if (begins) {
         mpC_UndoBuffer->mf_NoteWires(wires);
         mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
+        mpC_UndoBuffer->mf_NoteBlocks(CZNTBlockRecords::mfC_Take(mp_Doc));
     }
     if (CZNTFbdHost* host = mfpC_GetFbdHost())
         host->mf_SetAskOnce(true);
