@@ -556,6 +556,14 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
 void CFBDView::mf_ReleaseSelection(unsigned flags, QPoint doc)
 {
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    // Let go where it was pressed, a drag moves nothing: not even by the
+    // step its first move took onto the grid (a block of a new function's
+    // sheet lies off the grid).
+    const bool backOnPress =
+        mfr_Grid().mfb_Snap() ? mfC_SnapPoint(doc) == mfC_SnapPoint(mC_PressPoint) : doc == mC_PressPoint;
+    for (CZNTDrawObj* obj : selection)
+        if (backOnPress && obj->mfb_IsDragging())
+            obj->mf_CancelMove(this);
     for (CZNTDrawObj* obj : selection) {
         if (!IsSelected(obj))
             continue;
