@@ -51,6 +51,8 @@ void CZNTUndoBuffer::mf_BeginAction(int kind)
 
 void CZNTUndoBuffer::mf_SettleBlocks()
 {
+    // A note serves the edit it was taken for, never a later one.
+    mC_NotedBlocks = {};
     if (mb_BlocksSettled || mi_State != 0)
         return;
     mC_BlocksBefore.mf_KeepChanged();

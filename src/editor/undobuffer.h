@@ -63,8 +63,8 @@ public:
     // The blocks the recorded action changed besides its objects, as they
     // were before it: its undo gives them back.
     void mf_KeepBlocksBefore(CZNTBlockRecords blocks) { mC_BlocksBefore = std::move(blocks); }
-    // The edit that recorded the action has ended: of the blocks noted
-    // before it, only those it changed are given back by its undo, so that
+    // An edit has ended. When it recorded the action, of the blocks noted
+    // before it only those it changed are given back by its undo, so that
     // an undo takes back no later edit's change of another block.
     void mf_SettleBlocks();
     void mf_AddMovedObject(CZNTDrawObj* obj);

@@ -191,3 +191,43 @@ TEST_P(UndoFields, UndoGivesEveryFieldBackAndRedoEveryFieldAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(StepsAndSeries, UndoFields, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(2, 8)));
+
+namespace {
+
+class UndoAcrossSheets : public EditorShell {
+protected:
+    void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
+    void workOn(int sheet)
+    {
+        mi_Sheet = sheet;
+        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(sheet));
+    }
+};
+
+} // namespace
+
+// Each sheet's view keeps its own step: Undo on the main sheet takes back
+// its comment and leaves alone a block that a wire drawn since on a
+// function's sheet gave a source.
+TEST_F(UndoAcrossSheets, AnUndoLeavesABlockAnotherSheetsStepChanged)
+{
+    useGrid(false);
+    workOnUserFunctionSheet({300, 250});
+    const int function = mi_Sheet;
+    CZNTBlockItem* source = addBlock<CZNTFuncAddition>({130, 150}, function);
+    CZNTBlockItem* sink = addBlock<CZNTFuncAddition>({270, 150}, function);
+    workOn(0);
+    command(cmd::Comment);
+    click({120, 230});
+    ASSERT_TRUE(view()->mfb_CanEditUndo());
+    workOn(function);
+    dragWire(source, PinOfType(source, PIN_WORD_OUT), sink, PinOfType(sink, PIN_WORD_IN));
+    const ProgramDump wired = DumpProgram(*fbd());
+    workOn(0);
+    ASSERT_TRUE(view()->mfb_CanEditUndo());
+    command(cmd::EditUndo);
+    const ProgramDump undone = DumpProgram(*fbd());
+    const auto differences = kal::testfakes::RecordDifferences(wired, undone);
+    ASSERT_EQ(differences.size(), 1u) << DumpDifference(wired, undone);
+    EXPECT_EQ(differences.front().rfind("gone sheet 0 comment", 0), 0u) << differences.front();
+}
