@@ -116,12 +116,13 @@ private:
     void mf_FinishPlayback();
     void mf_PutBackWires(const CZNTWireCourses& courses);
     void mf_PutBackFrames(const CZNTSheetFrames& frames);
-    // Plays an addition or a deletion back without working anything out
-    // anew: every block keeps what it held before the playback, except
-    // those the action changed, which take their records from `changed`.
-    // Returns the blocks as they were before (none for a move, which only
-    // moves).
-    CZNTBlockRecords mfC_PlayBlocks(const std::function<void()>& playback, const CZNTBlockRecords& changed);
+    // Plays the action back (`undo`) or forth.
+    void mf_PlayAction(bool undo, int sheet);
+    // Plays the action back or forth without working anything out anew:
+    // every block keeps what it held before the playback, except those the
+    // action changed, which take their records from `changed`. Returns the
+    // blocks as they were before (none for a move, which only moves).
+    CZNTBlockRecords mfC_PlayBlocks(bool undo, int sheet, const CZNTBlockRecords& changed);
     CZNTDrawObj* mfpC_FindRecorded(const CZNTUndoRecord& record, int sheet) const;
 
     CZNTDoc* mp_Doc = nullptr;

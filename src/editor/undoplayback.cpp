@@ -79,16 +79,7 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
     mf_SettleBlocks();
     CZNTWireCourses after = CZNTWireCourses::mfC_Take(mp_Doc);
     CZNTSheetFrames framesAfter = CZNTSheetFrames::mfC_Take(mp_Doc);
-    CZNTBlockRecords blocksAfter = mfC_PlayBlocks(
-        [this, sheet] {
-            switch (mi_Action) {
-            case Move: mf_SwapMoved(sheet); break;
-            case Add: mf_RemoveRecorded(sheet); break;
-            case Delete: mf_RestoreKept(sheet); break;
-            default: break;
-            }
-        },
-        mC_BlocksBefore);
+    CZNTBlockRecords blocksAfter = mfC_PlayBlocks(true, sheet, mC_BlocksBefore);
     // A restore refused on the way clears the store.
     if (mi_Action != None) {
         mi_State = 1;
@@ -111,16 +102,7 @@ int CZNTUndoBuffer::mf_Redo(int sheet)
         return mi_State;
     ++mu_Revision;
     ++mu_Steps;
-    mfC_PlayBlocks(
-        [this, sheet] {
-            switch (mi_Action) {
-            case Move: mf_SwapMoved(sheet); break;
-            case Add: mf_RestoreKept(sheet); break;
-            case Delete: mf_RemoveRecorded(sheet); break;
-            default: break;
-            }
-        },
-        mC_BlocksAfter);
+    mfC_PlayBlocks(false, sheet, mC_BlocksAfter);
     if (mi_Action != None) {
         mi_State = 0;
         mf_PutBackFrames(mC_FramesAfter);
@@ -443,15 +425,27 @@ bool CZNTUndoBuffer::mfb_RestoreWire(CZNTConnect* wire)
     return true;
 }
 
-CZNTBlockRecords CZNTUndoBuffer::mfC_PlayBlocks(const std::function<void()>& playback, const CZNTBlockRecords& changed)
+// A move swaps its objects' places either way; an addition's undo and a
+// deletion's redo take objects out, the other two bring them back.
+void CZNTUndoBuffer::mf_PlayAction(bool undo, int sheet)
+{
+    if (mi_Action == Move)
+        mf_SwapMoved(sheet);
+    else if ((mi_Action == Add) == undo)
+        mf_RemoveRecorded(sheet);
+    else
+        mf_RestoreKept(sheet);
+}
+
+CZNTBlockRecords CZNTUndoBuffer::mfC_PlayBlocks(bool undo, int sheet, const CZNTBlockRecords& changed)
 {
     // A move only moves: what it plays back is where the objects lie.
     if (mi_Action == Move) {
-        playback();
+        mf_PlayAction(undo, sheet);
         return {};
     }
     CZNTBlockRecords held = CZNTBlockRecords::mfC_Take(mp_Doc);
-    playback();
+    mf_PlayAction(undo, sheet);
     held.mf_PutBack();
     changed.mf_PutBack();
     return held;

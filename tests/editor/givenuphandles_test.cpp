@@ -182,6 +182,19 @@ DocRect shapeBefore(GivenUpHandles& t, int tool = cmd::DrawRect)
     return shape ? shape->mfC_GetRect() : DocRect();
 }
 
+// The frame of the schematic or of the main sheet, in the active window,
+// after an edit there that Undo holds.
+DocRect frameAfterAnEdit(GivenUpHandles& t, bool schematic)
+{
+    t.activateMain();
+    t.front(t.frameOf(schematic));
+    if (schematic)
+        shapeBefore(t);
+    else
+        commentBefore(t);
+    return schematic ? t.base() : sheetFrame(t);
+}
+
 const GivenUpHandles::Case kCases[] = {
     {"sheet frame, right edge", false, false,
      [](GivenUpHandles& t) {
@@ -265,13 +278,7 @@ TEST_F(GivenUpHandles, AFinishedFrameDragEmptiesTheUndoStore)
 {
     for (const bool schematic : {false, true}) {
         SCOPED_TRACE(schematic ? "schematic" : "sheet");
-        activateMain();
-        front(frameOf(schematic));
-        if (schematic)
-            shapeBefore(*this);
-        else
-            commentBefore(*this);
-        const DocRect r = schematic ? base() : sheetFrame(*this);
+        const DocRect r = frameAfterAnEdit(*this, schematic);
         ASSERT_TRUE(viewOf(schematic)->mfb_CanEditUndo());
         const QPoint at(r.right, (r.top + r.bottom) / 2);
         if (schematic)
@@ -334,13 +341,7 @@ TEST_F(GivenUpHandles, AFrameDragThatLeavesTheFrameAsItWasKeepsTheUndoStore)
             if (schematic && way.sheetOnly)
                 continue;
             SCOPED_TRACE(std::string(schematic ? "schematic, " : "sheet, ") + way.name);
-            activateMain();
-            front(frameOf(schematic));
-            if (schematic)
-                shapeBefore(*this);
-            else
-                commentBefore(*this);
-            const DocRect r = schematic ? base() : sheetFrame(*this);
+            const DocRect r = frameAfterAnEdit(*this, schematic);
             ASSERT_TRUE(viewOf(schematic)->mfb_CanEditUndo());
             const QPoint at(r.right, (r.top + r.bottom) / 2);
             QWidget* port = portOf(schematic);
