@@ -43,6 +43,7 @@ bool CFBDView::mfb_RunCommand(int id)
 {
     mpC_UndoBuffer->mf_NoteWires(CZNTWireCourses::mfC_Take(mp_Doc));
     mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
+    mpC_UndoBuffer->mf_NoteBlocks(CZNTBlockRecords::mfC_Take(mp_Doc));
     if (mfb_UserFuncCommand(id))
         return true;
     switch (id) {

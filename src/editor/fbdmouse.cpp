@@ -206,6 +206,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     if (begins) {
         mpC_UndoBuffer->mf_NoteWires(wires);
         mpC_UndoBuffer->mf_NoteFrames(CZNTSheetFrames::mfC_Take(mp_Doc));
+        mpC_UndoBuffer->mf_NoteBlocks(CZNTBlockRecords::mfC_Take(mp_Doc));
     }
     if (CZNTFbdHost* host = mfpC_GetFbdHost())
         host->mf_SetAskOnce(true);
@@ -557,6 +558,14 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
 void CFBDView::mf_ReleaseSelection(unsigned flags, QPoint doc)
 {
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    // Let go where it was pressed, a drag moves nothing: not even by the
+    // step its first move took onto the grid (a block of a new function's
+    // sheet lies off the grid).
+    const bool backOnPress =
+        mfr_Grid().mfb_Snap() ? mfC_SnapPoint(doc) == mfC_SnapPoint(mC_PressPoint) : doc == mC_PressPoint;
+    for (CZNTDrawObj* obj : selection)
+        if (backOnPress && obj->mfb_IsDragging())
+            obj->mf_CancelMove(this);
     for (CZNTDrawObj* obj : selection) {
         if (!IsSelected(obj))
             continue;

@@ -34,7 +34,7 @@ bool CZNTBlockRecords::mfb_StillThere(const Key& key, const Noted& noted)
 void CZNTBlockRecords::mf_KeepChanged()
 {
     for (auto it = mC_Blocks.begin(); it != mC_Blocks.end();)
-        if (!mfb_StillThere(it->first, it->second) || it->second.block->mfC_TakeRecord() == it->second.record)
+        if (mfb_StillThere(it->first, it->second) && it->second.block->mfC_TakeRecord() == it->second.record)
             it = mC_Blocks.erase(it);
         else
             ++it;

@@ -1,9 +1,10 @@
 #pragma once
-// The stored records of the blocks a new wire changed as they lay before
-// it: a wire drawn into a word input hands the blocks it feeds its
-// source's value and name and what they work out from them. Taking the
-// wire away as the user deletes one leaves those; the undo of its drawing
-// puts the records back, so that the blocks are as they were.
+// The stored records of the blocks that take word inputs, as they lay at
+// one moment: before an edit, so that its undo gives back every block the
+// edit changed as it was (a wire drawn into a word input hands the blocks
+// it feeds its source's value and name and what they work out from them;
+// a deletion tells them their sources went); and before a playback, so
+// that restoring wires works nothing out anew.
 #include <QByteArray>
 
 #include <map>
@@ -17,8 +18,9 @@ public:
     // Every block of `doc` that takes word inputs, and its picture in the
     // other document of the program, as they are now.
     static CZNTBlockRecords mfC_Take(CZNTDoc* doc);
-    // Forgets the blocks that left their document and those whose record
-    // is the same now: what is left is what the edit since changed.
+    // Forgets the blocks whose record is the same now: what is left is what
+    // the edit since changed, a block it took out of its document included
+    // (its record serves when it comes back).
     void mf_KeepChanged();
     // Each block noted that is still in its document takes its record
     // back.

@@ -44,6 +44,19 @@ void CZNTUndoBuffer::mf_BeginAction(int kind)
     mC_NotedWires = {};
     mC_FramesBefore = std::move(mC_NotedFrames);
     mC_NotedFrames = {};
+    mC_BlocksBefore = std::move(mC_NotedBlocks);
+    mC_NotedBlocks = {};
+    mb_BlocksSettled = false;
+}
+
+void CZNTUndoBuffer::mf_SettleBlocks()
+{
+    // A note serves the edit it was taken for, never a later one.
+    mC_NotedBlocks = {};
+    if (mb_BlocksSettled || mi_State != 0)
+        return;
+    mC_BlocksBefore.mf_KeepChanged();
+    mb_BlocksSettled = true;
 }
 
 void CZNTUndoBuffer::mf_AddMovedObject(CZNTDrawObj* obj)
@@ -93,6 +106,8 @@ int CZNTUndoBuffer::mf_Clear(CZNTDoc* doc)
     mC_FramesBefore = {};
     mC_FramesAfter = {};
     mC_BlocksBefore = {};
+    mC_BlocksAfter = {};
+    mb_BlocksSettled = false;
     return -1;
 }
 
@@ -102,6 +117,7 @@ void CZNTUndoBuffer::mf_RecordStillPresent(CZNTDoc* doc, const std::vector<CZNTU
     CZNTWireCourses before = std::move(mC_WiresBefore);
     CZNTSheetFrames frames = std::move(mC_FramesBefore);
     CZNTBlockRecords blocks = std::move(mC_BlocksBefore);
+    const bool settled = mb_BlocksSettled;
     mf_Clear(doc);
     for (const CZNTUndoRecord& record : records)
         if (mfpC_FindRecorded(record, sheet)) {
@@ -112,6 +128,7 @@ void CZNTUndoBuffer::mf_RecordStillPresent(CZNTDoc* doc, const std::vector<CZNTU
         mC_WiresBefore = std::move(before);
         mC_FramesBefore = std::move(frames);
         mC_BlocksBefore = std::move(blocks);
+        mb_BlocksSettled = settled;
     }
 }
 

@@ -28,6 +28,9 @@ struct CZNTUndoRecord {
     // moves nothing must not change what Undo plays back.
     QPoint mC_Down, mC_Last;
     bool mb_Resized = false;
+    // The number a slot's signal had off its slot: played forth again, the
+    // move takes it out under that number.
+    int mi_FreeId = 0;
     // A resized object's rectangle before and after the resize; undo and
     // redo swap them.
     DocRect mC_RectBefore, mC_RectAfter;
@@ -54,9 +57,16 @@ public:
     // The same for the frames: an action that grew one gives the room back
     // on its undo.
     void mf_NoteFrames(CZNTSheetFrames frames) { mC_NotedFrames = std::move(frames); }
+    // The same for the blocks: an action is undone to every block it
+    // changed as it was before.
+    void mf_NoteBlocks(CZNTBlockRecords blocks) { mC_NotedBlocks = std::move(blocks); }
     // The blocks the recorded action changed besides its objects, as they
     // were before it: its undo gives them back.
     void mf_KeepBlocksBefore(CZNTBlockRecords blocks) { mC_BlocksBefore = std::move(blocks); }
+    // An edit has ended. When it recorded the action, of the blocks noted
+    // before it only those it changed are given back by its undo, so that
+    // an undo takes back no later edit's change of another block.
+    void mf_SettleBlocks();
     void mf_AddMovedObject(CZNTDrawObj* obj);
     void mf_AddNewObject(CZNTDrawObj* obj);
     // The store owns `obj` from now on.
@@ -106,6 +116,13 @@ private:
     void mf_FinishPlayback();
     void mf_PutBackWires(const CZNTWireCourses& courses);
     void mf_PutBackFrames(const CZNTSheetFrames& frames);
+    // Plays the action back (`undo`) or forth.
+    void mf_PlayAction(bool undo, int sheet);
+    // Plays the action back or forth without working anything out anew:
+    // every block keeps what it held before the playback, except those the
+    // action changed, which take their records from `changed`. Returns the
+    // blocks as they were before (none for a move, which only moves).
+    CZNTBlockRecords mfC_PlayBlocks(bool undo, int sheet, const CZNTBlockRecords& changed);
     CZNTDrawObj* mfpC_FindRecorded(const CZNTUndoRecord& record, int sheet) const;
 
     CZNTDoc* mp_Doc = nullptr;
@@ -123,5 +140,8 @@ private:
     CZNTWireCourses mC_WiresBefore, mC_WiresAfter, mC_NotedWires;
     // The frames likewise.
     CZNTSheetFrames mC_FramesBefore, mC_FramesAfter, mC_NotedFrames;
-    CZNTBlockRecords mC_BlocksBefore;
+    // The blocks likewise: those the action changed, before and after it,
+    // and as last noted.
+    CZNTBlockRecords mC_BlocksBefore, mC_BlocksAfter, mC_NotedBlocks;
+    bool mb_BlocksSettled = false;
 };

@@ -72,24 +72,22 @@ int userFuncSheet(const CZNTBlockItem* block)
 
 int CZNTUndoBuffer::mf_Undo(int sheet)
 {
-    if (mi_State != 0)
+    if (mi_State != 0 || mi_Action == None)
         return mi_State;
     ++mu_Revision;
     ++mu_Steps;
+    mf_SettleBlocks();
     CZNTWireCourses after = CZNTWireCourses::mfC_Take(mp_Doc);
     CZNTSheetFrames framesAfter = CZNTSheetFrames::mfC_Take(mp_Doc);
-    switch (mi_Action) {
-    case Move: mf_SwapMoved(sheet); break;
-    case Add: mf_RemoveRecorded(sheet); break;
-    case Delete: mf_RestoreKept(sheet); break;
-    default: return mi_State;
-    }
+    CZNTBlockRecords blocksAfter = mfC_PlayBlocks(true, sheet, mC_BlocksBefore);
     // A restore refused on the way clears the store.
     if (mi_Action != None) {
         mi_State = 1;
         mf_PutBackFrames(mC_FramesBefore);
         mf_PutBackWires(mC_WiresBefore);
-        mC_BlocksBefore.mf_PutBack();
+        // What the undo changed or took out is what Redo gives back.
+        blocksAfter.mf_KeepChanged();
+        mC_BlocksAfter = std::move(blocksAfter);
         mC_WiresAfter = std::move(after);
         mC_FramesAfter = std::move(framesAfter);
     }
@@ -100,16 +98,11 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
 
 int CZNTUndoBuffer::mf_Redo(int sheet)
 {
-    if (mi_State != 1)
+    if (mi_State != 1 || mi_Action == None)
         return mi_State;
     ++mu_Revision;
     ++mu_Steps;
-    switch (mi_Action) {
-    case Move: mf_SwapMoved(sheet); break;
-    case Add: mf_RestoreKept(sheet); break;
-    case Delete: mf_RemoveRecorded(sheet); break;
-    default: return mi_State;
-    }
+    mfC_PlayBlocks(false, sheet, mC_BlocksAfter);
     if (mi_Action != None) {
         mi_State = 0;
         mf_PutBackFrames(mC_FramesAfter);
@@ -171,12 +164,15 @@ void CZNTUndoBuffer::mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj
     auto* block = dynamic_cast<CZNTBlockItem*>(obj);
     if (fbd && block && isSlotLetter(block->mfui_GetDeviceLetter()))
         if (auto* sig = dynamic_cast<CZNTSig*>(block))
-            sig->mfb_DetachFromIoRect();
+            sig->mfb_DetachFromIoRect(record.mi_FreeId);
     DocRect target = obj->mfC_GetRect();
     target.OffsetRect(obj->mfC_GetDownPoint() - obj->mfC_GetLastPoint());
     int placed = PLACE_NO_SLOT;
     if (fbd && block) {
+        const int freeId = block->mfi_GetId();
         placed = placementAt(block, target);
+        if (placed == PLACE_DONE && block->mfi_GetId() != freeId)
+            record.mi_FreeId = freeId;
         record.mi_Id = block->mfi_GetId();
         if (placementRefused(placed))
             return;
@@ -427,6 +423,32 @@ bool CZNTUndoBuffer::mfb_RestoreWire(CZNTConnect* wire)
     fbd->mf_CopyCommentToUserFunc(wire, true);
     kal::editor::TellWordInputs(fbd, wire, true);
     return true;
+}
+
+// A move swaps its objects' places either way; an addition's undo and a
+// deletion's redo take objects out, the other two bring them back.
+void CZNTUndoBuffer::mf_PlayAction(bool undo, int sheet)
+{
+    if (mi_Action == Move)
+        mf_SwapMoved(sheet);
+    else if ((mi_Action == Add) == undo)
+        mf_RemoveRecorded(sheet);
+    else
+        mf_RestoreKept(sheet);
+}
+
+CZNTBlockRecords CZNTUndoBuffer::mfC_PlayBlocks(bool undo, int sheet, const CZNTBlockRecords& changed)
+{
+    // A move only moves: what it plays back is where the objects lie.
+    if (mi_Action == Move) {
+        mf_PlayAction(undo, sheet);
+        return {};
+    }
+    CZNTBlockRecords held = CZNTBlockRecords::mfC_Take(mp_Doc);
+    mf_PlayAction(undo, sheet);
+    held.mf_PutBack();
+    changed.mf_PutBack();
+    return held;
 }
 
 // Laying the wires again found ways of its own: where the blocks stand as

@@ -132,8 +132,10 @@ void CZNTView::mf_RunGuarded(const std::function<void()>& edit)
     const ZNTEditGuard guard(mp_Doc);
     const QPointer<CZNTView> self(this);
     edit();
-    if (self)
-        guard.mf_Finish(mp_Doc);
+    if (!self)
+        return;
+    mpC_UndoBuffer->mf_SettleBlocks();
+    guard.mf_Finish(mp_Doc);
 }
 
 unsigned CZNTView::mfu_StandingUndoStep() const
@@ -464,6 +466,7 @@ void CZNTView::mf_GestureMayEnd()
         return;
     const ZNTEditGuard gesture = *mo_Gesture;
     mo_Gesture.reset();
+    mpC_UndoBuffer->mf_SettleBlocks();
     gesture.mf_Finish(mp_Doc);
 }
 

@@ -550,7 +550,7 @@ void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends)
     }
 }
 
-int CZNTSig::mfb_DetachFromIoRect()
+int CZNTSig::mfb_DetachFromIoRect(int freeId)
 {
     CZNTDoc* doc = mp_Doc;
     if (!doc || mfb_IsAnalog())
@@ -560,7 +560,7 @@ int CZNTSig::mfb_DetachFromIoRect()
         return 0;
     if (mfb_IsVacantSig() || mfb_IsSubFbdIoPin())
         return 1;
-    const int newId = doc->mfi_CreateBlockItemsId('B', 0);
+    const int newId = freeId > 0 && !doc->mfpC_GetBlockItem(freeId) ? freeId : doc->mfi_CreateBlockItemsId('B', 0);
     if (newId < 0)
         return 1;
     const int oldId = mi_ObjectId;

@@ -42,7 +42,10 @@ public:
     int mfi_GetKind() const { return mi_Kind; }
     bool mfb_IsAnalog() const { return mi_DeviceType == 1; }
     bool mfb_HasConnectedPin();
-    int mfb_DetachFromIoRect();
+    // Takes the signal out of its slot under a free number of its own:
+    // `freeId` when no block holds it (the number a move out of the slot
+    // gave it before, played again), else the next free one.
+    int mfb_DetachFromIoRect(int freeId = 0);
     void mf_TakeOverWires(CZNTSig* other);
     void mf_ChangePinLayout();
     void mf_ChangePinLayoutForPaste();

@@ -222,8 +222,8 @@ protected:
 
 // Every kind of object a drag takes on a sheet, dragged away and back onto
 // its press point, lies where it lay, its wires run as they ran, and the
-// program is not modified. On the grid an object off the grid first snaps
-// onto it, and only that.
+// program is not modified, on the grid too: the step a first move took
+// onto the grid goes back with the rest.
 TEST_F(SheetDragBackOnBothGrids, WhatADragBringsBackIsLeftAsItWas)
 {
     auto* gate = addBlock<CZNTFuncAnd>({150, 146});
@@ -252,7 +252,8 @@ TEST_F(SheetDragBackOnBothGrids, WhatADragBringsBackIsLeftAsItWas)
         std::optional<DocRect> onGrid; // the first object's rectangle where the grid puts it
     };
     const Case cases[] = {
-        {"comment", {note}, middle(note->mfC_GetRect()), {100, 60}, DocRect(302, 386, 402, 436)},
+        // Off the grid, it stays off it: a drag let go on its press is no move.
+        {"comment", {note}, middle(note->mfC_GetRect()), {100, 60}, {}},
         {"delay fed by the gate", {delay}, middle(delay->mfC_GetIconRect()), {70, 0}, {}},
         {"delay taken up and left", {delay}, middle(delay->mfC_GetIconRect()), {-40, -70}, {}},
         {"gate between its wires", {gate}, middle(gate->mfC_GetIconRect()), {60, 70}, {}},

@@ -50,30 +50,31 @@ using kal::testfakes::PinOfType;
 
 enum class Step {
     Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture,
-    Undo, Redo, Segment, SegmentGivenUp, Handle, Refused, Menu, MidGestureByHand, HandleGivenUp
+    Undo, Redo, Segment, SegmentGivenUp, Handle, Refused, Menu, MidGestureByHand, HandleGivenUp, Cut
 };
 constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",    "move many", "drag back",   "delete", "paste",
                                       "paste again", "align", "comment", "value", "select", "mid-gesture", "undo",   "redo",
                                       "segment", "segment given up", "handle", "refused dialog", "context menu",
-                                      "mid-gesture by hand", "handle given up"};
+                                      "mid-gesture by hand", "handle given up", "cut"};
 // What each step is to the undo store.
 using Role = kal::testfakes::StepRole;
 constexpr Role kStepRoles[] = {Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit,
                                Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit,
                                Role::Edit, Role::MidGesture, Role::Undo, Role::Redo, Role::Edit,
                                Role::MidGesture, Role::Edit, Role::Edit, Role::Edit, Role::MidGesture,
-                               Role::HandleGivenUp};
+                               Role::HandleGivenUp, Role::Edit};
 static_assert(std::size(kStepRoles) == std::size(kStepNames));
 // How often each step is drawn; the steps after Redo are drawn only in the
 // sequences that ask for them, so that the seeds of the others keep their
 // steps.
-constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0, 0, 0, 0, 0, 0, 0};
-constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4, 0, 0, 0, 0, 0, 0};
+constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4, 0, 0, 0, 0, 0, 0, 0};
 // Every step a user may take: segment drags given up by a command or
 // Escape, the frame's and comments' handles dragged or given up each way,
 // dialogs refused or cancelled, every item of the context menu, commands
-// mid-gesture by their keys, menu items and buttons.
-constexpr int kEveryStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 3, 2, 2, 2, 4, 3, 3};
+// mid-gesture by their keys, menu items and buttons, cuts plainly and in
+// the middle of a move.
+constexpr int kEveryStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 3, 2, 2, 2, 4, 3, 3, 3};
 // The give-ups a sequence that draws them checks at least.
 constexpr int kLeastGiveUps = 3;
 
@@ -366,7 +367,30 @@ private:
         }
         case Step::Undo: command(cmd::EditUndo); break;
         case Step::Redo: command(cmd::EditRedo); break;
+        case Step::Cut: cut(); break;
         }
+    }
+
+    // Some blocks cut by the keys, the menu or the button: plainly, or
+    // with the button held in the middle of a move of them, which the cut
+    // gives up before it acts. Its Undo gives the program the press found.
+    void cut()
+    {
+        if (!selectSome(3))
+            return;
+        const auto way = kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays));
+        const auto& selection = view()->mfC_Selection();
+        auto* b = selection.empty() ? nullptr : dynamic_cast<CZNTBlockItem*>(selection.back());
+        if (pick(2) == 0 || !b) {
+            kal::testfakes::GiveCommand(*shell.mfpC_MainFrame(), view(), cmd::EditCut, way);
+            return;
+        }
+        const QPoint at = centre(b);
+        press(at);
+        const QPoint by{pick(60) - 30, pick(60) - 30};
+        moveTo(at + by);
+        kal::testfakes::GiveCommandMidGesture(*shell.mfpC_MainFrame(), *view(), cmd::EditCut, way);
+        release(at + by);
     }
 
     // The middle of a segment of a wire of the sheet, and a way across it.

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -180,6 +181,19 @@ DocRect shapeBefore(GivenUpHandles& t, int tool = cmd::DrawRect)
     return shape ? shape->mfC_GetRect() : DocRect();
 }
 
+// The frame of the schematic or of the main sheet, in the active window,
+// after an edit there that Undo holds.
+DocRect frameAfterAnEdit(GivenUpHandles& t, bool schematic)
+{
+    t.activateMain();
+    t.front(t.frameOf(schematic));
+    if (schematic)
+        shapeBefore(t);
+    else
+        commentBefore(t);
+    return schematic ? t.base() : sheetFrame(t);
+}
+
 const GivenUpHandles::Case kCases[] = {
     {"sheet frame, right edge", false, false,
      [](GivenUpHandles& t) {
@@ -263,13 +277,7 @@ TEST_F(GivenUpHandles, AFinishedFrameDragEmptiesTheUndoStore)
 {
     for (const bool schematic : {false, true}) {
         SCOPED_TRACE(schematic ? "schematic" : "sheet");
-        activateMain();
-        front(frameOf(schematic));
-        if (schematic)
-            shapeBefore(*this);
-        else
-            commentBefore(*this);
-        const DocRect r = schematic ? base() : sheetFrame(*this);
+        const DocRect r = frameAfterAnEdit(*this, schematic);
         ASSERT_TRUE(viewOf(schematic)->mfb_CanEditUndo());
         const QPoint at(r.right, (r.top + r.bottom) / 2);
         if (schematic)
@@ -307,4 +315,44 @@ TEST_F(GivenUpHandles, AClickAfterACommentDragGivenUpRefusesNothing)
     EXPECT_TRUE(messages.ids().empty()) << messages.ids().front();
     EXPECT_EQ(comment->mfC_GetRect(), placed);
     EXPECT_TRUE(view()->mfb_CanEditUndo());
+}
+
+// A frame's drag that leaves the frame as it took it changes nothing the
+// store would have to undo: the edit before stays for Undo, on the sheet
+// and on the schematic. Let go out of place, it empties the store (above).
+TEST_F(GivenUpHandles, AFrameDragThatLeavesTheFrameAsItWasKeepsTheUndoStore)
+{
+    // The pointer's way from the press on the frame's right edge, the last
+    // point the release.
+    struct Way {
+        const char* name;
+        std::function<std::vector<QPoint>(const DocRect&)> steps;
+        bool sheetOnly = false; // the schematic's frame shrinks to what it holds
+    };
+    const Way ways[] = {
+        {"pressed and let go", [](const DocRect&) { return std::vector<QPoint>{{0, 0}}; }},
+        {"dragged out and back", [](const DocRect&) { return std::vector<QPoint>{{15, 0}, {30, 0}, {15, 0}, {0, 0}}; }},
+        {"pushed in below its least width",
+         [](const DocRect& r) { return std::vector<QPoint>{{r.left + 20 - r.right, 0}}; }, true},
+    };
+    for (const bool schematic : {false, true})
+        for (const Way& way : ways) {
+            if (schematic && way.sheetOnly)
+                continue;
+            SCOPED_TRACE(std::string(schematic ? "schematic, " : "sheet, ") + way.name);
+            const DocRect r = frameAfterAnEdit(*this, schematic);
+            ASSERT_TRUE(viewOf(schematic)->mfb_CanEditUndo());
+            const QPoint at(r.right, (r.top + r.bottom) / 2);
+            QWidget* port = portOf(schematic);
+            const std::vector<QPoint> steps = way.steps(r);
+            QTest::mousePress(port, Qt::LeftButton, {}, clientOf(schematic, at));
+            for (const QPoint by : steps) {
+                QMouseEvent e(QEvent::MouseMove, clientOf(schematic, at + by), port->mapToGlobal(clientOf(schematic, at + by)),
+                              Qt::NoButton, Qt::LeftButton, {});
+                QApplication::sendEvent(port, &e);
+            }
+            QTest::mouseRelease(port, Qt::LeftButton, {}, clientOf(schematic, at + steps.back()));
+            EXPECT_EQ((schematic ? base() : sheetFrame(*this)).right, r.right);
+            EXPECT_TRUE(viewOf(schematic)->mfb_CanEditUndo());
+        }
 }

@@ -581,3 +581,36 @@ TEST_F(MakeUserFunc, TheSheetIsNeverDrawnFromTheDiagramTakenApartForCode)
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000)) << "painted again by itself";
     EXPECT_EQ(view()->viewport()->grab().toImage(), whole);
 }
+
+// On the new function's sheet, a block dragged away and back onto the
+// press point lies where it lay and leaves no step to undo, with the grid
+// and without.
+TEST_F(MakeUserFunc, ABlockDraggedBackOnTheNewSheetStaysPut)
+{
+    CZNTBlockItem* g1 = gate({600, 300});
+    CZNTBlockItem* g2 = gate({720, 300});
+    wire(gate({300, 300}), 4, g1, 0);
+    wire(g1, 4, g2, 0);
+    wire(g2, 4, gate({1000, 300}), 0);
+    foldFramed(DocRect(570, 270, 800, 380));
+    ASSERT_TRUE(made());
+    mi_Sheet = int(made()->mfui_GetDeviceNo());
+    ASSERT_TRUE(shell.mfpC_FbdFrame(mi_Sheet));
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(mi_Sheet));
+    key(Qt::Key_Escape);
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        programGrid().mb_GridChecked = grid ? 1 : 0;
+        for (CZNTBlockItem* block : {g1, g2}) {
+            const DocRect was = block->mfC_GetRect();
+            const unsigned step = view()->mfu_StandingUndoStep();
+            const QPoint at = block->mfC_GetIconRect().TopLeft() + QPoint(9, 11);
+            press(at);
+            for (const QPoint by : {QPoint(20, 14), QPoint(47, 33), QPoint(20, 14), QPoint(0, 0)})
+                moveTo(at + by);
+            release(at);
+            EXPECT_EQ(block->mfC_GetRect(), was);
+            EXPECT_EQ(view()->mfu_StandingUndoStep(), step);
+        }
+    }
+}

@@ -31,25 +31,26 @@ namespace cmd = kal::app::cmd;
 
 enum class Step {
     Shape, Comment, Place, Move, Resize, Delete, Paste, Select, KeyStep, MidGesture, Undo, Redo, Menu, Dialog,
-    MidGestureByHand, HandleGivenUp
+    MidGestureByHand, HandleGivenUp, Cut
 };
 constexpr const char* kStepNames[] = {"shape", "comment", "place",    "move",        "resize", "delete",
                                       "paste", "select",  "key step", "mid-gesture", "undo",   "redo",
-                                      "context menu", "dialog cancelled", "mid-gesture by hand", "handle given up"};
+                                      "context menu", "dialog cancelled", "mid-gesture by hand", "handle given up",
+                                      "cut"};
 // What each step is to the undo store.
 using Role = kal::testfakes::StepRole;
 constexpr Role kStepRoles[] = {Role::Edit, Role::Edit,       Role::Edit, Role::Edit,      Role::Edit,
                                Role::Edit, Role::Edit,       Role::Edit, Role::Edit,      Role::MidGesture,
                                Role::Undo, Role::Redo,       Role::Edit, Role::Edit,      Role::MidGesture,
-                               Role::HandleGivenUp};
+                               Role::HandleGivenUp, Role::Edit};
 static_assert(std::size(kStepRoles) == std::size(kStepNames));
 // How often each step is drawn; the steps after Redo are drawn only in the
 // sequences that ask for them, so that the seeds of the others keep their
 // steps.
-constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 0, 0, 0, 0};
+constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 0, 0, 0, 0, 0};
 // Every step, handles of objects and of the frame given up each way among
-// them.
-constexpr int kEveryStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 4, 2, 2, 3};
+// them, cuts plainly and in the middle of a move.
+constexpr int kEveryStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 4, 2, 2, 3, 3};
 // The give-ups a sequence that draws them checks at least.
 constexpr int kLeastGiveUps = 3;
 constexpr int kShapeTools[] = {cmd::DrawRect, cmd::DrawOval, cmd::DrawLine};
@@ -231,7 +232,30 @@ private:
             hrelease(at + QPoint{pick(60) - 30, pick(60) - 30});
             break;
         }
+        case Step::Cut: cut(); break;
         }
+    }
+
+    // An object cut by the keys, the menu or the button: plainly, or with
+    // the button held in the middle of a move of it, which the cut gives
+    // up before it acts. Its Undo gives the program the press found.
+    void cut()
+    {
+        CZNTDrawObj* obj = anyObject();
+        if (!obj)
+            return;
+        const QPoint at = inside(obj);
+        hclick(at);
+        const auto way = kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays));
+        if (pick(2) == 0) {
+            kal::testfakes::GiveCommand(*shell.mfpC_MainFrame(), hview(), cmd::EditCut, way);
+            return;
+        }
+        hpress(at);
+        const QPoint by{pick(60) - 30, pick(60) - 30};
+        hmove(at + by);
+        kal::testfakes::GiveCommandMidGesture(*shell.mfpC_MainFrame(), *hview(), cmd::EditCut, way);
+        hrelease(at + by);
     }
 
     // A handle of an object, selected first, or of the frame (its right
