@@ -613,7 +613,7 @@ void CFBDView::mf_CancelMouseAction()
         mf_CancelWire();
     } else if (mfp_InFlight<ZNTRubberBand>()) {
         mf_GiveUpInFlight();
-    } else if (mfb_HasCapture()) {
+    } else if (mfb_HasCapture() || mfp_InFlight<ZNTPlacing>()) {
         mf_CancelDrag();
     }
     mf_ReleaseCapture();
@@ -669,12 +669,6 @@ void CFBDView::mf_TakeBackInFlight(const ZNTViewGesture& given)
 
 void CFBDView::mf_GiveUpGesture()
 {
-    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() == ZNTEditTool::Place) {
-        // The object went down at the press; the release settles or
-        // refuses it.
-        mf_PlaceRelease(1, mC_PressPoint);
-        return;
-    }
     // A move of the selection holds no capture.
     if (mfb_DragsObjects(mC_InFlight) && !mfb_HasCapture())
         mf_CancelDrag();

@@ -310,7 +310,6 @@ private:
     // 0 after a rubber band or select all, 1 otherwise; the clipboard
     // header carries it.
     int mb_SelectionFlag = 1;
-    int mb_InMouseHandler = 0;
     int mb_RegdUserFuncChosen = 0;
     QByteArray mC_RegdUserFuncName;
     // The user function double-clicked last.

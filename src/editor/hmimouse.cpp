@@ -544,11 +544,7 @@ void CHMIView::mf_TakeBackInFlight(const ZNTViewGesture& given)
 
 void CHMIView::mf_GiveUpGesture()
 {
-    // The object went down at the press; the release settles or refuses it.
-    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
-        mf_ReleaseAt(1, mC_PressPoint);
-    else
-        mf_CancelMouseAction();
+    mf_CancelMouseAction();
 }
 
 // ---------------------------------------------------------------- running

@@ -176,9 +176,6 @@ private:
 
     // Document point of the last press.
     QPoint mC_PressPoint;
-    // 1 while a mouse handler runs: a message box it opens takes the focus
-    // without ending the gesture.
-    int mb_InMouseHandler = 0;
     // 1 when the last context menu offers the parameter command.
     int mb_ParamAllowed = 0;
     // 1 when the last context menu, while running, lay on a timer or

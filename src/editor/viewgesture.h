@@ -8,6 +8,8 @@
 // holds the record of what its press found (`press`); a kind begun at a
 // press lasts until that press's release.
 #include "editor/dragstart.h"
+#include "editor/undobuffer.h"
+#include "model/nextids.h"
 
 #include <QPoint>
 #include <QRect>
@@ -15,6 +17,7 @@
 class CZNTConnect;
 class CZNTDrawObj;
 
+#include <memory>
 #include <variant>
 
 // A press of the select tool and what it moves until the release: the
@@ -26,10 +29,16 @@ struct ZNTSelectionMove {
     ZNTDragStart press;
 };
 
-// A press of the Place tool: the armed object went down at the press and
-// follows the pointer; its release settles or refuses it. Ended otherwise
-// while the tool is still up, it is finished as its release would finish it.
-struct ZNTPlacing {};
+// A press of the Place tool: the armed object went down at the press; its
+// release settles or refuses it. The store's step from before the press
+// stands aside meanwhile, so that the placing is a step of its own and the
+// step before is still there when it places nothing. Given up, the object
+// goes as Undo takes a placing back, and the store and the numbers the
+// program hands out are as the press found them.
+struct ZNTPlacing {
+    std::unique_ptr<CZNTUndoBuffer> storeBefore;
+    ZNTNextIds idsBefore;
+};
 
 // The source's drag of an object out of its window, from the move that
 // pulled it out to the drop, with what the press of the move found.

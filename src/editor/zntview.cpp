@@ -22,6 +22,7 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/editguard.h"
+#include "model/programdata.h"
 #include "model/services.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
@@ -376,6 +377,14 @@ QString CZNTView::mfC_MainWindowText() const
     return CZNTDoc::mfs_MainWindowTitle(mp_Doc ? mp_Doc->GetPathName() : QString());
 }
 
+void CZNTView::mf_EndGestureFromOutside()
+{
+    // What the handler itself opens (a message, a new function's sheet)
+    // is its own business.
+    if (!mb_InMouseHandler)
+        mf_EndGesture();
+}
+
 void CZNTView::mf_EndGesture()
 {
     if (!mfb_AnyInFlight())
@@ -416,15 +425,50 @@ bool CZNTView::mfb_PressBegins()
     if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
         pin->secondPress = true;
     else if (begins && mfb_IsEditMode() && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
-        mf_BeginInFlight(ZNTPlacing{});
+        mf_BeginInFlight(mfC_PlacingBegins());
     else if (begins && mfb_IsEditMode())
         mf_BeginInFlight(ZNTSelectionMove{});
     mb_PressGivenUp = false;
     return begins;
 }
 
+ZNTPlacing CZNTView::mfC_PlacingBegins()
+{
+    ZNTPlacing placing;
+    if (mp_Doc)
+        placing.idsBefore = mp_Doc->mfr_ProgramData().mfC_NextIds();
+    placing.storeBefore = std::exchange(mpC_UndoBuffer, mpC_UndoBuffer->mfp_Successor());
+    return placing;
+}
+
+void CZNTView::mf_PlacingEnds(ZNTPlacing placing)
+{
+    // A placing that recorded nothing (refused, or it placed nothing)
+    // leaves the step before; the guard then sees what it changed.
+    if (placing.storeBefore && mpC_UndoBuffer->mfu_StandingStep() == 0)
+        mpC_UndoBuffer = std::move(placing.storeBefore);
+}
+
+void CZNTView::mf_TakeBackPlacing(ZNTPlacing placing)
+{
+    if (!placing.storeBefore)
+        return;
+    // The object the press put down goes as Undo takes a placing back; the
+    // stand-in store, gone with it, frees what its Undo took out.
+    if (mpC_UndoBuffer->mfb_CanUndo())
+        mpC_UndoBuffer->mf_Undo(mfi_GetCurWndId());
+    mpC_UndoBuffer = std::move(placing.storeBefore);
+    if (mp_Doc) {
+        mp_Doc->mfr_ProgramData().mf_PutBackNextIds(placing.idsBefore);
+        mp_Doc->UpdateAllViews();
+    }
+    mf_GestureLeftNothing();
+}
+
 void CZNTView::mf_ReleaseSettles()
 {
+    if (ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>())
+        mf_PlacingEnds(std::move(*placing));
     if (mfp_InFlight<ZNTSelectionMove>() || mfp_InFlight<ZNTPlacing>() || mfp_InFlight<ZNTFrameDrag>())
         mfC_FinishInFlight();
     else if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
@@ -435,8 +479,10 @@ void CZNTView::mf_ReleaseSettles()
 void CZNTView::mf_PlacingPressed()
 {
     // A placing its own press refused is a press that places nothing.
-    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() != ZNTEditTool::Place)
+    if (ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>(); placing && mr_Edit.mfe_Tool() != ZNTEditTool::Place) {
+        mf_PlacingEnds(std::move(*placing));
         mf_BeginInFlight(ZNTSelectionMove{});
+    }
 }
 
 bool CZNTView::mfb_EndPressRecord()
@@ -462,6 +508,8 @@ void CZNTView::mf_GiveUpInFlight()
     mf_TakeBackInFlight(given);
     if (ZNTDragStart* record = mfp_PressRecordOf(given))
         record->mfb_GiveUp(mp_Doc);
+    if (auto* placing = std::get_if<ZNTPlacing>(&given))
+        mf_TakeBackPlacing(std::move(*placing));
 }
 
 void CZNTView::mf_TakeBackInFlight(const ZNTViewGesture& given)

@@ -239,6 +239,7 @@ public:
     void OnEditUndo();
     void OnEditRedo();
     bool mfb_CanEditUndo() const;
+    const CZNTUndoBuffer& mfr_OfferedStore() const;
     bool mfb_CanEditRedo() const;
     // ---- alignment of the selection on its last object (alignment.cpp)
     void OnAlign();
@@ -258,11 +259,11 @@ public:
 
     // ---- the gesture in flight: a wire following the pointer, a drag, a
     // rubber band, a placing press, a shape or comment being drawn. Every
-    // command ends it before it acts: a placing press is finished as its
-    // release would finish it, anything else is given up as Escape gives it
-    // up (the wire tool held down stays armed). The moves and the release
-    // of a press given up do nothing more.
-    void mf_EndGesture() override;
+    // command ends it before it acts: it is given up as Escape gives it up
+    // (the wire tool held down stays armed). The moves and the release of a
+    // press given up do nothing more.
+    void mf_EndGesture();
+    void mf_EndGestureFromOutside() override;
 
     // The tool, the armed palette id and the drag under way: one for the
     // whole program, shared by both editors.
@@ -368,6 +369,11 @@ protected:
     void mf_ReleaseSettles();
     // After the press of the Place tool.
     void mf_PlacingPressed();
+    // A placing begins at a press; it ends at its release (or when its
+    // press refused it), or it is given up.
+    ZNTPlacing mfC_PlacingBegins();
+    void mf_PlacingEnds(ZNTPlacing placing);
+    void mf_TakeBackPlacing(ZNTPlacing placing);
     // The gesture is one edit, from the press that began it (a wire drawn
     // from pin to pin: to its second click) to its end: once none is in
     // flight any more, the guard settles what it did. Called at the end of
@@ -417,6 +423,10 @@ protected:
     ZNTViewGesture mC_InFlight;
     // The press was given up by a command: its moves and release are ignored.
     bool mb_PressGivenUp = false;
+    // 1 while a mouse handler runs: a message box it opens, or a window
+    // its press opens (a new function's sheet), takes the focus without
+    // ending the gesture.
+    int mb_InMouseHandler = 0;
     std::unique_ptr<CZNTUndoBuffer> mpC_UndoBuffer;
     std::vector<CZNTDrawObj*> mC_SelectionList;
     // Document point of the last press.
