@@ -97,6 +97,9 @@ public:
     void mf_DiscardPinWire(CZNTConnect* wire);
     bool mfb_IsPinWireMode() const { return mfp_InFlight<ZNTPinWire>() != nullptr; }
     bool mfb_IsRubberBanding() const { return mfp_InFlight<ZNTRubberBand>() != nullptr; }
+    // The wire a gesture in flight draws, not yet one of the sheet's; null
+    // when none is.
+    CZNTConnect* mfpC_WireBeingDrawn() const;
     bool mfb_IsClickTimerRunning() const;
 
     // A block of the armed kind goes into the wire under the menu point.

@@ -74,6 +74,8 @@ void CFBDView::mf_RememberWireStart(const CZNTBlockItem* block, int pin)
     mi_WireFromPin = pin;
 }
 
+// A wire being drawn is the view's own until it is finished: the view
+// paints it, and it joins the sheet's wires and the undo store then.
 CZNTConnect* CFBDView::mfpC_NewWire(QPoint p)
 {
     CFBDDoc* fbd = mfpC_FbdDoc();
@@ -83,19 +85,18 @@ CZNTConnect* CFBDView::mfpC_NewWire(QPoint p)
     auto* wire = new CZNTConnect(DocRect(p, p), fbd);
     wire->mf_SetId(id);
     wire->mf_SetWndId(mi_CurWndId);
-    fbd->mf_AddConnectObj(id, wire);
-    // The undo store takes the wire when it is finished.
     mfi_SelectObj(wire, false);
     return wire;
 }
 
-// Takes an unfinished wire out again and gives its id back.
+// Takes an unfinished wire away and gives its id back.
 void CFBDView::mf_DropWire(CZNTConnect* wire)
 {
     CFBDDoc* fbd = mfpC_FbdDoc();
     if (!wire || !fbd)
         return;
-    fbd->mf_RemoveConnectObj(wire->mfi_GetId());
+    if (fbd->mfpC_GetConnectObj(wire->mfi_GetId()) == wire)
+        fbd->mf_RemoveConnectObj(wire->mfi_GetId());
     mf_DeselectObj(wire);
     delete wire;
     fbd->mf_DecreamentConnectObjsId();
@@ -103,6 +104,15 @@ void CFBDView::mf_DropWire(CZNTConnect* wire)
     mf_SetCursor(ZNTCursor::Arrow);
     mf_ReleaseCapture();
     mf_InvalidateAll();
+}
+
+CZNTConnect* CFBDView::mfpC_WireBeingDrawn() const
+{
+    if (const ZNTToolWire* drawn = mfp_InFlight<ZNTToolWire>())
+        return drawn->wire;
+    if (const ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
+        return pin->wire;
+    return nullptr;
 }
 
 CZNTConnect* CFBDView::mfpC_DragWire() const
@@ -373,6 +383,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
         return;
     }
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
+    mfpC_FbdDoc()->mf_AddConnectObj(wire->mfi_GetId(), wire);
     mf_BuildRecordedWire(wire, target, endPin);
     wire->OnLButtonUp(this, flags, q);
     mfi_SelectObj(nullptr, false);
