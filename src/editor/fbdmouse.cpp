@@ -640,15 +640,6 @@ void CFBDView::mf_CancelDrag()
         mp_Doc->UpdateAllViews();
 }
 
-void CFBDView::mf_CaptureLost()
-{
-    // A message box opened by the handler itself takes the focus: that is
-    // the handler's business, not a lost drag.
-    if (mb_InMouseHandler || !mfb_HasCapture())
-        return;
-    mf_GiveUpKeepingWireTool();
-}
-
 void CFBDView::mf_TakeBackInFlight(const ZNTViewGesture& given)
 {
     CZNTView::mf_TakeBackInFlight(given);

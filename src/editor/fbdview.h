@@ -194,7 +194,6 @@ private:
     void mf_RunStateRelease(QPoint doc);
     void OnClickTimer();
     // The mouse went elsewhere in the middle of a drag.
-    void mf_CaptureLost() override;
     void mf_GiveUpGesture() override;
     void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
     void mf_GiveUpKeepingWireTool();

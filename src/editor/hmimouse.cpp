@@ -499,15 +499,6 @@ void CHMIView::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void CHMIView::mf_CaptureLost()
-{
-    // A message box opened by the handler itself takes the focus: that is
-    // the handler's business, not a lost gesture.
-    if (mb_InMouseHandler || !mfb_HasCapture())
-        return;
-    mf_EndGesture();
-}
-
 void CHMIView::mf_CancelMouseAction()
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();

@@ -117,7 +117,6 @@ private:
     void OnLButtonUp(unsigned flags, QPoint client);
     void mf_ReleaseAt(unsigned flags, QPoint doc);
     // A gesture in flight ends as a command ends it.
-    void mf_CaptureLost() override;
     void mf_GiveUpGesture() override;
     void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);

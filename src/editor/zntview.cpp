@@ -380,7 +380,7 @@ QString CZNTView::mfC_MainWindowText() const
 void CZNTView::mf_EndGestureFromOutside()
 {
     // What the handler itself opens (a message, a new function's sheet)
-    // is its own business.
+    // is its own business, not a lost gesture.
     if (!mb_InMouseHandler)
         mf_EndGesture();
 }
@@ -405,14 +405,14 @@ void CZNTView::mf_EndGesture()
 void CZNTView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    mf_CaptureLost();
+    mf_EndGestureFromOutside();
 }
 
 void CZNTView::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        mf_CaptureLost();
+        mf_EndGestureFromOutside();
 }
 
 bool CZNTView::mfb_PressBegins()

@@ -353,11 +353,10 @@ private:
 protected:
     virtual void mf_GiveUpGesture() {}
     // A menu opened or another window activated takes the mouse: the view
-    // hears of it through mf_CaptureLost, and ends what it was doing with
-    // the mouse there.
+    // gives up what it was doing with the mouse there as a command would
+    // (`mf_EndGestureFromOutside`); the release that follows does nothing.
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
-    virtual void mf_CaptureLost() {}
     // Called at a press and at its release; TRUE at a release when the
     // press was given up (the release then does nothing more). A press
     // that finds no gesture in flight begins one: TRUE then.
