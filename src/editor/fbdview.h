@@ -92,7 +92,6 @@ public:
     // is given up.
     void mf_CancelMouseAction();
     // The wire being drawn is given up (its id goes back).
-    void mf_CancelWire();
     // An unfinished pin-to-pin wire is given up.
     void mf_DiscardPinWire(CZNTConnect* wire);
     bool mfb_IsPinWireMode() const { return mfp_InFlight<ZNTPinWire>() != nullptr; }
@@ -170,7 +169,6 @@ protected:
     void OnDraw(QPainter& painter, const DocRect& docClip) override;
     QRect mfC_OpaqueDeviceRect() const override;
     void mf_DrawDispMgrPicture(QPainter& painter) const;
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -195,7 +193,7 @@ private:
     void OnClickTimer();
     // The mouse went elsewhere in the middle of a drag.
     void mf_GiveUpGesture() override;
-    void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
+    void mf_TakeBackInFlight(ZNTViewGesture& given) override;
     void mf_GiveUpKeepingWireTool();
     bool mfb_WireInFlight() const;
     void mf_CancelDrag();

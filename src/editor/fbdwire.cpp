@@ -122,14 +122,6 @@ CZNTConnect* CFBDView::mfpC_DragWire() const
     return static_cast<CZNTConnect*>(mC_SelectionList.back());
 }
 
-void CFBDView::mf_CancelWire()
-{
-    // The press that began it noted the program: it goes back as found,
-    // modified state and change count included.
-    if (mfb_IsPinWireMode() || mfp_InFlight<ZNTToolWire>())
-        mf_GiveUpInFlight();
-}
-
 void CFBDView::mf_DiscardPinWire(CZNTConnect* wire)
 {
     mf_DropWire(wire);

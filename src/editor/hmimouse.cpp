@@ -107,7 +107,6 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     mf_ClientToDoc(doc);
     mC_ClickPoint = mC_PressPoint = doc;
     mr_Edit.mfr_Drag().handled = false;
-    mb_SelectionPressed = 0;
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
     if (!mfb_IsEditMode()) {
@@ -182,8 +181,10 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection)
         obj->OnLButtonDown(this, flags, handed);
-    mb_SelectionPressed = 1;
-    mf_RecordGroupPress();
+    if (ZNTSelectionMove* move = mfp_InFlight<ZNTSelectionMove>()) {
+        move->selectionPressed = true;
+        mf_RecordGroupPress(*move);
+    }
 }
 
 void CHMIView::mf_ShapePress(QPoint snapped, ZNTDragStart before)
@@ -382,7 +383,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
         mb_CopiedFlag = 0;
     }
     viewport()->update();
-    if (mb_SelectionPressed)
+    if (mfb_SelectionPressed())
         mf_SaveMoveForUndo();
 }
 
@@ -394,7 +395,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
 bool CHMIView::mfb_ReleaseEndsMove(const CZNTDrawObj* obj) const
 {
     const auto* block = dynamic_cast<const CZNTBlockItem*>(obj);
-    return !block || (mb_SelectionPressed && block->mfb_HasMoved());
+    return !block || (mfb_SelectionPressed() && block->mfb_HasMoved());
 }
 
 void CHMIView::mf_GrowBaseToSelection()
@@ -515,14 +516,13 @@ void CHMIView::mf_CancelMouseAction()
     mf_GestureMayEnd();
 }
 
-void CHMIView::mf_TakeBackInFlight(const ZNTViewGesture& given)
+void CHMIView::mf_TakeBackInFlight(ZNTViewGesture& given)
 {
-    CZNTView::mf_TakeBackInFlight(given);
-    if (std::holds_alternative<ZNTShapeDrawing>(given)) {
-        mf_DropNewShape();
-    } else if (mfb_DragsObjects(given) && mfb_HasCapture()) {
-        // The selection's objects end their drag; the frame lets go of its
-        // edge.
+    // The selection's objects end their drag; the frame lets go of its
+    // edge.
+    const auto endDrag = [this] {
+        if (!mfb_HasCapture())
+            return;
         const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
         for (CZNTDrawObj* obj : selection) {
             obj->mf_CancelMove(this);
@@ -530,7 +530,21 @@ void CHMIView::mf_TakeBackInFlight(const ZNTViewGesture& given)
         }
         if (CHMIDoc* hmi = mfpC_GetHmiDoc(); hmi && hmi->mfpC_GetBaseRect())
             hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
-    }
+    };
+    std::visit(ZNTEachKind{
+                   [](std::monostate&) {},
+                   [&](ZNTSelectionMove&) { endDrag(); },
+                   [&](ZNTPlacing&) { endDrag(); },
+                   [&](ZNTDragOut&) { endDrag(); },
+                   [&](ZNTFrameDrag&) { endDrag(); },
+                   [this](ZNTRubberBand&) { viewport()->update(); },
+                   [this](ZNTShapeDrawing&) { mf_DropNewShape(); },
+                   // A sheet's only.
+                   [](ZNTSlotDrag&) {},
+                   [](ZNTPinWire&) {},
+                   [](ZNTToolWire&) {},
+               },
+               given);
 }
 
 void CHMIView::mf_GiveUpGesture()

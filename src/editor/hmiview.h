@@ -98,7 +98,6 @@ public:
 protected:
     bool mfb_RunCommand(int id) override;
     void OnDraw(QPainter& painter, const DocRect& docClip) override;
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -118,7 +117,7 @@ private:
     void mf_ReleaseAt(unsigned flags, QPoint doc);
     // A gesture in flight ends as a command ends it.
     void mf_GiveUpGesture() override;
-    void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
+    void mf_TakeBackInFlight(ZNTViewGesture& given) override;
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_ShapePress(QPoint snapped, ZNTDragStart before);
     void mf_CommentPress(QPoint doc);
@@ -141,7 +140,7 @@ private:
     // A signal, block or comment pulled across the sheet's edge leaves the
     // window as a drag.
     bool mfb_PulledOut(const CZNTDrawObj* obj) const;
-    void mf_RecordGroupPress();
+    void mf_RecordGroupPress(ZNTSelectionMove& move) const;
     void mf_ReplaceGroupMembers(bool sentBack);
     bool mfb_ReadClipboardObjects(const QByteArray& bytes, bool& fromFbd, bool& foreign);
     void mf_OrderPastedObjects(const std::vector<CZNTDrawObj*>& list);
@@ -185,16 +184,6 @@ private:
     int mb_CopiedFlag = 1;
     // 0 while a paste runs.
     int mb_NotPasting = 1;
-    // Each selected group member at the last press: its rectangle and its
-    // distances to the right and bottom of the members' union.
-    struct ZNTGroupPress {
-        int id;
-        unsigned type;
-        DocRect rect;
-        int toRight;
-        int toBottom;
-    };
-    std::vector<ZNTGroupPress> mC_GroupPress;
     std::unique_ptr<CZNTImageLibrary> mpC_ImageLibrary;
     QTimer* mpC_ClickTimer = nullptr;
     int mi_ClickObjectId = -1;

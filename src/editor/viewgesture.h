@@ -19,6 +19,7 @@ class CZNTDrawObj;
 
 #include <memory>
 #include <variant>
+#include <vector>
 
 // A press of the select tool and what it moves until the release: the
 // selection's objects (blocks, wire segments, drawing objects, pictures,
@@ -27,6 +28,20 @@ class CZNTDrawObj;
 // found it.
 struct ZNTSelectionMove {
     ZNTDragStart press;
+    // The press was handed to the selection's objects: the release ends
+    // their move (a Shift click or a press on nothing moves nothing).
+    bool selectionPressed = false;
+    // Each selected member of a schematic's image at the press: its
+    // rectangle and its distances to the right and bottom of the members'
+    // union, so that the image keeps its shape however the members snap.
+    struct GroupMember {
+        int id;
+        unsigned type;
+        DocRect rect;
+        int toRight;
+        int toBottom;
+    };
+    std::vector<GroupMember> groupMembers{};
 };
 
 // A press of the Place tool: the armed object went down at the press; its
@@ -95,25 +110,31 @@ struct ZNTToolWire {
 using ZNTViewGesture = std::variant<std::monostate, ZNTSelectionMove, ZNTPlacing, ZNTDragOut, ZNTFrameDrag,
                                     ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag, ZNTPinWire, ZNTToolWire>;
 
+// The overloads of one visit of a gesture, one per kind: a concern (its
+// end, its give-up, its picture) is one visit over every kind, with no
+// catch-all, so that a kind added without its answer does not compile.
+template <class... Kind>
+struct ZNTEachKind : Kind... {
+    using Kind::operator()...;
+};
+template <class... Kind>
+ZNTEachKind(Kind...) -> ZNTEachKind<Kind...>;
+
 // The record of what the gesture's press found; null for a kind that keeps
 // none.
 inline ZNTDragStart* mfp_PressRecordOf(ZNTViewGesture& gesture)
 {
-    return std::visit(
-        [](auto& kind) -> ZNTDragStart* {
-            if constexpr (requires { kind.press; })
-                return &kind.press;
-            else
-                return nullptr;
-        },
-        gesture);
-}
-
-// TRUE for a kind that drags objects the program holds: the selection's,
-// one placed or pulled out of the window, the frame, a slot.
-inline bool mfb_DragsObjects(const ZNTViewGesture& gesture)
-{
-    return std::holds_alternative<ZNTSelectionMove>(gesture) || std::holds_alternative<ZNTPlacing>(gesture)
-        || std::holds_alternative<ZNTDragOut>(gesture) || std::holds_alternative<ZNTFrameDrag>(gesture)
-        || std::holds_alternative<ZNTSlotDrag>(gesture);
+    return std::visit(ZNTEachKind{
+                          [](std::monostate&) -> ZNTDragStart* { return nullptr; },
+                          [](ZNTSelectionMove& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTPlacing&) -> ZNTDragStart* { return nullptr; },
+                          [](ZNTDragOut& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTFrameDrag& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTRubberBand& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTShapeDrawing& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTSlotDrag& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTPinWire& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTToolWire&) -> ZNTDragStart* { return nullptr; },
+                      },
+                      gesture);
 }

@@ -467,12 +467,30 @@ void CZNTView::mf_TakeBackPlacing(ZNTPlacing placing)
 
 void CZNTView::mf_ReleaseSettles()
 {
-    if (ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>())
-        mf_PlacingEnds(std::move(*placing));
-    if (mfp_InFlight<ZNTSelectionMove>() || mfp_InFlight<ZNTPlacing>() || mfp_InFlight<ZNTFrameDrag>())
+    // TRUE for a kind that lasts until its press's release, whatever the
+    // release did; the others end where their release ends them, or go on.
+    const bool ends = std::visit(ZNTEachKind{
+                                     [](std::monostate&) { return false; },
+                                     [](ZNTSelectionMove&) { return true; },
+                                     [this](ZNTPlacing& placing) {
+                                         mf_PlacingEnds(std::move(placing));
+                                         return true;
+                                     },
+                                     [](ZNTDragOut&) { return false; },
+                                     [](ZNTFrameDrag&) { return true; },
+                                     [](ZNTRubberBand&) { return false; },
+                                     [](ZNTShapeDrawing&) { return false; },
+                                     [](ZNTSlotDrag&) { return false; },
+                                     [](ZNTPinWire& pin) {
+                                         // Its second click's release: it waits for no release now.
+                                         pin.secondPress = false;
+                                         return false;
+                                     },
+                                     [](ZNTToolWire&) { return false; },
+                                 },
+                                 mC_InFlight);
+    if (ends)
         mfC_FinishInFlight();
-    else if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
-        pin->secondPress = false;
     mf_GestureMayEnd();
 }
 
@@ -506,16 +524,68 @@ void CZNTView::mf_GiveUpInFlight()
     // What each kind made or showed of itself goes; the program goes back
     // as the press found it.
     mf_TakeBackInFlight(given);
-    if (ZNTDragStart* record = mfp_PressRecordOf(given))
-        record->mfb_GiveUp(mp_Doc);
-    if (auto* placing = std::get_if<ZNTPlacing>(&given))
-        mf_TakeBackPlacing(std::move(*placing));
+    mf_PutBackPressFound(given);
 }
 
-void CZNTView::mf_TakeBackInFlight(const ZNTViewGesture& given)
+void CZNTView::mf_PutBackPressFound(ZNTViewGesture& given)
 {
-    if (std::holds_alternative<ZNTRubberBand>(given))
-        viewport()->update();
+    const auto giveUp = [this](ZNTDragStart& press) { press.mfb_GiveUp(mp_Doc); };
+    std::visit(ZNTEachKind{
+                   [](std::monostate&) {},
+                   [&](ZNTSelectionMove& k) { giveUp(k.press); },
+                   [this](ZNTPlacing& k) { mf_TakeBackPlacing(std::move(k)); },
+                   [&](ZNTDragOut& k) { giveUp(k.press); },
+                   [&](ZNTFrameDrag& k) { giveUp(k.press); },
+                   [&](ZNTRubberBand& k) { giveUp(k.press); },
+                   [&](ZNTShapeDrawing& k) { giveUp(k.press); },
+                   [&](ZNTSlotDrag& k) { giveUp(k.press); },
+                   [&](ZNTPinWire& k) { giveUp(k.press); },
+                   // Drawn outside the program: nothing of it to put back.
+                   [](ZNTToolWire&) {},
+               },
+               given);
+}
+
+// A plain view makes nothing of its own for a gesture; its band shows.
+void CZNTView::mf_TakeBackInFlight(ZNTViewGesture& given)
+{
+    std::visit(ZNTEachKind{
+                   [](std::monostate&) {},
+                   [](ZNTSelectionMove&) {},
+                   [](ZNTPlacing&) {},
+                   [](ZNTDragOut&) {},
+                   [](ZNTFrameDrag&) {},
+                   [this](ZNTRubberBand&) { viewport()->update(); },
+                   [](ZNTShapeDrawing&) {},
+                   [](ZNTSlotDrag&) {},
+                   [](ZNTPinWire&) {},
+                   [](ZNTToolWire&) {},
+               },
+               given);
+}
+
+void CZNTView::mf_PaintInFlight(QPainter& painter) const
+{
+    const auto band = [&painter](const ZNTRubberBand& k) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(k.mfC_Rect().adjusted(0, 0, -1, -1));
+    };
+    // The objects a gesture moves, and a wire being drawn, are drawn with
+    // the sheet; only the band is drawn over it, in window points.
+    std::visit(ZNTEachKind{
+                   [](const std::monostate&) {},
+                   [](const ZNTSelectionMove&) {},
+                   [](const ZNTPlacing&) {},
+                   [](const ZNTDragOut&) {},
+                   [](const ZNTFrameDrag&) {},
+                   band,
+                   [](const ZNTShapeDrawing&) {},
+                   [](const ZNTSlotDrag&) {},
+                   [](const ZNTPinWire&) {},
+                   [](const ZNTToolWire&) {},
+               },
+               mC_InFlight);
 }
 
 void CZNTView::mf_GestureLeftNothing()
@@ -859,4 +929,5 @@ void CZNTView::paintEvent(QPaintEvent* event)
     }
     mf_Render(painter, event->rect());
     mf_PaintDragFeedback(painter);
+    mf_PaintInFlight(painter);
 }

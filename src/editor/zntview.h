@@ -394,6 +394,13 @@ protected:
         return std::get_if<Kind>(&mC_InFlight);
     }
     bool mfb_AnyInFlight() const { return !std::holds_alternative<std::monostate>(mC_InFlight); }
+    // The press in flight was handed to the selection's objects: its
+    // release ends their move.
+    bool mfb_SelectionPressed() const
+    {
+        const ZNTSelectionMove* move = mfp_InFlight<ZNTSelectionMove>();
+        return move && move->selectionPressed;
+    }
     void mf_BeginInFlight(ZNTViewGesture gesture) { mC_InFlight = std::move(gesture); }
     // The gesture ends finished: what it held is handed to its release.
     ZNTViewGesture mfC_FinishInFlight() { return std::exchange(mC_InFlight, {}); }
@@ -408,7 +415,11 @@ protected:
     bool mfb_EndPressRecord();
     // What a gesture given up made or showed of itself goes (a rubber
     // band's outline); a view whose kinds make more takes that back too.
-    virtual void mf_TakeBackInFlight(const ZNTViewGesture& given);
+    virtual void mf_TakeBackInFlight(ZNTViewGesture& given);
+    // The program goes back as the gesture's press found it.
+    void mf_PutBackPressFound(ZNTViewGesture& given);
+    // What a gesture shows over the picture (a rubber band).
+    void mf_PaintInFlight(QPainter& painter) const;
 
     CZNTDoc* mp_Doc = nullptr;
     // The program's interaction state, or the view's own when its document
@@ -430,9 +441,6 @@ protected:
     std::vector<CZNTDrawObj*> mC_SelectionList;
     // Document point of the last press.
     QPoint mC_ClickPoint;
-    // 1 when the last press handed the selection its press, so that the
-    // release ends a move; a Shift click or a rubber band moves nothing.
-    int mb_SelectionPressed = 0;
     QSize mC_ViewportExt{100, 100};
     QSize mC_WindowExt{100, 100};
     QSize mC_ScrollSize{0, 0};
