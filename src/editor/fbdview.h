@@ -227,24 +227,24 @@ private:
     void mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove = false);
     CFBDDoc* mfpC_FbdDoc() const;
     bool mfb_AnalogTwinRefuses(const CZNTBlockItem* block) const;
-    void mf_RememberWireStart(const CZNTBlockItem* block, int pin);
+    static ZNTWireStart mfC_WireStartAt(const CZNTBlockItem* block, int pin);
     CZNTConnect* mfpC_NewWire(QPoint p);
     void mf_DropWire(CZNTConnect* wire);
     CZNTConnect* mfpC_DragWire() const;
-    int mfi_EndPinAt(CZNTBlockItem* target, QPoint q, bool wide) const;
-    bool mfb_PinKindsAllow(CZNTBlockItem* target, int endPin) const;
+    int mfi_EndPinAt(const ZNTWireStart& from, CZNTBlockItem* target, QPoint q, bool wide) const;
+    bool mfb_PinKindsAllow(const ZNTWireStart& from, CZNTBlockItem* target, int endPin) const;
     // The word rules of a new connection (gain fed by an input signal, time
     // switch only to displays); FALSE after their messages.
-    bool mfb_WordRulesAllow(CZNTBlockItem* target, int endPin);
+    bool mfb_WordRulesAllow(const ZNTWireStart& from, CZNTBlockItem* target, int endPin);
 public:
     // The rules of drawing a word wire asked of a wire that already joins
     // its ends, in the first FBD view of `doc`.
     static bool mfb_WordWireAllowed(CZNTDoc* doc, CZNTConnect* wire);
 private:
-    bool mfb_CheckTimeSwitchToDisplay(CZNTBlockItem* a, CZNTBlockItem* b, int pin);
-    void mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
+    bool mfb_CheckTimeSwitchToDisplay(const ZNTWireStart& from, CZNTBlockItem* a, CZNTBlockItem* b, int pin);
+    void mf_BuildWire(const ZNTWireStart& from, CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     // The same as the step the undo store records.
-    void mf_BuildRecordedWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
+    void mf_BuildRecordedWire(const ZNTWireStart& from, CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     void mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b);
     void mf_LayClear(CZNTConnect* wire, const CZNTBlockItem* start, const CZNTBlockItem* target);
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const override;
@@ -300,10 +300,6 @@ private:
 
     QPoint mC_ClientPress;
     QPoint mC_ClientMove;
-    int mi_WireFromDev = 0;
-    int mi_WireFromNum = 0;
-    int mi_WireFromPin = 0;
-    int mi_WireFromBlockId = -1;
     QPoint mC_ActionPoint;
     QPoint mC_PressPoint;
     QPoint mC_LastUpPoint;

@@ -90,12 +90,22 @@ struct ZNTSlotDrag {
     ZNTDragStart press;
 };
 
+// The pin a wire being drawn starts from: its block's letter, number and
+// id, and the pin's number.
+struct ZNTWireStart {
+    int device = 0;
+    int number = 0;
+    int blockId = -1;
+    int pin = 0;
+};
+
 // A wire begun by a click on a pin, following the pointer to a second
 // click; not yet one of the sheet's wires. Given up, it goes and its id
 // goes back. Begun by a release, it holds what the press before it found;
 // the press of its second click notes the program anew.
 struct ZNTPinWire {
     CZNTConnect* wire;
+    ZNTWireStart from;
     ZNTDragStart press;
     // The second click's button is down: its release is still to come.
     bool secondPress = false;
@@ -105,6 +115,7 @@ struct ZNTPinWire {
 // yet one of the sheet's wires. Given up, it goes and its id goes back.
 struct ZNTToolWire {
     CZNTConnect* wire;
+    ZNTWireStart from;
 };
 
 using ZNTViewGesture = std::variant<std::monostate, ZNTSelectionMove, ZNTPlacing, ZNTDragOut, ZNTFrameDrag,
