@@ -622,31 +622,22 @@ void CFBDView::mf_CancelDrag()
         mp_Doc->UpdateAllViews();
 }
 
-void CFBDView::mf_TakeBackInFlight(ZNTViewGesture& given)
+// The selection's objects end their drag; the frame lets go of its handle.
+void CFBDView::mf_EndDragGivenUp()
 {
-    // The selection's objects end their drag; the frame lets go of its
-    // handle.
-    const auto endDrag = [this] {
-        const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-        for (CZNTDrawObj* obj : selection)
-            obj->mf_CancelMove(this);
-        if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
-            sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
-    };
-    std::visit(ZNTEachKind{
-                   [](std::monostate&) {},
-                   [&](ZNTSelectionMove&) { endDrag(); },
-                   [&](ZNTPlacing&) { endDrag(); },
-                   [&](ZNTDragOut&) { endDrag(); },
-                   [&](ZNTFrameDrag&) { endDrag(); },
-                   [this](ZNTRubberBand&) { viewport()->update(); },
-                   // A schematic's only.
-                   [](ZNTShapeDrawing&) {},
-                   [&](ZNTSlotDrag&) { endDrag(); },
-                   [this](ZNTPinWire& k) { mf_DiscardPinWire(k.wire); },
-                   [this](ZNTToolWire& k) { mf_DropWire(k.wire); },
-               },
-               given);
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection)
+        obj->mf_CancelMove(this);
+    if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
+        sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
+}
+
+void CFBDView::mf_DropDrawnWire(CZNTConnect* wire, bool pinWire)
+{
+    if (pinWire)
+        mf_DiscardPinWire(wire);
+    else
+        mf_DropWire(wire);
 }
 
 void CFBDView::mf_GiveUpGesture()

@@ -193,7 +193,8 @@ private:
     void OnClickTimer();
     // The mouse went elsewhere in the middle of a drag.
     void mf_GiveUpGesture() override;
-    void mf_TakeBackInFlight(ZNTViewGesture& given) override;
+    void mf_EndDragGivenUp() override;
+    void mf_DropDrawnWire(CZNTConnect* wire, bool pinWire) override;
     void mf_GiveUpKeepingWireTool();
     bool mfb_WireInFlight() const;
     void mf_CancelDrag();

@@ -516,35 +516,18 @@ void CHMIView::mf_CancelMouseAction()
     mf_GestureMayEnd();
 }
 
-void CHMIView::mf_TakeBackInFlight(ZNTViewGesture& given)
+// The selection's objects end their drag; the frame lets go of its edge.
+void CHMIView::mf_EndDragGivenUp()
 {
-    // The selection's objects end their drag; the frame lets go of its
-    // edge.
-    const auto endDrag = [this] {
-        if (!mfb_HasCapture())
-            return;
-        const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-        for (CZNTDrawObj* obj : selection) {
-            obj->mf_CancelMove(this);
-            obj->mf_SetDragging(false);
-        }
-        if (CHMIDoc* hmi = mfpC_GetHmiDoc(); hmi && hmi->mfpC_GetBaseRect())
-            hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
-    };
-    std::visit(ZNTEachKind{
-                   [](std::monostate&) {},
-                   [&](ZNTSelectionMove&) { endDrag(); },
-                   [&](ZNTPlacing&) { endDrag(); },
-                   [&](ZNTDragOut&) { endDrag(); },
-                   [&](ZNTFrameDrag&) { endDrag(); },
-                   [this](ZNTRubberBand&) { viewport()->update(); },
-                   [this](ZNTShapeDrawing&) { mf_DropNewShape(); },
-                   // A sheet's only.
-                   [](ZNTSlotDrag&) {},
-                   [](ZNTPinWire&) {},
-                   [](ZNTToolWire&) {},
-               },
-               given);
+    if (!mfb_HasCapture())
+        return;
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection) {
+        obj->mf_CancelMove(this);
+        obj->mf_SetDragging(false);
+    }
+    if (CHMIDoc* hmi = mfpC_GetHmiDoc(); hmi && hmi->mfpC_GetBaseRect())
+        hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
 }
 
 void CHMIView::mf_GiveUpGesture()

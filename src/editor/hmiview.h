@@ -117,7 +117,8 @@ private:
     void mf_ReleaseAt(unsigned flags, QPoint doc);
     // A gesture in flight ends as a command ends it.
     void mf_GiveUpGesture() override;
-    void mf_TakeBackInFlight(ZNTViewGesture& given) override;
+    void mf_EndDragGivenUp() override;
+    void mf_DropDrawnShape() override { mf_DropNewShape(); }
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_ShapePress(QPoint snapped, ZNTDragStart before);
     void mf_CommentPress(QPoint doc);

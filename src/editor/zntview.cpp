@@ -546,20 +546,19 @@ void CZNTView::mf_PutBackPressFound(ZNTViewGesture& given)
                given);
 }
 
-// A plain view makes nothing of its own for a gesture; its band shows.
 void CZNTView::mf_TakeBackInFlight(ZNTViewGesture& given)
 {
     std::visit(ZNTEachKind{
                    [](std::monostate&) {},
-                   [](ZNTSelectionMove&) {},
-                   [](ZNTPlacing&) {},
-                   [](ZNTDragOut&) {},
-                   [](ZNTFrameDrag&) {},
+                   [this](ZNTSelectionMove&) { mf_EndDragGivenUp(); },
+                   [this](ZNTPlacing&) { mf_EndDragGivenUp(); },
+                   [this](ZNTDragOut&) { mf_EndDragGivenUp(); },
+                   [this](ZNTFrameDrag&) { mf_EndDragGivenUp(); },
                    [this](ZNTRubberBand&) { viewport()->update(); },
-                   [](ZNTShapeDrawing&) {},
-                   [](ZNTSlotDrag&) {},
-                   [](ZNTPinWire&) {},
-                   [](ZNTToolWire&) {},
+                   [this](ZNTShapeDrawing&) { mf_DropDrawnShape(); },
+                   [this](ZNTSlotDrag&) { mf_EndDragGivenUp(); },
+                   [this](ZNTPinWire& k) { mf_DropDrawnWire(k.wire, true); },
+                   [this](ZNTToolWire& k) { mf_DropDrawnWire(k.wire, false); },
                },
                given);
 }

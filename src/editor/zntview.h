@@ -413,9 +413,14 @@ protected:
     // The press's record ends with the objects the view holds
     // (`ZNTDragStart::mfb_End`); FALSE without one.
     bool mfb_EndPressRecord();
-    // What a gesture given up made or showed of itself goes (a rubber
-    // band's outline); a view whose kinds make more takes that back too.
-    virtual void mf_TakeBackInFlight(ZNTViewGesture& given);
+    // What a gesture given up made or showed of itself goes: a drag's
+    // objects end their drag, a shape or a wire being drawn goes, a rubber
+    // band's outline goes. Each view ends them its own way (a plain view
+    // has nothing to end).
+    void mf_TakeBackInFlight(ZNTViewGesture& given);
+    virtual void mf_EndDragGivenUp() {}
+    virtual void mf_DropDrawnShape() {}
+    virtual void mf_DropDrawnWire(CZNTConnect* /*wire*/, bool /*pinWire*/) {}
     // The program goes back as the gesture's press found it.
     void mf_PutBackPressFound(ZNTViewGesture& given);
     // What a gesture shows over the picture (a rubber band).
