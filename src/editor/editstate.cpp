@@ -20,5 +20,5 @@ void CZNTEditState::mf_EndGestures(const CZNTGestureHolder* except) const
     const std::vector<CZNTGestureHolder*> views = mC_Views;
     for (CZNTGestureHolder* view : views)
         if (view != except)
-            view->mf_EndGesture();
+            view->mf_EndGestureFromOutside();
 }

@@ -129,19 +129,6 @@ void CFBDView::keyPressEvent(QKeyEvent* event)
     CZNTView::keyPressEvent(event);
 }
 
-void CFBDView::paintEvent(QPaintEvent* event)
-{
-    CZNTView::paintEvent(event);
-    const ZNTRubberBand* band = mfp_InFlight<ZNTRubberBand>();
-    if (!band)
-        return;
-    QPainter painter(viewport());
-    QPen pen(Qt::black, 1, Qt::DotLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(band->mfC_Rect().adjusted(0, 0, -1, -1));
-}
-
 // ---------------------------------------------------------------- helpers
 
 std::vector<CZNTDrawObj*> CFBDView::mfC_DragHeld() const
@@ -211,7 +198,6 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     if (CZNTFbdHost* host = mfpC_GetFbdHost())
         host->mf_SetAskOnce(true);
     mC_ClientPress = point;
-    mb_SelectionPressed = 0;
     QPoint doc = point;
     mf_ClientToDoc(doc);
     mC_ActionPoint = mC_ClickPoint = mC_PressPoint = doc;
@@ -330,7 +316,8 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* selected : selection)
         selected->OnLButtonDown(this, flags, handed);
-    mb_SelectionPressed = 1;
+    if (ZNTSelectionMove* move = mfp_InFlight<ZNTSelectionMove>())
+        move->selectionPressed = true;
 }
 
 void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
@@ -584,7 +571,7 @@ void CFBDView::mf_ReleaseSelection(unsigned flags, QPoint doc)
 void CFBDView::mf_ReleaseBookkeeping()
 {
     mf_ReleaseCapture();
-    if (mb_SelectionPressed)
+    if (mfb_SelectionPressed())
         mf_SaveMoveForUndo();
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
@@ -615,18 +602,13 @@ void CFBDView::mf_SelectInRect(const DocRect& clientRect)
 
 bool CFBDView::mfb_WireInFlight() const
 {
-    return mfb_IsPinWireMode() || (mr_Edit.mfe_Tool() == ZNTEditTool::Wire && mfp_InFlight<ZNTToolWire>());
+    return mfpC_WireBeingDrawn() != nullptr;
 }
 
 void CFBDView::mf_CancelMouseAction()
 {
-    if (mfb_WireInFlight()) {
-        mf_CancelWire();
-    } else if (mfp_InFlight<ZNTRubberBand>()) {
-        mf_GiveUpInFlight();
-    } else if (mfb_HasCapture()) {
+    if (mfb_AnyInFlight())
         mf_CancelDrag();
-    }
     mf_ReleaseCapture();
     CZNTEditorHost* host = mfp_EditorHost();
     if (mr_Edit.mfe_Tool() != ZNTEditTool::Select) {
@@ -641,9 +623,9 @@ void CFBDView::mf_CancelMouseAction()
     mf_GestureMayEnd();
 }
 
-// The drag is given up: its objects end their drag, and the press record
-// puts back all the press found, every object, the frame and what follows
-// it, the wires and the modified state.
+// The gesture is given up: a drag's objects end their drag, a wire being
+// drawn goes, and the press record puts back all the press found, every
+// object, the frame and what follows it, the wires and the modified state.
 void CFBDView::mf_CancelDrag()
 {
     mf_GiveUpInFlight();
@@ -651,44 +633,26 @@ void CFBDView::mf_CancelDrag()
         mp_Doc->UpdateAllViews();
 }
 
-void CFBDView::mf_CaptureLost()
+// The selection's objects end their drag; the frame lets go of its handle.
+void CFBDView::mf_EndDragGivenUp()
 {
-    // A message box opened by the handler itself takes the focus: that is
-    // the handler's business, not a lost drag.
-    if (mb_InMouseHandler || !mfb_HasCapture())
-        return;
-    mf_GiveUpKeepingWireTool();
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection)
+        obj->mf_CancelMove(this);
+    if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
+        sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
 }
 
-void CFBDView::mf_TakeBackInFlight(const ZNTViewGesture& given)
+void CFBDView::mf_DropDrawnWire(CZNTConnect* wire, bool pinWire)
 {
-    CZNTView::mf_TakeBackInFlight(given);
-    if (mfb_DragsObjects(given)) {
-        // The selection's objects end their drag; the frame lets go of its
-        // handle.
-        const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-        for (CZNTDrawObj* obj : selection)
-            obj->mf_CancelMove(this);
-        if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
-            sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
-    } else if (const auto* pin = std::get_if<ZNTPinWire>(&given)) {
-        mf_DiscardPinWire(pin->wire);
-    } else if (const auto* drawn = std::get_if<ZNTToolWire>(&given)) {
-        mf_DropWire(drawn->wire);
-    }
+    if (pinWire)
+        mf_DiscardPinWire(wire);
+    else
+        mf_DropWire(wire);
 }
 
 void CFBDView::mf_GiveUpGesture()
 {
-    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() == ZNTEditTool::Place) {
-        // The object went down at the press; the release settles or
-        // refuses it.
-        mf_PlaceRelease(1, mC_PressPoint);
-        return;
-    }
-    // A move of the selection holds no capture.
-    if (mfb_DragsObjects(mC_InFlight) && !mfb_HasCapture())
-        mf_CancelDrag();
     mf_GiveUpKeepingWireTool();
 }
 

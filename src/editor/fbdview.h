@@ -92,11 +92,13 @@ public:
     // is given up.
     void mf_CancelMouseAction();
     // The wire being drawn is given up (its id goes back).
-    void mf_CancelWire();
     // An unfinished pin-to-pin wire is given up.
     void mf_DiscardPinWire(CZNTConnect* wire);
     bool mfb_IsPinWireMode() const { return mfp_InFlight<ZNTPinWire>() != nullptr; }
     bool mfb_IsRubberBanding() const { return mfp_InFlight<ZNTRubberBand>() != nullptr; }
+    // The wire a gesture in flight draws, not yet one of the sheet's; null
+    // when none is.
+    CZNTConnect* mfpC_WireBeingDrawn() const;
     bool mfb_IsClickTimerRunning() const;
 
     // A block of the armed kind goes into the wire under the menu point.
@@ -167,7 +169,6 @@ protected:
     void OnDraw(QPainter& painter, const DocRect& docClip) override;
     QRect mfC_OpaqueDeviceRect() const override;
     void mf_DrawDispMgrPicture(QPainter& painter) const;
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -191,9 +192,9 @@ private:
     void mf_RunStateRelease(QPoint doc);
     void OnClickTimer();
     // The mouse went elsewhere in the middle of a drag.
-    void mf_CaptureLost() override;
     void mf_GiveUpGesture() override;
-    void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
+    void mf_EndDragGivenUp() override;
+    void mf_DropDrawnWire(CZNTConnect* wire, bool pinWire) override;
     void mf_GiveUpKeepingWireTool();
     bool mfb_WireInFlight() const;
     void mf_CancelDrag();
@@ -227,24 +228,24 @@ private:
     void mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove = false);
     CFBDDoc* mfpC_FbdDoc() const;
     bool mfb_AnalogTwinRefuses(const CZNTBlockItem* block) const;
-    void mf_RememberWireStart(const CZNTBlockItem* block, int pin);
+    static ZNTWireStart mfC_WireStartAt(const CZNTBlockItem* block, int pin);
     CZNTConnect* mfpC_NewWire(QPoint p);
     void mf_DropWire(CZNTConnect* wire);
     CZNTConnect* mfpC_DragWire() const;
-    int mfi_EndPinAt(CZNTBlockItem* target, QPoint q, bool wide) const;
-    bool mfb_PinKindsAllow(CZNTBlockItem* target, int endPin) const;
+    int mfi_EndPinAt(const ZNTWireStart& from, CZNTBlockItem* target, QPoint q, bool wide) const;
+    bool mfb_PinKindsAllow(const ZNTWireStart& from, CZNTBlockItem* target, int endPin) const;
     // The word rules of a new connection (gain fed by an input signal, time
     // switch only to displays); FALSE after their messages.
-    bool mfb_WordRulesAllow(CZNTBlockItem* target, int endPin);
+    bool mfb_WordRulesAllow(const ZNTWireStart& from, CZNTBlockItem* target, int endPin);
 public:
     // The rules of drawing a word wire asked of a wire that already joins
     // its ends, in the first FBD view of `doc`.
     static bool mfb_WordWireAllowed(CZNTDoc* doc, CZNTConnect* wire);
 private:
-    bool mfb_CheckTimeSwitchToDisplay(CZNTBlockItem* a, CZNTBlockItem* b, int pin);
-    void mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
+    bool mfb_CheckTimeSwitchToDisplay(const ZNTWireStart& from, CZNTBlockItem* a, CZNTBlockItem* b, int pin);
+    void mf_BuildWire(const ZNTWireStart& from, CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     // The same as the step the undo store records.
-    void mf_BuildRecordedWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
+    void mf_BuildRecordedWire(const ZNTWireStart& from, CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     void mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b);
     void mf_LayClear(CZNTConnect* wire, const CZNTBlockItem* start, const CZNTBlockItem* target);
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const override;
@@ -300,17 +301,12 @@ private:
 
     QPoint mC_ClientPress;
     QPoint mC_ClientMove;
-    int mi_WireFromDev = 0;
-    int mi_WireFromNum = 0;
-    int mi_WireFromPin = 0;
-    int mi_WireFromBlockId = -1;
     QPoint mC_ActionPoint;
     QPoint mC_PressPoint;
     QPoint mC_LastUpPoint;
     // 0 after a rubber band or select all, 1 otherwise; the clipboard
     // header carries it.
     int mb_SelectionFlag = 1;
-    int mb_InMouseHandler = 0;
     int mb_RegdUserFuncChosen = 0;
     QByteArray mC_RegdUserFuncName;
     // The user function double-clicked last.

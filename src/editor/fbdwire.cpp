@@ -66,14 +66,13 @@ bool CFBDView::mfb_AnalogTwinRefuses(const CZNTBlockItem* block) const
     return true;
 }
 
-void CFBDView::mf_RememberWireStart(const CZNTBlockItem* block, int pin)
+ZNTWireStart CFBDView::mfC_WireStartAt(const CZNTBlockItem* block, int pin)
 {
-    mi_WireFromDev = int(block->mfui_GetDeviceLetter());
-    mi_WireFromNum = int(block->mfui_GetDeviceNo());
-    mi_WireFromBlockId = block->mfi_GetId();
-    mi_WireFromPin = pin;
+    return {int(block->mfui_GetDeviceLetter()), int(block->mfui_GetDeviceNo()), block->mfi_GetId(), pin};
 }
 
+// A wire being drawn is the view's own until it is finished: the view
+// paints it, and it joins the sheet's wires and the undo store then.
 CZNTConnect* CFBDView::mfpC_NewWire(QPoint p)
 {
     CFBDDoc* fbd = mfpC_FbdDoc();
@@ -83,19 +82,18 @@ CZNTConnect* CFBDView::mfpC_NewWire(QPoint p)
     auto* wire = new CZNTConnect(DocRect(p, p), fbd);
     wire->mf_SetId(id);
     wire->mf_SetWndId(mi_CurWndId);
-    fbd->mf_AddConnectObj(id, wire);
-    // The undo store takes the wire when it is finished.
     mfi_SelectObj(wire, false);
     return wire;
 }
 
-// Takes an unfinished wire out again and gives its id back.
+// Takes an unfinished wire away and gives its id back.
 void CFBDView::mf_DropWire(CZNTConnect* wire)
 {
     CFBDDoc* fbd = mfpC_FbdDoc();
     if (!wire || !fbd)
         return;
-    fbd->mf_RemoveConnectObj(wire->mfi_GetId());
+    if (fbd->mfpC_GetConnectObj(wire->mfi_GetId()) == wire)
+        fbd->mf_RemoveConnectObj(wire->mfi_GetId());
     mf_DeselectObj(wire);
     delete wire;
     fbd->mf_DecreamentConnectObjsId();
@@ -105,19 +103,20 @@ void CFBDView::mf_DropWire(CZNTConnect* wire)
     mf_InvalidateAll();
 }
 
+CZNTConnect* CFBDView::mfpC_WireBeingDrawn() const
+{
+    if (const ZNTToolWire* drawn = mfp_InFlight<ZNTToolWire>())
+        return drawn->wire;
+    if (const ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
+        return pin->wire;
+    return nullptr;
+}
+
 CZNTConnect* CFBDView::mfpC_DragWire() const
 {
     if (mC_SelectionList.empty() || mC_SelectionList.back()->IsA() != TypeCode::Connect)
         return nullptr;
     return static_cast<CZNTConnect*>(mC_SelectionList.back());
-}
-
-void CFBDView::mf_CancelWire()
-{
-    // The press that began it noted the program: it goes back as found,
-    // modified state and change count included.
-    if (mfb_IsPinWireMode() || mfp_InFlight<ZNTToolWire>())
-        mf_GiveUpInFlight();
 }
 
 void CFBDView::mf_DiscardPinWire(CZNTConnect* wire)
@@ -129,29 +128,29 @@ void CFBDView::mf_DiscardPinWire(CZNTConnect* wire)
 
 // ---------------------------------------------------------------- rules
 
-// The end pin at `q` on `target` for a wire from the stored start pin, -1
-// when there is none (the pin test has said why).
-int CFBDView::mfi_EndPinAt(CZNTBlockItem* target, QPoint q, bool wide) const
+// The end pin at `q` on `target` for a wire from `from`, -1 when there is
+// none (the pin test has said why).
+int CFBDView::mfi_EndPinAt(const ZNTWireStart& from, CZNTBlockItem* target, QPoint q, bool wide) const
 {
-    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
-    CZNTPin* startPin = start ? start->mfpC_GetPinObj(mi_WireFromPin) : nullptr;
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(from.blockId);
+    CZNTPin* startPin = start ? start->mfpC_GetPinObj(from.pin) : nullptr;
     if (startPin && startPin->mfi_GetPinType() == PIN_WORD_OUT)
         return target->mfi_HitTestPinForWire(q, wide);
     return target->mfi_HitTestPin(q, wide);
 }
 
-bool CFBDView::mfb_PinKindsAllow(CZNTBlockItem* target, int endPin) const
+bool CFBDView::mfb_PinKindsAllow(const ZNTWireStart& from, CZNTBlockItem* target, int endPin) const
 {
-    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
-    CZNTPin* startPin = start ? start->mfpC_GetPinObj(mi_WireFromPin) : nullptr;
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(from.blockId);
+    CZNTPin* startPin = start ? start->mfpC_GetPinObj(from.pin) : nullptr;
     CZNTPin* end = target->mfpC_GetPinObj(endPin);
     return startPin && end && startPin->mfb_IsValidConnection(end->mfi_GetPinType());
 }
 
-bool CFBDView::mfb_CheckTimeSwitchToDisplay(CZNTBlockItem* a, CZNTBlockItem* b, int pin)
+bool CFBDView::mfb_CheckTimeSwitchToDisplay(const ZNTWireStart& from, CZNTBlockItem* a, CZNTBlockItem* b, int pin)
 {
     CZNTWordWalk walk(mp_Doc, false);
-    if (walk.mfb_TimeSwitchToDisplayAllowed(a, mi_WireFromPin, b, pin))
+    if (walk.mfb_TimeSwitchToDisplayAllowed(a, from.pin, b, pin))
         return true;
     ShowError(13348);
     return false;
@@ -159,15 +158,15 @@ bool CFBDView::mfb_CheckTimeSwitchToDisplay(CZNTBlockItem* a, CZNTBlockItem* b, 
 
 // Word values cross user functions and sub-sheets, so both ends are asked
 // where the value really comes from and where it really goes.
-bool CFBDView::mfb_WordRulesAllow(CZNTBlockItem* target, int endPin)
+bool CFBDView::mfb_WordRulesAllow(const ZNTWireStart& from, CZNTBlockItem* target, int endPin)
 {
-    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(from.blockId);
     CZNTPin* end = target->mfpC_GetPinObj(endPin);
     if (!start || !end || end->mfb_IsBitPin())
         return true;
     bool allowed = true;
     if (mp_Doc->mfi_Series() == 1)
-        allowed = mfb_CheckTimeSwitchToDisplay(start, target, endPin);
+        allowed = mfb_CheckTimeSwitchToDisplay(from, start, target, endPin);
     // The input side is asked where the value goes, the output side where
     // it comes from. Both refusals may be shown for one wire; the second
     // refuses at once. Each rule walks on its own: what one met, and where
@@ -184,20 +183,20 @@ bool CFBDView::mfb_WordRulesAllow(CZNTBlockItem* target, int endPin)
         return !walk.mfb_IsNonRTCWordSource(source, sourcePin);
     };
     if (end->mfb_IsInputPin()) {
-        if (gainFails(target, endPin, start, mi_WireFromPin)) {
+        if (gainFails(target, endPin, start, from.pin)) {
             ShowError(13146);
             allowed = false;
         }
-        if (timeSwitchFails(target, endPin, start, mi_WireFromPin)) {
+        if (timeSwitchFails(target, endPin, start, from.pin)) {
             ShowError(13339);
             return false;
         }
     } else {
-        if (timeSwitchFails(start, mi_WireFromPin, target, endPin)) {
+        if (timeSwitchFails(start, from.pin, target, endPin)) {
             ShowError(13339);
             allowed = false;
         }
-        if (gainFails(start, mi_WireFromPin, target, endPin)) {
+        if (gainFails(start, from.pin, target, endPin)) {
             ShowError(13146);
             return false;
         }
@@ -215,33 +214,30 @@ bool CFBDView::mfb_WordWireAllowed(CZNTDoc* doc, CZNTConnect* wire)
     if (!view || !target)
         return true;
     // As if the wire were drawn now from its output.
-    const int fromBlock = view->mi_WireFromBlockId, fromPin = view->mi_WireFromPin;
-    view->mi_WireFromBlockId = wire->mfi_GetFromId();
-    view->mi_WireFromPin = wire->mfi_GetFromPinNum();
-    const bool allowed = view->mfb_WordRulesAllow(target, wire->mfi_GetToPinNum());
-    view->mi_WireFromBlockId = fromBlock;
-    view->mi_WireFromPin = fromPin;
-    return allowed;
+    ZNTWireStart from;
+    from.blockId = wire->mfi_GetFromId();
+    from.pin = wire->mfi_GetFromPinNum();
+    return view->mfb_WordRulesAllow(from, target, wire->mfi_GetToPinNum());
 }
 
-// Joins the stored start pin and the end pin with `wire`: the output is
+// Joins the start pin `from` and the end pin with `wire`: the output is
 // always the wire's from end, and the wire is as wide as its output.
-void CFBDView::mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin)
+void CFBDView::mf_BuildWire(const ZNTWireStart& from, CZNTConnect* wire, CZNTBlockItem* target, int endPin)
 {
-    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
-    CZNTPin* startPin = start->mfpC_GetPinObj(mi_WireFromPin);
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(from.blockId);
+    CZNTPin* startPin = start->mfpC_GetPinObj(from.pin);
     CZNTPin* end = target->mfpC_GetPinObj(endPin);
     if (end->mfb_IsInputPin()) {
-        wire->mf_SetFromPin(unsigned(mi_WireFromDev), unsigned(mi_WireFromNum), mi_WireFromPin);
-        wire->mf_SetFromPinId(mi_WireFromBlockId);
+        wire->mf_SetFromPin(unsigned(from.device), unsigned(from.number), from.pin);
+        wire->mf_SetFromPinId(from.blockId);
         wire->mf_SetToPin(target->mfui_GetDeviceLetter(), target->mfui_GetDeviceNo(), endPin);
         wire->mf_SetToPinId(target->mfi_GetId());
         wire->mf_SetWidth(startPin->mfb_IsBitPin() ? 2 : 4);
     } else {
         wire->mf_SetFromPin(target->mfui_GetDeviceLetter(), target->mfui_GetDeviceNo(), endPin);
         wire->mf_SetFromPinId(target->mfi_GetId());
-        wire->mf_SetToPin(unsigned(mi_WireFromDev), unsigned(mi_WireFromNum), mi_WireFromPin);
-        wire->mf_SetToPinId(mi_WireFromBlockId);
+        wire->mf_SetToPin(unsigned(from.device), unsigned(from.number), from.pin);
+        wire->mf_SetToPinId(from.blockId);
         wire->mf_SetWidth(end->mfb_IsBitPin() ? 2 : 4);
     }
     wire->mf_CalcWires();
@@ -253,12 +249,12 @@ void CFBDView::mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin
 
 // The new wire is the one step to undo: its undo gives back the blocks it
 // fed as they were before it.
-void CFBDView::mf_BuildRecordedWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin)
+void CFBDView::mf_BuildRecordedWire(const ZNTWireStart& from, CZNTConnect* wire, CZNTBlockItem* target, int endPin)
 {
     mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(wire);
     CZNTBlockRecords before = CZNTBlockRecords::mfC_Take(mp_Doc);
-    mf_BuildWire(wire, target, endPin);
+    mf_BuildWire(from, wire, target, endPin);
     before.mf_KeepChanged();
     mpC_UndoBuffer->mf_KeepBlocksBefore(std::move(before));
 }
@@ -306,7 +302,6 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
         mf_ClearUndoBuffer();
         return;
     }
-    mf_RememberWireStart(start, pin);
     mf_SetCapture();
     CZNTConnect* wire = mfpC_NewWire(p);
     if (!wire) {
@@ -315,7 +310,7 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
         mf_ReleaseCapture();
         return;
     }
-    mf_BeginInFlight(ZNTToolWire{wire});
+    mf_BeginInFlight(ZNTToolWire{wire, mfC_WireStartAt(start, pin)});
 }
 
 void CFBDView::mf_WireMove(unsigned flags, QPoint doc)
@@ -335,7 +330,9 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
     CZNTConnect* wire = mfpC_DragWire();
     // The release ends the drawing: a wire made, refused, or one that now
     // follows the pointer to a second click.
-    const bool drawing = mfp_InFlight<ZNTToolWire>() != nullptr;
+    const ZNTToolWire* drawn = mfp_InFlight<ZNTToolWire>();
+    const bool drawing = drawn != nullptr;
+    const ZNTWireStart from = drawn ? drawn->from : ZNTWireStart{};
     if (drawing)
         mfC_FinishInFlight();
     if (!wire || !drawing) {
@@ -349,9 +346,8 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
         CZNTPin* p = pin >= 0 ? target->mfpC_GetPinObj(pin) : nullptr;
         if (p && (p->mfb_IsPinVacant() || !p->mfb_IsInputPin())) {
             // A click on a pin: the wire follows the pointer to a second click.
-            mf_RememberWireStart(target, pin);
             mf_SetCapture();
-            mf_BeginInFlight(ZNTPinWire{wire, {}, false});
+            mf_BeginInFlight(ZNTPinWire{wire, mfC_WireStartAt(target, pin), {}, false});
             mr_Edit.mf_SetTool(ZNTEditTool::Select);
             return;
         }
@@ -366,14 +362,15 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
         mf_DropWire(wire);
         return;
     }
-    const int endPin = mfi_EndPinAt(target, q, true);
-    if (endPin < 0 || (target->mfi_GetId() == mi_WireFromBlockId && endPin == mi_WireFromPin)
-        || !mfb_PinKindsAllow(target, endPin) || !mfb_WordRulesAllow(target, endPin)) {
+    const int endPin = mfi_EndPinAt(from, target, q, true);
+    if (endPin < 0 || (target->mfi_GetId() == from.blockId && endPin == from.pin)
+        || !mfb_PinKindsAllow(from, target, endPin) || !mfb_WordRulesAllow(from, target, endPin)) {
         mf_DropWire(wire);
         return;
     }
-    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
-    mf_BuildRecordedWire(wire, target, endPin);
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(from.blockId);
+    mfpC_FbdDoc()->mf_AddConnectObj(wire->mfi_GetId(), wire);
+    mf_BuildRecordedWire(from, wire, target, endPin);
     wire->OnLButtonUp(this, flags, q);
     mfi_SelectObj(nullptr, false);
     mf_LayClear(wire, start, target);
@@ -440,7 +437,6 @@ void CFBDView::mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove)
 
 void CFBDView::mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QPoint q)
 {
-    mf_RememberWireStart(start, pin);
     mr_Edit.mf_SetTool(ZNTEditTool::Wire);
     mf_EndSelectionMoves(flags, q);
     mf_SetCapture();
@@ -455,14 +451,16 @@ void CFBDView::mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QP
     ZNTDragStart found;
     if (ZNTDragStart* record = mfp_PressRecord())
         found = std::move(*record);
-    mf_BeginInFlight(ZNTPinWire{wire, std::move(found), false});
+    mf_BeginInFlight(ZNTPinWire{wire, mfC_WireStartAt(start, pin), std::move(found), false});
     mr_Edit.mf_SetTool(ZNTEditTool::Select);
 }
 
 bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
 {
     // The second click ends the wire, made or not.
-    CZNTConnect* wire = std::get<ZNTPinWire>(mfC_FinishInFlight()).wire;
+    const ZNTPinWire pending = std::get<ZNTPinWire>(mfC_FinishInFlight());
+    CZNTConnect* wire = pending.wire;
+    const ZNTWireStart& from = pending.from;
     const int pin = target->mfi_HitTestPin(q, false);
     if (pin < 0) {
         mf_DiscardPinWire(wire);
@@ -473,14 +471,14 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
         mf_DiscardPinWire(wire);
         return true;
     }
-    const int endPin = mfi_EndPinAt(target, q, false);
+    const int endPin = mfi_EndPinAt(from, target, q, false);
     if (endPin < 0) {
         mf_DiscardPinWire(wire);
         mf_EndSelectionMoves(flags, q);
         mr_Edit.mf_SetTool(ZNTEditTool::Select);
         return true;
     }
-    if (!mfb_PinKindsAllow(target, endPin) || !mfb_WordRulesAllow(target, endPin)) {
+    if (!mfb_PinKindsAllow(from, target, endPin) || !mfb_WordRulesAllow(from, target, endPin)) {
         mf_DiscardPinWire(wire);
         return true;
     }
@@ -496,8 +494,8 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     }
     fbd->mf_AddConnectObj(wire->mfi_GetId(), wire);
     const bool rearm = mr_Edit.mfb_WireToolHeld();
-    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
-    mf_BuildRecordedWire(wire, target, endPin);
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(from.blockId);
+    mf_BuildRecordedWire(from, wire, target, endPin);
     mf_EndSelectionMoves(flags, q);
     mf_LayClear(wire, start, target);
     // The wire tool held down stays up for the next wire, with its cross.

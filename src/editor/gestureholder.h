@@ -5,9 +5,9 @@
 // command acts (`CZNTEditState::mf_EndGestures`).
 class CZNTGestureHolder {
 public:
-    // Finishes a placing press as its release would; gives up anything
-    // else as Escape gives it up.
-    virtual void mf_EndGesture() = 0;
+    // Gives up the gesture as Escape gives it up; a view whose own mouse
+    // handler is running leaves it to that handler.
+    virtual void mf_EndGestureFromOutside() = 0;
 
 protected:
     ~CZNTGestureHolder() = default;

@@ -32,9 +32,9 @@ bool unionCorner(const std::vector<CZNTDrawObj*>& selection, int& right, int& bo
 
 } // namespace
 
-void CHMIView::mf_RecordGroupPress()
+void CHMIView::mf_RecordGroupPress(ZNTSelectionMove& move) const
 {
-    mC_GroupPress.clear();
+    move.groupMembers.clear();
     int right = 0, bottom = 0;
     if (!unionCorner(mC_SelectionList, right, bottom))
         return;
@@ -42,7 +42,7 @@ void CHMIView::mf_RecordGroupPress()
         if (obj->mfi_GetImageGroup() != -1) {
             const DocRect r = obj->mfC_GetRect();
             const DocRect n = r.Normalized();
-            mC_GroupPress.push_back({obj->mfi_GetId(), obj->IsA(), r, right - n.right, bottom - n.bottom});
+            move.groupMembers.push_back({obj->mfi_GetId(), obj->IsA(), r, right - n.right, bottom - n.bottom});
         }
 }
 
@@ -81,15 +81,17 @@ bool CHMIView::mfb_SendGroupsBack()
 void CHMIView::mf_ReplaceGroupMembers(bool sentBack)
 {
     int right = 0, bottom = 0;
-    if (mC_GroupPress.empty() || !unionCorner(mC_SelectionList, right, bottom))
+    ZNTSelectionMove* move = mfp_InFlight<ZNTSelectionMove>();
+    if (!move || move->groupMembers.empty() || !unionCorner(mC_SelectionList, right, bottom))
         return;
+    const std::vector<ZNTSelectionMove::GroupMember>& pressed = move->groupMembers;
     for (CZNTDrawObj* obj : mC_SelectionList) {
         if (obj->mfi_GetImageGroup() == -1)
             continue;
-        const auto at = std::find_if(mC_GroupPress.begin(), mC_GroupPress.end(), [obj](const ZNTGroupPress& p) {
+        const auto at = std::find_if(pressed.begin(), pressed.end(), [obj](const ZNTSelectionMove::GroupMember& p) {
             return p.id == obj->mfi_GetId() && p.type == obj->IsA();
         });
-        if (at == mC_GroupPress.end())
+        if (at == pressed.end())
             continue;
         DocRect r = sentBack ? at->rect : obj->mfC_GetRect();
         if (!sentBack) {
@@ -105,5 +107,5 @@ void CHMIView::mf_ReplaceGroupMembers(bool sentBack)
         if (!sentBack)
             obj->mf_NoteOwnStep(obj->mfC_GetLastPoint(), obj->mfC_GetRect().TopLeft() - from);
     }
-    mC_GroupPress.clear();
+    move->groupMembers.clear();
 }

@@ -107,7 +107,6 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     mf_ClientToDoc(doc);
     mC_ClickPoint = mC_PressPoint = doc;
     mr_Edit.mfr_Drag().handled = false;
-    mb_SelectionPressed = 0;
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
     if (!mfb_IsEditMode()) {
@@ -182,8 +181,10 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection)
         obj->OnLButtonDown(this, flags, handed);
-    mb_SelectionPressed = 1;
-    mf_RecordGroupPress();
+    if (ZNTSelectionMove* move = mfp_InFlight<ZNTSelectionMove>()) {
+        move->selectionPressed = true;
+        mf_RecordGroupPress(*move);
+    }
 }
 
 void CHMIView::mf_ShapePress(QPoint snapped, ZNTDragStart before)
@@ -384,7 +385,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
         mb_CopiedFlag = 0;
     }
     viewport()->update();
-    if (mb_SelectionPressed)
+    if (mfb_SelectionPressed())
         mf_SaveMoveForUndo();
 }
 
@@ -396,7 +397,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
 bool CHMIView::mfb_ReleaseEndsMove(const CZNTDrawObj* obj) const
 {
     const auto* block = dynamic_cast<const CZNTBlockItem*>(obj);
-    return !block || (mb_SelectionPressed && block->mfb_HasMoved());
+    return !block || (mfb_SelectionPressed() && block->mfb_HasMoved());
 }
 
 void CHMIView::mf_GrowBaseToSelection()
@@ -501,15 +502,6 @@ void CHMIView::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void CHMIView::mf_CaptureLost()
-{
-    // A message box opened by the handler itself takes the focus: that is
-    // the handler's business, not a lost gesture.
-    if (mb_InMouseHandler || !mfb_HasCapture())
-        return;
-    mf_EndGesture();
-}
-
 void CHMIView::mf_CancelMouseAction()
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
@@ -526,31 +518,23 @@ void CHMIView::mf_CancelMouseAction()
     mf_GestureMayEnd();
 }
 
-void CHMIView::mf_TakeBackInFlight(const ZNTViewGesture& given)
+// The selection's objects end their drag; the frame lets go of its edge.
+void CHMIView::mf_EndDragGivenUp()
 {
-    CZNTView::mf_TakeBackInFlight(given);
-    if (std::holds_alternative<ZNTShapeDrawing>(given)) {
-        mf_DropNewShape();
-    } else if (mfb_DragsObjects(given) && mfb_HasCapture()) {
-        // The selection's objects end their drag; the frame lets go of its
-        // edge.
-        const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-        for (CZNTDrawObj* obj : selection) {
-            obj->mf_CancelMove(this);
-            obj->mf_SetDragging(false);
-        }
-        if (CHMIDoc* hmi = mfpC_GetHmiDoc(); hmi && hmi->mfpC_GetBaseRect())
-            hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
+    if (!mfb_HasCapture())
+        return;
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection) {
+        obj->mf_CancelMove(this);
+        obj->mf_SetDragging(false);
     }
+    if (CHMIDoc* hmi = mfpC_GetHmiDoc(); hmi && hmi->mfpC_GetBaseRect())
+        hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
 }
 
 void CHMIView::mf_GiveUpGesture()
 {
-    // The object went down at the press; the release settles or refuses it.
-    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
-        mf_ReleaseAt(1, mC_PressPoint);
-    else
-        mf_CancelMouseAction();
+    mf_CancelMouseAction();
 }
 
 // ---------------------------------------------------------------- running

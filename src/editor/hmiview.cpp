@@ -107,18 +107,6 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
     mf_DrawGroupHandles(painter);
 }
 
-void CHMIView::paintEvent(QPaintEvent* event)
-{
-    CZNTView::paintEvent(event);
-    const ZNTRubberBand* band = mfp_InFlight<ZNTRubberBand>();
-    if (!band)
-        return;
-    QPainter painter(viewport());
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(band->mfC_Rect().adjusted(0, 0, -1, -1));
-}
-
 QPoint CHMIView::mfC_DocPoint(const QMouseEvent* event) const
 {
     QPoint p = event->position().toPoint();

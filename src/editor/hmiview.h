@@ -98,7 +98,6 @@ public:
 protected:
     bool mfb_RunCommand(int id) override;
     void OnDraw(QPainter& painter, const DocRect& docClip) override;
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -117,9 +116,9 @@ private:
     void OnLButtonUp(unsigned flags, QPoint client);
     void mf_ReleaseAt(unsigned flags, QPoint doc);
     // A gesture in flight ends as a command ends it.
-    void mf_CaptureLost() override;
     void mf_GiveUpGesture() override;
-    void mf_TakeBackInFlight(const ZNTViewGesture& given) override;
+    void mf_EndDragGivenUp() override;
+    void mf_DropDrawnShape() override { mf_DropNewShape(); }
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_ShapePress(QPoint snapped, ZNTDragStart before);
     void mf_CommentPress(QPoint doc);
@@ -142,7 +141,7 @@ private:
     // A signal, block or comment pulled across the sheet's edge leaves the
     // window as a drag.
     bool mfb_PulledOut(const CZNTDrawObj* obj) const;
-    void mf_RecordGroupPress();
+    void mf_RecordGroupPress(ZNTSelectionMove& move) const;
     void mf_ReplaceGroupMembers(bool sentBack);
     bool mfb_ReadClipboardObjects(const QByteArray& bytes, bool& fromFbd, bool& foreign);
     void mf_OrderPastedObjects(const std::vector<CZNTDrawObj*>& list);
@@ -176,9 +175,6 @@ private:
 
     // Document point of the last press.
     QPoint mC_PressPoint;
-    // 1 while a mouse handler runs: a message box it opens takes the focus
-    // without ending the gesture.
-    int mb_InMouseHandler = 0;
     // 1 when the last context menu offers the parameter command.
     int mb_ParamAllowed = 0;
     // 1 when the last context menu, while running, lay on a timer or
@@ -189,16 +185,6 @@ private:
     int mb_CopiedFlag = 1;
     // 0 while a paste runs.
     int mb_NotPasting = 1;
-    // Each selected group member at the last press: its rectangle and its
-    // distances to the right and bottom of the members' union.
-    struct ZNTGroupPress {
-        int id;
-        unsigned type;
-        DocRect rect;
-        int toRight;
-        int toBottom;
-    };
-    std::vector<ZNTGroupPress> mC_GroupPress;
     std::unique_ptr<CZNTImageLibrary> mpC_ImageLibrary;
     QTimer* mpC_ClickTimer = nullptr;
     int mi_ClickObjectId = -1;

@@ -8,6 +8,8 @@
 // holds the record of what its press found (`press`); a kind begun at a
 // press lasts until that press's release.
 #include "editor/dragstart.h"
+#include "editor/undobuffer.h"
+#include "model/nextids.h"
 
 #include <QPoint>
 #include <QRect>
@@ -15,7 +17,9 @@
 class CZNTConnect;
 class CZNTDrawObj;
 
+#include <memory>
 #include <variant>
+#include <vector>
 
 // A press of the select tool and what it moves until the release: the
 // selection's objects (blocks, wire segments, drawing objects, pictures,
@@ -24,12 +28,32 @@ class CZNTDrawObj;
 // found it.
 struct ZNTSelectionMove {
     ZNTDragStart press;
+    // The press was handed to the selection's objects: the release ends
+    // their move (a Shift click or a press on nothing moves nothing).
+    bool selectionPressed = false;
+    // Each selected member of a schematic's image at the press: its
+    // rectangle and its distances to the right and bottom of the members'
+    // union, so that the image keeps its shape however the members snap.
+    struct GroupMember {
+        int id;
+        unsigned type;
+        DocRect rect;
+        int toRight;
+        int toBottom;
+    };
+    std::vector<GroupMember> groupMembers{};
 };
 
-// A press of the Place tool: the armed object went down at the press and
-// follows the pointer; its release settles or refuses it. Ended otherwise
-// while the tool is still up, it is finished as its release would finish it.
-struct ZNTPlacing {};
+// A press of the Place tool: the armed object went down at the press; its
+// release settles or refuses it. The store's step from before the press
+// stands aside meanwhile, so that the placing is a step of its own and the
+// step before is still there when it places nothing. Given up, the object
+// goes as Undo takes a placing back, and the store and the numbers the
+// program hands out are as the press found them.
+struct ZNTPlacing {
+    std::unique_ptr<CZNTUndoBuffer> storeBefore;
+    ZNTNextIds idsBefore;
+};
 
 // The source's drag of an object out of its window, from the move that
 // pulled it out to the drop, with what the press of the move found.
@@ -66,12 +90,22 @@ struct ZNTSlotDrag {
     ZNTDragStart press;
 };
 
+// The pin a wire being drawn starts from: its block's letter, number and
+// id, and the pin's number.
+struct ZNTWireStart {
+    int device = 0;
+    int number = 0;
+    int blockId = -1;
+    int pin = 0;
+};
+
 // A wire begun by a click on a pin, following the pointer to a second
 // click; not yet one of the sheet's wires. Given up, it goes and its id
 // goes back. Begun by a release, it holds what the press before it found;
 // the press of its second click notes the program anew.
 struct ZNTPinWire {
     CZNTConnect* wire;
+    ZNTWireStart from;
     ZNTDragStart press;
     // The second click's button is down: its release is still to come.
     bool secondPress = false;
@@ -81,30 +115,37 @@ struct ZNTPinWire {
 // yet one of the sheet's wires. Given up, it goes and its id goes back.
 struct ZNTToolWire {
     CZNTConnect* wire;
+    ZNTWireStart from;
 };
 
 using ZNTViewGesture = std::variant<std::monostate, ZNTSelectionMove, ZNTPlacing, ZNTDragOut, ZNTFrameDrag,
                                     ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag, ZNTPinWire, ZNTToolWire>;
 
+// The overloads of one visit of a gesture, one per kind: a concern (its
+// end, its give-up, its picture) is one visit over every kind, with no
+// catch-all, so that a kind added without its answer does not compile.
+template <class... Kind>
+struct ZNTEachKind : Kind... {
+    using Kind::operator()...;
+};
+template <class... Kind>
+ZNTEachKind(Kind...) -> ZNTEachKind<Kind...>;
+
 // The record of what the gesture's press found; null for a kind that keeps
 // none.
 inline ZNTDragStart* mfp_PressRecordOf(ZNTViewGesture& gesture)
 {
-    return std::visit(
-        [](auto& kind) -> ZNTDragStart* {
-            if constexpr (requires { kind.press; })
-                return &kind.press;
-            else
-                return nullptr;
-        },
-        gesture);
-}
-
-// TRUE for a kind that drags objects the program holds: the selection's,
-// one placed or pulled out of the window, the frame, a slot.
-inline bool mfb_DragsObjects(const ZNTViewGesture& gesture)
-{
-    return std::holds_alternative<ZNTSelectionMove>(gesture) || std::holds_alternative<ZNTPlacing>(gesture)
-        || std::holds_alternative<ZNTDragOut>(gesture) || std::holds_alternative<ZNTFrameDrag>(gesture)
-        || std::holds_alternative<ZNTSlotDrag>(gesture);
+    return std::visit(ZNTEachKind{
+                          [](std::monostate&) -> ZNTDragStart* { return nullptr; },
+                          [](ZNTSelectionMove& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTPlacing&) -> ZNTDragStart* { return nullptr; },
+                          [](ZNTDragOut& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTFrameDrag& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTRubberBand& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTShapeDrawing& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTSlotDrag& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTPinWire& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTToolWire&) -> ZNTDragStart* { return nullptr; },
+                      },
+                      gesture);
 }

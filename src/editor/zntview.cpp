@@ -22,6 +22,7 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/editguard.h"
+#include "model/programdata.h"
 #include "model/services.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
@@ -391,6 +392,14 @@ QString CZNTView::mfC_MainWindowText() const
     return CZNTDoc::mfs_MainWindowTitle(mp_Doc ? mp_Doc->GetPathName() : QString());
 }
 
+void CZNTView::mf_EndGestureFromOutside()
+{
+    // What the handler itself opens (a message, a new function's sheet)
+    // is its own business, not a lost gesture.
+    if (!mb_InMouseHandler)
+        mf_EndGesture();
+}
+
 void CZNTView::mf_EndGesture()
 {
     if (!mfb_AnyInFlight())
@@ -411,14 +420,14 @@ void CZNTView::mf_EndGesture()
 void CZNTView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    mf_CaptureLost();
+    mf_EndGestureFromOutside();
 }
 
 void CZNTView::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        mf_CaptureLost();
+        mf_EndGestureFromOutside();
 }
 
 bool CZNTView::mfb_PressBegins()
@@ -431,27 +440,82 @@ bool CZNTView::mfb_PressBegins()
     if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
         pin->secondPress = true;
     else if (begins && mfb_IsEditMode() && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
-        mf_BeginInFlight(ZNTPlacing{});
+        mf_BeginInFlight(mfC_PlacingBegins());
     else if (begins && mfb_IsEditMode())
         mf_BeginInFlight(ZNTSelectionMove{});
     mb_PressGivenUp = false;
     return begins;
 }
 
+ZNTPlacing CZNTView::mfC_PlacingBegins()
+{
+    ZNTPlacing placing;
+    if (mp_Doc)
+        placing.idsBefore = mp_Doc->mfr_ProgramData().mfC_NextIds();
+    placing.storeBefore = std::exchange(mpC_UndoBuffer, mpC_UndoBuffer->mfp_Successor());
+    return placing;
+}
+
+void CZNTView::mf_PlacingEnds(ZNTPlacing placing)
+{
+    // A placing that recorded nothing (refused, or it placed nothing)
+    // leaves the step before; the guard then sees what it changed.
+    if (placing.storeBefore && mpC_UndoBuffer->mfu_StandingStep() == 0)
+        mpC_UndoBuffer = std::move(placing.storeBefore);
+}
+
+void CZNTView::mf_TakeBackPlacing(ZNTPlacing placing)
+{
+    if (!placing.storeBefore)
+        return;
+    // The object the press put down goes as Undo takes a placing back; the
+    // stand-in store, gone with it, frees what its Undo took out.
+    if (mpC_UndoBuffer->mfb_CanUndo())
+        mpC_UndoBuffer->mf_Undo(mfi_GetCurWndId());
+    mpC_UndoBuffer = std::move(placing.storeBefore);
+    if (mp_Doc) {
+        mp_Doc->mfr_ProgramData().mf_PutBackNextIds(placing.idsBefore);
+        mp_Doc->UpdateAllViews();
+    }
+    mf_GestureLeftNothing();
+}
+
 void CZNTView::mf_ReleaseSettles()
 {
-    if (mfp_InFlight<ZNTSelectionMove>() || mfp_InFlight<ZNTPlacing>() || mfp_InFlight<ZNTFrameDrag>())
+    // TRUE for a kind that lasts until its press's release, whatever the
+    // release did; the others end where their release ends them, or go on.
+    const bool ends = std::visit(ZNTEachKind{
+                                     [](std::monostate&) { return false; },
+                                     [](ZNTSelectionMove&) { return true; },
+                                     [this](ZNTPlacing& placing) {
+                                         mf_PlacingEnds(std::move(placing));
+                                         return true;
+                                     },
+                                     [](ZNTDragOut&) { return false; },
+                                     [](ZNTFrameDrag&) { return true; },
+                                     [](ZNTRubberBand&) { return false; },
+                                     [](ZNTShapeDrawing&) { return false; },
+                                     [](ZNTSlotDrag&) { return false; },
+                                     [](ZNTPinWire& pin) {
+                                         // Its second click's release: it waits for no release now.
+                                         pin.secondPress = false;
+                                         return false;
+                                     },
+                                     [](ZNTToolWire&) { return false; },
+                                 },
+                                 mC_InFlight);
+    if (ends)
         mfC_FinishInFlight();
-    else if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
-        pin->secondPress = false;
     mf_GestureMayEnd();
 }
 
 void CZNTView::mf_PlacingPressed()
 {
     // A placing its own press refused is a press that places nothing.
-    if (mfp_InFlight<ZNTPlacing>() && mr_Edit.mfe_Tool() != ZNTEditTool::Place)
+    if (ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>(); placing && mr_Edit.mfe_Tool() != ZNTEditTool::Place) {
+        mf_PlacingEnds(std::move(*placing));
         mf_BeginInFlight(ZNTSelectionMove{});
+    }
 }
 
 bool CZNTView::mfb_EndPressRecord()
@@ -476,14 +540,67 @@ void CZNTView::mf_GiveUpInFlight()
     // What each kind made or showed of itself goes; the program goes back
     // as the press found it.
     mf_TakeBackInFlight(given);
-    if (ZNTDragStart* record = mfp_PressRecordOf(given))
-        record->mfb_GiveUp(mp_Doc);
+    mf_PutBackPressFound(given);
 }
 
-void CZNTView::mf_TakeBackInFlight(const ZNTViewGesture& given)
+void CZNTView::mf_PutBackPressFound(ZNTViewGesture& given)
 {
-    if (std::holds_alternative<ZNTRubberBand>(given))
-        viewport()->update();
+    const auto giveUp = [this](ZNTDragStart& press) { press.mfb_GiveUp(mp_Doc); };
+    std::visit(ZNTEachKind{
+                   [](std::monostate&) {},
+                   [&](ZNTSelectionMove& k) { giveUp(k.press); },
+                   [this](ZNTPlacing& k) { mf_TakeBackPlacing(std::move(k)); },
+                   [&](ZNTDragOut& k) { giveUp(k.press); },
+                   [&](ZNTFrameDrag& k) { giveUp(k.press); },
+                   [&](ZNTRubberBand& k) { giveUp(k.press); },
+                   [&](ZNTShapeDrawing& k) { giveUp(k.press); },
+                   [&](ZNTSlotDrag& k) { giveUp(k.press); },
+                   [&](ZNTPinWire& k) { giveUp(k.press); },
+                   // Drawn outside the program: nothing of it to put back.
+                   [](ZNTToolWire&) {},
+               },
+               given);
+}
+
+void CZNTView::mf_TakeBackInFlight(ZNTViewGesture& given)
+{
+    std::visit(ZNTEachKind{
+                   [](std::monostate&) {},
+                   [this](ZNTSelectionMove&) { mf_EndDragGivenUp(); },
+                   [this](ZNTPlacing&) { mf_EndDragGivenUp(); },
+                   [this](ZNTDragOut&) { mf_EndDragGivenUp(); },
+                   [this](ZNTFrameDrag&) { mf_EndDragGivenUp(); },
+                   [this](ZNTRubberBand&) { viewport()->update(); },
+                   [this](ZNTShapeDrawing&) { mf_DropDrawnShape(); },
+                   [this](ZNTSlotDrag&) { mf_EndDragGivenUp(); },
+                   [this](ZNTPinWire& k) { mf_DropDrawnWire(k.wire, true); },
+                   [this](ZNTToolWire& k) { mf_DropDrawnWire(k.wire, false); },
+               },
+               given);
+}
+
+void CZNTView::mf_PaintInFlight(QPainter& painter) const
+{
+    const auto band = [&painter](const ZNTRubberBand& k) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(k.mfC_Rect().adjusted(0, 0, -1, -1));
+    };
+    // The objects a gesture moves, and a wire being drawn, are drawn with
+    // the sheet; only the band is drawn over it, in window points.
+    std::visit(ZNTEachKind{
+                   [](const std::monostate&) {},
+                   [](const ZNTSelectionMove&) {},
+                   [](const ZNTPlacing&) {},
+                   [](const ZNTDragOut&) {},
+                   [](const ZNTFrameDrag&) {},
+                   band,
+                   [](const ZNTShapeDrawing&) {},
+                   [](const ZNTSlotDrag&) {},
+                   [](const ZNTPinWire&) {},
+                   [](const ZNTToolWire&) {},
+               },
+               mC_InFlight);
 }
 
 void CZNTView::mf_GestureLeftNothing()
@@ -827,4 +944,5 @@ void CZNTView::paintEvent(QPaintEvent* event)
     }
     mf_Render(painter, event->rect());
     mf_PaintDragFeedback(painter);
+    mf_PaintInFlight(painter);
 }

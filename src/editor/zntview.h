@@ -245,6 +245,7 @@ public:
     void OnEditUndo();
     void OnEditRedo();
     bool mfb_CanEditUndo() const;
+    const CZNTUndoBuffer& mfr_OfferedStore() const;
     bool mfb_CanEditRedo() const;
     // ---- alignment of the selection on its last object (alignment.cpp)
     void OnAlign();
@@ -264,11 +265,11 @@ public:
 
     // ---- the gesture in flight: a wire following the pointer, a drag, a
     // rubber band, a placing press, a shape or comment being drawn. Every
-    // command ends it before it acts: a placing press is finished as its
-    // release would finish it, anything else is given up as Escape gives it
-    // up (the wire tool held down stays armed). The moves and the release
-    // of a press given up do nothing more.
-    void mf_EndGesture() override;
+    // command ends it before it acts: it is given up as Escape gives it up
+    // (the wire tool held down stays armed). The moves and the release of a
+    // press given up do nothing more.
+    void mf_EndGesture();
+    void mf_EndGestureFromOutside() override;
 
     // The tool, the armed palette id and the drag under way: one for the
     // whole program, shared by both editors.
@@ -358,11 +359,10 @@ private:
 protected:
     virtual void mf_GiveUpGesture() {}
     // A menu opened or another window activated takes the mouse: the view
-    // hears of it through mf_CaptureLost, and ends what it was doing with
-    // the mouse there.
+    // gives up what it was doing with the mouse there as a command would
+    // (`mf_EndGestureFromOutside`); the release that follows does nothing.
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
-    virtual void mf_CaptureLost() {}
     // Called at a press and at its release; TRUE at a release when the
     // press was given up (the release then does nothing more). A press
     // that finds no gesture in flight begins one: TRUE then.
@@ -374,6 +374,11 @@ protected:
     void mf_ReleaseSettles();
     // After the press of the Place tool.
     void mf_PlacingPressed();
+    // A placing begins at a press; it ends at its release (or when its
+    // press refused it), or it is given up.
+    ZNTPlacing mfC_PlacingBegins();
+    void mf_PlacingEnds(ZNTPlacing placing);
+    void mf_TakeBackPlacing(ZNTPlacing placing);
     // The gesture is one edit, from the press that began it (a wire drawn
     // from pin to pin: to its second click) to its end: once none is in
     // flight any more, the guard settles what it did. Called at the end of
@@ -395,6 +400,13 @@ protected:
         return std::get_if<Kind>(&mC_InFlight);
     }
     bool mfb_AnyInFlight() const { return !std::holds_alternative<std::monostate>(mC_InFlight); }
+    // The press in flight was handed to the selection's objects: its
+    // release ends their move.
+    bool mfb_SelectionPressed() const
+    {
+        const ZNTSelectionMove* move = mfp_InFlight<ZNTSelectionMove>();
+        return move && move->selectionPressed;
+    }
     void mf_BeginInFlight(ZNTViewGesture gesture) { mC_InFlight = std::move(gesture); }
     // The gesture ends finished: what it held is handed to its release.
     ZNTViewGesture mfC_FinishInFlight() { return std::exchange(mC_InFlight, {}); }
@@ -407,9 +419,18 @@ protected:
     // The press's record ends with the objects the view holds
     // (`ZNTDragStart::mfb_End`); FALSE without one.
     bool mfb_EndPressRecord();
-    // What a gesture given up made or showed of itself goes (a rubber
-    // band's outline); a view whose kinds make more takes that back too.
-    virtual void mf_TakeBackInFlight(const ZNTViewGesture& given);
+    // What a gesture given up made or showed of itself goes: a drag's
+    // objects end their drag, a shape or a wire being drawn goes, a rubber
+    // band's outline goes. Each view ends them its own way (a plain view
+    // has nothing to end).
+    void mf_TakeBackInFlight(ZNTViewGesture& given);
+    virtual void mf_EndDragGivenUp() {}
+    virtual void mf_DropDrawnShape() {}
+    virtual void mf_DropDrawnWire(CZNTConnect* /*wire*/, bool /*pinWire*/) {}
+    // The program goes back as the gesture's press found it.
+    void mf_PutBackPressFound(ZNTViewGesture& given);
+    // What a gesture shows over the picture (a rubber band).
+    void mf_PaintInFlight(QPainter& painter) const;
 
     CZNTDoc* mp_Doc = nullptr;
     // The program's interaction state, or the view's own when its document
@@ -423,13 +444,14 @@ protected:
     ZNTViewGesture mC_InFlight;
     // The press was given up by a command: its moves and release are ignored.
     bool mb_PressGivenUp = false;
+    // 1 while a mouse handler runs: a message box it opens, or a window
+    // its press opens (a new function's sheet), takes the focus without
+    // ending the gesture.
+    int mb_InMouseHandler = 0;
     std::unique_ptr<CZNTUndoBuffer> mpC_UndoBuffer;
     std::vector<CZNTDrawObj*> mC_SelectionList;
     // Document point of the last press.
     QPoint mC_ClickPoint;
-    // 1 when the last press handed the selection its press, so that the
-    // release ends a move; a Shift click or a rubber band moves nothing.
-    int mb_SelectionPressed = 0;
     QSize mC_ViewportExt{100, 100};
     QSize mC_WindowExt{100, 100};
     QSize mC_ScrollSize{0, 0};

@@ -510,5 +510,9 @@ void CZNTConnect::mf_MoveHandleTo(int n, QPoint point, CZNTViewServices* view)
     } else {
         return;
     }
-    mf_MoveTo(r, view);
+    // Only a new wire's ends are taken by a handle: none of the program's
+    // wires yet, it changes its picture, not the program.
+    mf_InvalidateIn(view);
+    mC_Rect = r;
+    mf_InvalidateIn(view);
 }

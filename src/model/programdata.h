@@ -7,6 +7,7 @@
 // program (a scratch document among them) leaves it alone.
 #include "model/accusiginfo.h"
 #include "model/dispmanagertable.h"
+#include "model/nextids.h"
 #include "model/summertime.h"
 #include "model/usericonbase.h"
 #include "platform/archiveformat.h"
@@ -42,6 +43,18 @@ struct CZNTProgramData {
     // Set once the numbers ran out: free ones are then searched for.
     int mb_SearchBlockIds = 0;
     int mb_SearchObjectIds = 0;
+    ZNTNextIds mfC_NextIds() const
+    {
+        return {mi_NextBlockId, mi_NextUserFuncId, mi_NextObjectId, mb_SearchBlockIds, mb_SearchObjectIds};
+    }
+    void mf_PutBackNextIds(const ZNTNextIds& ids)
+    {
+        mi_NextBlockId = ids.block;
+        mi_NextUserFuncId = ids.userFunc;
+        mi_NextObjectId = ids.object;
+        mb_SearchBlockIds = ids.searchBlocks;
+        mb_SearchObjectIds = ids.searchObjects;
+    }
     CZNTSummerTime mC_SummerTime;
     // The versions of the program's file as it was read or last written: its
     // format's and its writer's. A new program has the current ones.

@@ -526,13 +526,12 @@ void CZNTConnect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& po
     if (!mfb_PointerLeftPress(point) && !mfr_Grid().mfb_Snap())
         return;
     if (mi_TrackHandle == 1 || mi_TrackHandle == 2) {
-        // The free end of a new wire.
+        // The free end of a new wire, none of the program's yet: only its
+        // picture changes.
         mC_Pen.style = 2;
         mf_MoveHandleTo(mi_TrackHandle, point, view);
-        if (mp_Doc) {
-            mp_Doc->SetModifiedFlag();
+        if (mp_Doc)
             mp_Doc->UpdateAllViews();
-        }
         const DocRect client = view->mfC_GetClientDocRect();
         const QPoint corner = mC_Rect.BottomRight();
         QPoint scroll = view->mfC_GetScrollPos();

@@ -50,33 +50,36 @@ using kal::testfakes::PinOfType;
 
 enum class Step {
     Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture,
-    Undo, Redo, Segment, SegmentGivenUp, Handle, Refused, Menu, MidGestureByHand, HandleGivenUp, Cut
+    Undo, Redo, Segment, SegmentGivenUp, Handle, Refused, Menu, MidGestureByHand, HandleGivenUp, Cut, PlacingGivenUp
 };
 constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",    "move many", "drag back",   "delete", "paste",
                                       "paste again", "align", "comment", "value", "select", "mid-gesture", "undo",   "redo",
                                       "segment", "segment given up", "handle", "refused dialog", "context menu",
-                                      "mid-gesture by hand", "handle given up", "cut"};
+                                      "mid-gesture by hand", "handle given up", "cut", "placing given up"};
 // What each step is to the undo store.
 using Role = kal::testfakes::StepRole;
 constexpr Role kStepRoles[] = {Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit,
                                Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit,
                                Role::Edit, Role::MidGesture, Role::Undo, Role::Redo, Role::Edit,
                                Role::MidGesture, Role::Edit, Role::Edit, Role::Edit, Role::MidGesture,
-                               Role::HandleGivenUp, Role::Edit};
+                               Role::HandleGivenUp, Role::Edit, Role::HandleGivenUp};
 static_assert(std::size(kStepRoles) == std::size(kStepNames));
+static_assert(std::size(kStepWeights) == std::size(kStepNames));
 // How often each step is drawn; the steps after Redo are drawn only in the
 // sequences that ask for them, so that the seeds of the others keep their
 // steps.
-constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0};
-constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4, 0, 0, 0, 0, 0, 0, 0};
+constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 // Every step a user may take: segment drags given up by a command or
 // Escape, the frame's and comments' handles dragged or given up each way,
 // dialogs refused or cancelled, every item of the context menu, commands
 // mid-gesture by their keys, menu items and buttons, cuts plainly and in
-// the middle of a move.
-constexpr int kEveryStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 3, 2, 2, 2, 4, 3, 3, 3};
-// The give-ups a sequence that draws them checks at least.
+// the middle of a move, placings given up each way.
+constexpr int kEveryStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 3, 2, 2, 2, 4, 3, 3, 3, 3};
+// The give-ups a sequence that draws them checks at least, and of them
+// placings.
 constexpr int kLeastGiveUps = 3;
+constexpr int kLeastPlacingsGivenUp = 2;
 
 
 class EditSequence : public EditorShell, public ::testing::WithParamInterface<int> {
@@ -106,8 +109,10 @@ protected:
         // The sequences of every kind of step give commands by their keys:
         // the main window is the active one at every step.
         mb_EveryKind = weights[int(Step::HandleGivenUp)] > 0;
-        if (mb_EveryKind)
+        if (mb_EveryKind) {
             mC_Expect.mf_ExpectGiveUps(kLeastGiveUps);
+            mC_Expect.mf_ExpectGivenUp("placing", kLeastPlacingsGivenUp);
+        }
         auto& schematic = *static_cast<CHMIDoc*>(fbd()->mfpC_GetPartnerDoc());
         kal::testfakes::RunCheckedSequence<Step>(mr_Random, seed, steps, weights, kStepNames,
                                                  [this](Step step) { doStep(step); }, mC_Expect, schematic);
@@ -315,6 +320,9 @@ private:
         case Step::Refused:
             refuseDialog();
             break;
+        case Step::PlacingGivenUp:
+            placingGivenUp();
+            break;
         case Step::Menu:
             chooseFromContextMenu();
             break;
@@ -427,6 +435,23 @@ private:
         const int x = pick(200) - 100;
         return {at, QPoint(x, pick(200) - 100)};
     }
+    // A block of the palette pressed onto the sheet, the pointer moved
+    // with the button held, and the placing given up the way drawn.
+    void placingGivenUp()
+    {
+        if (mC_Kinds.empty())
+            return;
+        arm(mC_Kinds[size_t(pick(int(mC_Kinds.size())))]);
+        const QPoint at = anywhere();
+        const size_t before = blocks().size();
+        press(at);
+        mb_PlacingPressed = blocks().size() > before;
+        moveTo(at + QPoint{pick(60) - 30, pick(60) - 30});
+        kal::testfakes::GiveUpGesture(*shell.mfpC_MainFrame(), *view(), shell.mfpC_FbdFrame(mi_Sheet),
+                                      shell.mfpC_SchematicFrame(), me_GiveUpWay,
+                                      kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays)));
+        release(at + QPoint{pick(60) - 30, pick(60) - 30});
+    }
     // A block's dialog cancelled, or its OK refused (every count as far as
     // it goes) and then cancelled.
     void refuseDialog()
@@ -485,7 +510,8 @@ private:
             kal::testfakes::ActivateAgain(*shell.mfpC_MainFrame());
         mi_MidGestureChoice = pick(kal::testfakes::kMidGestureChoices);
         mb_SegmentTaken = false;
-        if (step == Step::HandleGivenUp)
+        mb_PlacingPressed = false;
+        if (step == Step::HandleGivenUp || step == Step::PlacingGivenUp)
             me_GiveUpWay = kal::testfakes::GiveUpWay(pick(kal::testfakes::kGiveUpWays));
         // A mid-gesture step draws its command as it runs.
         const auto kind = [this, step] {
@@ -496,6 +522,8 @@ private:
         };
         mC_Expect.runStep(kind, *view(), shell.mfpC_FbdFrame(mi_Sheet), [this] { return dump(); }, [this, step] { act(step); },
                           [](const auto& before, const auto& after) { return !slotTakenOrLeft(before, after); });
+        if (mb_PlacingPressed && kal::testfakes::GivenUpKind(me_GiveUpWay) != EditStepKind::Unchecked)
+            mC_Expect.mf_CountGivenUp("placing", me_GiveUpWay);
     }
 
     kal::testfakes::ProgramDump dump() const { return kal::testfakes::DumpProgram(*fbd()); }
@@ -534,6 +562,8 @@ private:
     bool mb_EveryKind = false;
     // The step took a wire's segment.
     bool mb_SegmentTaken = false;
+    // The step's press placed a block.
+    bool mb_PlacingPressed = false;
     kal::testfakes::EditUndoExpectation mC_Expect{[this](int id) { command(id); }};
 };
 

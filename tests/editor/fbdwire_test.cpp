@@ -13,6 +13,8 @@
 #include "model/grid.h"
 #include "model/pin.h"
 
+#include <QImage>
+
 namespace {
 
 enum Kind { Add, And, Alt };
@@ -45,6 +47,7 @@ protected:
         if (editState().mfe_Tool() != ZNTEditTool::Wire)
             shell.mfpC_MainFrame()->mf_OnCommand(cmd::InsertWire);
     }
+    void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
     CZNTConnect* onlyWire() const { return wireCount() == 1 ? fbd()->mf_GetConnectObjs().front() : nullptr; }
 };
 
@@ -88,6 +91,41 @@ TEST_F(FbdWire, PinKindsDecideByDrag)
             EXPECT_EQ(view()->mfpC_GetUndoBuffer()->mfb_CanUndo(), couldUndo) << row;
         }
         EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire) << row;
+    }
+}
+
+// While the wire tool draws, the wire is the view's to paint and none of
+// the sheet's wires: the program is untouched until the release makes it
+// one step, and a wire given up leaves nothing to take out.
+TEST_F(FbdWire, AWireBeingDrawnStaysOutOfTheSheetUntilItsRelease)
+{
+    CZNTBlockItem* a = make(And, {150, 100});
+    CZNTBlockItem* b = make(And, {450, 100});
+    for (const bool givenUp : {true, false}) {
+        SCOPED_TRACE(givenUp ? "given up" : "let go on a pin");
+        const unsigned changes = fbd()->mfu_GetChangeCount();
+        const int nextId = nextWireId();
+        wireTool();
+        press(on(a, 4));
+        const QImage pressed = port()->grab().toImage();
+        moveTo({300, 160});
+        moveTo({320, 180});
+        EXPECT_EQ(wireCount(), 0);
+        EXPECT_EQ(fbd()->mfu_GetChangeCount(), changes) << "the program changed under the wire's preview";
+        EXPECT_NE(port()->grab().toImage(), pressed) << "the view paints no wire";
+        if (givenUp) {
+            key(Qt::Key_Escape);
+            release({320, 180});
+            EXPECT_EQ(wireCount(), 0);
+            EXPECT_EQ(nextWireId(), nextId);
+            EXPECT_EQ(fbd()->mfu_GetChangeCount(), changes);
+            continue;
+        }
+        release(on(b, 0));
+        ASSERT_EQ(wireCount(), 1);
+        EXPECT_TRUE(view()->mfb_CanEditUndo());
+        command(cmd::EditUndo);
+        EXPECT_EQ(wireCount(), 0);
     }
 }
 
@@ -149,8 +187,9 @@ TEST_F(FbdWire, TwoClicksMakeAWireThatFollowsThePointer)
     const int firstId = nextWireId();
     click(on(a, 4));
     ASSERT_TRUE(view()->mfb_IsPinWireMode());
-    ASSERT_EQ(wireCount(), 1);
-    CZNTConnect* wire = onlyWire();
+    EXPECT_EQ(wireCount(), 0);
+    CZNTConnect* wire = view()->mfpC_WireBeingDrawn();
+    ASSERT_TRUE(wire);
     moveTo({300, 160});
     EXPECT_EQ(wire->mfp_GetPoints().last(), view()->mfC_SnapPoint({300, 160}));
     click(on(b, 2));
@@ -211,8 +250,9 @@ TEST_F(FbdWire, EscapeAndLostFocusDropTheWireBeingDrawn)
     wireTool();
     press(on(a, 4));
     moveTo({400, 200});
-    ASSERT_EQ(wireCount(), 1);
+    ASSERT_TRUE(view()->mfpC_WireBeingDrawn());
     key(Qt::Key_Escape);
+    EXPECT_FALSE(view()->mfpC_WireBeingDrawn());
     EXPECT_EQ(wireCount(), 0);
     EXPECT_EQ(nextWireId(), nextId);
     release({400, 200});

@@ -117,7 +117,8 @@ TEST_F(CommandsMidGesture, UndoTakesBackTheWireStillFollowingThePointer)
             SCOPED_TRACE(std::string(way) + ", then " + end);
             click(on(a, 4));
             ASSERT_TRUE(view()->mfb_IsPinWireMode());
-            ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
+            ASSERT_TRUE(view()->mfpC_WireBeingDrawn());
+            EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
             EXPECT_FALSE(view()->mfb_CanEditUndo());
             if (way == std::string("menu")) {
                 EXPECT_FALSE(byMenu(cmd::EditUndo));

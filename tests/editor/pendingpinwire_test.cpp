@@ -18,7 +18,7 @@ TEST_F(PendingPinWire, AnotherWindowDropsIt)
     addBlock<CZNTFuncAnd>({300, 200});
     click(on(a, 4));
     ASSERT_TRUE(view()->mfb_IsPinWireMode());
-    ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
+    ASSERT_TRUE(view()->mfpC_WireBeingDrawn());
     QMdiArea* area = shell.mfpC_MainFrame()->mfpC_MdiArea();
     area->setActiveSubWindow(shell.mfpC_SchematicFrame());
     area->setActiveSubWindow(shell.mfpC_FbdFrame(0));
@@ -51,10 +51,11 @@ TEST_F(PendingPinWire, TheWireToolStaysArmedWhenAnotherWindowTakesTheWire)
             moveTo({250, 260});
         else
             release(on(a, 4));
-        ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
+        ASSERT_TRUE(view()->mfpC_WireBeingDrawn());
         area->setActiveSubWindow(shell.mfpC_SchematicFrame());
         area->setActiveSubWindow(shell.mfpC_FbdFrame(0));
         QApplication::processEvents();
+        EXPECT_FALSE(view()->mfpC_WireBeingDrawn());
         EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
         if (how == std::string("drag"))
             release({250, 260});

@@ -72,7 +72,8 @@ TEST_F(PinAreas, ClickBesideAnInputStartsNoPinWire)
     messages.clear();
     click(in + QPoint(2, 0));
     EXPECT_TRUE(view()->mfb_IsPinWireMode());
-    EXPECT_EQ(wires(), 1);
+    EXPECT_TRUE(view()->mfpC_WireBeingDrawn());
+    EXPECT_EQ(wires(), 0);
 }
 
 } // namespace

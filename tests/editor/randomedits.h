@@ -18,6 +18,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -254,6 +256,34 @@ public:
     int mfi_GiveUpChecks() const { return mi_GiveUpChecks; }
     int mfi_LeastGiveUps() const { return mi_LeastGiveUps; }
     void mf_ExpectGiveUps(int least) { mi_LeastGiveUps = least; }
+    // Gestures of a kind (a placing, ...) given up, by what ended them; a
+    // sequence checks at least `least` of the kinds it expects.
+    void mf_CountGivenUp(const std::string& kind, GiveUpWay way) { ++mC_GivenUpBy[kind][size_t(way)]; }
+    void mf_ExpectGivenUp(const std::string& kind, int least) { mC_LeastGivenUp[kind] = least; }
+    int mfi_GivenUp(const std::string& kind) const
+    {
+        const auto found = mC_GivenUpBy.find(kind);
+        return found == mC_GivenUpBy.end() ? 0 : std::accumulate(found->second.begin(), found->second.end(), 0);
+    }
+    bool mfb_GivenUpEnough() const
+    {
+        return std::all_of(mC_LeastGivenUp.begin(), mC_LeastGivenUp.end(),
+                           [this](const auto& least) { return mfi_GivenUp(least.first) >= least.second; });
+    }
+    void mf_ExpectGivenUpEnough() const
+    {
+        for (const auto& [kind, least] : mC_LeastGivenUp)
+            EXPECT_GE(mfi_GivenUp(kind), least) << kind << " given up and checked";
+    }
+    void mf_PrintGivenUp() const
+    {
+        for (const auto& [kind, ways] : mC_GivenUpBy) {
+            std::printf("%s given up:", kind.c_str());
+            for (int way : ways)
+                std::printf(" %d", way);
+            std::printf("\n");
+        }
+    }
     // After an edit, with the store able to undo (`canUndo`) or not and
     // touched by the edit (`stored`) or not; an edit whose undo is not
     // `checkable` is not checked. An edit can record a step and leave a
@@ -288,6 +318,8 @@ private:
     int mi_RedoChecks = 0;
     int mi_GiveUpChecks = 0;
     int mi_LeastGiveUps = 0;
+    std::map<std::string, std::array<int, kGiveUpWays>> mC_GivenUpBy;
+    std::map<std::string, int> mC_LeastGivenUp;
 };
 
 // What a kind of step is to the undo store: an edit, an Undo or a Redo, a
@@ -321,7 +353,7 @@ inline constexpr int kLeastRedoChecks = 2;
 inline bool CheckedEnough(const EditUndoExpectation& expect)
 {
     return expect.mfi_UndoChecks() >= kLeastUndoChecks && expect.mfi_RedoChecks() >= kLeastRedoChecks &&
-           expect.mfi_GiveUpChecks() >= expect.mfi_LeastGiveUps();
+           expect.mfi_GiveUpChecks() >= expect.mfi_LeastGiveUps() && expect.mfb_GivenUpEnough();
 }
 
 // A sequence that checked too few Undos or Redos tested little.
@@ -330,6 +362,9 @@ inline void ExpectEnoughChecks(const EditUndoExpectation& expect)
     if (qEnvironmentVariableIsSet("KAL_EDIT_COUNTS"))
         std::printf("checked %d undo, %d redo, %d given up\n", expect.mfi_UndoChecks(), expect.mfi_RedoChecks(),
                     expect.mfi_GiveUpChecks());
+    if (qEnvironmentVariableIsSet("KAL_EDIT_COUNTS"))
+        expect.mf_PrintGivenUp();
+    expect.mf_ExpectGivenUpEnough();
     EXPECT_GE(expect.mfi_UndoChecks(), kLeastUndoChecks) << "Undos checked";
     EXPECT_GE(expect.mfi_RedoChecks(), kLeastRedoChecks) << "Redos checked";
     EXPECT_GE(expect.mfi_GiveUpChecks(), expect.mfi_LeastGiveUps()) << "give-ups checked";

@@ -31,28 +31,31 @@ namespace cmd = kal::app::cmd;
 
 enum class Step {
     Shape, Comment, Place, Move, Resize, Delete, Paste, Select, KeyStep, MidGesture, Undo, Redo, Menu, Dialog,
-    MidGestureByHand, HandleGivenUp, Cut
+    MidGestureByHand, HandleGivenUp, Cut, PlacingGivenUp
 };
 constexpr const char* kStepNames[] = {"shape", "comment", "place",    "move",        "resize", "delete",
                                       "paste", "select",  "key step", "mid-gesture", "undo",   "redo",
                                       "context menu", "dialog cancelled", "mid-gesture by hand", "handle given up",
-                                      "cut"};
+                                      "cut", "placing given up"};
 // What each step is to the undo store.
 using Role = kal::testfakes::StepRole;
 constexpr Role kStepRoles[] = {Role::Edit, Role::Edit,       Role::Edit, Role::Edit,      Role::Edit,
                                Role::Edit, Role::Edit,       Role::Edit, Role::Edit,      Role::MidGesture,
                                Role::Undo, Role::Redo,       Role::Edit, Role::Edit,      Role::MidGesture,
-                               Role::HandleGivenUp, Role::Edit};
+                               Role::HandleGivenUp, Role::Edit, Role::HandleGivenUp};
 static_assert(std::size(kStepRoles) == std::size(kStepNames));
 // How often each step is drawn; the steps after Redo are drawn only in the
 // sequences that ask for them, so that the seeds of the others keep their
 // steps.
-constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 0, 0, 0, 0, 0};
-// Every step, handles of objects and of the frame given up each way among
-// them, cuts plainly and in the middle of a move.
-constexpr int kEveryStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 4, 2, 2, 3, 3};
-// The give-ups a sequence that draws them checks at least.
+constexpr int kStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 0, 0, 0, 0, 0, 0};
+static_assert(std::size(kStepWeights) == std::size(kStepNames));
+// Every step, handles of objects and of the frame and placings given up
+// each way among them, cuts plainly and in the middle of a move.
+constexpr int kEveryStepWeights[] = {4, 2, 3, 4, 3, 2, 2, 1, 1, 2, 4, 2, 4, 2, 2, 3, 3, 3};
+// The give-ups a sequence that draws them checks at least, and of them
+// placings.
 constexpr int kLeastGiveUps = 3;
+constexpr int kLeastPlacingsGivenUp = 2;
 constexpr int kShapeTools[] = {cmd::DrawRect, cmd::DrawOval, cmd::DrawLine};
 // An OR gate and a system signal from the palettes.
 constexpr int kPaletteItems[] = {20401, 20216};
@@ -73,8 +76,10 @@ protected:
         // The sequences of every kind of step give commands by their keys:
         // the main window is the active one at every step.
         mb_EveryKind = weights[int(Step::HandleGivenUp)] > 0;
-        if (mb_EveryKind)
+        if (mb_EveryKind) {
             mC_Expect.mf_ExpectGiveUps(kLeastGiveUps);
+            mC_Expect.mf_ExpectGivenUp("placing", kLeastPlacingsGivenUp);
+        }
         kal::testfakes::RunCheckedSequence<Step>(mr_Random, seed, steps, weights, kStepNames,
                                                  [this](Step step) { doStep(step); }, mC_Expect, *hmi());
     }
@@ -200,6 +205,7 @@ private:
             hrelease(at + by);
             break;
         }
+        case Step::PlacingGivenUp: placingGivenUp(); break;
         case Step::Menu: {
             // An item of the context menu at an object or anywhere on the
             // picture; every dialog it opens is cancelled.
@@ -258,6 +264,22 @@ private:
         hrelease(at + by);
     }
 
+    // A palette item pressed onto the picture, the pointer moved with the
+    // button held, and the placing given up the way drawn.
+    void placingGivenUp()
+    {
+        arm(kPaletteItems[pick(2)]);
+        const QPoint at = anywhere();
+        const size_t before = objects().size();
+        hpress(at);
+        mb_PlacingPressed = objects().size() > before;
+        hmove(at + QPoint{pick(60) - 30, pick(60) - 30});
+        kal::testfakes::GiveUpGesture(*shell.mfpC_MainFrame(), *hview(), shell.mfpC_SchematicFrame(),
+                                      shell.mfpC_FbdFrame(0), me_GiveUpWay,
+                                      kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays)));
+        hrelease(at + QPoint{pick(60) - 30, pick(60) - 30});
+    }
+
     // A handle of an object, selected first, or of the frame (its right
     // or bottom edge or its corner), and where a drag takes it.
     std::pair<QPoint, QPoint> handleGrip()
@@ -289,13 +311,16 @@ private:
         using kal::testfakes::EditStepKind;
         if (mb_EveryKind)
             kal::testfakes::ActivateAgain(*shell.mfpC_MainFrame());
-        if (step == Step::HandleGivenUp)
+        mb_PlacingPressed = false;
+        if (step == Step::HandleGivenUp || step == Step::PlacingGivenUp)
             me_GiveUpWay = kal::testfakes::GiveUpWay(pick(kal::testfakes::kGiveUpWays));
         // A mid-gesture step draws its command as it runs.
         const auto kind = [this, step] {
             return kal::testfakes::StepKindOf(kStepRoles[int(step)], mi_MidGestureChoice, me_GiveUpWay, mC_Expect);
         };
         mC_Expect.runStep(kind, *hview(), shell.mfpC_SchematicFrame(), [this] { return dump(); }, [this, step] { act(step); });
+        if (mb_PlacingPressed && kal::testfakes::GivenUpKind(me_GiveUpWay) != EditStepKind::Unchecked)
+            mC_Expect.mf_CountGivenUp("placing", me_GiveUpWay);
     }
 
     std::mt19937 mr_Random;
@@ -305,6 +330,8 @@ private:
     int mi_MidGestureChoice = 0;
     kal::testfakes::GiveUpWay me_GiveUpWay = kal::testfakes::GiveUpWay::Escape;
     bool mb_EveryKind = false;
+    // The step's press placed an item.
+    bool mb_PlacingPressed = false;
     kal::testfakes::EditUndoExpectation mC_Expect{[this](int id) { command(id); }};
 };
 
