@@ -1,6 +1,7 @@
 // The display manager, opened by a double click on the FBD view's button of
 // a second-series program: laying out screens and their display blocks,
 // copies, deleting, and Cancel putting everything back.
+#include "controlscreens.h"
 #include "editorshell.h"
 
 #include "appstate/zntapp.h"
@@ -34,11 +35,6 @@ namespace {
 using kal::testfakes::ClickControl;
 using kal::testfakes::PressOk;
 using kal::testfakes::TypeInto;
-
-QByteArray cp(const char* utf8)
-{
-    return kal::platform::toCp1251(QString::fromUtf8(utf8));
-}
 
 using S = ZNTDispManagerTable;
 

@@ -64,11 +64,11 @@ constexpr Role kStepRoles[] = {Role::Edit, Role::Edit, Role::Edit, Role::Edit, R
                                Role::MidGesture, Role::Edit, Role::Edit, Role::Edit, Role::MidGesture,
                                Role::HandleGivenUp, Role::Edit, Role::HandleGivenUp};
 static_assert(std::size(kStepRoles) == std::size(kStepNames));
-static_assert(std::size(kStepWeights) == std::size(kStepNames));
 // How often each step is drawn; the steps after Redo are drawn only in the
 // sequences that ask for them, so that the seeds of the others keep their
 // steps.
 constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+static_assert(std::size(kStepWeights) == std::size(kStepNames));
 constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 // Every step a user may take: segment drags given up by a command or
 // Escape, the frame's and comments' handles dragged or given up each way,
