@@ -36,6 +36,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <set>
 
 using kal::platform::MessageIcon;
 
@@ -68,6 +69,26 @@ bool liesIn(const DocRect& base, const DocRect& r)
 int snapped(int v, int space)
 {
     return space * int(double(v) / space + 0.5);
+}
+
+// A dragged object is a copy read from bytes: its pins still name the
+// wires of the window it left, another running copy's or its source
+// block's in this program, none of them its own. The copy keeps no wire,
+// so that deleting or placing it touches none of the target's; the blocks
+// that came wired are answered, for the refusal of a wired move.
+std::set<const CZNTDrawObj*> cutLooseOfWires(const std::vector<CZNTDrawObj*>& objects)
+{
+    std::set<const CZNTDrawObj*> wired;
+    for (CZNTDrawObj* obj : objects) {
+        auto* block = dynamic_cast<CZNTBlockItem*>(obj);
+        if (!block || !hasWiredPin(block))
+            continue;
+        wired.insert(block);
+        for (int i = 0; i < block->mfi_GetNoOfPins(); ++i)
+            if (CZNTPin* pin = block->mfpC_GetPinObj(i))
+                pin->mf_SetWireId();
+    }
+    return wired;
 }
 
 // The dragged object's size less the 15 its rectangle keeps on each side.
@@ -244,6 +265,7 @@ void CZNTView::dragEnterEvent(QDragEnterEvent* event)
     } catch (const kal::platform::ArchiveError&) {
         mC_DragObjects.clear();
     }
+    mC_DragWired = cutLooseOfWires(mC_DragObjects);
     mC_DragSize = feedbackSize(mC_DragObjects);
     if (mC_DragObjects.empty()) {
         event->ignore();
@@ -288,6 +310,7 @@ void CZNTView::dropEvent(QDropEvent* event)
     if (effect == Qt::IgnoreAction || dropped.empty()) {
         for (CZNTDrawObj* obj : dropped)
             delete obj;
+        mC_DragWired.clear();
         event->ignore();
         return;
     }
@@ -326,6 +349,7 @@ void CZNTView::mf_FreeDragObjects()
     for (CZNTDrawObj* obj : mC_DragObjects)
         delete obj;
     mC_DragObjects.clear();
+    mC_DragWired.clear();
 }
 
 // ---------------------------------------------------------------- taking the objects
@@ -404,6 +428,7 @@ int CZNTView::mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePo
         }
     }
     list.clear();
+    mC_DragWired.clear();
     mfi_SelectObj(nullptr, false);
     mp_Doc->UpdateAllViews();
     return taken;
@@ -454,7 +479,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoFbd(CZNTBlockItem* block, int sour
         return ZNTDropResult::Discarded;
     }
     if (!copy) {
-        if (block->mfi_GetNoOfPins() > 0 && hasWiredPin(block)) {
+        if (mC_DragWired.count(block)) {
             mfi_SelectObj(nullptr, false);
             mp_Doc->UpdateAllViews();
             kal::platform::ShowMessage(13349, MessageIcon::Error);

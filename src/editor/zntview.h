@@ -347,6 +347,8 @@ private:
     ZNTDropResult mfe_DropComment(CZNTComment* comment, int sourceSheet, bool copy);
     // The dragged objects read once when a drag enters; the outline drawn.
     std::vector<CZNTDrawObj*> mC_DragObjects;
+    // Those of them that came wired out of their window.
+    std::set<const CZNTDrawObj*> mC_DragWired;
     QRect mC_DragFeedback;
 
 protected:
