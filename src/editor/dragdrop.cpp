@@ -191,11 +191,13 @@ void CZNTView::mf_ReleaseMovedObject(CZNTDrawObj* obj)
     if (auto* block = dynamic_cast<CZNTBlockItem*>(obj))
         block->mf_DeletePins();
     delete obj;
-    // A step may name the object gone, and the drop that took its place
-    // need not mark the program as the guard sees a change.
+    // A step may name the object gone. The object changed its window: the
+    // program is to be saved.
     mf_ClearUndoBuffer();
-    if (mp_Doc)
+    if (mp_Doc) {
+        mp_Doc->SetModifiedFlag();
         mp_Doc->UpdateAllViews();
+    }
 }
 
 // The object now lives in the target: it leaves this window. A copy this
@@ -314,10 +316,12 @@ void CZNTView::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    mfi_InsertDropped(dropped, point, effect);
     // A drop may come from another running copy, outside any edit of this
-    // program that a guard watches.
-    mf_ClearUndoBuffer();
+    // program: it is an edit of its own, and empties the store.
+    mf_RunGuarded({ZNTEditKind::Drop, 0}, [this, &dropped, point, effect] {
+        mfi_InsertDropped(dropped, point, effect);
+        mf_ClearUndoBuffer();
+    });
     event->setDropAction(effect);
     event->accept();
 }
@@ -524,6 +528,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoFbd(CZNTBlockItem* block, int sour
         mr_Edit.mfr_Drag().takenOver = source;
     }
     mr_Edit.mfr_Drag().handled = true;
+    mp_Doc->SetModifiedFlag();
     mp_Doc->UpdateAllViews();
     return ZNTDropResult::Taken;
 }
@@ -551,6 +556,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoSchematic(CZNTBlockItem* block, bo
     const int id = block->mfi_GetId();
     if (!mp_Doc->mf_AddBlockItem(id, block))
         return ZNTDropResult::Refused;
+    mp_Doc->SetModifiedFlag();
     if (!copy && !isIoLetter(letter)) {
         // The FBD source deletes its block once its own drag ends.
         mC_DroppedBlockMap[id] = block;
@@ -569,6 +575,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropComment(CZNTComment* comment, int sour
         made->mf_SetId(hmi->mfi_CreateCommentId());
         made->mf_SetWndId(-1);
         hmi->mf_AddComment(made->mfi_GetId(), made);
+        hmi->SetModifiedFlag();
         if (!copy)
             if (auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc->mfpC_GetPartnerDoc()))
                 if (CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(sourceSheet))

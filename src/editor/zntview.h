@@ -138,7 +138,7 @@ public:
     // Runs `edit` as one edit of the program: a change it made without
     // recording a step empties the stores of all the program's views, a
     // step it recorded without a change is dropped.
-    void mf_RunGuarded(const std::function<void()>& edit);
+    void mf_RunGuarded(ZNTEditName name, const std::function<void()>& edit);
     bool mfb_IsUserFuncInUndo() const override;
     void mf_SaveDeletedForUndo(CZNTDrawObj* obj) override;
     void mf_SetMovingFlag(bool moving) override { mb_Moving = moving; }
@@ -391,7 +391,12 @@ protected:
         return std::get_if<Kind>(&mC_InFlight);
     }
     bool mfb_AnyInFlight() const { return !std::holds_alternative<std::monostate>(mC_InFlight); }
-    void mf_BeginInFlight(ZNTViewGesture gesture) { mC_InFlight = std::move(gesture); }
+    void mf_BeginInFlight(ZNTViewGesture gesture)
+    {
+        mC_InFlight = std::move(gesture);
+        if (mo_Gesture)
+            mo_Gesture->mf_NoteGestureKind(int(mC_InFlight.index()));
+    }
     // The gesture ends finished: what it held is handed to its release.
     ZNTViewGesture mfC_FinishInFlight() { return std::exchange(mC_InFlight, {}); }
     // The gesture ends given up, whatever ended it: what its press found

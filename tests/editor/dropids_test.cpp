@@ -5,6 +5,7 @@
 #include "editorshell.h"
 
 #include "common/fbdwiring.h"
+#include "editdecisions.h"
 #include "editor/hmiview.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -13,6 +14,7 @@
 #include "model/hmidoc.h"
 #include "model/pin.h"
 #include "programdump.h"
+#include "runningcopy.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,108 +24,16 @@
 
 namespace {
 
-constexpr int kAndPalette = 20400;
+using kal::testfakes::DrawnGates;
+using kal::testfakes::DrawGatesAndWire;
+using kal::testfakes::Running;
+
 constexpr int kOrPalette = 20401;
-
-// One running copy of the program, reached as a user reaches it: through
-// its main window's commands and the mouse on its main sheet.
-struct Running {
-    CZNTAppShell& app;
-
-    CFBDView* view() const { return qobject_cast<CFBDView*>(app.mfpC_FbdFrame(0)->widget()); }
-    CHMIView* hview() const { return qobject_cast<CHMIView*>(app.mfpC_SchematicFrame()->widget()); }
-    CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(app.mfpC_Program()->mfpC_FbdDoc()); }
-    CHMIDoc* hmi() const { return static_cast<CHMIDoc*>(fbd()->mfpC_GetPartnerDoc()); }
-    CFBDWnd* sheet() const { return fbd()->mfpC_GetFBDWindow(0); }
-    void command(int id) const { app.mfpC_MainFrame()->mf_OnCommand(id); }
-    kal::testfakes::ProgramDump dump() const { return kal::testfakes::DumpProgram(*fbd()); }
-
-    QPoint client(CZNTView* v, QPoint doc) const
-    {
-        v->mf_DocToClient(doc);
-        return doc;
-    }
-    void moveTo(CZNTView* v, QPoint doc) const
-    {
-        QMouseEvent move(QEvent::MouseMove, client(v, doc), v->viewport()->mapToGlobal(client(v, doc)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(v->viewport(), &move);
-    }
-    // A drag in a few steps, as a hand makes it.
-    void drag(CZNTView* v, QPoint from, QPoint to, Qt::KeyboardModifiers keys = {}) const
-    {
-        QTest::mousePress(v->viewport(), Qt::LeftButton, keys, client(v, from));
-        const QPoint step = (to - from) / 4;
-        for (int i = 1; i < 4; ++i)
-            moveTo(v, from + step * i);
-        moveTo(v, to);
-        QTest::mouseRelease(v->viewport(), Qt::LeftButton, keys, client(v, to));
-    }
-    CZNTBlockItem* place(int paletteId, QPoint at) const
-    {
-        std::set<int> before;
-        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
-            before.insert(e.key);
-        command(paletteId);
-        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, client(view(), at));
-        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
-            if (!before.count(e.key))
-                return e.value;
-        return nullptr;
-    }
-    void drawWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin) const
-    {
-        command(kal::app::cmd::InsertWire);
-        drag(view(), pinPoint(from, fromPin), pinPoint(to, toPin));
-        command(kal::app::cmd::InsertWire);
-    }
-    static QPoint pinPoint(CZNTBlockItem* block, int pin)
-    {
-        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
-        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
-    }
-    // The next drag out of this program goes to `target`'s window `into`
-    // at document point `doc`: enter, move and drop, as between two
-    // processes, where the source learns only the answer to the last move.
-    void dragsInto(CZNTView* into, QPoint doc) const
-    {
-        view()->mfr_EditState().mfn_DragLoop = [into, doc](CZNTView*, QMimeData* data) {
-            QPoint at = doc;
-            into->mf_DocToClient(at);
-            const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-            QWidget* port = into->viewport();
-            QDragEnterEvent enter(at, offered, data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(port, &enter);
-            if (!enter.isAccepted())
-                return Qt::IgnoreAction;
-            QDragMoveEvent move(at, offered, data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(port, &move);
-            if (!move.isAccepted())
-                return Qt::IgnoreAction;
-            QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, Qt::NoModifier);
-            drop.setDropAction(move.dropAction());
-            QApplication::sendEvent(port, &drop);
-            return move.dropAction();
-        };
-    }
-};
 
 QPoint Centre(const DocRect& r)
 {
     const DocRect n = r.Normalized();
     return {(n.left + n.right) / 2, (n.top + n.bottom) / 2};
-}
-
-// What `after` must keep of `before`: every record as it was.
-void ExpectKept(const kal::testfakes::ProgramDump& before, const kal::testfakes::ProgramDump& after)
-{
-    for (const auto& [name, bytes] : before) {
-        const auto found = after.find(name);
-        if (found == after.end())
-            ADD_FAILURE() << name << " is gone";
-        else
-            EXPECT_EQ(found->second, bytes) << name << " changed";
-    }
 }
 
 class DropIds : public EditorShell, public ::testing::WithParamInterface<int> {
@@ -147,27 +57,6 @@ protected:
         ms_ControllerType = 3;
     }
 
-    // Two gates and a wire drawn between them with the wire tool: the
-    // first program's and the second's take the same ids.
-    struct Drawn {
-        CZNTBlockItem* a = nullptr;
-        CZNTBlockItem* b = nullptr;
-        int wire = -1;
-    };
-    static Drawn drawGatesAndWire(const Running& p)
-    {
-        Drawn d;
-        d.a = p.place(kAndPalette, {150, 110});
-        d.b = p.place(kOrPalette, {300, 110});
-        if (!d.a || !d.b)
-            return d;
-        const size_t wires = p.fbd()->mf_GetConnectObjs().size();
-        p.drawWire(d.a, d.a->mfi_GetNoOfPins() - 1, d.b, 0);
-        if (p.fbd()->mf_GetConnectObjs().size() == wires + 1)
-            d.wire = d.a->mfpC_GetPinObj(d.a->mfi_GetNoOfPins() - 1)->mfi_GetRawWireId();
-        return d;
-    }
-
     CZNTAppShell other;
     Running mine{shell};
     Running theirs{other};
@@ -179,17 +68,17 @@ protected:
 // had stays as it was. Each way.
 TEST_P(DropIds, AWiredBlockDroppedFromAnotherCopyLeavesTheTargetsWireAlone)
 {
-    const Drawn here = drawGatesAndWire(mine);
-    const Drawn there = drawGatesAndWire(theirs);
+    const DrawnGates here = DrawGatesAndWire(mine);
+    const DrawnGates there = DrawGatesAndWire(theirs);
     ASSERT_NE(here.wire, -1);
     ASSERT_EQ(here.wire, there.wire);
     ASSERT_EQ(here.a->mfi_GetId(), there.a->mfi_GetId());
     struct Way {
         const char* what;
         const Running& from;
-        const Drawn& pulled;
+        const DrawnGates& pulled;
         const Running& into;
-        const Drawn& kept;
+        const DrawnGates& kept;
     };
     for (const Way& w : {Way{"into the other copy", mine, here, theirs, there},
                          Way{"back from the other copy", theirs, there, mine, here}}) {
@@ -208,7 +97,7 @@ TEST_P(DropIds, AWiredBlockDroppedFromAnotherCopyLeavesTheTargetsWireAlone)
         EXPECT_EQ(w.kept.a->mfpC_GetPinObj(out)->mfi_GetRawWireId(), w.kept.wire);
         EXPECT_EQ(w.kept.b->mfpC_GetPinObj(0)->mfi_GetRawWireId(), w.kept.wire);
         ASSERT_EQ(w.into.fbd()->mf_GetBlockItemsMap()->GetCount(), blocks + 1);
-        ExpectKept(before, w.into.dump());
+        kal::testfakes::ExpectKept(before, w.into.dump());
         // The copy came unwired, under a number the target had free.
         for (const auto& e : *w.into.fbd()->mf_GetBlockItemsMap())
             if (!before.count("sheet 0 block " + std::to_string(e.key)) && e.value) {
@@ -218,6 +107,8 @@ TEST_P(DropIds, AWiredBlockDroppedFromAnotherCopyLeavesTheTargetsWireAlone)
             }
         // The source is as it was.
         EXPECT_TRUE(w.from.dump() == sourceBefore) << kal::testfakes::DumpDifference(sourceBefore, w.from.dump());
+        for (const Running* p : {&w.from, &w.into})
+            kal::testfakes::ExpectEditDecisionsOnPurpose(*p->fbd());
     }
 }
 
@@ -256,8 +147,8 @@ Furnished Furnish(const Running& p, const CZNTBlockItem* gate)
 // takes comes under ids free there, and every record it had stays.
 TEST_P(DropIds, SignalsCommentsAndPicturesDroppedFromAnotherCopyChangeNothingTheTargetHad)
 {
-    const Drawn here = drawGatesAndWire(mine);
-    const Drawn there = drawGatesAndWire(theirs);
+    const DrawnGates here = DrawGatesAndWire(mine);
+    const DrawnGates there = DrawGatesAndWire(theirs);
     const Furnished mineHas = Furnish(mine, here.b);
     const Furnished theirsHave = Furnish(theirs, there.b);
     for (const Furnished* f : {&mineHas, &theirsHave}) {
@@ -286,7 +177,7 @@ TEST_P(DropIds, SignalsCommentsAndPicturesDroppedFromAnotherCopyChangeNothingThe
         const char* what;
         const Running& from;
         const Furnished& has;
-        const Drawn& drawn;
+        const DrawnGates& drawn;
         const Running& into;
     };
     for (const Way& w : {Way{"into the other copy", mine, mineHas, here, theirs},
@@ -309,10 +200,50 @@ TEST_P(DropIds, SignalsCommentsAndPicturesDroppedFromAnotherCopyChangeNothingThe
             from->mf_DocToClient(grip);
             from->mfi_DragObject(pulled, 0, grip);
             from->mfi_SelectObj(nullptr, false);
-            ExpectKept(before, w.into.dump());
+            kal::testfakes::ExpectKept(before, w.into.dump());
             EXPECT_TRUE(w.from.dump() == sourceBefore) << kal::testfakes::DumpDifference(sourceBefore, w.from.dump());
+            for (const Running* side : {&w.from, &w.into})
+                kal::testfakes::ExpectEditDecisionsOnPurpose(*side->fbd());
             messages.clear();
         }
+    }
+}
+
+// The same gate copied in one copy and pasted into the other, each way:
+// the paste takes a free number, comes unwired (its wire stayed behind) and
+// leaves the target's wire of the same id and every record alone.
+TEST_P(DropIds, AWiredBlockPastedFromAnotherCopyLeavesTheTargetsWireAlone)
+{
+    const DrawnGates here = DrawGatesAndWire(mine);
+    const DrawnGates there = DrawGatesAndWire(theirs);
+    ASSERT_NE(here.wire, -1);
+    ASSERT_EQ(here.wire, there.wire);
+    struct Way {
+        const char* what;
+        const Running& from;
+        const DrawnGates& copied;
+        const Running& into;
+        const DrawnGates& kept;
+    };
+    for (const Way& w : {Way{"into the other copy", mine, here, theirs, there},
+                         Way{"back from the other copy", theirs, there, mine, here}}) {
+        SCOPED_TRACE(w.what);
+        w.from.view()->mfi_SelectObj(nullptr, false);
+        w.from.view()->mfi_SelectObj(w.copied.a, false);
+        w.from.command(kal::app::cmd::EditCopy);
+        const auto before = w.into.dump();
+        const int blocks = w.into.fbd()->mf_GetBlockItemsMap()->GetCount();
+        w.into.view()->mfi_SelectObj(nullptr, false);
+        w.into.command(kal::app::cmd::EditPaste);
+        ASSERT_EQ(w.into.fbd()->mf_GetBlockItemsMap()->GetCount(), blocks + 1);
+        ASSERT_TRUE(w.into.fbd()->mfpC_GetConnectObj(w.kept.wire));
+        EXPECT_EQ(w.kept.b->mfpC_GetPinObj(0)->mfi_GetRawWireId(), w.kept.wire);
+        kal::testfakes::ExpectKept(before, w.into.dump());
+        for (const auto& e : *w.into.fbd()->mf_GetBlockItemsMap())
+            if (!before.count("sheet 0 block " + std::to_string(e.key)) && e.value)
+                for (int pin = 0; pin < e.value->mfi_GetNoOfPins(); ++pin)
+                    EXPECT_EQ(e.value->mfpC_GetPinObj(pin)->mfi_GetRawWireId(), -1) << "pin " << pin;
+        kal::testfakes::ExpectEditDecisionsOnPurpose(*w.into.fbd());
     }
 }
 
