@@ -397,6 +397,8 @@ void CZNTView::mf_PlaceDropped(CZNTDrawObj* obj, QPoint devicePoint) const
 int CZNTView::mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePoint, Qt::DropAction effect)
 {
     mr_Edit.mfr_Drag().madeComment = false;
+    // Objects read by the drag's entry are cut loose already.
+    mC_DragWired.merge(cutLooseOfWires(list));
     // A dropped object that overfills the controller's memory is announced
     // once, even after an earlier refusal used up the announcement.
     CZNTDoc* program = mp_Doc->IsA() == TypeCode::FbdDoc ? mp_Doc : mp_Doc->mfpC_GetPartnerDoc();
