@@ -312,7 +312,7 @@ int CZNTAppShell::ExitInstance()
 // what they change in the program cannot be undone.
 bool CZNTAppShell::mf_OnCommand(int id)
 {
-    const ZNTEditGuard noted(mfpC_FbdDoc());
+    const ZNTEditGuard noted(mfpC_FbdDoc(), {ZNTEditKind::Command, id});
     const bool done = mf_RunCommand(id);
     noted.mf_Finish(mfpC_FbdDoc());
     return done;

@@ -36,6 +36,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <set>
 
 using kal::platform::MessageIcon;
 
@@ -68,6 +69,26 @@ bool liesIn(const DocRect& base, const DocRect& r)
 int snapped(int v, int space)
 {
     return space * int(double(v) / space + 0.5);
+}
+
+// A dragged object is a copy read from bytes: its pins still name the
+// wires of the window it left, another running copy's or its source
+// block's in this program, none of them its own. The copy keeps no wire,
+// so that deleting or placing it touches none of the target's; the blocks
+// that came wired are answered, for the refusal of a wired move.
+std::set<const CZNTDrawObj*> cutLooseOfWires(const std::vector<CZNTDrawObj*>& objects)
+{
+    std::set<const CZNTDrawObj*> wired;
+    for (CZNTDrawObj* obj : objects) {
+        auto* block = dynamic_cast<CZNTBlockItem*>(obj);
+        if (!block || !hasWiredPin(block))
+            continue;
+        wired.insert(block);
+        for (int i = 0; i < block->mfi_GetNoOfPins(); ++i)
+            if (CZNTPin* pin = block->mfpC_GetPinObj(i))
+                pin->mf_SetWireId();
+    }
+    return wired;
 }
 
 // The dragged object's size less the 15 its rectangle keeps on each side.
@@ -170,11 +191,13 @@ void CZNTView::mf_ReleaseMovedObject(CZNTDrawObj* obj)
     if (auto* block = dynamic_cast<CZNTBlockItem*>(obj))
         block->mf_DeletePins();
     delete obj;
-    // A step may name the object gone, and the drop that took its place
-    // need not mark the program as the guard sees a change.
+    // A step may name the object gone. The object changed its window: the
+    // program is to be saved.
     mf_ClearUndoBuffer();
-    if (mp_Doc)
+    if (mp_Doc) {
+        mp_Doc->SetModifiedFlag();
         mp_Doc->UpdateAllViews();
+    }
 }
 
 // The object now lives in the target: it leaves this window. A copy this
@@ -244,6 +267,7 @@ void CZNTView::dragEnterEvent(QDragEnterEvent* event)
     } catch (const kal::platform::ArchiveError&) {
         mC_DragObjects.clear();
     }
+    mC_DragWired = cutLooseOfWires(mC_DragObjects);
     mC_DragSize = feedbackSize(mC_DragObjects);
     if (mC_DragObjects.empty()) {
         event->ignore();
@@ -288,13 +312,16 @@ void CZNTView::dropEvent(QDropEvent* event)
     if (effect == Qt::IgnoreAction || dropped.empty()) {
         for (CZNTDrawObj* obj : dropped)
             delete obj;
+        mC_DragWired.clear();
         event->ignore();
         return;
     }
-    mfi_InsertDropped(dropped, point, effect);
     // A drop may come from another running copy, outside any edit of this
-    // program that a guard watches.
-    mf_ClearUndoBuffer();
+    // program: it is an edit of its own, and empties the store.
+    mf_RunGuarded({ZNTEditKind::Drop, 0}, [this, &dropped, point, effect] {
+        mfi_InsertDropped(dropped, point, effect);
+        mf_ClearUndoBuffer();
+    });
     event->setDropAction(effect);
     event->accept();
 }
@@ -326,6 +353,7 @@ void CZNTView::mf_FreeDragObjects()
     for (CZNTDrawObj* obj : mC_DragObjects)
         delete obj;
     mC_DragObjects.clear();
+    mC_DragWired.clear();
 }
 
 // ---------------------------------------------------------------- taking the objects
@@ -369,6 +397,8 @@ void CZNTView::mf_PlaceDropped(CZNTDrawObj* obj, QPoint devicePoint) const
 int CZNTView::mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePoint, Qt::DropAction effect)
 {
     mr_Edit.mfr_Drag().madeComment = false;
+    // Objects read by the drag's entry are cut loose already.
+    mC_DragWired.merge(cutLooseOfWires(list));
     // A dropped object that overfills the controller's memory is announced
     // once, even after an earlier refusal used up the announcement.
     CZNTDoc* program = mp_Doc->IsA() == TypeCode::FbdDoc ? mp_Doc : mp_Doc->mfpC_GetPartnerDoc();
@@ -404,6 +434,7 @@ int CZNTView::mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePo
         }
     }
     list.clear();
+    mC_DragWired.clear();
     mfi_SelectObj(nullptr, false);
     mp_Doc->UpdateAllViews();
     return taken;
@@ -454,7 +485,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoFbd(CZNTBlockItem* block, int sour
         return ZNTDropResult::Discarded;
     }
     if (!copy) {
-        if (block->mfi_GetNoOfPins() > 0 && hasWiredPin(block)) {
+        if (mC_DragWired.count(block)) {
             mfi_SelectObj(nullptr, false);
             mp_Doc->UpdateAllViews();
             kal::platform::ShowMessage(13349, MessageIcon::Error);
@@ -499,6 +530,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoFbd(CZNTBlockItem* block, int sour
         mr_Edit.mfr_Drag().takenOver = source;
     }
     mr_Edit.mfr_Drag().handled = true;
+    mp_Doc->SetModifiedFlag();
     mp_Doc->UpdateAllViews();
     return ZNTDropResult::Taken;
 }
@@ -526,6 +558,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoSchematic(CZNTBlockItem* block, bo
     const int id = block->mfi_GetId();
     if (!mp_Doc->mf_AddBlockItem(id, block))
         return ZNTDropResult::Refused;
+    mp_Doc->SetModifiedFlag();
     if (!copy && !isIoLetter(letter)) {
         // The FBD source deletes its block once its own drag ends.
         mC_DroppedBlockMap[id] = block;
@@ -544,6 +577,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropComment(CZNTComment* comment, int sour
         made->mf_SetId(hmi->mfi_CreateCommentId());
         made->mf_SetWndId(-1);
         hmi->mf_AddComment(made->mfi_GetId(), made);
+        hmi->SetModifiedFlag();
         if (!copy)
             if (auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc->mfpC_GetPartnerDoc()))
                 if (CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(sourceSheet))

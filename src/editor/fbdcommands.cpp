@@ -190,7 +190,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
         mp_Doc->mfr_ProgramData().mi_PLCWriteProtect = 0;
     }
     bool opened = false;
-    mf_RunGuarded([this, doc, &opened] { opened = mfb_OpenDisplayManagerAt(doc); });
+    mf_RunGuarded({ZNTEditKind::Dialog, 0}, [this, doc, &opened] { opened = mfb_OpenDisplayManagerAt(doc); });
     if (opened)
         return;
     CZNTDrawObj* obj = mfpC_HitTest(doc);
@@ -207,7 +207,7 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
             mpC_ClickTimer->stop();
     }
     const unsigned objFlags = obj->IsA() == TypeCode::FbdTitleRect ? unsigned(mi_CurWndId) : flags;
-    mf_RunGuarded([obj, objFlags] { obj->OnLButtonDblClk(objFlags); });
+    mf_RunGuarded({ZNTEditKind::Dialog, int(obj->IsA())}, [obj, objFlags] { obj->OnLButtonDblClk(objFlags); });
     if (auto* uf = dynamic_cast<CZNTUserFunc*>(obj)) {
         mC_UFName = uf->mfC_GetIconName();
         mi_UFBitInputs = uf->mfi_GetBitInputCount();
@@ -319,7 +319,8 @@ void CFBDView::OnOpenParamDialog()
     mC_CmdPoint = mC_ActionPoint;
     if (mfb_IsEditMode()) {
         if (!mC_SelectionList.empty())
-            mf_RunGuarded([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(1); });
+            mf_RunGuarded({ZNTEditKind::Dialog, int(mC_SelectionList.front()->IsA())},
+                          [obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(1); });
         return;
     }
     QPoint client = mC_CmdPoint;
@@ -332,7 +333,8 @@ void CFBDView::OnChangeCurrentValue()
 {
     mC_CmdPoint = mC_ActionPoint;
     auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_HitTest(mC_CmdPoint));
-    mf_RunGuarded([block] { kal::logic::ChangeCurrentValueCommand(block, true); });
+    mf_RunGuarded({ZNTEditKind::Dialog, block ? int(block->IsA()) : 0},
+                  [block] { kal::logic::ChangeCurrentValueCommand(block, true); });
 }
 
 // The pins of the user function whose sheet this view shows.

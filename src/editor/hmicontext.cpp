@@ -83,7 +83,8 @@ void CHMIView::OnOpenParams()
         return;
     if (mfb_IsEditMode()) {
         if (!mC_SelectionList.empty())
-            mf_RunGuarded([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(0); });
+            mf_RunGuarded({ZNTEditKind::Dialog, int(mC_SelectionList.front()->IsA())},
+                          [obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(0); });
         return;
     }
     mf_DoubleClickAt(mC_MenuPoint, 0);

@@ -220,5 +220,6 @@ void CHMIView::OnChangeCurrentValue()
     if (!hmi || !mb_CurValAllowed || mfb_IsEditMode())
         return;
     auto* block = dynamic_cast<CZNTBlockItem*>(hmi->mfpC_HitTest(mC_MenuPoint));
-    mf_RunGuarded([block] { kal::logic::ChangeCurrentValueCommand(block, false); });
+    mf_RunGuarded({ZNTEditKind::Dialog, block ? int(block->IsA()) : 0},
+                  [block] { kal::logic::ChangeCurrentValueCommand(block, false); });
 }

@@ -146,5 +146,5 @@ void CHMIView::mf_DoubleClickAt(QPoint doc, unsigned flags)
             return;
         }
     }
-    mf_RunGuarded([obj, flags] { obj->OnLButtonDblClk(flags); });
+    mf_RunGuarded({ZNTEditKind::Dialog, int(obj->IsA())}, [obj, flags] { obj->OnLButtonDblClk(flags); });
 }

@@ -125,9 +125,10 @@ void CZNTImageLibrary::mf_SaveImage()
     if (ShowMessage(61463, kal::platform::MessageIcon::Question, MessageButtons::YesNo) == kal::platform::IdYes) {
         mf_AddGroup(group.release());
         mp_View->mf_InvalidateAll();
+        // The program keeps its groups: it is to be saved, and its undo
+        // stores, which cannot take a filing back, are emptied.
+        mp_View->mfpC_GetHmiDoc()->SetModifiedFlag();
         mp_View->mfpC_GetHmiDoc()->UpdateAllViews();
-        // Filing an image marks no change the guard would see.
-        mp_View->mf_ClearUndoBuffer();
     } else {
         mp_View->mfi_SelectObj(nullptr, false);
     }

@@ -126,11 +126,11 @@ void CZNTView::mf_ClearUndoBuffer()
     mpC_UndoBuffer->mf_Clear(mp_Doc);
 }
 
-void CZNTView::mf_RunGuarded(const std::function<void()>& edit)
+void CZNTView::mf_RunGuarded(ZNTEditName name, const std::function<void()>& edit)
 {
     // The edit may close the view's window, and the view with it: the
     // program it left is then another view's business.
-    const ZNTEditGuard guard(mp_Doc);
+    const ZNTEditGuard guard(mp_Doc, name);
     const QPointer<CZNTView> self(this);
     edit();
     if (!self)
@@ -434,7 +434,7 @@ bool CZNTView::mfb_PressBegins()
 {
     const bool begins = !mfb_AnyInFlight();
     if (begins)
-        mo_Gesture.emplace(mp_Doc);
+        mo_Gesture.emplace(mp_Doc, ZNTEditName{ZNTEditKind::Gesture, 0});
     // Every press in edit mode is a gesture until its release; the tool
     // makes it a kind of its own.
     if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
@@ -615,7 +615,7 @@ bool CZNTView::mfb_PressEnds()
         // The release of a press whose gesture Escape gave up still acts
         // (over a pin it may begin a wire): as an edit of its own.
         if (!mo_Gesture)
-            mo_Gesture.emplace(mp_Doc);
+            mo_Gesture.emplace(mp_Doc, ZNTEditName{ZNTEditKind::Gesture, 0});
         return false;
     }
     mf_ReleaseCapture();
@@ -760,7 +760,7 @@ void CZNTView::OnPaletteCommand(int id)
 bool CZNTView::mfb_OnCommand(int id)
 {
     bool done = false;
-    mf_RunGuarded([this, id, &done] { done = mfb_RunCommand(id); });
+    mf_RunGuarded({ZNTEditKind::Command, id}, [this, id, &done] { done = mfb_RunCommand(id); });
     return done;
 }
 

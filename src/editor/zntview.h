@@ -138,7 +138,7 @@ public:
     // Runs `edit` as one edit of the program: a change it made without
     // recording a step empties the stores of all the program's views, a
     // step it recorded without a change is dropped.
-    void mf_RunGuarded(const std::function<void()>& edit);
+    void mf_RunGuarded(ZNTEditName name, const std::function<void()>& edit);
     bool mfb_IsUserFuncInUndo() const override;
     void mf_SaveDeletedForUndo(CZNTDrawObj* obj) override;
     void mf_SetMovingFlag(bool moving) override { mb_Moving = moving; }
@@ -354,6 +354,8 @@ private:
     ZNTDropResult mfe_DropComment(CZNTComment* comment, int sourceSheet, bool copy);
     // The dragged objects read once when a drag enters; the outline drawn.
     std::vector<CZNTDrawObj*> mC_DragObjects;
+    // Those of them that came wired out of their window.
+    std::set<const CZNTDrawObj*> mC_DragWired;
     QRect mC_DragFeedback;
 
 protected:
@@ -407,7 +409,12 @@ protected:
         const ZNTSelectionMove* move = mfp_InFlight<ZNTSelectionMove>();
         return move && move->selectionPressed;
     }
-    void mf_BeginInFlight(ZNTViewGesture gesture) { mC_InFlight = std::move(gesture); }
+    void mf_BeginInFlight(ZNTViewGesture gesture)
+    {
+        mC_InFlight = std::move(gesture);
+        if (mo_Gesture)
+            mo_Gesture->mf_NoteGestureKind(int(mC_InFlight.index()));
+    }
     // The gesture ends finished: what it held is handed to its release.
     ZNTViewGesture mfC_FinishInFlight() { return std::exchange(mC_InFlight, {}); }
     // The gesture ends given up, whatever ended it: what its press found

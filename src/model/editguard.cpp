@@ -1,9 +1,11 @@
 #include "model/editguard.h"
 
 #include "model/doc.h"
+#include "model/programdata.h"
 #include "model/viewservices.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,8 +31,30 @@ void EmptyProgramUndoStores(CZNTDoc* doc)
         forEachView(doc, [](CZNTViewServices* view) { view->mf_ClearUndoBuffer(); });
 }
 
-ZNTEditGuard::ZNTEditGuard(CZNTDoc* doc)
-    : mp_Doc(doc), mC_Modified(mfC_ModifiedOf(doc)),
+void ZNTEditOutcomes::mf_Add(const ZNTEditOutcome& outcome)
+{
+    if (mC_Last.size() == kKept)
+        mC_Last.erase(mC_Last.begin());
+    mC_Last.push_back(outcome);
+    ++mu_Count;
+}
+
+std::vector<ZNTEditOutcome> ZNTEditOutcomes::mfC_Take()
+{
+    return std::exchange(mC_Last, {});
+}
+
+bool ZNTEditOutcomes::mfb_EmptiedSince(unsigned count) const
+{
+    const size_t newer = std::min<size_t>(mu_Count - count, mC_Last.size());
+    return std::any_of(mC_Last.end() - std::ptrdiff_t(newer), mC_Last.end(),
+                       [](const ZNTEditOutcome& o) { return o.decision == ZNTEditDecision::Emptied; });
+}
+
+ZNTEditGuard::ZNTEditGuard(CZNTDoc* doc, ZNTEditName edit)
+    : mp_Doc(doc), mC_Edit(edit),
+      mu_OutcomesBefore(doc ? doc->mfr_ProgramData().mC_EditOutcomes.mfu_Count() : 0),
+      mC_Modified(mfC_ModifiedOf(doc)),
       mC_PartnerModified(mfC_ModifiedOf(doc ? doc->mfpC_GetPartnerDoc() : nullptr))
 {
     if (doc)
@@ -78,6 +102,15 @@ ZNTEditDecision ZNTEditGuard::mf_Finish(CZNTDoc* now) const
 {
     if (!mp_Doc || now != mp_Doc)
         return ZNTEditDecision::Kept;
+    ZNTEditOutcomes& outcomes = mp_Doc->mfr_ProgramData().mC_EditOutcomes;
+    const bool inner = outcomes.mfb_EmptiedSince(mu_OutcomesBefore);
+    const ZNTEditDecision decision = mfe_Decide();
+    outcomes.mf_Add({mC_Edit, decision, inner && decision == ZNTEditDecision::Emptied});
+    return decision;
+}
+
+ZNTEditDecision ZNTEditGuard::mfe_Decide() const
+{
     const std::vector<CZNTViewServices*> stepped = mfC_NewSteps();
     if (mfb_Changed()) {
         if (!stepped.empty())

@@ -27,15 +27,54 @@ enum class ZNTEditDecision {
     Dropped, // the steps the edit recorded taken out again
 };
 
+// Which edit a guard watched: a command by its id, a gesture of the mouse
+// from its press to its end (its id has a bit for each kind of gesture it
+// went through), a dialog an object opened (by the object's type code), a
+// drop.
+enum class ZNTEditKind { Command, Gesture, Dialog, Drop };
+struct ZNTEditName {
+    ZNTEditKind kind = ZNTEditKind::Command;
+    int id = 0;
+};
+
+// What the guard decided at the end of an edit. `followed`: an edit inside
+// it had emptied the stores already, and this emptying only follows that.
+struct ZNTEditOutcome {
+    ZNTEditName edit;
+    ZNTEditDecision decision = ZNTEditDecision::Kept;
+    bool followed = false;
+};
+
+// The outcomes of a program's last edits, kept for whoever checks that no
+// edit empties the stores by mistake; the oldest go once there are many.
+class ZNTEditOutcomes {
+public:
+    void mf_Add(const ZNTEditOutcome& outcome);
+    // The outcomes kept, which are forgotten then.
+    std::vector<ZNTEditOutcome> mfC_Take();
+    // How many were ever added.
+    unsigned mfu_Count() const { return mu_Count; }
+    // Whether one added after the first `count` emptied the stores.
+    bool mfb_EmptiedSince(unsigned count) const;
+
+private:
+    static constexpr size_t kKept = 256;
+    std::vector<ZNTEditOutcome> mC_Last;
+    unsigned mu_Count = 0;
+};
+
 class ZNTEditGuard {
 public:
     // `doc`: either document of the program, or none.
-    explicit ZNTEditGuard(CZNTDoc* doc);
+    ZNTEditGuard(CZNTDoc* doc, ZNTEditName edit);
 
     // `now` is the program's document after the edit. When the edit closed
     // or replaced the program, `now` is another one (or none), whose views
-    // have stores of their own: nothing is looked at then.
+    // have stores of their own: nothing is looked at then. The program
+    // keeps the outcome with its edit's name.
     ZNTEditDecision mf_Finish(CZNTDoc* now) const;
+    // A gesture went on as a kind of its own: bit `kind` joins its id.
+    void mf_NoteGestureKind(int kind) { mC_Edit.id |= 1 << kind; }
     // The edit took back all it did: both documents are as unchanged as the
     // guard found them, modified flag and change count.
     void mf_PutBackModifiedState() const;
@@ -50,7 +89,12 @@ private:
     // guard began, a view that came since included.
     std::vector<CZNTViewServices*> mfC_NewSteps() const;
 
+    ZNTEditDecision mfe_Decide() const;
+
     CZNTDoc* mp_Doc = nullptr;
+    ZNTEditName mC_Edit;
+    // The outcomes the program had when the edit began.
+    unsigned mu_OutcomesBefore = 0;
     // A document's modified flag and change count as the edit found them.
     struct Modified {
         bool modified = false;

@@ -7,6 +7,7 @@
 // program (a scratch document among them) leaves it alone.
 #include "model/accusiginfo.h"
 #include "model/dispmanagertable.h"
+#include "model/editguard.h"
 #include "model/nextids.h"
 #include "model/summertime.h"
 #include "model/usericonbase.h"
@@ -84,6 +85,9 @@ struct CZNTProgramData {
     // user-function palette loads into the program in front.
     kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
     kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
+
+    // What the undo guard decided at the end of the program's last edits.
+    ZNTEditOutcomes mC_EditOutcomes;
 
     // ---- What the program's work on the schematic and with the controller
     // found out or has under way. The flags are atomic: the controller

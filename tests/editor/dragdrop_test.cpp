@@ -77,7 +77,8 @@ TEST_F(DragDrop, AWiredBlockMovedIsRefusedAndCopiedWithCtrlGetsANewNumber)
     useGrid(false);
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     auto* b = addBlock<CZNTFuncOr>({300, 110});
-    kal::testfakes::AddWire(*fbd(), a, 4, b, 0);
+    const CZNTConnect* wire = kal::testfakes::AddWire(*fbd(), a, 4, b, 0);
+    const int wireId = wire->mfi_GetId();
     const int before = blockCount();
     struct Case {
         Qt::KeyboardModifiers keys;
@@ -92,6 +93,10 @@ TEST_F(DragDrop, AWiredBlockMovedIsRefusedAndCopiedWithCtrlGetsANewNumber)
         EXPECT_EQ(messages.ids(), c.messages);
         EXPECT_EQ(blockCount(), c.blocks);
         EXPECT_EQ(fbd()->mfpC_GetBlockItem(a->mfi_GetId()), a); // the source block stays
+        // ... and so does its wire: the copy the drop read named it too.
+        EXPECT_TRUE(fbd()->mfpC_GetConnectObj(wireId));
+        EXPECT_EQ(a->mfpC_GetPinObj(4)->mfi_GetRawWireId(), wireId);
+        EXPECT_EQ(b->mfpC_GetPinObj(0)->mfi_GetRawWireId(), wireId);
     }
     // The copy stands where it was dropped under a number of its own.
     CZNTBlockItem* copy = nullptr;

@@ -13,6 +13,7 @@
 #include "editorshell.h"
 #include "randomedits.h"
 #include "randomsteps.h"
+#include "runningcopy.h"
 
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
@@ -50,32 +51,37 @@ using kal::testfakes::PinOfType;
 
 enum class Step {
     Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture,
-    Undo, Redo, Segment, SegmentGivenUp, Handle, Refused, Menu, MidGestureByHand, HandleGivenUp, Cut, PlacingGivenUp
+    Undo, Redo, Segment, SegmentGivenUp, Handle, Refused, Menu, MidGestureByHand, HandleGivenUp, Cut, PlacingGivenUp,
+    DropBetweenPrograms
 };
 constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",    "move many", "drag back",   "delete", "paste",
                                       "paste again", "align", "comment", "value", "select", "mid-gesture", "undo",   "redo",
                                       "segment", "segment given up", "handle", "refused dialog", "context menu",
-                                      "mid-gesture by hand", "handle given up", "cut", "placing given up"};
+                                      "mid-gesture by hand", "handle given up", "cut", "placing given up",
+                                      "drop between programs"};
 // What each step is to the undo store.
 using Role = kal::testfakes::StepRole;
 constexpr Role kStepRoles[] = {Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit,
                                Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit, Role::Edit,
                                Role::Edit, Role::MidGesture, Role::Undo, Role::Redo, Role::Edit,
                                Role::MidGesture, Role::Edit, Role::Edit, Role::Edit, Role::MidGesture,
-                               Role::HandleGivenUp, Role::Edit, Role::HandleGivenUp};
+                               Role::HandleGivenUp, Role::Edit, Role::HandleGivenUp, Role::Edit};
 static_assert(std::size(kStepRoles) == std::size(kStepNames));
 // How often each step is drawn; the steps after Redo are drawn only in the
 // sequences that ask for them, so that the seeds of the others keep their
 // steps.
-constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 static_assert(std::size(kStepWeights) == std::size(kStepNames));
-constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr int kSegmentStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 // Every step a user may take: segment drags given up by a command or
 // Escape, the frame's and comments' handles dragged or given up each way,
 // dialogs refused or cancelled, every item of the context menu, commands
 // mid-gesture by their keys, menu items and buttons, cuts plainly and in
 // the middle of a move, placings given up each way.
-constexpr int kEveryStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 3, 2, 2, 2, 4, 3, 3, 3, 3};
+constexpr int kEveryStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 3, 2, 2, 2, 4, 3, 3, 3, 3, 0};
+// The plain mix with blocks pulled between this program and another
+// running copy, each way.
+constexpr int kDropStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3};
 // The give-ups a sequence that draws them checks at least, and of them
 // placings.
 constexpr int kLeastGiveUps = 3;
@@ -99,6 +105,13 @@ protected:
             if (kind.deviceLetter == 'B' && kind.paletteCommand != 0 && kal::factory::mfb_HasCreator(kind.paletteCommand)
                 && kal::factory::mfui_SeriesRefusal(kind.paletteCommand, series, type) == 0)
                 mC_Kinds.push_back(kind.paletteCommand);
+    }
+
+    void TearDown() override
+    {
+        if (mp_Other)
+            mp_Other->ExitInstance();
+        EditorShell::TearDown();
     }
 
     void run(int seed, int steps, const int (&weights)[std::size(kStepWeights)] = kStepWeights)
@@ -376,6 +389,7 @@ private:
         case Step::Undo: command(cmd::EditUndo); break;
         case Step::Redo: command(cmd::EditRedo); break;
         case Step::Cut: cut(); break;
+        case Step::DropBetweenPrograms: dropBetweenPrograms(); break;
         }
     }
 
@@ -399,6 +413,80 @@ private:
         moveTo(at + by);
         kal::testfakes::GiveCommandMidGesture(*shell.mfpC_MainFrame(), *view(), cmd::EditCut, way);
         release(at + by);
+    }
+
+    // The other running copy, started when a sequence first needs it: a
+    // program of either series with two gates and a wire that take the
+    // same ids as this program's first ones.
+    const kal::testfakes::Running& otherProgram()
+    {
+        if (!mp_Other) {
+            constexpr int kTypes[] = {2, 3, 8};
+            const int type = kTypes[pick(3)];
+            mp_Other = std::make_unique<CZNTAppShell>();
+            ms_ControllerType = type;
+            startWithNewProgram(*mp_Other);
+            ms_ControllerType = 3;
+            mo_Other.emplace(kal::testfakes::Running{*mp_Other});
+            mo_Other->view()->viewport()->resize(1000, 700);
+            kal::testfakes::DrawGatesAndWire(*mo_Other);
+            mC_OtherDump = mo_Other->dump();
+            mo_Other->fbd()->mfr_ProgramData().mC_EditOutcomes.mfC_Take();
+        }
+        return *mo_Other;
+    }
+    // A block, wired or not, pulled off its sheet into the other program,
+    // one way or the other: the target takes what it takes under ids free
+    // there and keeps every record it had; the source stays as it was.
+    void dropBetweenPrograms()
+    {
+        const kal::testfakes::Running& theirs = otherProgram();
+        const bool intoOther = pick(2) == 0;
+        CZNTBlockItem* pulled = nullptr;
+        if (intoOther) {
+            pulled = anyBlock();
+        } else {
+            std::vector<CZNTBlockItem*> list;
+            for (const auto& e : *theirs.fbd()->mf_GetBlockItemsMap())
+                if (e.value->mfi_GetWndId() == 0 && !e.value->mfb_IsVacantSig() && !e.value->mfb_IsSubFbdIoPin())
+                    list.push_back(e.value);
+            pulled = list.empty() ? nullptr : list[size_t(pick(int(list.size())))];
+        }
+        if (!pulled)
+            return;
+        const DocRect theirFrame = theirs.sheet()->mfpC_GetBaseRect()->mfC_GetRect().Normalized();
+        const QPoint at = intoOther ? QPoint(theirFrame.left + 20 + pick(theirFrame.Width() - 60),
+                                             theirFrame.top + 20 + pick(theirFrame.Height() - 60))
+                                    : anywhere();
+        const kal::testfakes::ProgramDump mineBefore = dump();
+        const QPoint grip = centre(pulled);
+        if (intoOther) {
+            editState().mfn_DragLoop = kal::testfakes::DragLoopInto(theirs.view(), at);
+            drag(grip, {-200, grip.y()});
+            editState().mfn_DragLoop = nullptr;
+            EXPECT_TRUE(dump() == mineBefore) << "the source changed: " << kal::testfakes::DumpDifference(mineBefore, dump());
+            kal::testfakes::ExpectKept(mC_OtherDump, theirs.dump());
+        } else {
+            theirs.view()->mfr_EditState().mfn_DragLoop = kal::testfakes::DragLoopInto(view(), at);
+            theirs.drag(theirs.view(), grip, {-200, grip.y()});
+            theirs.view()->mfr_EditState().mfn_DragLoop = nullptr;
+            EXPECT_TRUE(theirs.dump() == mC_OtherDump) << "the source changed: "
+                                                       << kal::testfakes::DumpDifference(mC_OtherDump, theirs.dump());
+            kal::testfakes::ExpectKept(mineBefore, dump());
+        }
+        kal::testfakes::ExpectEditDecisionsOnPurpose(*theirs.fbd());
+        mC_OtherDump = theirs.dump();
+        messages.clear();
+    }
+    // Nothing but a drop into it changes the other program: not this
+    // program's edits, nor their Undo and Redo.
+    void expectOtherProgramAsLeft()
+    {
+        if (!mo_Other)
+            return;
+        const kal::testfakes::ProgramDump now = mo_Other->dump();
+        EXPECT_TRUE(now == mC_OtherDump) << "the other program changed: " << kal::testfakes::DumpDifference(mC_OtherDump, now);
+        kal::testfakes::ExpectEditDecisionsOnPurpose(*mo_Other->fbd());
     }
 
     // The middle of a segment of a wire of the sheet, and a way across it.
@@ -524,6 +612,7 @@ private:
                           [](const auto& before, const auto& after) { return !slotTakenOrLeft(before, after); });
         if (mb_PlacingPressed && kal::testfakes::GivenUpKind(me_GiveUpWay) != EditStepKind::Unchecked)
             mC_Expect.mf_CountGivenUp("placing", me_GiveUpWay);
+        expectOtherProgramAsLeft();
     }
 
     kal::testfakes::ProgramDump dump() const { return kal::testfakes::DumpProgram(*fbd()); }
@@ -565,6 +654,11 @@ private:
     // The step's press placed a block.
     bool mb_PlacingPressed = false;
     kal::testfakes::EditUndoExpectation mC_Expect{[this](int id) { command(id); }};
+    // The other running copy a sequence drops blocks into and out of, and
+    // every record it had after the last drop into it.
+    std::unique_ptr<CZNTAppShell> mp_Other;
+    std::optional<kal::testfakes::Running> mo_Other;
+    kal::testfakes::ProgramDump mC_OtherDump;
 };
 
 } // namespace
@@ -584,6 +678,14 @@ TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsOnAUserFunctio
     workOnUserFunctionSheet({300, 200});
     if (!HasFatalFailure())
         run(GetParam(), kal::testfakes::EditSteps());
+}
+
+// Blocks pulled between this program and another running copy whose
+// blocks and wires take the same ids, each way, the other of either
+// series.
+TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEditsWithDropsBetweenPrograms)
+{
+    run(GetParam(), kal::testfakes::EditSteps(), kDropStepWeights);
 }
 
 // Every kind of step, the commands given mid-gesture by the keys too: the

@@ -4,6 +4,7 @@
 // its keys, its menu item or its toolbar button; and the program a sequence
 // left, kept for a comparison by hand.
 #include "app/mainframe.h"
+#include "editdecisions.h"
 #include "randomedits.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
@@ -227,6 +228,8 @@ void RunCheckedSequence(std::mt19937& random, int seed, int steps, const int (&w
             log += QString::fromLatin1(names[int(step)]) + QLatin1Char('\n');
             trace.before();
             doStep(step);
+            // The step's edits each left their step or emptied on purpose.
+            ExpectEditDecisionsOnPurpose(schematic);
             trace.after(seed, n++, names[int(step)]);
         },
         [&] { return CheckedEnough(expect); });

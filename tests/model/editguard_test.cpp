@@ -59,9 +59,15 @@ TEST(EditGuard, KeepsTheEditsStepEmptiesWhatItCannotUndoDropsAStepThatChangedNot
         sheet.undoStep = 5;
         picture.undoStep = 7;
 
-        const ZNTEditGuard guard(&program.hmi);
+        const ZNTEditGuard guard(&program.hmi, {ZNTEditKind::Command, 57643});
         e.run(program, sheet, picture);
         EXPECT_EQ(guard.mf_Finish(&program.hmi), e.decision) << e.name;
+        // The program keeps the decision under the edit's name.
+        const std::vector<ZNTEditOutcome> kept = program.fbd.mfr_ProgramData().mC_EditOutcomes.mfC_Take();
+        ASSERT_EQ(kept.size(), 1u) << e.name;
+        EXPECT_EQ(kept[0].decision, e.decision) << e.name;
+        EXPECT_EQ(kept[0].edit.id, 57643) << e.name;
+        EXPECT_FALSE(kept[0].followed) << e.name;
         EXPECT_EQ(sheet.undoStep, e.sheetStep) << e.name;
         EXPECT_EQ(picture.undoStep, e.pictureStep) << e.name;
 
@@ -78,9 +84,41 @@ TEST(EditGuard, AProgramClosedByTheEditIsNotLookedAt)
     FakeView sheet(&program.fbd);
     program.fbd.mf_AddView(&sheet);
     sheet.undoStep = 5;
-    const ZNTEditGuard guard(&program.fbd);
+    const ZNTEditGuard guard(&program.fbd, {ZNTEditKind::Gesture, 0});
     program.fbd.SetModifiedFlag();
     EXPECT_EQ(guard.mf_Finish(&next.fbd), ZNTEditDecision::Kept);
     EXPECT_EQ(sheet.undoStep, 5u);
     program.fbd.mf_RemoveView(&sheet);
+}
+
+// An edit inside another (a drop inside the drag that carried it) that
+// emptied the stores: the outer edit's emptying follows it, and says so;
+// one whose inner edit kept its step says nothing of the kind.
+TEST(EditGuard, AnEmptyingThatFollowsAnInnerEditsSaysSo)
+{
+    for (const bool innerRecords : {false, true}) {
+        FakeProgram program;
+        FakeView sheet(&program.fbd);
+        program.fbd.mf_AddView(&sheet);
+        sheet.undoStep = 5;
+        const ZNTEditGuard outer(&program.fbd, {ZNTEditKind::Gesture, 0});
+        {
+            const ZNTEditGuard inner(&program.fbd, {ZNTEditKind::Drop, 0});
+            program.fbd.SetModifiedFlag();
+            if (innerRecords)
+                sheet.undoStep = 6;
+            EXPECT_EQ(inner.mf_Finish(&program.fbd),
+                      innerRecords ? ZNTEditDecision::Kept : ZNTEditDecision::Emptied);
+        }
+        program.fbd.SetModifiedFlag();
+        sheet.undoStep = 0;
+        EXPECT_EQ(outer.mf_Finish(&program.fbd), ZNTEditDecision::Emptied);
+        const std::vector<ZNTEditOutcome> kept = program.fbd.mfr_ProgramData().mC_EditOutcomes.mfC_Take();
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(kept[0].edit.kind, ZNTEditKind::Drop);
+        EXPECT_FALSE(kept[0].followed);
+        EXPECT_EQ(kept[1].edit.kind, ZNTEditKind::Gesture);
+        EXPECT_EQ(kept[1].followed, !innerRecords);
+        program.fbd.mf_RemoveView(&sheet);
+    }
 }
