@@ -7,7 +7,7 @@
 // program (a scratch document among them) leaves it alone.
 #include "model/accusiginfo.h"
 #include "model/dispmanagertable.h"
-#include "model/editguard.h"
+#include "model/editoutcomes.h"
 #include "model/nextids.h"
 #include "model/summertime.h"
 #include "model/usericonbase.h"
