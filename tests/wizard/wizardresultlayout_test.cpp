@@ -125,4 +125,33 @@ TEST_F(WizardResultLayout, PassPushedOutOfTheFirstColumnLeavesItsRowsFree)
     EXPECT_EQ(TopLeftOf(root), QPoint(100, 210));
 }
 
+// A chain from one input on an empty sheet takes one column a block, all
+// on the first row, and each wire runs on from one block to the next: the
+// blocks of the result leave one another their cells. (Where the numbers
+// beside the blocks leave a wire no clean way between 100-pixel columns,
+// the cells are wider, the same for every block.)
+TEST_F(WizardResultLayout, ChainOnAnEmptySheetTakesOneRow)
+{
+    CWizSig* inputItem = Imported(PutInputSignal(fbd(), 1, "SWITCH"));
+    inputItem->SetChanged();
+    CWizBool* first = NewBool();
+    CWizBool* second = NewBool();
+    CWizBool* third = NewBool();
+    ASSERT_TRUE(first->GetPinObj(0)->SetConnection('I', 1, 0));
+    ASSERT_TRUE(second->GetPinObj(0)->SetConnection('B', first->GetDeviceNumber(), first->GetOutputPinIndex()));
+    ASSERT_TRUE(third->GetPinObj(0)->SetConnection('B', second->GetDeviceNumber(), second->GetOutputPinIndex()));
+
+    ASSERT_TRUE(fbd().mfb_ChangePrograms(items, specials));
+
+    const QPoint a = TopLeftOf(first), b = TopLeftOf(second), c = TopLeftOf(third);
+    EXPECT_EQ(a.x() - 100, a.y() - 70) << "column 1, row 1";
+    EXPECT_EQ(b, QPoint(2 * a.x(), a.y()));
+    EXPECT_EQ(c, QPoint(3 * a.x(), a.y()));
+    for (const auto& e : fbd().mf_GetConnectItemsMap()) {
+        const QList<QPoint>& points = e.value->mfp_GetPoints();
+        for (qsizetype i = 1; i < points.size(); ++i)
+            EXPECT_GE(points[i].x(), points[i - 1].x()) << "wire " << e.key << " runs back";
+    }
+}
+
 } // namespace
