@@ -511,7 +511,9 @@ void CZNTWizardApply::mf_FindFreeCell(int& column, int& row, CZNTBlockItem* bloc
         bool taken = false;
         for (const auto& e : *mp_Doc->mf_GetBlockItemsMap()) {
             CZNTBlockItem* other = e.value;
-            if (other == block || other->mfi_GetWndId() != 0 || !mfb_IsPlaced(other))
+            // The output slots move right of the frame the layout grows.
+            const unsigned letter = other->mfui_GetDeviceLetter();
+            if (other == block || other->mfi_GetWndId() != 0 || !mfb_IsPlaced(other) || letter == 'O' || letter == 'P')
                 continue;
             if (other->mfb_Intersects(candidate) || (mfb_StoodBefore(other) && BlocksCrowd(block, other))) {
                 taken = true;
