@@ -103,6 +103,7 @@ void CFBDDoc::mf_SnapshotWires()
         s.mi_ParentId = wire->mfi_GetParentWireId();
         s.mC_SubWires = wire->mfC_GetSubWires();
         s.mC_Points = wire->mfp_GetPoints();
+        s.mi_Ratio = wire->mfi_GetDivisionRatioValue();
         int pin = 0;
         wire->mf_GetFromWireInfo(s.mui_FromLetter, s.mui_FromNumber, pin);
         s.mi_FromPin = pin;
@@ -140,6 +141,7 @@ void CFBDDoc::mf_RestoreWires()
         for (int sub : s.mC_SubWires)
             wire->mf_AddSubWire(sub);
         wire->mfp_GetPoints() = s.mC_Points;
+        wire->mf_SetDivisionRatio(s.mi_Ratio);
     }
     mC_SavedWires.clear();
     mb_BulkReroute = 1;

@@ -324,6 +324,9 @@ public:
         int mi_ParentId = -1;
         QList<int> mC_SubWires;
         QList<QPoint> mC_Points;
+        // Where the wire's column runs between its ends, kept with the file:
+        // moving its ends for the code changes it.
+        int mi_Ratio = 0;
         unsigned mui_FromLetter = 0, mui_FromNumber = 0;
         int mi_FromPin = 0, mi_FromId = 0;
         int mb_FromPinHeld = 0;

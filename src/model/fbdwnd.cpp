@@ -884,6 +884,13 @@ void CFBDWnd::mf_ShiftForOldFormat(int dx, bool frame)
         DocRect r = mp_BaseRect->mfC_GetRect();
         r.left += dx;
         mp_BaseRect->mf_SetRect(r);
+        // The title block stands on the frame's left edge: read, it was put
+        // where the frame stood as stored.
+        if (mp_TitleRect) {
+            DocRect t = mp_TitleRect->mfC_GetRect();
+            t.left += dx;
+            mp_TitleRect->mf_SetRect(t);
+        }
     }
     for (CZNTFbdIoRect* slot : valuesOf(mC_IoRects))
         if (slot->mfui_GetLetter() == 'I') {

@@ -157,8 +157,9 @@ public:
     // saved with a frame shorter than its slot columns).
     void mf_FitFrameToSlots();
 
-    // Moves the 'I' slots, and with `frame` the frame's left edge, by `dx`
-    // (the older file formats keep them 5 further left).
+    // Moves the 'I' slots, and with `frame` the frame's and the title
+    // block's left edges, by `dx` (the older file formats keep them 5
+    // further left).
     void mf_ShiftForOldFormat(int dx, bool frame = true);
 
 private:

@@ -455,15 +455,19 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
         return;
     const DocRect icon = mfC_GetIconRect();
     const QRect r(icon.left, icon.top, icon.Width(), icon.Height());
+    // The plain picture's frame is drawn once, over its white ground.
+    const bool plain = mC_IconName == "UserFunc";
     // The function's picture (36 x 36) fills its frame, which is wider and
     // may be shorter; at its own size it would stand out below the frame.
-    if (mp_Doc)
-        DrawStatePicture(mp_Doc, painter, drawn, r, mi_IconState, dc.printing, PictureFit::Stretched);
+    // A function registered without pictures has none under its name: it
+    // shows the gray one.
+    const bool pictured = mp_Doc && DrawStatePicture(mp_Doc, painter, drawn, r, mi_IconState, dc.printing, PictureFit::Stretched);
+    mb_GrayPicture = mp_Doc && !pictured && !plain;
+    if (mb_GrayPicture)
+        DrawStatePicture(mp_Doc, painter, "GRAY BITMAP", r, mi_IconState, dc.printing, PictureFit::Stretched);
     painter->save();
     painter->setPen(Qt::black);
     painter->setBrush(Qt::NoBrush);
-    // The plain picture's frame is drawn once, over its white ground.
-    const bool plain = mC_IconName == "UserFunc";
     if (!plain)
         painter->drawRect(r);
     const QFont& font = CZNTLabelText::mfC_Font(QStringLiteral("LinePrinter"), 16, true, false);
@@ -476,6 +480,17 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
         CZNTLabelText::mf_Draw(painter, font, QPoint(icon.left + 8, icon.top + 14), QStringLiteral("Func"));
     }
     painter->restore();
+}
+
+// Shown with the gray picture, a function's name stands in its comment's
+// place while it has no comment of its own.
+void CZNTUserFunc::mf_DrawComment(ZNTPaintContext& dc)
+{
+    if (!mb_GrayPicture || !mC_Comment.isEmpty()) {
+        CZNTBlockItem::mf_DrawComment(dc);
+        return;
+    }
+    mf_DrawText(dc, mfC_GetCommentPos() + QPoint(0, 1), mC_IconName.left(16));
 }
 
 // ---------------------------------------------------------------- record

@@ -33,6 +33,7 @@ public:
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_DrawIcon(ZNTPaintContext& dc) override;
+    void mf_DrawComment(ZNTPaintContext& dc) override;
     void mf_PrepareMonitorStr(int) override { mC_MonitorText.clear(); }
     virtual void mf_RebuildPins();
 
@@ -93,6 +94,9 @@ private:
     QList<qint32> m_InputKinds;
     QList<qint32> m_OutputKinds;
     int mb_OwnBitmap = 0;
+    // Run-time: the last paint found no picture of the function's name and
+    // drew the gray one.
+    bool mb_GrayPicture = false;
 };
 
 // The properties dialog a double-click on a user function opens: a member

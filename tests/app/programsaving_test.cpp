@@ -17,6 +17,7 @@
 #include "model/doc.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
+#include "model/fbdtitlerect.h"
 #include "model/fbdwnd.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
@@ -190,6 +191,32 @@ TEST_F(ProgramSavingTest, YesToTheSaveQuestionKeepsTheFormatTheProgramWasReadIn)
     EXPECT_FALSE(shell.mfb_IsProgramOpen());
     EXPECT_EQ(pathQuestions, 1); // only the file that made it
     EXPECT_EQ(mfC_SavedVersions(path), std::make_pair(200, 200));
+}
+
+// A program saved in an earlier format and opened again has its title block
+// over its frame's left edge where it stood, whichever series it was made
+// for (a second-series one becomes one for the first series).
+TEST_F(ProgramSavingTest, AProgramSavedInAnEarlierFormatKeepsItsTitleBlockOverItsFrame)
+{
+    const auto main = [this] { return fbd()->mfpC_GetFBDWindow(0); };
+    for (const int type : {0, 3})
+        for (const int format : {3, 2}) {
+            SCOPED_TRACE(testing::Message() << "controller type " << type << ", file type " << format);
+            newProgram(type);
+            const QString path = dir.filePath(QStringLiteral("old%1%2.kal").arg(type).arg(format));
+            nextPath = path;
+            nextType = format;
+            ASSERT_TRUE(shell.OnFileSaveAs());
+            const DocRect saved = main()->mfpC_GetTitleRect()->mfC_GetRect();
+            shell.OnFileClose();
+            ASSERT_TRUE(shell.OpenDocumentFile(path));
+            const DocRect title = main()->mfpC_GetTitleRect()->mfC_GetRect();
+            EXPECT_EQ(title.left, main()->mfpC_GetBaseRect()->mfC_GetRect().left);
+            EXPECT_EQ(title.left, saved.left);
+            EXPECT_EQ(title.top, saved.top);
+            EXPECT_EQ(title.bottom, saved.bottom);
+            CloseTestProgram(shell);
+        }
 }
 
 TEST_F(ProgramSavingTest, SaveKeepsTheEarlierFormat)

@@ -14,6 +14,7 @@
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
 #include "blocks/logic/delay.h"
+#include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
 #include "common/programrecords.h"
 #include "common/randomprogram.h"
@@ -45,6 +46,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <algorithm>
 #include <map>
@@ -92,6 +94,42 @@ public:
         shell.mfpC_MainFrame()->mf_OnCommand(cmd::UserFuncPalette);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         ASSERT_TRUE(fbd()->mfpC_GetBlockItem('F', 1)) << "placed";
+    }
+    // Three gates wired in a chain, framed with a rubber band and folded by
+    // "Create user function" of the context menu.
+    void foldedUserFunction()
+    {
+        const DocRect base = fbd()->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mfC_GetRect();
+        fbd()->mfpC_GetFBDWindow(0)->mf_EnlargeBaseRect(1200, 800);
+        // The grid as a user has it.
+        programGrid().mb_GridChecked = 1;
+        std::array<CZNTBlockItem*, 3> gates{};
+        for (int g = 0; g < 3; ++g)
+            gates[std::size_t(g)] = NewBlock<CZNTFuncAnd>(*fbd(), QPoint(base.left + 200 + 120 * g, base.top + 200));
+        const auto wire = [this](CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin) {
+            CZNTConnect* w = AddWire(*fbd(), from, fromPin, to, toPin);
+            w->mf_SetWidth(2);
+            w->mf_Redraw();
+        };
+        wire(PutInputSignal(*fbd(), 1, "PUSH SWITCH"), 0, gates[0], 0);
+        for (std::size_t g = 0; g < 2; ++g)
+            wire(gates[g], 4, gates[g + 1], 0);
+        wire(gates[2], 4, PutOutputSignal(*fbd(), 1, "LIGHT"), 0);
+        auto* view = qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget());
+        ASSERT_TRUE(view);
+        view->parentWidget()->resize(1400, 1000);
+        QPoint from(base.left + 170, base.top + 170), to(base.left + 560, base.top + 300);
+        view->mf_DocToClient(from);
+        view->mf_DocToClient(to);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = from + (to - from) * step / 4;
+            QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &move);
+        }
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::MakeUserFunc);
+        ASSERT_TRUE(fbd()->mfpC_GetBlockItem('F', 1)) << "folded " << messages.ids().size();
     }
     void closeWindowOf(int number) { shell.mfpC_FbdFrame(number)->close(); }
     void minimiseWindowOf(int number) { shell.mfpC_FbdFrame(number)->showMinimized(); }
@@ -186,6 +224,17 @@ protected:
         all["schematic window"] = kal::test::words({shell.mfpC_SchematicFrame()->mfi_ShowState(), hmi()->mi_FrameState});
         return all;
     }
+    // The blocks and wires of every sheet, as they are drawn (the display
+    // manager's screens, window -12, are on none).
+    kal::testfakes::ProgramRecords drawing() const
+    {
+        kal::testfakes::ProgramRecords all = objects();
+        std::erase_if(all, [](const auto& e) {
+            const std::string& name = e.first;
+            return name.rfind("sheet -", 0) == 0 || (name.find(" wire ") == std::string::npos && name.find(" block ") == std::string::npos);
+        });
+        return all;
+    }
     static std::vector<std::string> differences(const kal::testfakes::ProgramRecords& want,
                                                 const kal::testfakes::ProgramRecords& got)
     {
@@ -264,8 +313,10 @@ TEST_P(RoundTrip, TheProgramComesBackTheSame)
 {
     QTemporaryDir dir;
     ASSERT_NO_FATAL_FAILURE(newProgram(dir.path()));
+    const auto drawn = drawing();
     ASSERT_NO_FATAL_FAILURE(write());
     const auto written = objects();
+    EXPECT_EQ(differences(drawn, drawing()), std::vector<std::string>{}) << "written";
     const auto inController = controllerProgram();
     const QByteArray stamped = stamp();
     const QString path = dir.filePath(QStringLiteral("program.kal"));
@@ -278,6 +329,15 @@ TEST_P(RoundTrip, TheProgramComesBackTheSame)
     EXPECT_TRUE(shown.isEmpty()) << "read with the stored drawing";
     EXPECT_TRUE(messages.ids().isEmpty()) << messages.ids().first();
     EXPECT_EQ(differences(written, objects()), std::vector<std::string>{}) << "read back";
+    EXPECT_EQ(differences(drawn, drawing()), std::vector<std::string>{}) << "read back as drawn";
+    // Every sheet shown and painted: its drawing stays as it is.
+    for (const auto& e : fbd()->m_FbdWnds)
+        if (CChildFrame* frame = shell.mfpC_FbdFrame(int(e.key))) {
+            frame->showNormal();
+            frame->widget()->repaint();
+        }
+    QApplication::processEvents();
+    EXPECT_EQ(differences(drawn, drawing()), std::vector<std::string>{}) << "shown";
     expectVerified();
     CloseTestProgram(shell); // a read program is new: closing it asks to save it
 
@@ -334,6 +394,7 @@ void nestedUserFunctionsOneMinimised(RoundTrip& t, const QString&)
 }
 void userFunctionFromThePalette(RoundTrip& t, const QString&) { t.placeUserFuncFromPalette(); }
 void registeredUserFunction(RoundTrip& t, const QString&) { t.fillSheet(t.userFunc({300, 100}, 0, "PUMPCTRL"), "registered"); }
+void foldedUserFunction(RoundTrip& t, const QString&) { t.foldedUserFunction(); }
 void mainSheetComments(RoundTrip& t, const QString&) { t.fillSheet(0, "main"); }
 void schematic(RoundTrip& t, const QString&) { t.schematicDrawings(); }
 void lcdScreens(RoundTrip& t, const QString&) { t.lcdScreens(); }
@@ -354,6 +415,8 @@ const Kind kKinds[] = {
     {"UserFunctionFromThePalette", 1, userFunctionFromThePalette},
     {"RegisteredUserFunction", 0, registeredUserFunction},
     {"RegisteredUserFunction", 1, registeredUserFunction},
+    {"FoldedUserFunction", 0, foldedUserFunction},
+    {"FoldedUserFunction", 1, foldedUserFunction},
     {"MainSheetComments", 0, mainSheetComments},
     {"MainSheetComments", 1, mainSheetComments},
     {"SchematicWithPicturesAndComments", 0, schematic},

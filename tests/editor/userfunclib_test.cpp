@@ -8,6 +8,8 @@
 
 #include "appstate/commandids.h"
 #include "app/userfunclibui.h"
+#include "common/paintedtexts.h"
+#include "common/stateguard.h"
 #include "common/testservices.h"
 #include "model/fbdbaserect.h"
 #include "model/services.h"
@@ -388,6 +390,56 @@ TEST_F(UserFuncLib, PlacingARegisteredFunctionBuildsItFromItsFile)
     ASSERT_FALSE(shownIds().empty());
     EXPECT_EQ(shownIds().back(), 61941u);
     EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), blocks);
+}
+
+// A function registered without pictures has none under its name: in its
+// own program and placed in a new one it shows the gray picture, and its
+// name stands where its comment would.
+TEST_F(UserFuncLib, AFunctionWithoutPicturesShowsTheGrayPictureAndItsName)
+{
+    StateGuard guard;
+    std::vector<QByteArray> pictures;
+    CZNTDoc::ms_SystemIconPainter = [&pictures, draw = CZNTDoc::ms_SystemIconPainter](QPainter* p, const QByteArray& name, int state,
+                                                                                       int set, QPoint at, QSize size) {
+        pictures.push_back(name);
+        return draw && draw(p, name, state, set, at, size);
+    };
+    const auto drawing = [&pictures](CZNTBlockItem* block) {
+        pictures.clear();
+        const QStringList texts = kal::testfakes::PaintedTexts([block](QPainter& painter) {
+            ZNTPaintContext dc;
+            dc.painter = &painter;
+            block->mf_Draw(dc);
+        });
+        return std::pair{pictures, texts};
+    };
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    CZNTUserFunc* pump = placePump({base.left + 150, base.top + 100});
+    ASSERT_TRUE(pump);
+    registerAt(centre(pump), [](QDialog* d) { nameIt(d, "Pump"); });
+    ASSERT_EQ(pump->mfC_GetIconName(), QByteArray("Pump"));
+    const auto [ownPictures, ownTexts] = drawing(pump);
+    EXPECT_NE(std::find(ownPictures.begin(), ownPictures.end(), QByteArray("GRAY BITMAP")), ownPictures.end()) << "in its program";
+    EXPECT_TRUE(ownTexts.contains(QStringLiteral("Pump"))) << ownTexts.join(QLatin1Char('|')).toStdString();
+
+    fbd()->SetModifiedFlag(false);
+    shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
+    shell.OnFileClose();
+    shell.OnFileNew();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::SelectUser);
+    const auto& items = shell.mfpC_MainFrame()->mfC_UserFuncItems();
+    ASSERT_FALSE(items.empty());
+    arm(items.rbegin()->second.mw_CommandId);
+    click({base.left + 150, base.top + 260});
+    CZNTUserFunc* placed = nullptr;
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+        if (auto* uf = dynamic_cast<CZNTUserFunc*>(e.value))
+            placed = uf;
+    ASSERT_TRUE(placed);
+    const auto [newPictures, newTexts] = drawing(placed);
+    EXPECT_NE(std::find(newPictures.begin(), newPictures.end(), QByteArray("GRAY BITMAP")), newPictures.end()) << "in a new program";
+    EXPECT_TRUE(newTexts.contains(QStringLiteral("Pump"))) << newTexts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(UserFuncLib, ExportAndImportCarryAFunctionBetweenLibraries)

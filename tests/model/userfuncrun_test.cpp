@@ -3,6 +3,7 @@
 // that state's colour, and in edit mode it shows no state word. Its pin
 // signals carry the comments of the devices wired to its pins, also after
 // such a comment changes and through nested functions.
+#include "common/paintedtexts.h"
 #include "common/stateguard.h"
 #include "common/testrunstate.h"
 #include "common/wordprogram.h"
@@ -14,9 +15,6 @@
 #include "model/userfunc.h"
 
 #include <QImage>
-#include <QPaintEngine>
-#include <QPainter>
-#include <QTextItem>
 
 #include <gtest/gtest.h>
 
@@ -37,37 +35,6 @@ public:
         }
     }
     unsigned IsA() const override { return 301; }
-};
-
-// The texts a painting writes.
-class TextEngine : public QPaintEngine {
-public:
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
-    Type type() const override { return QPaintEngine::User; }
-    QStringList texts;
-};
-
-class TextDevice : public QPaintDevice {
-public:
-    QPaintEngine* paintEngine() const override { return &engine; }
-    mutable TextEngine engine;
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: case PdmHeight: return 2000;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 1;
-        }
-    }
 };
 
 class UserFuncRun : public ::testing::Test {
@@ -105,13 +72,11 @@ protected:
     CZNTBlockItem* pinSignal(CZNTUserFunc* uf, int pin) { return p.icon(uf, pin); }
     QStringList paint(CZNTBlockItem* b)
     {
-        TextDevice device;
-        QPainter painter(&device);
-        ZNTPaintContext dc;
-        dc.painter = &painter;
-        b->mf_Draw(dc);
-        painter.end();
-        return device.engine.texts;
+        return kal::testfakes::PaintedTexts([b](QPainter& painter) {
+            ZNTPaintContext dc;
+            dc.painter = &painter;
+            b->mf_Draw(dc);
+        });
     }
     unsigned color(int state) const
     {

@@ -125,4 +125,45 @@ TEST_F(WizardResultLayout, PassPushedOutOfTheFirstColumnLeavesItsRowsFree)
     EXPECT_EQ(TopLeftOf(root), QPoint(100, 210));
 }
 
+// A chain from an input to an output on an empty sheet takes one column a
+// block, all on the first row, and no wire runs back round the block it
+// leaves: the blocks of the result leave one another their cells, and the
+// output slots, which move right of the grown frame, take none. (Where the numbers beside
+// the blocks leave a wire no clean way between 100-pixel columns, the cells
+// are wider, the same for every block.) On the smallest controller and on
+// a second-series one.
+TEST_F(WizardResultLayout, ChainOnAnEmptySheetTakesOneRow)
+{
+    for (const int type : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << "controller type " << type);
+        items.RemoveAll();
+        program = CZNTProgramFile::mfC_NewProgram(&services, type);
+        CWizSig* inputItem = Imported(PutInputSignal(fbd(), 1, "SWITCH"));
+        inputItem->SetChanged();
+        std::vector<CWizBool*> chain;
+        for (int n = 0; n < 4; ++n) {
+            chain.push_back(NewBool());
+            const bool first = n == 0;
+            ASSERT_TRUE(chain.back()->GetPinObj(0)->SetConnection(first ? 'I' : 'B', first ? 1 : chain[size_t(n) - 1]->GetDeviceNumber(),
+                                                                  first ? 0 : chain[size_t(n) - 1]->GetOutputPinIndex()));
+        }
+        CWizSig* lamp = Imported(PutOutputSignal(fbd(), 1, "LAMP"));
+        lamp->SetChanged();
+        ASSERT_TRUE(lamp->GetPinObj(0)->SetConnection('B', chain.back()->GetDeviceNumber(), chain.back()->GetOutputPinIndex()));
+
+        ASSERT_TRUE(fbd().mfb_ChangePrograms(items, specials));
+
+        const QPoint a = TopLeftOf(chain[0]);
+        EXPECT_EQ(a.x() - 100, a.y() - 70) << "column 1, row 1";
+        for (int n = 1; n < 4; ++n)
+            EXPECT_EQ(TopLeftOf(chain[size_t(n)]), QPoint((n + 1) * a.x(), a.y())) << "block " << n + 1;
+        // No wire runs back round the block it leaves.
+        for (const auto& e : fbd().mf_GetConnectItemsMap()) {
+            const QList<QPoint>& points = e.value->mfp_GetPoints();
+            for (const QPoint& p : points)
+                EXPECT_GE(p.x(), points.first().x()) << "wire " << e.key;
+        }
+    }
+}
+
 } // namespace

@@ -304,14 +304,15 @@ void CZNTWizardApply::mf_UpdateSpecialSig(int id)
 // The blocks go into their cells, the wizard's wires are made, and then the
 // sheet's wires are laid again together, each output's as one tree: drawn
 // each from its own two pins, a wire may run along one of another output
-// and show a connection the design does not have. Where the cells leave too
-// little room between the blocks for that, the layout is done again with
-// wider and taller cells.
+// and show a connection the design does not have. Where blocks of earlier
+// results stand in the way and the cells leave too little room between
+// them for that, the layout is done again with wider and taller cells.
 void CZNTWizardApply::mf_LayOutAndRoute()
 {
     // A crowded sheet takes a while: the window shows that it is working.
     ZNTLayoutWatch watch(*mp_Doc);
     const DocRect frame = mfpC_MainSheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    mf_NoteStandingBlocks();
     mf_LayOut();
     mf_ConnectItemInputs();
     for (const auto& [id, info] : mr_Specials)
@@ -365,6 +366,19 @@ void CZNTWizardApply::mf_LayOutAndRoute()
                                {GrowChannels(*mp_Doc, growth), RouteEffort::Repairs},
                                {nullptr, RouteEffort::Rounds}});
     mf_SetViewScrollSizes();
+}
+
+// The blocks that stood on the main sheet before this result: those of
+// earlier results and those the user drew. The slot signals keep to their
+// columns and do not count.
+void CZNTWizardApply::mf_NoteStandingBlocks()
+{
+    mC_Standing.clear();
+    for (const auto& e : *mp_Doc->mf_GetBlockItemsMap()) {
+        CZNTBlockItem* block = e.value;
+        if (block && block->mfi_GetWndId() == 0 && mfb_IsPlaced(block) && !isSlotLetter(block->mfui_GetDeviceLetter()))
+            mC_Standing.push_back(block);
+    }
 }
 
 void CZNTWizardApply::mf_LayOut()
@@ -480,10 +494,11 @@ void CZNTWizardApply::mf_PlaceInLayer(CZNTBlockItem* block, int& column, int& ro
 
 // The first collision moves the candidate down, the next one right, and so
 // on alternately. A cell is taken where a placed block stands, and where
-// the candidate would stand in the room a block's wires need: the blocks of
-// earlier results stay where they are, in cells of other sizes, and one
-// placed that close leaves some wire no way but through a block. The slot
-// signals keep to their columns, which the wires keep clear of anyway.
+// the candidate would stand in the room the wires of a block that stood
+// there before need: those stay where they are, in cells of other sizes,
+// and one placed that close leaves some wire no way but through a block.
+// The result's own blocks stand in cells of one size and leave the room
+// between them as it is.
 void CZNTWizardApply::mf_FindFreeCell(int& column, int& row, CZNTBlockItem* block)
 {
     const DocRect r = block->mfC_GetRect();
@@ -496,9 +511,11 @@ void CZNTWizardApply::mf_FindFreeCell(int& column, int& row, CZNTBlockItem* bloc
         bool taken = false;
         for (const auto& e : *mp_Doc->mf_GetBlockItemsMap()) {
             CZNTBlockItem* other = e.value;
-            if (other == block || other->mfi_GetWndId() != 0 || !mfb_IsPlaced(other))
+            // The output slots move right of the frame the layout grows.
+            const unsigned letter = other->mfui_GetDeviceLetter();
+            if (other == block || other->mfi_GetWndId() != 0 || !mfb_IsPlaced(other) || letter == 'O' || letter == 'P')
                 continue;
-            if (other->mfb_Intersects(candidate) || (!isSlotLetter(other->mfui_GetDeviceLetter()) && BlocksCrowd(block, other))) {
+            if (other->mfb_Intersects(candidate) || (mfb_StoodBefore(other) && BlocksCrowd(block, other))) {
                 taken = true;
                 break;
             }
@@ -751,6 +768,11 @@ std::vector<CWizBlockItem*> CZNTWizardApply::mf_ItemsByFlag(int flag) const
             out.push_back(item);
     }
     return out;
+}
+
+bool CZNTWizardApply::mfb_StoodBefore(const CZNTBlockItem* block) const
+{
+    return std::find(mC_Standing.begin(), mC_Standing.end(), block) != mC_Standing.end();
 }
 
 bool CZNTWizardApply::mfb_IsPlaced(const CZNTBlockItem* block) const

@@ -61,6 +61,7 @@ private:
     void mf_UpdateSpecialSig(int id);
 
     // ---- layout
+    void mf_NoteStandingBlocks();
     void mf_LayOut();
     void mf_LayOutAndRoute();
     void mf_CollectInputSignals();
@@ -88,6 +89,7 @@ private:
     CZNTBlockItem* mfpC_BlockOf(const CWizBlockItem* item) const;
     std::vector<CWizBlockItem*> mf_ItemsByFlag(int flag) const;
     bool mfb_IsPlaced(const CZNTBlockItem* block) const;
+    bool mfb_StoodBefore(const CZNTBlockItem* block) const;
     CFBDWnd* mfpC_MainSheet() const;
 
     CFBDDoc* mp_Doc;
@@ -98,6 +100,7 @@ private:
     int mi_CellWidth = kColumn;
     int mi_CellHeight = kRow;
     std::vector<CZNTBlockItem*> mC_Placed; // what the layout put in a cell
+    std::vector<CZNTBlockItem*> mC_Standing; // what stood on the main sheet before
     std::vector<CZNTBlockItem*> mC_Layer;
     std::vector<CZNTBlockItem*> mC_NextLayer;
     std::vector<CWizBlockItem*> mC_Refused; // new items the document refused
