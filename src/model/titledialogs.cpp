@@ -119,8 +119,11 @@ bool CZNTTitleDetailsDlg::mfb_FieldsFit()
 
 void CZNTTitleDetailsDlg::mf_TakeOver()
 {
-    for (int i = 0; i < 8; ++i)
-        (mC_Info.*kDetailFields[i].set)(fromEdit(mp_Edits[i]->text()));
+    for (int i = 0; i < 8; ++i) {
+        const DetailField& f = kDetailFields[i];
+        const QByteArray text = fromEdit(mp_Edits[i]->text());
+        (mC_Info.*f.set)(text);
+    }
 }
 
 // ---- title text
