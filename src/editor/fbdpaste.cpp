@@ -475,7 +475,8 @@ int CFBDView::mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, 
             return 0;
         }
         if (placed == PLACE_DONE) {
-            mpC_UndoBuffer->mf_AddNewObject(block);
+            // The signal took the free slot under it.
+            mf_FinishPasted(block);
             return 0;
         }
     }
@@ -714,7 +715,8 @@ int CFBDView::mfi_PasteIoSignal(CZNTBlockItem* sig, bool intoSlot, bool foreign)
             return 0;
         }
         if (placed == PLACE_DONE) {
-            mpC_UndoBuffer->mf_AddNewObject(sig);
+            // The signal took the free slot under it.
+            mf_FinishPasted(sig);
             return 0;
         }
     }

@@ -3,6 +3,8 @@
 // the pasted objects land.
 #include "editorshell.h"
 #include "acceptuserfunc.h"
+#include "editdecisions.h"
+#include "programdump.h"
 #include "appstate/commandids.h"
 #include "appstate/zntapp.h"
 #include "common/recordbytes.h"
@@ -413,6 +415,38 @@ TEST_F(Clipboard, ASlotSignalPastedIntoAnotherSlotLeavesTheOriginalInItsSlot)
         ASSERT_TRUE(copy);
         EXPECT_FALSE(copy->mfb_IsVacantSig());
         EXPECT_NE(copy, original);
+    }
+}
+
+// A copy pasted onto a free slot is one step: the program counts as changed,
+// Undo gives the slot back empty and Redo takes it again, and the step the
+// user made before stays until the paste replaces it.
+TEST_F(Clipboard, ASlotSignalPastedOntoAFreeSlotIsOneUndoStep)
+{
+    for (const auto& [letter, kind] : {std::pair{'O', 20100}, std::pair{'I', 20201}}) {
+        SCOPED_TRACE(letter);
+        CZNTBlockItem* original = placeInSlot(kind, letter, 1);
+        ASSERT_TRUE(original && !original->mfb_IsVacantSig());
+        copyOf({original});
+        fbd()->mfr_ProgramData().mC_EditOutcomes.mfC_Take();
+        fbd()->SetModifiedFlag(false);
+        const kal::testfakes::ProgramDump before = kal::testfakes::DumpProgram(*fbd());
+        const DocRect three = slotOf(letter, 3)->mfC_GetRect();
+        pasteAt({three.left - 4, three.top - 4});
+        ASSERT_FALSE(slotOf(letter, 3)->mfpC_GetItem()->mfb_IsVacantSig());
+        kal::testfakes::ExpectEditDecisionsOnPurpose(*fbd());
+        EXPECT_TRUE(fbd()->IsModified());
+        const kal::testfakes::ProgramDump after = kal::testfakes::DumpProgram(*fbd());
+        ASSERT_TRUE(view()->mfb_CanEditUndo());
+        command(cmd::EditUndo);
+        EXPECT_EQ(kal::testfakes::DumpProgram(*fbd()), before)
+                << kal::testfakes::DumpDifference(before, kal::testfakes::DumpProgram(*fbd()));
+        EXPECT_TRUE(slotOf(letter, 3)->mfpC_GetItem()->mfb_IsVacantSig());
+        EXPECT_EQ(slotOf(letter, 1)->mfpC_GetItem(), original);
+        command(cmd::EditRedo);
+        EXPECT_EQ(kal::testfakes::DumpProgram(*fbd()), after)
+                << kal::testfakes::DumpDifference(after, kal::testfakes::DumpProgram(*fbd()));
+        kal::testfakes::ExpectEditDecisionsOnPurpose(*fbd());
     }
 }
 
