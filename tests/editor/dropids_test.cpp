@@ -239,10 +239,13 @@ TEST_P(DropIds, AWiredBlockPastedFromAnotherCopyLeavesTheTargetsWireAlone)
         ASSERT_TRUE(w.into.fbd()->mfpC_GetConnectObj(w.kept.wire));
         EXPECT_EQ(w.kept.b->mfpC_GetPinObj(0)->mfi_GetRawWireId(), w.kept.wire);
         kal::testfakes::ExpectKept(before, w.into.dump());
-        for (const auto& e : *w.into.fbd()->mf_GetBlockItemsMap())
-            if (!before.count("sheet 0 block " + std::to_string(e.key)) && e.value)
-                for (int pin = 0; pin < e.value->mfi_GetNoOfPins(); ++pin)
-                    EXPECT_EQ(e.value->mfpC_GetPinObj(pin)->mfi_GetRawWireId(), -1) << "pin " << pin;
+        for (const auto& e : *w.into.fbd()->mf_GetBlockItemsMap()) {
+            if (before.count("sheet 0 block " + std::to_string(e.key)) || !e.value)
+                continue;
+            for (int pin = 0; pin < e.value->mfi_GetNoOfPins(); ++pin) {
+                EXPECT_EQ(e.value->mfpC_GetPinObj(pin)->mfi_GetRawWireId(), -1) << "pin " << pin;
+            }
+        }
         kal::testfakes::ExpectEditDecisionsOnPurpose(*w.into.fbd());
     }
 }
