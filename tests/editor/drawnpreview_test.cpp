@@ -9,7 +9,8 @@
 
 #include "appstate/commandids.h"
 
-#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <string>
 
@@ -33,7 +34,6 @@ protected:
         const char* name;
         int command;
         bool onSheet; // the FBD sheet, else the schematic
-        bool drawnOut; // the pointer draws it out from the press
     };
 
     // What the program holds and hands out, and how its store and its
@@ -113,11 +113,11 @@ protected:
     }
 
     static constexpr Tool kTools[] = {
-        {"rectangle", cmd::DrawRect, false, true},
-        {"oval", cmd::DrawOval, false, true},
-        {"line", cmd::DrawLine, false, true},
-        {"comment on the schematic", cmd::Comment, false, false},
-        {"comment on a sheet", cmd::Comment, true, false},
+        {"rectangle", cmd::DrawRect, false},
+        {"oval", cmd::DrawOval, false},
+        {"line", cmd::DrawLine, false},
+        {"comment on the schematic", cmd::Comment, false},
+        {"comment on a sheet", cmd::Comment, true},
     };
 };
 
