@@ -237,7 +237,9 @@ void CFBDView::OnInsertComment()
     QPoint p = mC_MenuPoint;
     if (mfr_Grid().mfb_Snap())
         mf_GridTopLeft(p);
-    mf_CommentPress(p, true);
+    // A command has no release to wait for: the comment goes in at once.
+    if (std::unique_ptr<CZNTComment> comment = mfpC_NewComment(p, true))
+        mf_AddNewComment(std::move(comment));
 }
 
 // ---------------------------------------------------------------- context menu

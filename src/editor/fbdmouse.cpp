@@ -33,6 +33,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <memory>
+#include <variant>
 
 namespace cmd = kal::app::cmd;
 
@@ -320,12 +322,31 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
         move->selectionPressed = true;
 }
 
-void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
+void CFBDView::mf_CommentPress(QPoint doc)
+{
+    std::unique_ptr<CZNTComment> comment = mfpC_NewComment(doc, false);
+    if (!comment)
+        return;
+    // Shown where it goes; the release adds it to the sheet.
+    mfi_SelectObj(nullptr, false);
+    mr_Edit.mf_SetPaletteId(0);
+    mf_InvalidateDocRect(comment->mfC_GetRect().Inflated(4, 4));
+    mf_BeginInFlight(ZNTNewComment{std::move(comment)});
+}
+
+void CFBDView::mf_CommentRelease()
+{
+    ZNTViewGesture put = mfC_FinishInFlight();
+    if (auto* comment = std::get_if<ZNTNewComment>(&put))
+        mf_AddNewComment(std::move(comment->comment));
+}
+
+std::unique_ptr<CZNTComment> CFBDView::mfpC_NewComment(QPoint doc, bool atMenuPoint)
 {
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
     if (!sheet || !sheet->mfpC_GetBaseRect() || !fbd)
-        return;
+        return nullptr;
     const DocRect base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
     const DocRect r(doc.x(), doc.y(), doc.x() + 100, doc.y() + 50);
     const int leftClear = atMenuPoint ? 25 : 24;
@@ -336,18 +357,27 @@ void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
         mf_SetCursor(ZNTCursor::Arrow);
         mr_Edit.mf_PutDownTool();
         mf_ReleaseCapture();
-        return;
+        return nullptr;
     }
-    auto* comment = new CZNTComment(r, fbd);
+    auto comment = std::make_unique<CZNTComment>(r, fbd);
+    comment->mf_SetWndId(mi_CurWndId);
+    return comment;
+}
+
+void CFBDView::mf_AddNewComment(std::unique_ptr<CZNTComment> comment)
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    if (!sheet || !fbd)
+        return;
     const int id = fbd->mfi_CreateCommentListId();
     comment->mf_SetId(id);
-    comment->mf_SetWndId(mi_CurWndId);
-    sheet->mf_AddComment(id, comment);
+    CZNTComment* added = comment.release();
+    sheet->mf_AddComment(id, added);
     mf_StartUndoStep();
-    mpC_UndoBuffer->mf_AddNewObject(comment);
+    mpC_UndoBuffer->mf_AddNewObject(added);
     mfi_SelectObj(nullptr, false);
     mr_Edit.mf_SetPaletteId(0);
-    comment->mf_SetRect(r);
     fbd->UpdateAllViews();
     fbd->SetModifiedFlag();
     mr_Edit.mf_PutDownTool();
@@ -475,7 +505,10 @@ void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
     case ZNTEditTool::Select: case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
         mf_SelectRelease(flags, doc);
         break;
-    case ZNTEditTool::Comment: mf_ReleaseBookkeeping(); break;
+    case ZNTEditTool::Comment:
+        mf_CommentRelease();
+        mf_ReleaseBookkeeping();
+        break;
     }
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_RefreshCommandStates();

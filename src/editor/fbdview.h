@@ -11,6 +11,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 class CFBDWnd;
@@ -179,10 +180,18 @@ protected:
 
 private:
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
-    // A comment at `doc`; the comment command at the context menu's point
-    // keeps one more unit clear of the frame's left edge and one less of
-    // its right edge than the comment tool.
-    void mf_CommentPress(QPoint doc, bool atMenuPoint = false);
+    // The comment tool's press puts a new comment down at `doc`, which its
+    // release adds to the sheet.
+    void mf_CommentPress(QPoint doc);
+    void mf_CommentRelease();
+    // A new comment at `doc`, none of the sheet's yet; null, the tool put
+    // down, where the frame has no room for it. The comment command at
+    // the context menu's point keeps one more unit clear of the frame's
+    // left edge and one less of its right edge than the comment tool.
+    std::unique_ptr<CZNTComment> mfpC_NewComment(QPoint doc, bool atMenuPoint);
+    // The new comment joins the current sheet under its own id as one step
+    // the store can undo, and marks the program.
+    void mf_AddNewComment(std::unique_ptr<CZNTComment> comment);
     void mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped);
     void mf_SelectRelease(unsigned flags, QPoint doc);
     // The selection's objects end their move at `doc`; a block only

@@ -18,6 +18,7 @@
 #include "editor/undobuffer.h"
 #include "platform/messageservice.h"
 
+#include <memory>
 #include <optional>
 
 namespace cmd = kal::app::cmd;
@@ -297,16 +298,23 @@ void CHMIView::OnInsertSpecLCDImg()
     viewport()->update();
 }
 
-CZNTComment* CHMIView::mfpC_AddNewComment(CHMIDoc* hmi, const DocRect& r)
+std::unique_ptr<CZNTComment> CHMIView::mfpC_NewComment(const DocRect& r) const
 {
-    auto* comment = new CZNTComment(r, hmi);
+    auto comment = std::make_unique<CZNTComment>(r, mfpC_GetHmiDoc());
+    comment->mf_SetWndId(-1);
+    return comment;
+}
+
+CZNTComment* CHMIView::mfpC_AddNewComment(CHMIDoc* hmi, std::unique_ptr<CZNTComment> comment)
+{
     const int id = hmi->mfi_CreateCommentId();
     comment->mf_SetId(id);
-    comment->mf_SetWndId(-1);
-    hmi->mf_AddComment(id, comment);
+    CZNTComment* added = comment.release();
+    hmi->mf_AddComment(id, added);
     mf_StartUndoStep();
-    mpC_UndoBuffer->mf_AddNewObject(comment);
-    return comment;
+    mpC_UndoBuffer->mf_AddNewObject(added);
+    hmi->SetModifiedFlag();
+    return added;
 }
 
 // A comment of 100 x 50 at the menu point (snapped to the grid), kept off
@@ -327,9 +335,8 @@ void CHMIView::mf_CommentAtMenuPoint()
         kal::platform::ShowMessage(13292, kal::platform::MessageIcon::None);
         return;
     }
-    mfpC_AddNewComment(hmi, DocRect(p.x(), p.y(), p.x() + 100, p.y() + 50));
+    mfpC_AddNewComment(hmi, mfpC_NewComment(DocRect(p.x(), p.y(), p.x() + 100, p.y() + 50)));
     mr_Edit.mf_SetPaletteId(0);
     hmi->UpdateAllViews();
-    hmi->SetModifiedFlag();
     mfi_SelectObj(nullptr, false);
 }

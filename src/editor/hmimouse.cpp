@@ -27,6 +27,9 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <memory>
+#include <variant>
+
 namespace {
 
 constexpr unsigned kShift = 0x4;
@@ -39,11 +42,20 @@ unsigned hmiMouseFlags(Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
-bool isDrawnShape(const CZNTDrawObj* obj)
-{
-    const unsigned type = obj ? obj->IsA() : 0;
-    return type == TypeCode::Rect || type == TypeCode::Oval || type == TypeCode::Line;
-}
+// The modified state of a document as found, put back when it goes: a new
+// shape's pen and its own tracking mark the document it is drawn on, of
+// which it is none until its release.
+class ModifiedStateKept {
+public:
+    explicit ModifiedStateKept(CZNTDoc* doc) : mp_Doc(doc), mC_State(doc->mfC_GetModifiedState()) {}
+    ~ModifiedStateKept() { mp_Doc->mf_RestoreModifiedState(mC_State); }
+    ModifiedStateKept(const ModifiedStateKept&) = delete;
+    ModifiedStateKept& operator=(const ModifiedStateKept&) = delete;
+
+private:
+    CZNTDoc* mp_Doc;
+    CZNTDoc::ModifiedState mC_State;
+};
 
 } // namespace
 
@@ -125,13 +137,7 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
         mf_PlacePress(flags, snapped);
         mf_PlacingPressed();
         break;
-    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line: {
-        // The program before the shape: a shape given up leaves it so.
-        ZNTDragStart before;
-        before.mf_Take(mp_Doc, {}, CZNTWireCourses::mfC_Take(mp_Doc));
-        mf_ShapePress(snapped, std::move(before));
-        break;
-    }
+    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line: mf_ShapePress(snapped); break;
     case ZNTEditTool::Comment: mf_CommentPress(doc); break;
     default: break;
     }
@@ -187,7 +193,7 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     }
 }
 
-void CHMIView::mf_ShapePress(QPoint snapped, ZNTDragStart before)
+void CHMIView::mf_ShapePress(QPoint snapped)
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
     const DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
@@ -199,24 +205,33 @@ void CHMIView::mf_ShapePress(QPoint snapped, ZNTDragStart before)
         return;
     }
     const DocRect r(snapped.x(), snapped.y(), snapped.x(), snapped.y());
-    CZNTShape* shape = nullptr;
+    std::unique_ptr<CZNTShape> shape;
     switch (mr_Edit.mfe_Tool()) {
-    case ZNTEditTool::Rectangle: shape = new CZNTRect(r, hmi); break;
-    case ZNTEditTool::Oval: shape = new CZNTOval(r, hmi); break;
-    default: shape = new CZNTLine(r, hmi); break;
+    case ZNTEditTool::Rectangle: shape = std::make_unique<CZNTRect>(r, hmi); break;
+    case ZNTEditTool::Oval: shape = std::make_unique<CZNTOval>(r, hmi); break;
+    default: shape = std::make_unique<CZNTLine>(r, hmi); break;
     }
-    shape->mf_SetPenWidth(mi_PenWidth);
-    shape->mf_SetLineColor(mui_LineColor);
-    shape->mf_SetFillColor(mui_FillColor);
+    {
+        const ModifiedStateKept kept(hmi);
+        shape->mf_SetPenWidth(mi_PenWidth);
+        shape->mf_SetLineColor(mui_LineColor);
+        shape->mf_SetFillColor(mui_FillColor);
+    }
     shape->mf_SetWndId(-1);
-    const int id = hmi->mfi_CreateShapeId();
-    shape->mf_SetId(id);
-    hmi->mf_AddShape(id, shape);
-    // The shape is drawn out by its end handle from the press point.
+    // The shape is drawn out by its end handle from the press point; the
+    // view paints it until its release adds it to the schematic.
     shape->mf_SetDragPoints(snapped, snapped);
-    // The undo store takes the shape when it is drawn out.
-    mfi_SelectObj(shape, false);
-    mf_BeginInFlight(ZNTShapeDrawing{snapped, std::move(before)});
+    mfi_SelectObj(nullptr, false);
+    mf_BeginInFlight(ZNTShapeDrawing{std::move(shape), snapped});
+}
+
+void CHMIView::mf_ShapeMove(unsigned flags, QPoint snapped)
+{
+    ZNTShapeDrawing* drawing = mfp_InFlight<ZNTShapeDrawing>();
+    if (!drawing || !mp_Doc)
+        return;
+    const ModifiedStateKept kept(mp_Doc);
+    drawing->shape->OnMouseMove(this, flags, snapped);
 }
 
 void CHMIView::mf_CommentPress(QPoint doc)
@@ -231,11 +246,19 @@ void CHMIView::mf_CommentPress(QPoint doc)
         mf_ReleaseCapture();
         return;
     }
-    mfi_SelectObj(mfpC_AddNewComment(hmi, r), false);
+    // Shown where it goes; the release adds it to the schematic.
+    mfi_SelectObj(nullptr, false);
+    mf_BeginInFlight(ZNTNewComment{mfpC_NewComment(r)});
     mr_Edit.mf_SetPaletteId(0);
-    hmi->SetModifiedFlag();
     mf_SetCursor(ZNTCursor::Arrow);
-    hmi->UpdateAllViews();
+    mf_InvalidateDocRect(r.Inflated(4, 4));
+}
+
+void CHMIView::mf_CommentRelease()
+{
+    ZNTViewGesture put = mfC_FinishInFlight();
+    if (auto* comment = std::get_if<ZNTNewComment>(&put))
+        mfi_SelectObj(mfpC_AddNewComment(mfpC_GetHmiDoc(), std::move(comment->comment)), false);
 }
 
 // ---------------------------------------------------------------- move
@@ -256,8 +279,7 @@ void CHMIView::OnMouseMove(unsigned flags, QPoint client)
     case ZNTEditTool::Select: mf_SelectMove(flags, doc, snapped); break;
     case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
         kal::editor::ShowToolCursor(*this);
-        if (mfp_InFlight<ZNTShapeDrawing>() && mC_SelectionList.size() == 1 && isDrawnShape(mC_SelectionList.front()))
-            mC_SelectionList.front()->OnMouseMove(this, flags, snapped);
+        mf_ShapeMove(flags, snapped);
         break;
     case ZNTEditTool::Place:
         if (mr_Edit.mfi_PaletteId() != 20380)
@@ -331,6 +353,7 @@ void CHMIView::mf_ReleaseAt(unsigned flags, QPoint doc)
     case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
         mf_ShapeRelease(mfC_SnapPoint(doc));
         break;
+    case ZNTEditTool::Comment: mf_CommentRelease(); break;
     default: break;
     }
     mf_ReleaseCapture();
@@ -431,39 +454,32 @@ void CHMIView::mf_GrowBaseToSelection()
 
 void CHMIView::mf_ShapeRelease(QPoint snapped)
 {
-    const ZNTViewGesture drawn = mfC_FinishInFlight();
-    // The shape's release ends what its press noted.
-    const auto* drawing = std::get_if<ZNTShapeDrawing>(&drawn);
-    if (!drawing || mC_SelectionList.size() != 1 || !isDrawnShape(mC_SelectionList.front()))
+    ZNTViewGesture drawn = mfC_FinishInFlight();
+    auto* drawing = std::get_if<ZNTShapeDrawing>(&drawn);
+    if (!drawing)
         return;
-    CZNTDrawObj* shape = mC_SelectionList.front();
-    if (snapped == drawing->from) {
-        mf_DropNewShape();
+    std::unique_ptr<CZNTShape> shape = std::move(drawing->shape);
+    mf_ErasePreview(*shape);
+    // Let go on the press, nothing was drawn: the shape goes as it came.
+    if (snapped == drawing->from)
         return;
-    }
     if (shape->IsA() != TypeCode::Line) {
         DocRect r = shape->mfC_GetRect();
         r.NormalizeRect();
         shape->mf_SetRect(r);
     }
     shape->OnLButtonUp(this, 1, snapped);
-    mf_StartUndoStep();
-    mpC_UndoBuffer->mf_AddNewObject(shape);
-    mfi_SelectObj(nullptr, false);
-    mp_Doc->SetModifiedFlag();
-}
-
-void CHMIView::mf_DropNewShape()
-{
-    if (mC_SelectionList.size() != 1)
-        return;
-    CZNTDrawObj* shape = mC_SelectionList.front();
+    // Drawn out: the shape joins the schematic under its own id, as one
+    // step the store can undo.
     CHMIDoc* hmi = mfpC_GetHmiDoc();
-    mf_DeselectObj(shape);
-    hmi->mf_RemoveShape(shape->mfi_GetId());
-    mf_InvalidateDocRect(shape->mfC_GetRect().Normalized().Inflated(4, 4));
-    delete shape;
-    mf_GestureLeftNothing();
+    const int id = hmi->mfi_CreateShapeId();
+    shape->mf_SetId(id);
+    CZNTShape* added = shape.release();
+    hmi->mf_AddShape(id, added);
+    mf_StartUndoStep();
+    mpC_UndoBuffer->mf_AddNewObject(added);
+    mfi_SelectObj(nullptr, false);
+    hmi->SetModifiedFlag();
 }
 
 void CHMIView::mf_SelectInRect(const DocRect& clientRect)

@@ -118,14 +118,20 @@ private:
     // A gesture in flight ends as a command ends it.
     void mf_GiveUpGesture() override;
     void mf_EndDragGivenUp() override;
-    void mf_DropDrawnShape() override { mf_DropNewShape(); }
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
-    void mf_ShapePress(QPoint snapped, ZNTDragStart before);
+    void mf_ShapePress(QPoint snapped);
+    // The shape being drawn follows the pointer by its end handle.
+    void mf_ShapeMove(unsigned flags, QPoint snapped);
     void mf_CommentPress(QPoint doc);
+    // The comment put down at the press joins the schematic.
+    void mf_CommentRelease();
     // The comment chosen from the context menu goes to the menu point.
     void mf_CommentAtMenuPoint();
-    // A new comment in `r`, filed under its own id and recorded for undo.
-    CZNTComment* mfpC_AddNewComment(CHMIDoc* hmi, const DocRect& r);
+    // A new comment in `r`, none of the schematic's yet.
+    std::unique_ptr<CZNTComment> mfpC_NewComment(const DocRect& r) const;
+    // The new comment joins the schematic under its own id, recorded for
+    // undo, and marks the program.
+    CZNTComment* mfpC_AddNewComment(CHMIDoc* hmi, std::unique_ptr<CZNTComment> comment);
     void mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped);
     void mf_SelectRelease(unsigned flags, QPoint doc);
     void mf_ShapeRelease(QPoint snapped);
@@ -165,7 +171,6 @@ private:
     // FALSE for a block the release found unmoved: its end of move is not run.
     bool mfb_ReleaseEndsMove(const CZNTDrawObj* obj) const;
     void mf_GrowBaseToSelection();
-    void mf_DropNewShape();
     // TRUE when a group member outside the sheet took its groups back.
     bool mfb_SendGroupsBack();
     void mf_DrawGroupHandles(QPainter& painter) const;

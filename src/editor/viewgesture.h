@@ -9,6 +9,7 @@
 // press lasts until that press's release.
 #include "editor/dragstart.h"
 #include "editor/undobuffer.h"
+#include "model/comment.h"
 #include "model/nextids.h"
 
 #include <QPoint>
@@ -77,11 +78,13 @@ struct ZNTRubberBand {
 };
 
 // A shape of the schematic drawn out by its end handle from the press
-// (document point, on the grid when it snaps): let go away from the press,
-// it stays; let go on the press or given up, it goes.
+// (document point, on the grid when it snaps); none of the program's until
+// its release: let go away from the press, it joins the program as one
+// step; let go on the press or given up, it goes, and the program is as
+// the press found it.
 struct ZNTShapeDrawing {
+    std::unique_ptr<CZNTShape> shape;
     QPoint from;
-    ZNTDragStart press;
 };
 
 // A slot of a sheet's frame dragged by its handle.
@@ -118,8 +121,15 @@ struct ZNTToolWire {
     ZNTWireStart from;
 };
 
+// A comment the comment tool put down at the press; none of the program's
+// until the release adds it as one step. Given up, it goes, and the
+// program is as the press found it.
+struct ZNTNewComment {
+    std::unique_ptr<CZNTComment> comment;
+};
+
 using ZNTViewGesture = std::variant<std::monostate, ZNTSelectionMove, ZNTPlacing, ZNTDragOut, ZNTFrameDrag,
-                                    ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag, ZNTPinWire, ZNTToolWire>;
+                                    ZNTRubberBand, ZNTShapeDrawing, ZNTSlotDrag, ZNTPinWire, ZNTToolWire, ZNTNewComment>;
 
 // The overloads of one visit of a gesture, one per kind: a concern (its
 // end, its give-up, its picture) is one visit over every kind, with no
@@ -142,10 +152,11 @@ inline ZNTDragStart* mfp_PressRecordOf(ZNTViewGesture& gesture)
                           [](ZNTDragOut& k) -> ZNTDragStart* { return &k.press; },
                           [](ZNTFrameDrag& k) -> ZNTDragStart* { return &k.press; },
                           [](ZNTRubberBand& k) -> ZNTDragStart* { return &k.press; },
-                          [](ZNTShapeDrawing& k) -> ZNTDragStart* { return &k.press; },
+                          [](ZNTShapeDrawing&) -> ZNTDragStart* { return nullptr; },
                           [](ZNTSlotDrag& k) -> ZNTDragStart* { return &k.press; },
                           [](ZNTPinWire& k) -> ZNTDragStart* { return &k.press; },
                           [](ZNTToolWire&) -> ZNTDragStart* { return nullptr; },
+                          [](ZNTNewComment&) -> ZNTDragStart* { return nullptr; },
                       },
                       gesture);
 }

@@ -494,7 +494,7 @@ void CZNTView::mf_ReleaseSettles()
                                      [](ZNTDragOut&) { return false; },
                                      [](ZNTFrameDrag&) { return true; },
                                      [](ZNTRubberBand&) { return false; },
-                                     [](ZNTShapeDrawing&) { return false; },
+                                     [](ZNTShapeDrawing&) { return true; },
                                      [](ZNTSlotDrag&) { return false; },
                                      [](ZNTPinWire& pin) {
                                          // Its second click's release: it waits for no release now.
@@ -502,6 +502,7 @@ void CZNTView::mf_ReleaseSettles()
                                          return false;
                                      },
                                      [](ZNTToolWire&) { return false; },
+                                     [](ZNTNewComment&) { return true; },
                                  },
                                  mC_InFlight);
     if (ends)
@@ -553,11 +554,12 @@ void CZNTView::mf_PutBackPressFound(ZNTViewGesture& given)
                    [&](ZNTDragOut& k) { giveUp(k.press); },
                    [&](ZNTFrameDrag& k) { giveUp(k.press); },
                    [&](ZNTRubberBand& k) { giveUp(k.press); },
-                   [&](ZNTShapeDrawing& k) { giveUp(k.press); },
                    [&](ZNTSlotDrag& k) { giveUp(k.press); },
                    [&](ZNTPinWire& k) { giveUp(k.press); },
                    // Drawn outside the program: nothing of it to put back.
+                   [](ZNTShapeDrawing&) {},
                    [](ZNTToolWire&) {},
+                   [](ZNTNewComment&) {},
                },
                given);
 }
@@ -571,10 +573,11 @@ void CZNTView::mf_TakeBackInFlight(ZNTViewGesture& given)
                    [this](ZNTDragOut&) { mf_EndDragGivenUp(); },
                    [this](ZNTFrameDrag&) { mf_EndDragGivenUp(); },
                    [this](ZNTRubberBand&) { viewport()->update(); },
-                   [this](ZNTShapeDrawing&) { mf_DropDrawnShape(); },
+                   [this](ZNTShapeDrawing& k) { mf_ErasePreview(*k.shape); },
                    [this](ZNTSlotDrag&) { mf_EndDragGivenUp(); },
                    [this](ZNTPinWire& k) { mf_DropDrawnWire(k.wire, true); },
                    [this](ZNTToolWire& k) { mf_DropDrawnWire(k.wire, false); },
+                   [this](ZNTNewComment& k) { mf_ErasePreview(*k.comment); },
                },
                given);
 }
@@ -586,8 +589,19 @@ void CZNTView::mf_PaintInFlight(QPainter& painter) const
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(k.mfC_Rect().adjusted(0, 0, -1, -1));
     };
+    // A new object that is none of the program's yet, over the picture.
+    const auto preview = [this, &painter](CZNTDrawObj& obj) {
+        const ZNTViewMapping m = mfC_Mapping();
+        painter.save();
+        painter.translate(-m.scroll.x(), -m.scroll.y());
+        painter.scale(m.percent / 100.0, m.percent / 100.0);
+        ZNTPaintContext dc{&painter, false};
+        obj.mf_Draw(dc);
+        painter.restore();
+    };
     // The objects a gesture moves, and a wire being drawn, are drawn with
-    // the sheet; only the band is drawn over it, in window points.
+    // the sheet; the band, in window points, and a new shape or comment
+    // are drawn over it.
     std::visit(ZNTEachKind{
                    [](const std::monostate&) {},
                    [](const ZNTSelectionMove&) {},
@@ -595,12 +609,19 @@ void CZNTView::mf_PaintInFlight(QPainter& painter) const
                    [](const ZNTDragOut&) {},
                    [](const ZNTFrameDrag&) {},
                    band,
-                   [](const ZNTShapeDrawing&) {},
+                   [&](const ZNTShapeDrawing& k) { preview(*k.shape); },
                    [](const ZNTSlotDrag&) {},
                    [](const ZNTPinWire&) {},
                    [](const ZNTToolWire&) {},
+                   [&](const ZNTNewComment& k) { preview(*k.comment); },
                },
                mC_InFlight);
+}
+
+void CZNTView::mf_ErasePreview(const CZNTDrawObj& preview)
+{
+    // Half the widest pen beyond the rectangle.
+    mf_InvalidateDocRect(preview.mfC_GetRect().Normalized().Inflated(4, 4));
 }
 
 void CZNTView::mf_GestureLeftNothing()

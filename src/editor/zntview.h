@@ -432,7 +432,9 @@ protected:
     // has nothing to end).
     void mf_TakeBackInFlight(ZNTViewGesture& given);
     virtual void mf_EndDragGivenUp() {}
-    virtual void mf_DropDrawnShape() {}
+    // The picture of a new shape or comment goes: given up, or added to
+    // the program, which draws it from then on.
+    void mf_ErasePreview(const CZNTDrawObj& preview);
     virtual void mf_DropDrawnWire(CZNTConnect* /*wire*/, bool /*pinWire*/) {}
     // The program goes back as the gesture's press found it.
     void mf_PutBackPressFound(ZNTViewGesture& given);

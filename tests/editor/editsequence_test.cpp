@@ -264,10 +264,17 @@ private:
                 command(cmd::Align);
             }
             break;
-        case Step::Comment:
+        case Step::Comment: {
             command(cmd::Comment);
-            click(anywhere());
+            // Put down at the press, the comment is none of the program's
+            // until the release.
+            const QPoint at = anywhere();
+            const kal::testfakes::ProgramDump atPress = dump();
+            press(at);
+            EXPECT_TRUE(dump() == atPress) << kal::testfakes::DumpDifference(atPress, dump());
+            release(at);
             break;
+        }
         case Step::Value:
             // A block's comment changed in its dialog, as a user types it.
             if (CZNTBlockItem* b = anyBlock()) {

@@ -127,13 +127,17 @@ private:
         case Step::Shape: {
             const QPoint from = anywhere();
             const int tool = kShapeTools[pick(3)];
-            drawShape(tool, from, from + QPoint{20 + pick(100), 20 + pick(80)});
+            const QPoint to = from + QPoint{20 + pick(100), 20 + pick(80)};
+            command(tool);
+            drawHeld(from, to);
             break;
         }
-        case Step::Comment:
+        case Step::Comment: {
             command(cmd::Comment);
-            hclick(anywhere());
+            const QPoint at = anywhere();
+            drawHeld(at, at);
             break;
+        }
         case Step::Place:
             arm(kPaletteItems[pick(2)]);
             hclick(anywhere());
@@ -300,6 +304,22 @@ private:
     }
 
     kal::testfakes::ProgramDump dump() const { return kal::testfakes::DumpProgram(*fbd()); }
+
+    // A tool's object drawn from `from` to `to` with the button held is
+    // none of the program's until the release: at every point the program
+    // holds what the press found.
+    void drawHeld(QPoint from, QPoint to)
+    {
+        const kal::testfakes::ProgramDump atPress = dump();
+        hpress(from);
+        EXPECT_TRUE(dump() == atPress) << "pressed: " << kal::testfakes::DumpDifference(atPress, dump());
+        const QPoint step = (to - from) / 3;
+        for (const QPoint at : {from + step, from + step * 2, to}) {
+            hmove(at);
+            EXPECT_TRUE(dump() == atPress) << "held: " << kal::testfakes::DumpDifference(atPress, dump());
+        }
+        hrelease(to);
+    }
 
     // Runs one step and checks the program against what Undo and Redo
     // must give. A gesture given up leaves the program as its press found
