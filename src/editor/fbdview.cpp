@@ -181,7 +181,12 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
     for (CZNTConnect* wire : kal::model::DrawingOrder(host->mf_GetConnectObjs()))
         if (wire->mfi_GetWndId() == wnd && (!editing || wire->mfb_Intersects(wireReach)))
             drawWithHandles(wire);
-    // A wire being drawn is none of the sheet's yet.
+    // A wire being drawn, or an object being placed, is none of the
+    // sheet's yet; the object shows as it will, selected alone.
     if (CZNTConnect* drawn = mfpC_WireBeingDrawn())
         drawWithHandles(drawn);
+    if (CZNTBlockItem* placed = mfpC_PlacedPreview()) {
+        placed->mf_Draw(dc);
+        placed->mf_DrawHandles(&painter);
+    }
 }

@@ -104,6 +104,12 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
     // Embedded objects at the bottom, signals and blocks on top.
     for (CZNTDrawObj* obj : doc->mfC_DrawingOrder())
         draw(obj);
+    // An item being placed is none of the schematic's yet; it shows as it
+    // will, selected alone.
+    if (CZNTBlockItem* placed = mfpC_PlacedPreview()) {
+        placed->mf_Draw(dc);
+        placed->mf_DrawHandles(&painter);
+    }
     mf_DrawGroupHandles(painter);
 }
 

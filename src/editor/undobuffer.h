@@ -91,11 +91,6 @@ public:
     int mf_Undo(int sheet = 0);
     int mf_Redo(int sheet = 0);
 
-    // An empty store that goes on from this one's counts: it stands in for
-    // this one while a placing is under way, and an edit watching both
-    // never takes a step of one for a step of the other.
-    std::unique_ptr<CZNTUndoBuffer> mfp_Successor() const;
-
     int mfi_GetState() const { return mi_State; }
     // Grows at every recording, playback and clearing.
     unsigned mfu_Revision() const { return mu_Revision; }

@@ -440,44 +440,11 @@ bool CZNTView::mfb_PressBegins()
     if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
         pin->secondPress = true;
     else if (begins && mfb_IsEditMode() && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
-        mf_BeginInFlight(mfC_PlacingBegins());
+        mf_BeginInFlight(ZNTPlacing{});
     else if (begins && mfb_IsEditMode())
         mf_BeginInFlight(ZNTSelectionMove{});
     mb_PressGivenUp = false;
     return begins;
-}
-
-ZNTPlacing CZNTView::mfC_PlacingBegins()
-{
-    ZNTPlacing placing;
-    if (mp_Doc)
-        placing.idsBefore = mp_Doc->mfr_ProgramData().mfC_NextIds();
-    placing.storeBefore = std::exchange(mpC_UndoBuffer, mpC_UndoBuffer->mfp_Successor());
-    return placing;
-}
-
-void CZNTView::mf_PlacingEnds(ZNTPlacing placing)
-{
-    // A placing that recorded nothing (refused, or it placed nothing)
-    // leaves the step before; the guard then sees what it changed.
-    if (placing.storeBefore && mpC_UndoBuffer->mfu_StandingStep() == 0)
-        mpC_UndoBuffer = std::move(placing.storeBefore);
-}
-
-void CZNTView::mf_TakeBackPlacing(ZNTPlacing placing)
-{
-    if (!placing.storeBefore)
-        return;
-    // The object the press put down goes as Undo takes a placing back; the
-    // stand-in store, gone with it, frees what its Undo took out.
-    if (mpC_UndoBuffer->mfb_CanUndo())
-        mpC_UndoBuffer->mf_Undo(mfi_GetCurWndId());
-    mpC_UndoBuffer = std::move(placing.storeBefore);
-    if (mp_Doc) {
-        mp_Doc->mfr_ProgramData().mf_PutBackNextIds(placing.idsBefore);
-        mp_Doc->UpdateAllViews();
-    }
-    mf_GestureLeftNothing();
 }
 
 void CZNTView::mf_ReleaseSettles()
@@ -487,10 +454,7 @@ void CZNTView::mf_ReleaseSettles()
     const bool ends = std::visit(ZNTEachKind{
                                      [](std::monostate&) { return false; },
                                      [](ZNTSelectionMove&) { return true; },
-                                     [this](ZNTPlacing& placing) {
-                                         mf_PlacingEnds(std::move(placing));
-                                         return true;
-                                     },
+                                     [](ZNTPlacing&) { return true; },
                                      [](ZNTDragOut&) { return false; },
                                      [](ZNTFrameDrag&) { return true; },
                                      [](ZNTRubberBand&) { return false; },
@@ -512,10 +476,8 @@ void CZNTView::mf_ReleaseSettles()
 void CZNTView::mf_PlacingPressed()
 {
     // A placing its own press refused is a press that places nothing.
-    if (ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>(); placing && mr_Edit.mfe_Tool() != ZNTEditTool::Place) {
-        mf_PlacingEnds(std::move(*placing));
+    if (ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>(); placing && !placing->preview)
         mf_BeginInFlight(ZNTSelectionMove{});
-    }
 }
 
 bool CZNTView::mfb_EndPressRecord()
@@ -549,7 +511,8 @@ void CZNTView::mf_PutBackPressFound(ZNTViewGesture& given)
     std::visit(ZNTEachKind{
                    [](std::monostate&) {},
                    [&](ZNTSelectionMove& k) { giveUp(k.press); },
-                   [this](ZNTPlacing& k) { mf_TakeBackPlacing(std::move(k)); },
+                   // Drawn outside the program: nothing of it to put back.
+                   [](ZNTPlacing&) {},
                    [&](ZNTDragOut& k) { giveUp(k.press); },
                    [&](ZNTFrameDrag& k) { giveUp(k.press); },
                    [&](ZNTRubberBand& k) { giveUp(k.press); },
@@ -567,7 +530,10 @@ void CZNTView::mf_TakeBackInFlight(ZNTViewGesture& given)
     std::visit(ZNTEachKind{
                    [](std::monostate&) {},
                    [this](ZNTSelectionMove&) { mf_EndDragGivenUp(); },
-                   [this](ZNTPlacing&) { mf_EndDragGivenUp(); },
+                   [this](ZNTPlacing& k) {
+                       k.preview.reset();
+                       viewport()->update();
+                   },
                    [this](ZNTDragOut&) { mf_EndDragGivenUp(); },
                    [this](ZNTFrameDrag&) { mf_EndDragGivenUp(); },
                    [this](ZNTRubberBand&) { viewport()->update(); },
