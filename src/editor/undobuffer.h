@@ -11,7 +11,6 @@
 #include <QPoint>
 
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 

@@ -461,7 +461,7 @@ protected:
     // The press was given up by a command: its moves and release are ignored.
     bool mb_PressGivenUp = false;
     // 1 while a mouse handler runs: a message box it opens, or a window
-    // its press opens (a new function's sheet), takes the focus without
+    // its release opens (a new function's sheet), takes the focus without
     // ending the gesture.
     int mb_InMouseHandler = 0;
     std::unique_ptr<CZNTUndoBuffer> mpC_UndoBuffer;
