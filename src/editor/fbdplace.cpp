@@ -39,6 +39,15 @@ bool isUserIconId(const CZNTDoc* program, int id)
     return info && info->mi_Kind != 3 && !(id >= 20100 && id <= 20405);
 }
 
+// An analog signal lives only in an input slot.
+bool isAnalogOffTheInputs(const CZNTBlockItem* made)
+{
+    if (!made || made->IsA() != TypeCode::Sig || !static_cast<const CZNTSig*>(made)->mfb_IsAnalog())
+        return false;
+    const unsigned letter = made->mfui_GetDeviceLetter();
+    return letter != 'I' && letter != 'J';
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the factory
@@ -351,10 +360,8 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
 {
     ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>();
     CZNTBlockItem* made = placing ? placing->preview.get() : nullptr;
-    if (made && made->IsA() == TypeCode::Sig && static_cast<CZNTSig*>(made)->mfb_IsAnalog() && made->mfui_GetDeviceLetter() != 'I'
-        && made->mfui_GetDeviceLetter() != 'J') {
-        // An analog signal lives only in an input slot: refused, it never
-        // joined the program, and the step before stays.
+    if (isAnalogOffTheInputs(made)) {
+        // Refused, it never joined the program, and the step before stays.
         ShowError(13138);
         placing->preview.reset();
         viewport()->update();

@@ -197,7 +197,8 @@ protected:
         const kal::testfakes::PlacingPressFound found(*fbd(), *v);
         const QImage shown = v->viewport()->grab().toImage();
 
-        const QPoint at = route.slotLetter ? slotCentre(route.slotLetter, route.slotNumber) : spot(route.where, 320, 140);
+        const QPoint at =
+            route.slotLetter ? slotCentre(route.slotLetter, route.slotNumber) : spot(route.where, 320, 140);
         if (route.dialog)
             whenDialog(route.dialog);
         arm(route.paletteId);

@@ -22,7 +22,8 @@ public:
     void mf_ExpectKept() const
     {
         const ProgramDump now = DumpProgram(mr_Fbd);
-        EXPECT_TRUE(now == mC_Program) << "a placing in flight put into the program " << DumpDifference(mC_Program, now);
+        EXPECT_TRUE(now == mC_Program) << "a placing in flight put into the program "
+                                       << DumpDifference(mC_Program, now);
         const ZNTNextIds ids = mr_Fbd.mfr_ProgramData().mfC_NextIds();
         EXPECT_TRUE(ids.block == mC_Ids.block && ids.userFunc == mC_Ids.userFunc && ids.object == mC_Ids.object)
             << "a placing in flight took a number";
