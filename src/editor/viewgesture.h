@@ -4,9 +4,10 @@
 // release, or given up (Escape, a command by any route, another window, a
 // context menu, the mouse lost). A gesture given up puts back what its
 // press found through one routine, the same for every kind
-// (`CZNTView::mf_GiveUpInFlight`). A kind that can move or make objects
-// holds the record of what its press found (`press`); a kind begun at a
-// press lasts until that press's release.
+// (`CZNTView::mf_GiveUpInFlight`). A kind that can move objects holds the
+// record of what its press found (`press`); what a kind draws (a wire, a
+// placed object) it holds outside the program until it ends. A kind begun
+// at a press lasts until that press's release.
 #include "editor/dragstart.h"
 #include "model/blockitem.h"
 
