@@ -125,26 +125,16 @@ void CZNTView::OnEditRedo()
     viewport()->update();
 }
 
-// While a placing is under way, the Edit menu offers the step its press
-// found: the placing is no step until its release, and a command given
-// meanwhile gives it up first.
-const CZNTUndoBuffer& CZNTView::mfr_OfferedStore() const
-{
-    if (const ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>(); placing && placing->storeBefore)
-        return *placing->storeBefore;
-    return *mpC_UndoBuffer;
-}
-
 bool CZNTView::mfb_CanEditUndo() const
 {
     if (!mfb_IsEditMode() || !mp_Doc)
         return false;
-    const CZNTUndoBuffer& store = mfr_OfferedStore();
+    const CZNTUndoBuffer& store = *mpC_UndoBuffer;
     return store.mfb_CanUndo() && store.mfi_GetDocKind() == int(mp_Doc->IsA());
 }
 
 bool CZNTView::mfb_CanEditRedo() const
 {
-    const CZNTUndoBuffer& store = mfr_OfferedStore();
+    const CZNTUndoBuffer& store = *mpC_UndoBuffer;
     return mfb_IsEditMode() && mp_Doc && store.mfb_CanRedo() && store.mfi_GetDocKind() == int(mp_Doc->IsA());
 }

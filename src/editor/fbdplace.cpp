@@ -3,7 +3,8 @@
 // there), special, link and sensor-error signals and function blocks onto
 // the free sheet, new user functions with their own sheet, and the end of
 // the placing at the release. What has no room on the sheet is refused at
-// the press, before it is made or numbered.
+// the press, before it is made or numbered. The press makes the object and
+// shows it where it goes; the release puts it into the program.
 #include "editor/fbdview.h"
 
 #include "blocks/factory/blockfactory.h"
@@ -36,6 +37,15 @@ bool isUserIconId(const CZNTDoc* program, int id)
 {
     const CZNTAccUSigInfo* info = program ? program->mfpC_GetAccUSigInfo(quint16(id)) : nullptr;
     return info && info->mi_Kind != 3 && !(id >= 20100 && id <= 20405);
+}
+
+// An analog signal lives only in an input slot.
+bool isAnalogOffTheInputs(const CZNTBlockItem* made)
+{
+    if (!made || made->IsA() != TypeCode::Sig || !static_cast<const CZNTSig*>(made)->mfb_IsAnalog())
+        return false;
+    const unsigned letter = made->mfui_GetDeviceLetter();
+    return letter != 'I' && letter != 'J';
 }
 
 } // namespace
@@ -71,15 +81,6 @@ bool CFBDView::mfb_PlacingHasRoom(QPoint p)
         return true;
     mf_EndPlacing();
     return false;
-}
-
-// Selects a freshly made object alone and records it for undo.
-void CFBDView::mf_RecordPlaced(CZNTDrawObj* obj)
-{
-    mf_StartUndoStep();
-    mpC_UndoBuffer->mf_AddNewObject(obj);
-    mfi_SelectObj(obj, false);
-    mr_Edit.mf_SetPaletteId(0);
 }
 
 // ---------------------------------------------------------------- press
@@ -144,40 +145,18 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
             return;
         }
     }
-    if (vacant)
-        mp_Doc->mf_RemoveBlockItem(vacant->mfi_GetId());
-    mf_StartUndoStep();
-    slot->mf_SetIconPresent(true);
-    auto* sig = dynamic_cast<CZNTSig*>(mfpC_CreateBlockItem(p.x(), p.y(), letter, number, 0, 0, 0, 0, 0));
-    const int sigId = sig ? mp_Doc->mfi_CreateBlockItemsId(letter, number, nullptr) : -1;
-    if (sig)
-        sig->mf_SetId(sigId);
-    if (!sig || !mp_Doc->mf_AddBlockItem(sigId, sig)) {
-        // Nothing made, or the memory refused it (the document has said
-        // so): the slot keeps its vacant signal.
-        if (vacant)
-            mp_Doc->mfb_PutBackBlockItem(vacant->mfi_GetId(), vacant);
-        slot->mf_SetIconPresent(vacant != nullptr);
-        if (!sig)
-            ShowError(13161);
-        delete sig;
+    CZNTDrawObj* made = mfpC_CreateBlockItem(p.x(), p.y(), letter, number, 0, 0, 0, 0, 0);
+    auto* sig = dynamic_cast<CZNTSig*>(made);
+    if (!sig) {
+        delete made;
+        ShowError(13161);
         mf_EndPlacing();
         return;
     }
-    if (vacant) {
-        sig->mf_TakeOverWires(static_cast<CZNTSig*>(vacant));
-    } else {
-        sig->mf_SetRect(slot->mfC_GetItemRect());
-    }
-    if (twin) {
-        sig->mf_UpdatePartnerItem(1);
-        schematic->UpdateAllViews();
-    }
-    if (vacant)
-        vacant->mf_Remove();
-    mpC_UndoBuffer->mf_AddNewObject(sig);
-    mfi_SelectObj(sig, false);
-    mr_Edit.mf_SetPaletteId(0);
+    sig->mf_SetId(mp_Doc->mfi_CreateBlockItemsId(letter, number, nullptr));
+    // It shows where it goes: over the vacant signal, or in the empty slot.
+    sig->mf_SetRect(vacant ? vacant->mfC_GetRect() : slot->mfC_GetItemRect());
+    mfb_HoldPlaced(sig, 0, ZNTPlacingEnds::AtRelease, slot);
 }
 
 // The placing's own refusals come first (a special output used, no link
@@ -189,7 +168,7 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
     const int id = mr_Edit.mfi_PaletteId();
     const CZNTAccUSigInfo* userIcon = mp_Doc ? mp_Doc->mfpC_GetAccUSigInfo(quint16(id)) : nullptr;
     if (id == 20114 || id == 20223) {
-        mf_PlaceLinkSignal(flags, p, id == 20114);
+        mf_PlaceLinkSignal(p, id == 20114);
         return;
     }
     if (id == 20113 || (id >= 20115 && id <= 20117)) {
@@ -200,20 +179,16 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
         }
         if (!mfb_PlacingHasRoom(p))
             return;
-        CZNTDrawObj* sig = mfpC_CreateBlockItem(p.x(), p.y(), 'N', k, 0, 0, 0, 0, 0);
+        auto* sig = dynamic_cast<CZNTBlockItem*>(mfpC_CreateBlockItem(p.x(), p.y(), 'N', k, 0, 0, 0, 0, 0));
         if (!sig)
             return mf_EndPlacing();
         sig->mf_SetId(int(11200 + k));
-        if (!mp_Doc->mf_AddBlockItem(sig->mfi_GetId(), static_cast<CZNTBlockItem*>(sig))) {
-            delete sig;
-            return mf_EndPlacing();
-        }
-        mf_RecordPlaced(sig);
+        mfb_HoldPlaced(sig, 0, ZNTPlacingEnds::AtRelease);
         return;
     }
     if (id == 20240) {
         if (mfb_PlacingHasRoom(p))
-            mf_PlaceSensorError(flags, p);
+            mf_PlaceSensorError(p);
         return;
     }
     // The ASI status bits are system markers M06 and M07 like the clock and
@@ -234,24 +209,23 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
             mf_PlaceNewUserFunc(p);
         return;
     }
-    const int objId = mp_Doc->mfi_CreateBlockItemsId(letter, 0, nullptr);
+    const int objId = mp_Doc->mfi_PeekBlockItemsId(letter);
     if (objId == -1)
         return mf_EndPlacing();
-    if (!mfb_PlacingHasRoom(p)) {
-        mp_Doc->mf_DecrementId(letter);
+    if (!mfb_PlacingHasRoom(p))
         return;
-    }
-    mf_AddPlacedObject(mfpC_CreateBlockItem(p.x(), p.y(), letter, unsigned(objId), 0, 0, 0, 0, 0), objId, letter);
+    mfb_HoldMadeObject(mfpC_CreateBlockItem(p.x(), p.y(), letter, unsigned(objId), 0, 0, 0, 0, 0), objId, letter,
+                       ZNTPlacingEnds::AtRelease);
 }
 
-// Puts a new free-sheet object into the document, or gives everything back
-// when it cannot be made or does not fit the controller. TRUE when placed.
-bool CFBDView::mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter)
+// Holds a new free-sheet object, numbered `id` from `letter`'s next
+// number, until the release puts it in; FALSE (the placing ended) when it
+// could not be made.
+bool CFBDView::mfb_HoldMadeObject(CZNTDrawObj* obj, int id, unsigned letter, ZNTPlacingEnds ends)
 {
     auto* block = dynamic_cast<CZNTBlockItem*>(obj);
     if (!block) {
         delete obj;
-        mp_Doc->mf_DecrementId(letter);
         if (mp_Doc->mfr_ProgramData().mb_CodeFits.load())
             ShowError(13161);
         mf_EndPlacing();
@@ -259,24 +233,10 @@ bool CFBDView::mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter)
     }
     block->mf_SetId(id);
     block->mf_SetWndId(mi_CurWndId);
-    const bool added = mp_Doc->mf_AddBlockItem(id, block);
-    mf_StartUndoStep();
-    if (!added) {
-        // The document has already said why and taken the object out.
-        delete block;
-        mf_EndPlacing();
-        mr_Edit.mf_SetPaletteId(0);
-        mp_Doc->UpdateAllViews();
-        return false;
-    }
-    mpC_UndoBuffer->mf_AddNewObject(block);
-    mfi_SelectObj(block, false);
-    mr_Edit.mf_SetPaletteId(0);
-    mp_Doc->UpdateAllViews();
-    return true;
+    return mfb_HoldPlaced(block, letter, ends);
 }
 
-void CFBDView::mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output)
+void CFBDView::mf_PlaceLinkSignal(QPoint p, bool output)
 {
     int n = mp_Doc->mfi_GetFreeLinkSigNum(output ? 1 : 0);
     if (n == -1)
@@ -289,43 +249,35 @@ void CFBDView::mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output)
     n = dlg.mfi_GetNumber();
     const unsigned letter = output ? 'A' : 'E';
     auto* sig = static_cast<CZNTBlockItem*>(mfpC_CreateBlockItem(p.x(), p.y(), letter, unsigned(n), 0, 0, 0, 0, 0));
-    if (!mfb_AddNotedSignal(sig, (output ? 11400 : 10200) + n, dlg))
-        return;
-    if (!output)
-        mf_FinishDialogPlacing(sig, flags, p);
+    mf_NoteSignal(sig, (output ? 11400 : 10200) + n, dlg);
+    // The link output is settled by the release like any free-sheet object.
+    mfb_HoldPlaced(sig, 0, output ? ZNTPlacingEnds::AtRelease : ZNTPlacingEnds::Settled);
 }
 
-void CFBDView::mf_PlaceSensorError(unsigned flags, QPoint p)
+void CFBDView::mf_PlaceSensorError(QPoint p)
 {
     CZNTSensorErrorDlg dlg(mp_Doc);
     if (dlg.exec() != QDialog::Accepted)
         return mf_EndPlacing();
-    const int id = mp_Doc->mfi_CreateBlockItemsId('M', 0, nullptr);
+    const int id = mp_Doc->mfi_PeekBlockItemsId('M');
     if (id == -1)
         return mf_EndPlacing();
     auto* sig = static_cast<CZNTBlockItem*>(
         mfpC_CreateBlockItem(p.x(), p.y(), 'M', unsigned(dlg.mfi_GetNumber()), 0, 0, 0, 0, 0));
-    if (mfb_AddNotedSignal(sig, id, dlg))
-        mf_FinishDialogPlacing(sig, flags, p);
+    mf_NoteSignal(sig, id, dlg);
+    mfb_HoldPlaced(sig, 'M', ZNTPlacingEnds::Settled);
 }
 
-// A signal made after a dialog goes into the document with the dialog's
-// comment and flags; FALSE when the document refused it.
-bool CFBDView::mfb_AddNotedSignal(CZNTBlockItem* sig, int id, const CZNTSignalNoteBox& note)
+// A signal made after a dialog gets its number and the dialog's comment
+// and flags.
+void CFBDView::mf_NoteSignal(CZNTBlockItem* sig, int id, const CZNTSignalNoteBox& note)
 {
     sig->mf_SetId(id);
-    if (!mp_Doc->mf_AddBlockItem(id, sig)) {
-        delete sig;
-        mf_EndPlacing();
-        return false;
-    }
     sig->mf_SetCommentInfo(note.mfC_GetComment(), note.mfb_ShowComment(), note.mfb_ShowSigNum(), 1);
-    mf_RecordPlaced(sig);
-    return true;
 }
 
-// A signal placed after a dialog ends its placing at once: the release
-// that follows finds nothing selected.
+// A signal placed after a dialog ends its placing as soon as it is in:
+// the rest of the release finds nothing selected.
 void CFBDView::mf_FinishDialogPlacing(CZNTBlockItem* sig, unsigned flags, QPoint p)
 {
     sig->mf_EndPlacing(this, flags, p);
@@ -367,7 +319,7 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
         return mf_EndPlacing();
     mb_RegdUserFuncChosen = 0;
     const CZNTUserFunc::Properties chosen = dlg.mfC_GetProperties();
-    const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
+    const int id = fbd->mfi_PeekBlockItemsId('F');
     if (id == -1)
         return mf_EndPlacing();
     const int s = id - 9899;
@@ -380,11 +332,21 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
         uf->mf_SetCommentInfo(chosen.comment, chosen.showComment, chosen.showSigNum, uf->mfb_GetMntrInfoDspFlag());
     if (host)
         host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
-    if (!mf_AddPlacedObject(obj, id, 'F'))
+    mfb_HoldMadeObject(obj, id, 'F', ZNTPlacingEnds::NewUserFunc);
+}
+
+// A new user function in the program gets its own sheet, opened, and the
+// sheet it stands on grows to hold it.
+void CFBDView::mf_OpenNewUserFuncSheet(CZNTUserFunc* uf)
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    if (!sheet || !fbd)
         return;
-    auto* uf = static_cast<CZNTUserFunc*>(obj);
-    if (host)
-        host->mf_NewSubFbdWnd(s, chosen.bitInputs, chosen.wordInputs, chosen.bitOutputs, chosen.wordOutputs);
+    const int s = int(uf->mfui_GetDeviceNo());
+    if (CZNTEditorHost* host = mfp_EditorHost())
+        host->mf_NewSubFbdWnd(s, uf->mfi_GetBitInputCount(), uf->mfi_GetWordInputCount(), uf->mfi_GetBitOutputCount(),
+                              uf->mfi_GetWordOutputCount());
     const DocRect r = uf->mfC_GetRect();
     sheet->mf_EnlargeBaseRect(r.right, r.bottom);
     mf_FitScrollToBase();
@@ -396,23 +358,21 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
 
 void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
 {
-    if (mC_SelectionList.empty()) {
-        if (mp_Doc)
-            mp_Doc->mf_DisplayUsedMemory();
+    ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>();
+    CZNTBlockItem* made = placing ? placing->preview.get() : nullptr;
+    if (isAnalogOffTheInputs(made)) {
+        // Refused, it never joined the program, and the step before stays.
+        ShowError(13138);
+        placing->preview.reset();
+        viewport()->update();
     } else {
-        CZNTDrawObj* last = mC_SelectionList.back();
-        auto* sig = last->IsA() == TypeCode::Sig ? static_cast<CZNTSig*>(last) : nullptr;
-        const unsigned letter = sig ? sig->mfui_GetDeviceLetter() : 0;
-        if (sig && sig->mfb_IsAnalog() && letter != 'I' && letter != 'J') {
-            ShowError(13138);
-            // The signal just recorded goes: the guard would keep its step.
-            mf_ClearUndoBuffer();
-            mf_DeselectObj(sig);
-            const int id = sig->mfi_GetId();
-            sig->mf_DeleteFromView(this);
-            // The refused signal had the next block number: the next block gets it.
-            mp_Doc->mf_GiveBackBlockId(id);
+        if (made)
+            mf_PutInPlaced(*placing, flags, doc);
+        if (mC_SelectionList.empty()) {
+            if (mp_Doc)
+                mp_Doc->mf_DisplayUsedMemory();
         } else {
+            CZNTDrawObj* last = mC_SelectionList.back();
             if (auto* block = dynamic_cast<CZNTBlockItem*>(last))
                 block->mf_EndPlacing(this, flags, doc);
             else
@@ -426,4 +386,78 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
     mf_SetCursor(ZNTCursor::Arrow);
     mr_Edit.mf_PutDownTool();
     mf_ReleaseBookkeeping();
+}
+
+// The object the press made joins the program, taking the number its press
+// showed, as one step; then it ends as its kind does. Refused by the
+// program's memory (the document has said so), nothing of it stays.
+void CFBDView::mf_PutInPlaced(ZNTPlacing& placing, unsigned flags, QPoint doc)
+{
+    std::unique_ptr<CZNTBlockItem> made = std::move(placing.preview);
+    viewport()->update();
+    const ZNTNextIds before = mp_Doc->mfr_ProgramData().mfC_NextIds();
+    if (!mfb_TakePlacedNumber(placing.numberedBy, *made))
+        return mf_EndPlacing();
+    if (placing.ends == ZNTPlacingEnds::RegisteredUserFunc)
+        return mf_PutInRegisteredUserFunc(std::unique_ptr<CZNTUserFunc>(static_cast<CZNTUserFunc*>(made.release())));
+    CZNTBlockItem* placed = mfpC_AddPlaced(std::move(made), placing.slot);
+    if (!placed) {
+        mp_Doc->mfr_ProgramData().mf_PutBackNextIds(before);
+        mf_EndPlacing();
+        mr_Edit.mf_SetPaletteId(0);
+        return;
+    }
+    switch (placing.ends) {
+    case ZNTPlacingEnds::AtRelease: break;
+    case ZNTPlacingEnds::Settled: mf_FinishDialogPlacing(placed, flags, doc); break;
+    case ZNTPlacingEnds::NewUserFunc: mf_OpenNewUserFuncSheet(static_cast<CZNTUserFunc*>(placed)); break;
+    case ZNTPlacingEnds::RegisteredUserFunc: break;
+    }
+}
+
+// Adds the object to the program, into `slot` when it has one (taking over
+// the vacant signal there, its wires and its twin on the schematic), and
+// records it for Undo, selected alone; null when the memory refused it.
+CZNTBlockItem* CFBDView::mfpC_AddPlaced(std::unique_ptr<CZNTBlockItem> made, CZNTFbdIoRect* slot)
+{
+    CZNTBlockItem* held = slot ? slot->mfpC_GetItem() : nullptr;
+    CZNTBlockItem* vacant = held && held->mfb_IsVacantSig() ? held : nullptr;
+    const bool iconBefore = slot && slot->mfb_IsIconPresent();
+    // The vacant signal has the slot's id, which the new signal takes.
+    if (vacant)
+        mp_Doc->mf_RemoveBlockItem(vacant->mfi_GetId());
+    if (slot)
+        slot->mf_SetIconPresent(true);
+    if (!mp_Doc->mf_AddBlockItem(made->mfi_GetId(), made.get())) {
+        if (vacant)
+            mp_Doc->mfb_PutBackBlockItem(vacant->mfi_GetId(), vacant);
+        if (slot)
+            slot->mf_SetIconPresent(iconBefore);
+        return nullptr;
+    }
+    CZNTBlockItem* placed = made.release();
+    if (slot)
+        mf_SignalTakesSlot(static_cast<CZNTSig*>(placed), slot, vacant);
+    mf_StartUndoStep();
+    mpC_UndoBuffer->mf_AddNewObject(placed);
+    mfi_SelectObj(placed, false);
+    mp_Doc->UpdateAllViews();
+    return placed;
+}
+
+// A signal put into a slot takes over the vacant signal's place and wires,
+// and a vacant twin on the schematic becomes its copy.
+void CFBDView::mf_SignalTakesSlot(CZNTSig* sig, CZNTFbdIoRect* slot, CZNTBlockItem* vacant)
+{
+    if (vacant)
+        sig->mf_TakeOverWires(static_cast<CZNTSig*>(vacant));
+    else
+        sig->mf_SetRect(slot->mfC_GetItemRect());
+    CZNTDoc* schematic = mp_Doc->mfpC_GetPartnerDoc();
+    if (schematic && schematic->mfpC_GetBlockItem(slot->mfi_GetId())) {
+        sig->mf_UpdatePartnerItem(1);
+        schematic->UpdateAllViews();
+    }
+    if (vacant)
+        vacant->mf_Remove();
 }

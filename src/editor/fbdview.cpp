@@ -181,7 +181,6 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
     for (CZNTConnect* wire : kal::model::DrawingOrder(host->mf_GetConnectObjs()))
         if (wire->mfi_GetWndId() == wnd && (!editing || wire->mfb_Intersects(wireReach)))
             drawWithHandles(wire);
-    // A wire being drawn is none of the sheet's yet.
-    if (CZNTConnect* drawn = mfpC_WireBeingDrawn())
-        drawWithHandles(drawn);
+    // What a gesture draws is none of the sheet's yet.
+    mf_DrawInFlight(dc);
 }

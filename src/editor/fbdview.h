@@ -212,16 +212,21 @@ private:
     void mf_PlaceRelease(unsigned flags, QPoint doc);
     void mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p);
     void mf_PlaceOnSheet(unsigned flags, QPoint p);
-    bool mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter);
-    void mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output);
-    void mf_PlaceSensorError(unsigned flags, QPoint p);
+    bool mfb_HoldMadeObject(CZNTDrawObj* obj, int id, unsigned letter, ZNTPlacingEnds ends);
+    void mf_PlaceLinkSignal(QPoint p, bool output);
+    void mf_PlaceSensorError(QPoint p);
     bool mfb_UserFuncFitsSheet(QPoint p);
     void mf_PlaceNewUserFunc(QPoint p);
     void mf_PlaceRegisteredUserFunc(QPoint p);
     bool mfb_ReadRegisteredSheet(const QString& file, class CZNTUserFunc* block, class CFBDWnd* sheet);
     void mf_FinishDialogPlacing(CZNTBlockItem* sig, unsigned flags, QPoint p);
-    bool mfb_AddNotedSignal(CZNTBlockItem* sig, int id, const class CZNTSignalNoteBox& note);
-    void mf_RecordPlaced(CZNTDrawObj* obj);
+    void mf_NoteSignal(CZNTBlockItem* sig, int id, const class CZNTSignalNoteBox& note);
+    // The release puts the placing's object into the program.
+    void mf_PutInPlaced(ZNTPlacing& placing, unsigned flags, QPoint doc);
+    CZNTBlockItem* mfpC_AddPlaced(std::unique_ptr<CZNTBlockItem> made, CZNTFbdIoRect* slot);
+    void mf_SignalTakesSlot(class CZNTSig* sig, CZNTFbdIoRect* slot, CZNTBlockItem* vacant);
+    void mf_OpenNewUserFuncSheet(class CZNTUserFunc* uf);
+    void mf_PutInRegisteredUserFunc(std::unique_ptr<class CZNTUserFunc> made);
     void mf_EndPlacing();
     // TRUE when the frame has room at `p` for the armed item; otherwise the
     // placing ends after the message the end of a move would show.

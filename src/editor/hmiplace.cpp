@@ -2,8 +2,9 @@
 // their fixed ids, link and sensor-error signals after their dialogs, system
 // signals and everything else under the next free number of their letter.
 // An item whose icon would hang over the frame is refused at the press,
-// before it is made or numbered. A click without a move keeps what it
-// placed; an analog signal cannot live here. Also the signals and comments
+// before it is made or numbered. The press makes the item and shows it
+// where it goes; the release puts it into the program. An analog signal
+// cannot live here. Also the signals and comments
 // pulled off the sheet, which leave the window as a drag, and the
 // current-value command of the context menu.
 #include "editor/hmiview.h"
@@ -70,7 +71,7 @@ void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
         }
         if (!mfb_PlacingHasRoom(p))
             return;
-        mf_AddPlacedItem(mfpC_MakePaletteItem(p, 'N', n), int(11200 + n));
+        mfb_HoldPlacedItem(mfpC_MakePaletteItem(p, 'N', n), int(11200 + n), 0);
         return;
     }
     if (id == 20114 || id == 20223) {
@@ -83,23 +84,22 @@ void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
         CZNTSensorErrorDlg dlg(hmi, this);
         if (dlg.exec() != QDialog::Accepted)
             return mf_EndPlacing();
-        const int objId = hmi->mfi_CreateBlockItemsId('M', 0, nullptr);
+        const int objId = hmi->mfi_PeekBlockItemsId('M');
         if (objId == -1)
             return mf_EndPlacing();
         auto* sig = mfpC_MakePaletteItem(p, 'M', unsigned(dlg.mfi_GetNumber()));
-        if (mf_AddPlacedItem(sig, objId))
+        if (sig)
             sig->mf_SetCommentInfo(dlg.mfC_GetComment(), dlg.mfb_ShowComment(), dlg.mfb_ShowSigNum(), 1);
+        mfb_HoldPlacedItem(sig, objId, 'M');
         return;
     }
     const unsigned letter = letterOf(id);
-    const int objId = hmi->mfi_CreateBlockItemsId(letter, 0, nullptr);
+    const int objId = hmi->mfi_PeekBlockItemsId(letter);
     if (objId == -1)
         return mf_EndPlacing();
-    if (!mfb_PlacingHasRoom(p)) {
-        hmi->mf_DecrementId(letter);
+    if (!mfb_PlacingHasRoom(p))
         return;
-    }
-    mf_AddPlacedItem(mfpC_MakePaletteItem(p, letter, unsigned(objId)), objId);
+    mfb_HoldPlacedItem(mfpC_MakePaletteItem(p, letter, unsigned(objId)), objId, letter);
 }
 
 void CHMIView::mf_PlaceLinkSignal(unsigned, QPoint p, bool output)
@@ -115,8 +115,9 @@ void CHMIView::mf_PlaceLinkSignal(unsigned, QPoint p, bool output)
         return mf_EndPlacing();
     const int n = dlg.mfi_GetNumber();
     auto* sig = mfpC_MakePaletteItem(p, output ? 'A' : 'E', unsigned(n));
-    if (mf_AddPlacedItem(sig, (output ? 11400 : 10200) + n))
+    if (sig)
         sig->mf_SetCommentInfo(dlg.mfC_GetComment(), dlg.mfb_ShowComment(), dlg.mfb_ShowSigNum(), 1);
+    mfb_HoldPlacedItem(sig, (output ? 11400 : 10200) + n, 0);
 }
 
 CZNTBlockItem* CHMIView::mfpC_MakePaletteItem(QPoint p, unsigned letter, unsigned number)
@@ -128,11 +129,11 @@ CZNTBlockItem* CHMIView::mfpC_MakePaletteItem(QPoint p, unsigned letter, unsigne
     return item;
 }
 
-// The new item joins the schematic selected alone; FALSE (the tool given
-// up) when nothing was made or the document refused it.
-bool CHMIView::mf_AddPlacedItem(CZNTBlockItem* item, int id)
+// The new item, numbered `id` (from `numberedBy`'s next number, when not
+// 0), is held until the release puts it in; FALSE (the tool given up) when
+// nothing was made.
+bool CHMIView::mfb_HoldPlacedItem(CZNTBlockItem* item, int id, unsigned numberedBy)
 {
-    CHMIDoc* hmi = mfpC_GetHmiDoc();
     if (!item) {
         ShowError(13161);
         mf_EndPlacing();
@@ -140,15 +141,30 @@ bool CHMIView::mf_AddPlacedItem(CZNTBlockItem* item, int id)
     }
     item->mf_SetId(id);
     item->mf_SetWndId(-1);
-    if (!hmi->mf_AddBlockItem(id, item)) {
-        delete item;
+    return mfb_HoldPlaced(item, numberedBy, ZNTPlacingEnds::AtRelease);
+}
+
+// The item joins the schematic, taking the number its press showed, as one
+// step, selected alone; FALSE (the tool given up) when the document
+// refused it.
+bool CHMIView::mfb_PutInPlaced(ZNTPlacing& placing)
+{
+    std::unique_ptr<CZNTBlockItem> made = std::move(placing.preview);
+    viewport()->update();
+    const ZNTNextIds before = mp_Doc->mfr_ProgramData().mfC_NextIds();
+    if (!mfb_TakePlacedNumber(placing.numberedBy, *made)) {
         mf_EndPlacing();
         return false;
     }
+    if (!mp_Doc->mf_AddBlockItem(made->mfi_GetId(), made.get())) {
+        mp_Doc->mfr_ProgramData().mf_PutBackNextIds(before);
+        mf_EndPlacing();
+        return false;
+    }
+    CZNTBlockItem* item = made.release();
     mf_StartUndoStep();
     mpC_UndoBuffer->mf_AddNewObject(item);
     mfi_SelectObj(item, false);
-    mr_Edit.mf_SetPaletteId(0);
     return true;
 }
 
@@ -173,21 +189,23 @@ bool CHMIView::mfb_PlacingHasRoom(QPoint p)
 
 void CHMIView::mf_PlaceRelease(unsigned flags, QPoint doc)
 {
+    ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>();
+    if (CZNTBlockItem* made = placing ? placing->preview.get() : nullptr) {
+        if (made->IsA() == TypeCode::Sig && made->mfb_GetDeviceType() == 1) {
+            // An analog signal cannot live on the schematic: refused, it
+            // never joined the program, and the step before stays.
+            ShowError(13139);
+            placing->preview.reset();
+            viewport()->update();
+            return;
+        }
+        if (!mfb_PutInPlaced(*placing))
+            return;
+    }
     if (mC_SelectionList.empty())
         return;
     CZNTDrawObj* placed = mC_SelectionList.back();
     auto* item = dynamic_cast<CZNTBlockItem*>(placed);
-    if (item && item->IsA() == TypeCode::Sig && item->mfb_GetDeviceType() == 1) {
-        ShowError(13139);
-        // The signal just recorded goes: the guard would keep its step.
-        mf_ClearUndoBuffer();
-        mf_DeselectObj(item);
-        const int id = item->mfi_GetId();
-        item->mf_DeleteFromView(this);
-        // The refused signal had the next block number: the next block gets it.
-        mp_Doc->mf_GiveBackBlockId(id);
-        return;
-    }
     if (item)
         item->mf_EndPlacing(this, flags, doc);
     else

@@ -104,6 +104,8 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
     // Embedded objects at the bottom, signals and blocks on top.
     for (CZNTDrawObj* obj : doc->mfC_DrawingOrder())
         draw(obj);
+    // What a gesture draws is none of the schematic's yet.
+    mf_DrawInFlight(dc);
     mf_DrawGroupHandles(painter);
 }
 

@@ -138,7 +138,8 @@ private:
     void mf_PlacePress(unsigned flags, QPoint p);
     void mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output);
     CZNTBlockItem* mfpC_MakePaletteItem(QPoint p, unsigned letter, unsigned number);
-    bool mf_AddPlacedItem(CZNTBlockItem* item, int id);
+    bool mfb_HoldPlacedItem(CZNTBlockItem* item, int id, unsigned numberedBy);
+    bool mfb_PutInPlaced(ZNTPlacing& placing);
     void mf_EndPlacing();
     // TRUE when the frame has room at `p` for the armed item; otherwise the
     // placing ends after the message the end of a move would show.

@@ -28,15 +28,6 @@ int CZNTUndoBuffer::mfi_GetKindCode(const CZNTDrawObj* obj)
     return 0;
 }
 
-std::unique_ptr<CZNTUndoBuffer> CZNTUndoBuffer::mfp_Successor() const
-{
-    auto next = std::make_unique<CZNTUndoBuffer>();
-    next->mp_Doc = mp_Doc;
-    next->mu_Revision = mu_Revision;
-    next->mu_Steps = mu_Steps;
-    return next;
-}
-
 void CZNTUndoBuffer::mf_BeginAction(int kind)
 {
     ++mu_Revision;

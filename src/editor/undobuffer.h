@@ -11,7 +11,6 @@
 #include <QPoint>
 
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -90,11 +89,6 @@ public:
     // buffer: FBD comments are looked up there. Both return the new state.
     int mf_Undo(int sheet = 0);
     int mf_Redo(int sheet = 0);
-
-    // An empty store that goes on from this one's counts: it stands in for
-    // this one while a placing is under way, and an edit watching both
-    // never takes a step of one for a step of the other.
-    std::unique_ptr<CZNTUndoBuffer> mfp_Successor() const;
 
     int mfi_GetState() const { return mi_State; }
     // Grows at every recording, playback and clearing.

@@ -218,10 +218,9 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
         ShowError(kNotARufFile);
         return mf_EndPlacing();
     }
-    const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
+    const int id = fbd->mfi_PeekBlockItemsId('F');
     if (id == -1)
         return mf_EndPlacing();
-    mf_StartUndoStep();
     const int s = id - 9899;
     const int bi = head.mfi_GetBitInputCount(), wi = head.mfi_GetWordInputCount();
     const int bo = head.mfi_GetBitOutputCount(), wo = head.mfi_GetWordOutputCount();
@@ -232,9 +231,6 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
     mb_RegdUserFuncChosen = 0;
     if (!block)
         return mf_EndPlacing();
-    if (CZNTEditorHost* host = mfp_EditorHost())
-        host->mf_NewSubFbdWnd(s, bi, wi, bo, wo);
-    CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(s);
     mC_UFName = name;
     mi_UFBitInputs = bi;
     mi_UFBitOutputs = bo;
@@ -243,6 +239,27 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
     block->mf_SetIconName(name);
     block->mf_SetId(id);
     block->mf_SetWndId(mfi_GetCurWndId());
+    mfb_HoldPlaced(block, 'F', ZNTPlacingEnds::RegisteredUserFunc);
+}
+
+// A registered function placed gets its own sheet, read from its file.
+// One that cannot go into this program (no memory left for it, or its
+// sheet holds special outputs or link signals the program has) leaves
+// nothing of it.
+void CFBDView::mf_PutInRegisteredUserFunc(std::unique_ptr<CZNTUserFunc> made)
+{
+    CFBDDoc* fbd = mfpC_FbdDoc();
+    CFBDWnd* current = mfpC_GetCurFbdWnd();
+    if (!fbd || !current)
+        return mf_EndPlacing();
+    const QString file = CZNTUFCatalogue::mfs_RufFile(theApp().userFuncDir(), mC_RegdUserFuncName);
+    const int id = made->mfi_GetId();
+    const int s = int(made->mfui_GetDeviceNo());
+    if (CZNTEditorHost* host = mfp_EditorHost())
+        host->mf_NewSubFbdWnd(s, made->mfi_GetBitInputCount(), made->mfi_GetWordInputCount(),
+                              made->mfi_GetBitOutputCount(), made->mfi_GetWordOutputCount());
+    CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(s);
+    CZNTUserFunc* block = made.release();
     const bool added = sheet && fbd->mf_AddBlockItem(id, block);
     if (!added || !mfb_ReadRegisteredSheet(file, block, sheet)) {
         // The function cannot go into this program: nothing of it stays,

@@ -4,19 +4,21 @@
 // release, or given up (Escape, a command by any route, another window, a
 // context menu, the mouse lost). A gesture given up puts back what its
 // press found through one routine, the same for every kind
-// (`CZNTView::mf_GiveUpInFlight`). A kind that can move or make objects
-// holds the record of what its press found (`press`); a kind begun at a
-// press lasts until that press's release.
+// (`CZNTView::mf_GiveUpInFlight`). A kind that can move objects holds the
+// record of what its press found (`press`); what a kind draws (a wire, a
+// placed object) it holds outside the program until it ends. A kind begun
+// at a press lasts until that press's release.
 #include "editor/dragstart.h"
-#include "editor/undobuffer.h"
+#include "model/blockitem.h"
 #include "model/comment.h"
-#include "model/nextids.h"
+#include "model/shape.h"
 
 #include <QPoint>
 #include <QRect>
 
 class CZNTConnect;
 class CZNTDrawObj;
+class CZNTFbdIoRect;
 
 #include <memory>
 #include <variant>
@@ -45,15 +47,31 @@ struct ZNTSelectionMove {
     std::vector<GroupMember> groupMembers{};
 };
 
-// A press of the Place tool: the armed object went down at the press; its
-// release settles or refuses it. The store's step from before the press
-// stands aside meanwhile, so that the placing is a step of its own and the
-// step before is still there when it places nothing. Given up, the object
-// goes as Undo takes a placing back, and the store and the numbers the
-// program hands out are as the press found them.
+// How a placing ends at its release, once its object is in the program.
+enum class ZNTPlacingEnds {
+    // The release settles the object where it lies, or refuses it.
+    AtRelease,
+    // A signal named in a dialog is settled at once: the release finds
+    // nothing selected.
+    Settled,
+    // A new user function: its own sheet is made and opened.
+    NewUserFunc,
+    // A registered user function: its sheet is read from its file.
+    RegisteredUserFunc,
+};
+
+// A press of the Place tool: the armed object it made, numbered as it
+// will be, which the view paints where it goes but which is none of the
+// program's until the release puts it in, as one step. Given up, it goes,
+// and nothing else changed.
 struct ZNTPlacing {
-    std::unique_ptr<CZNTUndoBuffer> storeBefore;
-    ZNTNextIds idsBefore;
+    std::unique_ptr<CZNTBlockItem> preview;
+    // The letter whose next number the object has; the release takes it.
+    // 0 when its number is its own (a slot's, a special or link signal's).
+    unsigned numberedBy = 0;
+    // The slot of a sheet's frame the object goes into.
+    CZNTFbdIoRect* slot = nullptr;
+    ZNTPlacingEnds ends = ZNTPlacingEnds::AtRelease;
 };
 
 // The source's drag of an object out of its window, from the move that

@@ -440,44 +440,11 @@ bool CZNTView::mfb_PressBegins()
     if (ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
         pin->secondPress = true;
     else if (begins && mfb_IsEditMode() && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
-        mf_BeginInFlight(mfC_PlacingBegins());
+        mf_BeginInFlight(ZNTPlacing{});
     else if (begins && mfb_IsEditMode())
         mf_BeginInFlight(ZNTSelectionMove{});
     mb_PressGivenUp = false;
     return begins;
-}
-
-ZNTPlacing CZNTView::mfC_PlacingBegins()
-{
-    ZNTPlacing placing;
-    if (mp_Doc)
-        placing.idsBefore = mp_Doc->mfr_ProgramData().mfC_NextIds();
-    placing.storeBefore = std::exchange(mpC_UndoBuffer, mpC_UndoBuffer->mfp_Successor());
-    return placing;
-}
-
-void CZNTView::mf_PlacingEnds(ZNTPlacing placing)
-{
-    // A placing that recorded nothing (refused, or it placed nothing)
-    // leaves the step before; the guard then sees what it changed.
-    if (placing.storeBefore && mpC_UndoBuffer->mfu_StandingStep() == 0)
-        mpC_UndoBuffer = std::move(placing.storeBefore);
-}
-
-void CZNTView::mf_TakeBackPlacing(ZNTPlacing placing)
-{
-    if (!placing.storeBefore)
-        return;
-    // The object the press put down goes as Undo takes a placing back; the
-    // stand-in store, gone with it, frees what its Undo took out.
-    if (mpC_UndoBuffer->mfb_CanUndo())
-        mpC_UndoBuffer->mf_Undo(mfi_GetCurWndId());
-    mpC_UndoBuffer = std::move(placing.storeBefore);
-    if (mp_Doc) {
-        mp_Doc->mfr_ProgramData().mf_PutBackNextIds(placing.idsBefore);
-        mp_Doc->UpdateAllViews();
-    }
-    mf_GestureLeftNothing();
 }
 
 void CZNTView::mf_ReleaseSettles()
@@ -487,10 +454,7 @@ void CZNTView::mf_ReleaseSettles()
     const bool ends = std::visit(ZNTEachKind{
                                      [](std::monostate&) { return false; },
                                      [](ZNTSelectionMove&) { return true; },
-                                     [this](ZNTPlacing& placing) {
-                                         mf_PlacingEnds(std::move(placing));
-                                         return true;
-                                     },
+                                     [](ZNTPlacing&) { return true; },
                                      [](ZNTDragOut&) { return false; },
                                      [](ZNTFrameDrag&) { return true; },
                                      [](ZNTRubberBand&) { return false; },
@@ -513,10 +477,8 @@ void CZNTView::mf_ReleaseSettles()
 void CZNTView::mf_PlacingPressed()
 {
     // A placing its own press refused is a press that places nothing.
-    if (ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>(); placing && mr_Edit.mfe_Tool() != ZNTEditTool::Place) {
-        mf_PlacingEnds(std::move(*placing));
+    if (ZNTPlacing* placing = mfp_InFlight<ZNTPlacing>(); placing && !placing->preview)
         mf_BeginInFlight(ZNTSelectionMove{});
-    }
 }
 
 bool CZNTView::mfb_EndPressRecord()
@@ -550,7 +512,8 @@ void CZNTView::mf_PutBackPressFound(ZNTViewGesture& given)
     std::visit(ZNTEachKind{
                    [](std::monostate&) {},
                    [&](ZNTSelectionMove& k) { giveUp(k.press); },
-                   [this](ZNTPlacing& k) { mf_TakeBackPlacing(std::move(k)); },
+                   // Drawn outside the program: nothing of it to put back.
+                   [](ZNTPlacing&) {},
                    [&](ZNTDragOut& k) { giveUp(k.press); },
                    [&](ZNTFrameDrag& k) { giveUp(k.press); },
                    [&](ZNTRubberBand& k) { giveUp(k.press); },
@@ -569,7 +532,10 @@ void CZNTView::mf_TakeBackInFlight(ZNTViewGesture& given)
     std::visit(ZNTEachKind{
                    [](std::monostate&) {},
                    [this](ZNTSelectionMove&) { mf_EndDragGivenUp(); },
-                   [this](ZNTPlacing&) { mf_EndDragGivenUp(); },
+                   [this](ZNTPlacing& k) {
+                       k.preview.reset();
+                       viewport()->update();
+                   },
                    [this](ZNTDragOut&) { mf_EndDragGivenUp(); },
                    [this](ZNTFrameDrag&) { mf_EndDragGivenUp(); },
                    [this](ZNTRubberBand&) { viewport()->update(); },
@@ -589,19 +555,8 @@ void CZNTView::mf_PaintInFlight(QPainter& painter) const
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(k.mfC_Rect().adjusted(0, 0, -1, -1));
     };
-    // A new object that is none of the program's yet, over the picture.
-    const auto preview = [this, &painter](CZNTDrawObj& obj) {
-        const ZNTViewMapping m = mfC_Mapping();
-        painter.save();
-        painter.translate(-m.scroll.x(), -m.scroll.y());
-        painter.scale(m.percent / 100.0, m.percent / 100.0);
-        ZNTPaintContext dc{&painter, false};
-        obj.mf_Draw(dc);
-        painter.restore();
-    };
-    // The objects a gesture moves, and a wire being drawn, are drawn with
-    // the sheet; the band, in window points, and a new shape or comment
-    // are drawn over it.
+    // The objects a gesture moves or draws are drawn with the sheet; only
+    // the band is drawn over it, in window points.
     std::visit(ZNTEachKind{
                    [](const std::monostate&) {},
                    [](const ZNTSelectionMove&) {},
@@ -609,13 +564,41 @@ void CZNTView::mf_PaintInFlight(QPainter& painter) const
                    [](const ZNTDragOut&) {},
                    [](const ZNTFrameDrag&) {},
                    band,
-                   [&](const ZNTShapeDrawing& k) { preview(*k.shape); },
+                   [](const ZNTShapeDrawing&) {},
                    [](const ZNTSlotDrag&) {},
                    [](const ZNTPinWire&) {},
                    [](const ZNTToolWire&) {},
-                   [&](const ZNTNewComment& k) { preview(*k.comment); },
+                   [](const ZNTNewComment&) {},
                },
                mC_InFlight);
+}
+
+void CZNTView::mf_DrawInFlight(ZNTPaintContext& dc) const
+{
+    struct Drawn {
+        CZNTDrawObj* obj = nullptr;
+        // Shown selected alone, as the object will be once it is in.
+        bool handles = false;
+    };
+    const Drawn drawn = std::visit(ZNTEachKind{
+                                       [](const std::monostate&) { return Drawn{}; },
+                                       [](const ZNTSelectionMove&) { return Drawn{}; },
+                                       [](const ZNTPlacing& k) { return Drawn{k.preview.get(), true}; },
+                                       [](const ZNTDragOut&) { return Drawn{}; },
+                                       [](const ZNTFrameDrag&) { return Drawn{}; },
+                                       [](const ZNTRubberBand&) { return Drawn{}; },
+                                       [](const ZNTShapeDrawing& k) { return Drawn{k.shape.get(), true}; },
+                                       [](const ZNTSlotDrag&) { return Drawn{}; },
+                                       [](const ZNTPinWire& k) { return Drawn{k.wire, false}; },
+                                       [](const ZNTToolWire& k) { return Drawn{k.wire, false}; },
+                                       [](const ZNTNewComment& k) { return Drawn{k.comment.get(), false}; },
+                                   },
+                                   mC_InFlight);
+    if (!drawn.obj)
+        return;
+    drawn.obj->mf_Draw(dc);
+    if (drawn.handles)
+        drawn.obj->mf_DrawHandles(dc.painter);
 }
 
 void CZNTView::mf_ErasePreview(const CZNTDrawObj& preview)

@@ -135,6 +135,13 @@ public:
     unsigned mfu_StandingUndoStep() const override;
     // Counts every touch of the undo store, an emptying included.
     unsigned mfu_UndoRevision() const;
+    // The object a placing in flight puts in at its release, which the
+    // view paints meanwhile; null when none is in flight.
+    CZNTBlockItem* mfpC_PlacedPreview() const
+    {
+        const ZNTPlacing* placing = std::get_if<ZNTPlacing>(&mC_InFlight);
+        return placing ? placing->preview.get() : nullptr;
+    }
     // Runs `edit` as one edit of the program: a change it made without
     // recording a step empties the stores of all the program's views, a
     // step it recorded without a change is dropped.
@@ -245,7 +252,6 @@ public:
     void OnEditUndo();
     void OnEditRedo();
     bool mfb_CanEditUndo() const;
-    const CZNTUndoBuffer& mfr_OfferedStore() const;
     bool mfb_CanEditRedo() const;
     // ---- alignment of the selection on its last object (alignment.cpp)
     void OnAlign();
@@ -376,11 +382,14 @@ protected:
     void mf_ReleaseSettles();
     // After the press of the Place tool.
     void mf_PlacingPressed();
-    // A placing begins at a press; it ends at its release (or when its
-    // press refused it), or it is given up.
-    ZNTPlacing mfC_PlacingBegins();
-    void mf_PlacingEnds(ZNTPlacing placing);
-    void mf_TakeBackPlacing(ZNTPlacing placing);
+    // The press of a placing hands over the object it made, numbered as it
+    // will be (from `numberedBy`'s next number, when not 0): the view shows
+    // it until the release puts it in. FALSE, the object deleted, when no
+    // placing is in flight.
+    bool mfb_HoldPlaced(CZNTBlockItem* made, unsigned numberedBy, ZNTPlacingEnds ends, CZNTFbdIoRect* slot = nullptr);
+    // At the release, the object takes the number its press showed; FALSE
+    // (after a message, nothing taken) when that is no longer the next one.
+    bool mfb_TakePlacedNumber(unsigned numberedBy, const CZNTBlockItem& made);
     // The gesture is one edit, from the press that began it (a wire drawn
     // from pin to pin: to its second click) to its end: once none is in
     // flight any more, the guard settles what it did. Called at the end of
@@ -440,6 +449,10 @@ protected:
     void mf_PutBackPressFound(ZNTViewGesture& given);
     // What a gesture shows over the picture (a rubber band).
     void mf_PaintInFlight(QPainter& painter) const;
+    // What a gesture draws outside the program (an object being placed, a
+    // shape or comment being drawn, a wire), drawn last with the view's
+    // own objects.
+    void mf_DrawInFlight(ZNTPaintContext& dc) const;
 
     CZNTDoc* mp_Doc = nullptr;
     // The program's interaction state, or the view's own when its document
@@ -454,7 +467,7 @@ protected:
     // The press was given up by a command: its moves and release are ignored.
     bool mb_PressGivenUp = false;
     // 1 while a mouse handler runs: a message box it opens, or a window
-    // its press opens (a new function's sheet), takes the focus without
+    // its release opens (a new function's sheet), takes the focus without
     // ending the gesture.
     int mb_InMouseHandler = 0;
     std::unique_ptr<CZNTUndoBuffer> mpC_UndoBuffer;

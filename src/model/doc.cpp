@@ -549,6 +549,14 @@ int CZNTDoc::mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet
     return -1;
 }
 
+int CZNTDoc::mfi_PeekBlockItemsId(unsigned letter)
+{
+    const ZNTNextIds before = mfr_ProgramData().mfC_NextIds();
+    const int id = mfi_CreateBlockItemsId(letter, 0, nullptr);
+    mfr_ProgramData().mf_PutBackNextIds(before);
+    return id;
+}
+
 bool CZNTDoc::mfb_IsDeviceUsed(unsigned letter, unsigned number) const
 {
     return mfpC_GetBlockItem(letter, number) || (mp_PartnerDoc && mp_PartnerDoc->mfpC_GetBlockItem(letter, number));

@@ -248,6 +248,9 @@ public:
     // ---- per-document operations
     // `wizardBlockIds`: ids of the 'B' items of a wizard result being applied.
     int mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet<int>* wizardBlockIds = nullptr);
+    // The number the next take for `letter` would hand out, left untaken
+    // (-1, after the document's message, when none is left).
+    int mfi_PeekBlockItemsId(unsigned letter);
     int mfi_GetFreeLinkSigNum(int outputFlag);
     bool mfb_IsDeviceUsed(unsigned letter, unsigned number) const;
     void mf_UpdateIdsAfterLoad();

@@ -538,10 +538,12 @@ private:
             return;
         arm(mC_Kinds[size_t(pick(int(mC_Kinds.size())))]);
         const QPoint at = anywhere();
-        const size_t before = blocks().size();
+        const kal::testfakes::PlacingPressFound found(*fbd(), *view());
         press(at);
-        mb_PlacingPressed = blocks().size() > before;
+        mb_PlacingPressed = view()->mfpC_PlacedPreview() != nullptr;
         moveTo(at + QPoint{pick(60) - 30, pick(60) - 30});
+        if (mb_PlacingPressed)
+            found.mf_ExpectKept();
         kal::testfakes::GiveUpGesture(*shell.mfpC_MainFrame(), *view(), shell.mfpC_FbdFrame(mi_Sheet),
                                       shell.mfpC_SchematicFrame(), me_GiveUpWay,
                                       kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays)));

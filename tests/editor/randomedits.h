@@ -6,6 +6,7 @@
 // with the count of Undos and Redos checked (KAL_EDIT_COUNTS prints it).
 #include "appstate/commandids.h"
 #include "editor/zntview.h"
+#include "placingpressfound.h"
 #include "programdump.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include <vector>
 
 namespace kal::testfakes {
+
 
 inline int EditEnvOr(const char* name, int fallback)
 {

@@ -274,10 +274,12 @@ private:
     {
         arm(kPaletteItems[pick(2)]);
         const QPoint at = anywhere();
-        const size_t before = objects().size();
+        const kal::testfakes::PlacingPressFound found(*fbd(), *hview());
         hpress(at);
-        mb_PlacingPressed = objects().size() > before;
+        mb_PlacingPressed = hview()->mfpC_PlacedPreview() != nullptr;
         hmove(at + QPoint{pick(60) - 30, pick(60) - 30});
+        if (mb_PlacingPressed)
+            found.mf_ExpectKept();
         kal::testfakes::GiveUpGesture(*shell.mfpC_MainFrame(), *hview(), shell.mfpC_SchematicFrame(),
                                       shell.mfpC_FbdFrame(0), me_GiveUpWay,
                                       kal::testfakes::CommandWay(pick(kal::testfakes::kCommandWays)));

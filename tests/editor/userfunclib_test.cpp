@@ -21,6 +21,7 @@
 #include "userfunc/ui/userfuncregdlg.h"
 #include "userfunc/userdib.h"
 #include "userfunc/usericon.h"
+#include "placingpressfound.h"
 
 #include <QComboBox>
 #include <functional>
@@ -390,6 +391,38 @@ TEST_F(UserFuncLib, PlacingARegisteredFunctionBuildsItFromItsFile)
     ASSERT_FALSE(shownIds().empty());
     EXPECT_EQ(shownIds().back(), 61941u);
     EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), blocks);
+}
+
+// A registered function pressed onto the sheet is only shown while the
+// button is held: its block and its own sheet join the program at the
+// release, as one step.
+TEST_F(UserFuncLib, ARegisteredFunctionJoinsTheProgramAtTheRelease)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    CZNTUserFunc* pump = placePump({base.left + 150, base.top + 100});
+    ASSERT_TRUE(pump);
+    registerAt(centre(pump), [](QDialog* d) { nameIt(d, "Pump"); });
+    const auto& items = shell.mfpC_MainFrame()->mfC_UserFuncItems();
+    ASSERT_FALSE(items.empty());
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    arm(items.rbegin()->second.mw_CommandId);
+    fbd()->SetModifiedFlag(false);
+    const kal::testfakes::PlacingPressFound found(*fbd(), *view());
+    const QPoint at(base.left + 150, base.top + 260);
+    press(at);
+    moveTo(at + QPoint(3, 2));
+    found.mf_ExpectKept();
+    EXPECT_FALSE(fbd()->mfpC_GetFBDWindow(2)) << "the function's sheet was made at the press";
+    release(at + QPoint(3, 2));
+    ASSERT_TRUE(fbd()->mfpC_GetFBDWindow(2));
+    ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9901));
+    EXPECT_EQ(fbd()->mfpC_GetBlockItem(9901)->mfC_GetIconName(), QByteArray("Pump"));
+    EXPECT_TRUE(fbd()->IsModified());
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    ASSERT_TRUE(view()->mfb_CanEditUndo());
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditUndo);
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(9901));
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem(pump->mfi_GetId())) << "Undo took more than the placing";
 }
 
 // A function registered without pictures has none under its name: in its
