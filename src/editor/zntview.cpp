@@ -163,11 +163,15 @@ void CZNTView::mf_SaveDeletedForUndo(CZNTDrawObj* obj)
 
 void CZNTView::mf_SaveMoveForUndo()
 {
-    // A handle let go where it left the rectangle as the press found it
-    // changed nothing, wherever the pointer went.
-    const auto changed = [](const CZNTDrawObj* obj) {
-        return obj->mfb_WasResized() ? obj->mfC_GetRect() != obj->mfC_GetPressRect() : obj->mfb_HasMoved();
-    };
+    mf_SaveMovesForUndo([](const CZNTDrawObj* obj) {
+        return ZNTObjectMove{obj->mfC_GetDownPoint(), obj->mfC_GetLastPoint(), obj->mfb_WasResized(),
+                             obj->mfC_GetPressRect()};
+    });
+}
+
+void CZNTView::mf_SaveMovesForUndo(const std::function<ZNTObjectMove(const CZNTDrawObj*)>& moveOf)
+{
+    const auto changed = [&moveOf](const CZNTDrawObj* obj) { return moveOf(obj).mfb_Changed(obj->mfC_GetRect()); };
     const auto first = std::find_if(mC_SelectionList.begin(), mC_SelectionList.end(), changed);
     // Nothing moved: the store keeps the edit before.
     if (first == mC_SelectionList.end())
@@ -182,7 +186,7 @@ void CZNTView::mf_SaveMoveForUndo()
     // is not taken back by an undo.
     for (CZNTDrawObj* moved : mC_SelectionList)
         if (changed(moved))
-            mpC_UndoBuffer->mf_AddMovedObject(moved);
+            mpC_UndoBuffer->mf_AddMovedObject(moved, moveOf(moved));
 }
 
 void CZNTView::mf_ScrollToPointedObject(QPoint scrollBefore, QPoint doc)

@@ -239,8 +239,11 @@ public:
                                                  CZNTView* caller, unsigned cdp);
     // At the end of a move: the selection's moved objects are recorded as
     // moved when one of them moved (a wire met before any moved object
-    // records nothing, and leaves the store empty).
+    // records nothing, and leaves the store empty). A drag's moves are
+    // those its objects' drags made; a command tells each object's move
+    // (`moveOf`).
     void mf_SaveMoveForUndo();
+    void mf_SaveMovesForUndo(const std::function<ZNTObjectMove(const CZNTDrawObj*)>& moveOf);
     // ---- undo playback: Edit Undo and Redo and their menu states
     void OnEditUndo();
     void OnEditRedo();
