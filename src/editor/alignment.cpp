@@ -86,10 +86,8 @@ void CZNTView::OnAlign()
     mb_AlignDlgOpen = 0;
     if (host)
         host->mf_RefreshCommandStates();
-    if (!ok || !mfi_Align(choice))
-        return;
-    if (auto* fbd = qobject_cast<CFBDView*>(this); fbd && mp_Doc->IsA() == TypeCode::FbdDoc)
-        fbd->mf_RedrawSelectionWires();
+    if (ok)
+        mfi_Align(choice);
 }
 
 bool CZNTView::mfb_AlignSignalsAllowed(int edge, const CZNTDrawObj* reference) const
@@ -161,11 +159,14 @@ int CZNTView::mfi_Align(int edge)
     // Objects already in line move nowhere: the program stays as it was.
     if (!moved)
         return 1;
-    mf_SaveMovesForUndo([&moves](const CZNTDrawObj* obj) {
+    const auto moveOf = [&moves](const CZNTDrawObj* obj) {
         const auto at = moves.find(obj);
         return at != moves.end() ? at->second : ZNTObjectMove{};
-    });
+    };
+    mf_SaveMovesForUndo(moveOf);
     mp_Doc->SetModifiedFlag();
     mp_Doc->UpdateAllViews();
+    if (auto* fbd = qobject_cast<CFBDView*>(this); fbd && mp_Doc->IsA() == TypeCode::FbdDoc)
+        fbd->mf_RedrawSelectionWires([&moves](const CZNTDrawObj* obj) { return moves.count(obj) != 0; });
     return 1;
 }

@@ -249,8 +249,12 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     if (hit && hit->IsA() == TypeCode::FbdIoRect) {
         auto* slot = static_cast<CZNTFbdIoRect*>(hit);
         slot->OnLButtonDown(this, flags, doc);
-        if (slot->mfi_GetDragHandle()) {
-            mf_BeginInFlight(ZNTSlotDrag{slot, {}});
+        if (const ZNTObjectDrag* drag = mfp_DragOf(slot); drag && drag->handle) {
+            // The slot's drag goes on as the slot's.
+            ZNTSlotDrag slotDrag{slot, {}};
+            if (ZNTObjectDrags* drags = mfp_InFlightDrags())
+                slotDrag.drags = std::move(*drags);
+            mf_BeginInFlight(std::move(slotDrag));
             mfi_SelectObj(slot, false);
         }
     } else {
@@ -551,8 +555,8 @@ void CFBDView::mf_ReleaseSelection(unsigned flags, QPoint doc)
     const bool backOnPress =
         mfr_Grid().mfb_Snap() ? mfC_SnapPoint(doc) == mfC_SnapPoint(mC_PressPoint) : doc == mC_PressPoint;
     for (CZNTDrawObj* obj : selection)
-        if (backOnPress && obj->mfb_IsDragging())
-            obj->mf_CancelMove(this);
+        if (ZNTObjectDrag* drag = mfp_DragOf(obj); backOnPress && drag && drag->dragging)
+            obj->mf_CancelMove(this, *drag);
     for (CZNTDrawObj* obj : selection) {
         if (!IsSelected(obj))
             continue;
@@ -560,7 +564,8 @@ void CFBDView::mf_ReleaseSelection(unsigned flags, QPoint doc)
         // was clicked, not moved: it is neither put into a slot nor refused
         // (nor is the undo store emptied) where it already lay, over the
         // frame's edge or not.
-        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && !block->mfb_IsDragging() && !block->mfb_HasMoved()) {
+        const ZNTObjectDrag* drag = mfp_DragOf(obj);
+        if (dynamic_cast<CZNTBlockItem*>(obj) && !(drag && (drag->dragging || drag->mfb_HasMoved()))) {
             mf_ReleaseCapture();
             continue;
         }
@@ -634,11 +639,12 @@ void CFBDView::mf_CancelDrag()
 }
 
 // The selection's objects end their drag; the frame lets go of its handle.
-void CFBDView::mf_EndDragGivenUp()
+void CFBDView::mf_EndDragGivenUp(ZNTObjectDrags* drags)
 {
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection)
-        obj->mf_CancelMove(this);
+        if (ZNTObjectDrag* drag = drags ? drags->mfp_Find(obj) : nullptr)
+            obj->mf_CancelMove(this, *drag);
     if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
         sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
 }

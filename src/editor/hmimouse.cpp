@@ -212,11 +212,14 @@ void CHMIView::mf_ShapePress(QPoint snapped, ZNTDragStart before)
     const int id = hmi->mfi_CreateShapeId();
     shape->mf_SetId(id);
     hmi->mf_AddShape(id, shape);
-    // The shape is drawn out by its end handle from the press point.
-    shape->mf_SetDragPoints(snapped, snapped);
     // The undo store takes the shape when it is drawn out.
     mfi_SelectObj(shape, false);
-    mf_BeginInFlight(ZNTShapeDrawing{snapped, std::move(before)});
+    ZNTShapeDrawing drawing{snapped, std::move(before)};
+    // The shape is drawn out by its end handle from the press point.
+    ZNTObjectDrag& end = drawing.drags.mfr_Begin(shape);
+    end.handle = 5;
+    end.mf_NotePress(snapped);
+    mf_BeginInFlight(std::move(drawing));
 }
 
 void CHMIView::mf_CommentPress(QPoint doc)
@@ -361,15 +364,15 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     const bool backOnPress =
         mfr_Grid().mfb_Snap() ? mfC_SnapPoint(doc) == mfC_SnapPoint(mC_PressPoint) : doc == mC_PressPoint;
     for (CZNTDrawObj* obj : selection)
-        if (backOnPress && obj->mfb_IsDragging())
-            obj->mf_CancelMove(this);
+        if (ZNTObjectDrag* drag = mfp_DragOf(obj); backOnPress && drag && drag->dragging)
+            obj->mf_CancelMove(this, *drag);
     for (CZNTDrawObj* obj : selection) {
         if (!IsSelected(obj))
             continue;
         if (mfb_ReleaseEndsMove(obj))
             obj->OnLButtonUp(this, flags, doc);
-        else
-            obj->mf_SetDragging(false);
+        else if (ZNTObjectDrag* drag = mfp_DragOf(obj))
+            drag->dragging = false;
     }
     if (selection.empty())
         if (CZNTDrawObj* hit = hmi->mfpC_HitTest(doc); hit && mfb_ReleaseEndsMove(hit))
@@ -394,10 +397,11 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
 // a rubber band let go on it) or that is back where the press took it (a
 // click, a drag brought back) was not moved, and stays where it lies, over
 // the edge or not.
-bool CHMIView::mfb_ReleaseEndsMove(const CZNTDrawObj* obj) const
+bool CHMIView::mfb_ReleaseEndsMove(const CZNTDrawObj* obj)
 {
     const auto* block = dynamic_cast<const CZNTBlockItem*>(obj);
-    return !block || (mfb_SelectionPressed() && block->mfb_HasMoved());
+    const ZNTObjectDrag* drag = mfp_DragOf(obj);
+    return !block || (mfb_SelectionPressed() && drag && drag->mfb_HasMoved());
 }
 
 void CHMIView::mf_GrowBaseToSelection()
@@ -519,15 +523,14 @@ void CHMIView::mf_CancelMouseAction()
 }
 
 // The selection's objects end their drag; the frame lets go of its edge.
-void CHMIView::mf_EndDragGivenUp()
+void CHMIView::mf_EndDragGivenUp(ZNTObjectDrags* drags)
 {
     if (!mfb_HasCapture())
         return;
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-    for (CZNTDrawObj* obj : selection) {
-        obj->mf_CancelMove(this);
-        obj->mf_SetDragging(false);
-    }
+    for (CZNTDrawObj* obj : selection)
+        if (ZNTObjectDrag* drag = drags ? drags->mfp_Find(obj) : nullptr)
+            obj->mf_CancelMove(this, *drag);
     if (CHMIDoc* hmi = mfpC_GetHmiDoc(); hmi && hmi->mfpC_GetBaseRect())
         hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
 }

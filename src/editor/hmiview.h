@@ -117,7 +117,7 @@ private:
     void mf_ReleaseAt(unsigned flags, QPoint doc);
     // A gesture in flight ends as a command ends it.
     void mf_GiveUpGesture() override;
-    void mf_EndDragGivenUp() override;
+    void mf_EndDragGivenUp(ZNTObjectDrags* drags) override;
     void mf_DropDrawnShape() override { mf_DropNewShape(); }
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_ShapePress(QPoint snapped, ZNTDragStart before);
@@ -163,7 +163,7 @@ private:
     void mf_RunningPress(QPoint doc);
     void mf_RunningRelease(QPoint doc);
     // FALSE for a block the release found unmoved: its end of move is not run.
-    bool mfb_ReleaseEndsMove(const CZNTDrawObj* obj) const;
+    bool mfb_ReleaseEndsMove(const CZNTDrawObj* obj);
     void mf_GrowBaseToSelection();
     void mf_DropNewShape();
     // TRUE when a group member outside the sheet took its groups back.

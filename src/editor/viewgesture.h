@@ -6,10 +6,13 @@
 // press found through one routine, the same for every kind
 // (`CZNTView::mf_GiveUpInFlight`). A kind that can move or make objects
 // holds the record of what its press found (`press`); a kind begun at a
-// press lasts until that press's release.
+// press lasts until that press's release. A kind that drags objects holds
+// each one's drag (`drags`), which the objects' own tracking reaches
+// through the view.
 #include "editor/dragstart.h"
 #include "editor/undobuffer.h"
 #include "model/nextids.h"
+#include "model/objectdrag.h"
 
 #include <QPoint>
 #include <QRect>
@@ -42,6 +45,7 @@ struct ZNTSelectionMove {
         int toBottom;
     };
     std::vector<GroupMember> groupMembers{};
+    ZNTObjectDrags drags{};
 };
 
 // A press of the Place tool: the armed object went down at the press; its
@@ -59,6 +63,7 @@ struct ZNTPlacing {
 // pulled it out to the drop, with what the press of the move found.
 struct ZNTDragOut {
     ZNTDragStart press;
+    ZNTObjectDrags drags{};
 };
 
 // The frame of a sheet or of the schematic dragged by a handle or an edge.
@@ -82,12 +87,14 @@ struct ZNTRubberBand {
 struct ZNTShapeDrawing {
     QPoint from;
     ZNTDragStart press;
+    ZNTObjectDrags drags{};
 };
 
 // A slot of a sheet's frame dragged by its handle.
 struct ZNTSlotDrag {
     CZNTDrawObj* slot;
     ZNTDragStart press;
+    ZNTObjectDrags drags{};
 };
 
 // The pin a wire being drawn starts from: its block's letter, number and
@@ -109,6 +116,7 @@ struct ZNTPinWire {
     ZNTDragStart press;
     // The second click's button is down: its release is still to come.
     bool secondPress = false;
+    ZNTObjectDrags drags{};
 };
 
 // A wire drawn with the wire tool from the pin pressed to the release; not
@@ -116,6 +124,7 @@ struct ZNTPinWire {
 struct ZNTToolWire {
     CZNTConnect* wire;
     ZNTWireStart from;
+    ZNTObjectDrags drags{};
 };
 
 using ZNTViewGesture = std::variant<std::monostate, ZNTSelectionMove, ZNTPlacing, ZNTDragOut, ZNTFrameDrag,
@@ -146,6 +155,26 @@ inline ZNTDragStart* mfp_PressRecordOf(ZNTViewGesture& gesture)
                           [](ZNTSlotDrag& k) -> ZNTDragStart* { return &k.press; },
                           [](ZNTPinWire& k) -> ZNTDragStart* { return &k.press; },
                           [](ZNTToolWire&) -> ZNTDragStart* { return nullptr; },
+                      },
+                      gesture);
+}
+
+// The drags of the objects the gesture's press took; null for a kind that
+// drags none.
+inline ZNTObjectDrags* mfp_DragsOf(ZNTViewGesture& gesture)
+{
+    return std::visit(ZNTEachKind{
+                          [](std::monostate&) -> ZNTObjectDrags* { return nullptr; },
+                          [](ZNTSelectionMove& k) -> ZNTObjectDrags* { return &k.drags; },
+                          [](ZNTPlacing&) -> ZNTObjectDrags* { return nullptr; },
+                          [](ZNTDragOut& k) -> ZNTObjectDrags* { return &k.drags; },
+                          // A frame keeps the edge it is dragged by.
+                          [](ZNTFrameDrag&) -> ZNTObjectDrags* { return nullptr; },
+                          [](ZNTRubberBand&) -> ZNTObjectDrags* { return nullptr; },
+                          [](ZNTShapeDrawing& k) -> ZNTObjectDrags* { return &k.drags; },
+                          [](ZNTSlotDrag& k) -> ZNTObjectDrags* { return &k.drags; },
+                          [](ZNTPinWire& k) -> ZNTObjectDrags* { return &k.drags; },
+                          [](ZNTToolWire& k) -> ZNTObjectDrags* { return &k.drags; },
                       },
                       gesture);
 }

@@ -163,9 +163,10 @@ void CZNTView::mf_SaveDeletedForUndo(CZNTDrawObj* obj)
 
 void CZNTView::mf_SaveMoveForUndo()
 {
-    mf_SaveMovesForUndo([](const CZNTDrawObj* obj) {
-        return ZNTObjectMove{obj->mfC_GetDownPoint(), obj->mfC_GetLastPoint(), obj->mfb_WasResized(),
-                             obj->mfC_GetPressRect()};
+    ZNTObjectDrags* drags = mfp_InFlightDrags();
+    mf_SaveMovesForUndo([drags](const CZNTDrawObj* obj) {
+        const ZNTObjectDrag* drag = drags ? drags->mfpC_Find(obj) : nullptr;
+        return drag ? drag->mfC_Move() : ZNTObjectMove{};
     });
 }
 
@@ -211,8 +212,10 @@ void CZNTView::mf_SelectionFollowsScroll(QPoint origin)
         const auto steps = [](int d, int space) { return int(std::lround(double(d) / space)) * space; };
         shift = QPoint(steps(shift.x(), grid.mi_HorzSpace), steps(shift.y(), grid.mi_VertSpace));
     }
-    for (CZNTDrawObj* obj : mC_SelectionList)
-        obj->mf_ScrolledUnderPointer(shift);
+    if (ZNTObjectDrags* drags = mfp_InFlightDrags())
+        for (CZNTDrawObj* obj : mC_SelectionList)
+            if (ZNTObjectDrag* drag = drags->mfp_Find(obj))
+                drag->mf_ScrolledUnderPointer(shift);
 }
 
 void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected, std::vector<std::pair<int, int>>* told)
@@ -226,6 +229,18 @@ void CZNTView::mf_TellNotedInputs(const std::vector<std::pair<int, int>>& told)
     for (const auto& [id, pin] : told)
         if (CZNTBlockItem* block = mp_Doc ? mp_Doc->mfpC_GetBlockItem(id) : nullptr)
             block->mf_WireConnected(pin);
+}
+
+ZNTObjectDrag* CZNTView::mfp_BeginDrag(const CZNTDrawObj* obj)
+{
+    ZNTObjectDrags* drags = mfp_InFlightDrags();
+    return drags ? &drags->mfr_Begin(obj) : nullptr;
+}
+
+ZNTObjectDrag* CZNTView::mfp_DragOf(const CZNTDrawObj* obj)
+{
+    ZNTObjectDrags* drags = mfp_InFlightDrags();
+    return drags ? drags->mfp_Find(obj) : nullptr;
 }
 
 void CZNTView::mf_SetCapture()
@@ -570,13 +585,13 @@ void CZNTView::mf_TakeBackInFlight(ZNTViewGesture& given)
 {
     std::visit(ZNTEachKind{
                    [](std::monostate&) {},
-                   [this](ZNTSelectionMove&) { mf_EndDragGivenUp(); },
-                   [this](ZNTPlacing&) { mf_EndDragGivenUp(); },
-                   [this](ZNTDragOut&) { mf_EndDragGivenUp(); },
-                   [this](ZNTFrameDrag&) { mf_EndDragGivenUp(); },
+                   [this](ZNTSelectionMove& k) { mf_EndDragGivenUp(&k.drags); },
+                   [this](ZNTPlacing&) { mf_EndDragGivenUp(nullptr); },
+                   [this](ZNTDragOut& k) { mf_EndDragGivenUp(&k.drags); },
+                   [this](ZNTFrameDrag&) { mf_EndDragGivenUp(nullptr); },
                    [this](ZNTRubberBand&) { viewport()->update(); },
                    [this](ZNTShapeDrawing&) { mf_DropDrawnShape(); },
-                   [this](ZNTSlotDrag&) { mf_EndDragGivenUp(); },
+                   [this](ZNTSlotDrag& k) { mf_EndDragGivenUp(&k.drags); },
                    [this](ZNTPinWire& k) { mf_DropDrawnWire(k.wire, true); },
                    [this](ZNTToolWire& k) { mf_DropDrawnWire(k.wire, false); },
                },

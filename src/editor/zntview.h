@@ -155,6 +155,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool mfb_HasCapture() const override { return mb_Capture; }
     void mf_SetCursor(ZNTCursor cursor) override;
+    ZNTObjectDrag* mfp_BeginDrag(const CZNTDrawObj* obj) override;
+    ZNTObjectDrag* mfp_DragOf(const CZNTDrawObj* obj) override;
     // The cursor of the tool now taken up over this view: the cross where
     // the next click places or draws something, the arrow otherwise.
     virtual ZNTCursor mfe_ToolCursor() const { return ZNTCursor::Arrow; }
@@ -412,6 +414,9 @@ protected:
         const ZNTSelectionMove* move = mfp_InFlight<ZNTSelectionMove>();
         return move && move->selectionPressed;
     }
+    // The drags of the objects the gesture in flight took; null where it
+    // drags none.
+    ZNTObjectDrags* mfp_InFlightDrags() { return mfp_DragsOf(mC_InFlight); }
     void mf_BeginInFlight(ZNTViewGesture gesture)
     {
         mC_InFlight = std::move(gesture);
@@ -434,7 +439,8 @@ protected:
     // band's outline goes. Each view ends them its own way (a plain view
     // has nothing to end).
     void mf_TakeBackInFlight(ZNTViewGesture& given);
-    virtual void mf_EndDragGivenUp() {}
+    // `drags`: those of the gesture given up, null where it dragged none.
+    virtual void mf_EndDragGivenUp(ZNTObjectDrags* /*drags*/) {}
     virtual void mf_DropDrawnShape() {}
     virtual void mf_DropDrawnWire(CZNTConnect* /*wire*/, bool /*pinWire*/) {}
     // The program goes back as the gesture's press found it.

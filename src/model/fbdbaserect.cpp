@@ -20,13 +20,11 @@ KAL_IMPLEMENT_SERIAL(CZNTFbdBaseRect, CZNTRect, 0)
 CZNTFbdBaseRect::CZNTFbdBaseRect()
 {
     mC_Brush.color = 0x80FFFF;
-    mi_TrackHandle = 0;
 }
 
 CZNTFbdBaseRect::CZNTFbdBaseRect(const DocRect& rect, CZNTDoc* doc) : CZNTRect(rect, doc)
 {
     mC_Brush.color = 0x80FFFF;
-    mi_TrackHandle = 0;
 }
 
 CFBDWnd* CZNTFbdBaseRect::mfpC_Sheet() const
@@ -42,8 +40,8 @@ void CZNTFbdBaseRect::mf_Draw(ZNTPaintContext& dc)
 
 int CZNTFbdBaseRect::mfi_GetFrameHandle(QPoint p, CZNTViewServices* view)
 {
-    mi_TrackHandle = mfi_ShowResizeZoneAt(mC_Rect, p, view);
-    return mi_TrackHandle;
+    mi_FrameHandle = mfi_ShowResizeZoneAt(mC_Rect, p, view);
+    return mi_FrameHandle;
 }
 
 void CZNTFbdBaseRect::OnLButtonDown(CZNTViewServices* view, unsigned, const QPoint& point)
@@ -74,12 +72,12 @@ void CZNTFbdBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint
             view->mf_SetCursor(ZNTCursor::Arrow);
         return;
     }
-    if (mi_TrackHandle == 0)
+    if (mi_FrameHandle == 0)
         return;
     const QPoint q = view->mfC_DocToDevice(point);
     const QPoint p = mfC_HandPoint(*view, point, mC_PressOrigin);
     bool apply = false;
-    switch (mi_TrackHandle) {
+    switch (mi_FrameHandle) {
     case 4:
         apply = p.x() > mC_Rect.right ? q.x() >= mi_AnchorX : q.x() <= mi_AnchorX;
         break;
@@ -93,7 +91,7 @@ void CZNTFbdBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint
         break;
     }
     if (apply)
-        mf_MoveHandleTo(mi_TrackHandle, p, view);
+        mf_MoveHandleTo(mi_FrameHandle, p, view);
     // The undo stores are left to the end of the drag: one finished
     // empties them as any change they cannot take back does, one given up
     // leaves them as the press found them.

@@ -36,7 +36,7 @@ void CZNTHmiBaseRect::OnLButtonDown(CZNTViewServices* view, unsigned, const QPoi
 {
     if (view)
         view->mf_SetCapture();
-    mi_TrackHandle = mfi_HitTestEdge(view, point);
+    mi_FrameHandle = mfi_HitTestEdge(view, point);
     mC_PressOrigin = view ? view->mfC_ScrollOrigin() : QPoint();
 }
 
@@ -44,7 +44,7 @@ void CZNTHmiBaseRect::OnLButtonUp(CZNTViewServices* view, unsigned, const QPoint
 {
     if (view)
         view->mf_ReleaseCapture();
-    mi_TrackHandle = 0;
+    mi_FrameHandle = 0;
 }
 
 void CZNTHmiBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& point)
@@ -52,15 +52,15 @@ void CZNTHmiBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint
     if (!view)
         return;
     if (!view->mfb_HasCapture()) {
-        mi_TrackHandle = mfi_HitTestEdge(view, point);
-        if (mi_TrackHandle == 0)
+        mi_FrameHandle = mfi_HitTestEdge(view, point);
+        if (mi_FrameHandle == 0)
             view->mf_SetCursor(ZNTCursor::Arrow);
         return;
     }
-    if (mi_TrackHandle == 0)
+    if (mi_FrameHandle == 0)
         return;
     // The undo stores are left to the end of the drag, as on a sheet.
-    mf_MoveHandleTo(mi_TrackHandle, mfC_HandPoint(*view, point, mC_PressOrigin), view);
+    mf_MoveHandleTo(mi_FrameHandle, mfC_HandPoint(*view, point, mC_PressOrigin), view);
 }
 
 void CZNTHmiBaseRect::mf_GetMinSize(int& minRight, int& minBottom) const

@@ -16,8 +16,10 @@
 
 #include <QImage>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -291,4 +293,38 @@ TEST_F(SheetDragBackOnBothGrids, WhatADragBringsBackIsLeftAsItWas)
             EXPECT_TRUE(shownIds().empty());
         }
     }
+}
+
+// A block or a comment dragged away and back onto its press point, and the
+// drag given up before the release (by Escape, or by a command whose
+// release then ends nothing), is drawn on the sheet as it was before the
+// press: not left as the outline a drag draws.
+TEST_F(SheetDragBack, ObjectsDraggedBackAndGivenUpAreDrawnAsBefore)
+{
+    auto* block = addBlock<CZNTFuncAnd>({150, 150});
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::Comment);
+    click({300, 300});
+    const QPoint comment(320, 320);
+    ASSERT_TRUE(dynamic_cast<CZNTComment*>(sheet()->mfpC_HitTest(comment)));
+    const std::pair<const char*, QPoint> objects[] = {
+        {"block", block->mfC_GetIconRect().TopLeft() + QPoint(10, 10)},
+        {"comment", comment},
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Escape", [this] { key(Qt::Key_Escape); }},
+        {"Copy", [this] { shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditCopy); }},
+    };
+    for (const auto& [way, giveUp] : ways)
+        for (const auto& [what, grab] : objects) {
+            SCOPED_TRACE(std::string(what) + " given up by " + way);
+            click(grab);
+            const QImage before = port()->grab().toImage();
+            press(grab);
+            moveTo(grab + QPoint(28, 20));
+            moveTo(grab + QPoint(56, 40));
+            moveTo(grab);
+            giveUp();
+            release(grab);
+            EXPECT_EQ(port()->grab().toImage(), before);
+        }
 }
