@@ -165,6 +165,43 @@ TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)
     }
 }
 
+// The same on the schematic: a shape, an embedded object and a gate dragged
+// away and back, the drag given up before the release, are drawn as before
+// the press.
+TEST_F(DragBack, SchematicObjectsDraggedBackAndGivenUpAreDrawnAsBefore)
+{
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, {24, 176}, {88, 224});
+    CZNTDrawObj* picture = insertPicture();
+    ASSERT_TRUE(rect && picture);
+    picture->mf_SetRect(DocRect(200, 176, 260, 216));
+    arm(kGatePalette);
+    hclick({104, 104});
+    CZNTDrawObj* gate = hmi()->mfpC_HitTest({120, 120});
+    ASSERT_TRUE(gate);
+    const std::pair<const char*, QPoint> objects[] = {
+        {"rectangle", {56, 200}},
+        {"embedded object", {230, 196}},
+        {"gate", {120, 120}},
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Escape", [this] { hkey(Qt::Key_Escape); }},
+        {"Copy", [this] { command(cmd::EditCopy); }},
+    };
+    for (const auto& [way, giveUp] : ways)
+        for (const auto& [what, grab] : objects) {
+            SCOPED_TRACE(std::string(what) + " given up by " + way);
+            hclick(grab);
+            const QImage before = hport()->grab().toImage();
+            hpress(grab);
+            hmove(grab + QPoint(24, 16));
+            hmove(grab + QPoint(48, 32));
+            hmove(grab);
+            giveUp();
+            hrelease(grab);
+            EXPECT_EQ(hport()->grab().toImage(), before);
+        }
+}
+
 class SheetDragBack : public EditorShell {
 protected:
     void SetUp() override
