@@ -159,11 +159,7 @@ int CZNTView::mfi_Align(int edge)
     // Objects already in line move nowhere: the program stays as it was.
     if (!moved)
         return 1;
-    const auto moveOf = [&moves](const CZNTDrawObj* obj) {
-        const auto at = moves.find(obj);
-        return at != moves.end() ? at->second : ZNTObjectMove{};
-    };
-    mf_SaveMovesForUndo(moveOf);
+    mf_SaveMovesForUndo(moves);
     mp_Doc->SetModifiedFlag();
     mp_Doc->UpdateAllViews();
     if (auto* fbd = qobject_cast<CFBDView*>(this); fbd && mp_Doc->IsA() == TypeCode::FbdDoc)

@@ -250,11 +250,7 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
         auto* slot = static_cast<CZNTFbdIoRect*>(hit);
         slot->OnLButtonDown(this, flags, doc);
         if (const ZNTObjectDrag* drag = mfp_DragOf(slot); drag && drag->handle) {
-            // The slot's drag goes on as the slot's.
-            ZNTSlotDrag slotDrag{slot, {}};
-            if (ZNTObjectDrags* drags = mfp_InFlightDrags())
-                slotDrag.drags = std::move(*drags);
-            mf_BeginInFlight(std::move(slotDrag));
+            mf_HandOverInFlight(ZNTSlotDrag{slot, {}});
             mfi_SelectObj(slot, false);
         }
     } else {
@@ -263,7 +259,7 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     if (mfp_InFlight<ZNTSlotDrag>())
         return;
     if (base->mfi_GetDragHandle()) {
-        mf_BeginInFlight(ZNTFrameDrag{});
+        mf_HandOverInFlight(ZNTFrameDrag{});
         return;
     }
     mf_ReleaseCapture();

@@ -240,10 +240,7 @@ void CHMIView::mf_MoveSelectionByKey(int key)
     // At the frame's edge nothing moves, and the program stays as it was.
     if (!moved)
         return;
-    mf_SaveMovesForUndo([&moves](const CZNTDrawObj* obj) {
-        const auto at = moves.find(obj);
-        return at != moves.end() ? at->second : ZNTObjectMove{};
-    });
+    mf_SaveMovesForUndo(moves);
     hmi->SetModifiedFlag();
     hmi->UpdateAllViews();
 }

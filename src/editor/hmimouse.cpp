@@ -145,7 +145,7 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     base->OnLButtonDown(this, flags, doc);
     const bool resizing = base->mfi_GetTrackHandle() != 0;
     if (resizing)
-        mf_BeginInFlight(ZNTFrameDrag{});
+        mf_HandOverInFlight(ZNTFrameDrag{});
     if (!hit) {
         mfi_SelectObj(nullptr, false);
         if (!resizing) {

@@ -70,6 +70,7 @@ struct ZNTDragOut {
 // Given up, the frame and what follows it go back.
 struct ZNTFrameDrag {
     ZNTDragStart press;
+    ZNTObjectDrags drags{};
 };
 
 // A rubber band drawn out from the press (client points): let go, it
@@ -168,8 +169,7 @@ inline ZNTObjectDrags* mfp_DragsOf(ZNTViewGesture& gesture)
                           [](ZNTSelectionMove& k) -> ZNTObjectDrags* { return &k.drags; },
                           [](ZNTPlacing&) -> ZNTObjectDrags* { return nullptr; },
                           [](ZNTDragOut& k) -> ZNTObjectDrags* { return &k.drags; },
-                          // A frame keeps the edge it is dragged by.
-                          [](ZNTFrameDrag&) -> ZNTObjectDrags* { return nullptr; },
+                          [](ZNTFrameDrag& k) -> ZNTObjectDrags* { return &k.drags; },
                           [](ZNTRubberBand&) -> ZNTObjectDrags* { return nullptr; },
                           [](ZNTShapeDrawing& k) -> ZNTObjectDrags* { return &k.drags; },
                           [](ZNTSlotDrag& k) -> ZNTObjectDrags* { return &k.drags; },

@@ -164,13 +164,21 @@ void CZNTView::mf_SaveDeletedForUndo(CZNTDrawObj* obj)
 void CZNTView::mf_SaveMoveForUndo()
 {
     ZNTObjectDrags* drags = mfp_InFlightDrags();
-    mf_SaveMovesForUndo([drags](const CZNTDrawObj* obj) {
+    mf_RecordMoves([drags](const CZNTDrawObj* obj) {
         const ZNTObjectDrag* drag = drags ? drags->mfpC_Find(obj) : nullptr;
         return drag ? drag->mfC_Move() : ZNTObjectMove{};
     });
 }
 
-void CZNTView::mf_SaveMovesForUndo(const std::function<ZNTObjectMove(const CZNTDrawObj*)>& moveOf)
+void CZNTView::mf_SaveMovesForUndo(const std::map<const CZNTDrawObj*, ZNTObjectMove>& moves)
+{
+    mf_RecordMoves([&moves](const CZNTDrawObj* obj) {
+        const auto at = moves.find(obj);
+        return at != moves.end() ? at->second : ZNTObjectMove{};
+    });
+}
+
+void CZNTView::mf_RecordMoves(const std::function<ZNTObjectMove(const CZNTDrawObj*)>& moveOf)
 {
     const auto changed = [&moveOf](const CZNTDrawObj* obj) { return moveOf(obj).mfb_Changed(obj->mfC_GetRect()); };
     const auto first = std::find_if(mC_SelectionList.begin(), mC_SelectionList.end(), changed);
@@ -588,7 +596,7 @@ void CZNTView::mf_TakeBackInFlight(ZNTViewGesture& given)
                    [this](ZNTSelectionMove& k) { mf_EndDragGivenUp(&k.drags); },
                    [this](ZNTPlacing&) { mf_EndDragGivenUp(nullptr); },
                    [this](ZNTDragOut& k) { mf_EndDragGivenUp(&k.drags); },
-                   [this](ZNTFrameDrag&) { mf_EndDragGivenUp(nullptr); },
+                   [this](ZNTFrameDrag& k) { mf_EndDragGivenUp(&k.drags); },
                    [this](ZNTRubberBand&) { viewport()->update(); },
                    [this](ZNTShapeDrawing&) { mf_DropDrawnShape(); },
                    [this](ZNTSlotDrag& k) { mf_EndDragGivenUp(&k.drags); },

@@ -242,10 +242,10 @@ public:
     // At the end of a move: the selection's moved objects are recorded as
     // moved when one of them moved (a wire met before any moved object
     // records nothing, and leaves the store empty). A drag's moves are
-    // those its objects' drags made; a command tells each object's move
-    // (`moveOf`).
+    // those its objects' drags made; a command tells the moves it made
+    // (`moves`; an object not listed stayed).
     void mf_SaveMoveForUndo();
-    void mf_SaveMovesForUndo(const std::function<ZNTObjectMove(const CZNTDrawObj*)>& moveOf);
+    void mf_SaveMovesForUndo(const std::map<const CZNTDrawObj*, ZNTObjectMove>& moves);
     // ---- undo playback: Edit Undo and Redo and their menu states
     void OnEditUndo();
     void OnEditRedo();
@@ -417,6 +417,17 @@ protected:
     // The drags of the objects the gesture in flight took; null where it
     // drags none.
     ZNTObjectDrags* mfp_InFlightDrags() { return mfp_DragsOf(mC_InFlight); }
+    // The kind that takes over the press in flight (a frame's or a slot's
+    // drag) takes over its drags.
+    template <class Kind>
+    void mf_HandOverInFlight(Kind kind)
+    {
+        if (ZNTObjectDrags* drags = mfp_InFlightDrags())
+            kind.drags = std::move(*drags);
+        mf_BeginInFlight(std::move(kind));
+    }
+    // The selection's moves, each as `moveOf` tells it, as one undo step.
+    void mf_RecordMoves(const std::function<ZNTObjectMove(const CZNTDrawObj*)>& moveOf);
     void mf_BeginInFlight(ZNTViewGesture gesture)
     {
         mC_InFlight = std::move(gesture);

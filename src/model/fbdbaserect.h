@@ -46,11 +46,7 @@ public:
 private:
     CFBDWnd* mfpC_Sheet() const;
 
-    // The handle under the pointer, and from a press on it to the release
-    // the handle dragged.
+    // The handle under the pointer (the one a press took, until the
+    // release): while there is one, the view leaves the cursor to the frame.
     int mi_FrameHandle = 0;
-    int mi_AnchorX = 0;
-    int mi_AnchorY = 0;
-    // The view's scroll origin when the drag began.
-    QPoint mC_PressOrigin;
 };

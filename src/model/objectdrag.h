@@ -50,6 +50,11 @@ struct ZNTObjectDrag {
     // Where the view was scrolled at the press: a move sent back scrolls
     // back there.
     QPoint savedScroll;
+    // A frame's edge follows the hand, not the scrolling: the sheet's point
+    // at the window's corner at the press, and the pointer's last point in
+    // the window.
+    QPoint pressOrigin;
+    QPoint anchor;
 
     // TRUE when the pointer is away from where the press took the object.
     bool mfb_HasMoved() const { return down != last; }
