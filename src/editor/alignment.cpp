@@ -86,10 +86,8 @@ void CZNTView::OnAlign()
     mb_AlignDlgOpen = 0;
     if (host)
         host->mf_RefreshCommandStates();
-    if (!ok || !mfi_Align(choice))
-        return;
-    if (auto* fbd = qobject_cast<CFBDView*>(this); fbd && mp_Doc->IsA() == TypeCode::FbdDoc)
-        fbd->mf_RedrawSelectionWires();
+    if (ok)
+        mfi_Align(choice);
 }
 
 bool CZNTView::mfb_AlignSignalsAllowed(int edge, const CZNTDrawObj* reference) const
@@ -132,6 +130,8 @@ int CZNTView::mfi_Align(int edge)
     // Towards the inside of a block: right and down for left and top edges.
     const int inward = edge == 0 || edge == 2 ? 15 : -15;
     bool failed = false, moved = false;
+    // Each object's move, which Undo plays back as a drag's.
+    std::map<const CZNTDrawObj*, ZNTObjectMove> moves;
     for (CZNTDrawObj* obj : mC_SelectionList) {
         DocRect n;
         if (isLine(obj)) {
@@ -144,15 +144,13 @@ int CZNTView::mfi_Align(int edge)
                 at += inward;
             n = placedAt(obj->mfC_GetRect(), edge, at);
         }
-        const QPoint corner = obj->mfC_GetRect().TopLeft();
-        obj->mf_SetDragPoints(corner, corner);
         if (!staysInside(obj, n, edge, base, mp_Doc->IsA() == TypeCode::HmiDoc)) {
             failed = true;
             continue;
         }
         if (n == obj->mfC_GetRect())
             continue;
-        obj->mf_SetDragPoints(corner, n.TopLeft());
+        moves[obj] = ZNTObjectMove{obj->mfC_GetRect().TopLeft(), n.TopLeft(), false, {}};
         obj->mf_MoveTo(n, this);
         moved = true;
     }
@@ -161,8 +159,10 @@ int CZNTView::mfi_Align(int edge)
     // Objects already in line move nowhere: the program stays as it was.
     if (!moved)
         return 1;
-    mf_SaveMoveForUndo();
+    mf_SaveMovesForUndo(moves);
     mp_Doc->SetModifiedFlag();
     mp_Doc->UpdateAllViews();
+    if (auto* fbd = qobject_cast<CFBDView*>(this); fbd && mp_Doc->IsA() == TypeCode::FbdDoc)
+        fbd->mf_RedrawSelectionWires([&moves](const CZNTDrawObj* obj) { return moves.count(obj) != 0; });
     return 1;
 }

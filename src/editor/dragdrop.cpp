@@ -128,10 +128,12 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
     // this document now; only what this drag drops here is listed.
     mC_DroppedBlockMap.clear();
     // The move's press goes on as the drag out of the window.
-    ZNTDragStart found;
+    ZNTDragOut out;
     if (ZNTDragStart* record = mfp_PressRecord())
-        found = std::move(*record);
-    mf_BeginInFlight(ZNTDragOut{std::move(found)});
+        out.press = std::move(*record);
+    if (ZNTObjectDrags* drags = mfp_InFlightDrags())
+        out.drags = std::move(*drags);
+    mf_BeginInFlight(std::move(out));
     mr_Edit.mfr_Drag().source = this;
     Qt::DropAction effect = Qt::IgnoreAction;
     if (mr_Edit.mfn_DragLoop) {
@@ -144,8 +146,11 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
     }
     mr_Edit.mfr_Drag().source = nullptr;
     // Back to the press, which its release (or what gives it up) ends.
-    if (ZNTDragOut* out = mfp_InFlight<ZNTDragOut>())
-        mf_BeginInFlight(ZNTSelectionMove{std::move(out->press)});
+    if (ZNTDragOut* out = mfp_InFlight<ZNTDragOut>()) {
+        ZNTSelectionMove back{std::move(out->press)};
+        back.drags = std::move(out->drags);
+        mf_BeginInFlight(std::move(back));
+    }
     const auto forgetPress = [this] {
         if (ZNTDragStart* record = mfp_PressRecord())
             record->mf_Forget();

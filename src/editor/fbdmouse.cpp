@@ -251,8 +251,8 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     if (hit && hit->IsA() == TypeCode::FbdIoRect) {
         auto* slot = static_cast<CZNTFbdIoRect*>(hit);
         slot->OnLButtonDown(this, flags, doc);
-        if (slot->mfi_GetDragHandle()) {
-            mf_BeginInFlight(ZNTSlotDrag{slot, {}});
+        if (const ZNTObjectDrag* drag = mfp_DragOf(slot); drag && drag->handle) {
+            mf_HandOverInFlight(ZNTSlotDrag{slot, {}});
             mfi_SelectObj(slot, false);
         }
     } else {
@@ -261,7 +261,7 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     if (mfp_InFlight<ZNTSlotDrag>())
         return;
     if (base->mfi_GetDragHandle()) {
-        mf_BeginInFlight(ZNTFrameDrag{});
+        mf_HandOverInFlight(ZNTFrameDrag{});
         return;
     }
     mf_ReleaseCapture();
@@ -584,8 +584,8 @@ void CFBDView::mf_ReleaseSelection(unsigned flags, QPoint doc)
     const bool backOnPress =
         mfr_Grid().mfb_Snap() ? mfC_SnapPoint(doc) == mfC_SnapPoint(mC_PressPoint) : doc == mC_PressPoint;
     for (CZNTDrawObj* obj : selection)
-        if (backOnPress && obj->mfb_IsDragging())
-            obj->mf_CancelMove(this);
+        if (ZNTObjectDrag* drag = mfp_DragOf(obj); backOnPress && drag && drag->dragging)
+            obj->mf_CancelMove(this, *drag);
     for (CZNTDrawObj* obj : selection) {
         if (!IsSelected(obj))
             continue;
@@ -593,7 +593,8 @@ void CFBDView::mf_ReleaseSelection(unsigned flags, QPoint doc)
         // was clicked, not moved: it is neither put into a slot nor refused
         // (nor is the undo store emptied) where it already lay, over the
         // frame's edge or not.
-        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && !block->mfb_IsDragging() && !block->mfb_HasMoved()) {
+        const ZNTObjectDrag* drag = mfp_DragOf(obj);
+        if (dynamic_cast<CZNTBlockItem*>(obj) && !(drag && (drag->dragging || drag->mfb_HasMoved()))) {
             mf_ReleaseCapture();
             continue;
         }
@@ -667,11 +668,12 @@ void CFBDView::mf_CancelDrag()
 }
 
 // The selection's objects end their drag; the frame lets go of its handle.
-void CFBDView::mf_EndDragGivenUp()
+void CFBDView::mf_EndDragGivenUp(ZNTObjectDrags* drags)
 {
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection)
-        obj->mf_CancelMove(this);
+        if (ZNTObjectDrag* drag = drags ? drags->mfp_Find(obj) : nullptr)
+            obj->mf_CancelMove(this, *drag);
     if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
         sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
 }

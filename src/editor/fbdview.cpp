@@ -128,10 +128,11 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
     if (!sheet || !doc || !host || !sheet->mfpC_GetBaseRect())
         return;
     ZNTPaintContext dc{&painter, false, docClip};
+    dc.drags = mfp_InFlightDrags();
     auto drawWithHandles = [&](CZNTDrawObj* obj) {
         obj->mf_Draw(dc);
         if (IsSelected(obj))
-            obj->mf_DrawHandles(&painter);
+            obj->mf_DrawHandles(dc);
     };
 
     CZNTFbdBaseRect* base = sheet->mfpC_GetBaseRect();

@@ -125,8 +125,9 @@ public:
     int mfi_CountCopiedBlocks(int& userFuncs) const;
     void mf_CollectPasteWires();
     // Re-routes every wire at a pin of a selected block that moved (after
-    // alignment); the wires of blocks already in line stay as they run.
-    void mf_RedrawSelectionWires();
+    // alignment, which tells which did); the wires of blocks already in
+    // line stay as they run.
+    void mf_RedrawSelectionWires(const std::function<bool(const CZNTDrawObj*)>& moved);
     int mfi_GetSelectionTop() const;
     int mfi_GetSelectionTopOfKind() const;
     int mfi_GetBlocksBottom() const;
@@ -202,7 +203,7 @@ private:
     void OnClickTimer();
     // The mouse went elsewhere in the middle of a drag.
     void mf_GiveUpGesture() override;
-    void mf_EndDragGivenUp() override;
+    void mf_EndDragGivenUp(ZNTObjectDrags* drags) override;
     void mf_DropDrawnWire(CZNTConnect* wire, bool pinWire) override;
     void mf_GiveUpKeepingWireTool();
     bool mfb_WireInFlight() const;

@@ -26,6 +26,17 @@ using kal::model::ShowError;
 
 namespace {
 
+// A wire being drawn: its free end (handle 2) follows the pointer from its
+// first move on.
+ZNTObjectDrags drawnWireDrag(const CZNTConnect* wire)
+{
+    ZNTObjectDrags drags;
+    ZNTObjectDrag& end = drags.mfr_Begin(wire);
+    end.handle = 2;
+    end.pointerLeft = true;
+    return drags;
+}
+
 // The block a wire can end at: a block, or the signal standing in a slot.
 CZNTBlockItem* connectable(CZNTDrawObj* obj)
 {
@@ -310,7 +321,7 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
         mf_ReleaseCapture();
         return;
     }
-    mf_BeginInFlight(ZNTToolWire{wire, mfC_WireStartAt(start, pin)});
+    mf_BeginInFlight(ZNTToolWire{wire, mfC_WireStartAt(start, pin), drawnWireDrag(wire)});
 }
 
 void CFBDView::mf_WireMove(unsigned flags, QPoint doc)
@@ -347,7 +358,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
         if (p && (p->mfb_IsPinVacant() || !p->mfb_IsInputPin())) {
             // A click on a pin: the wire follows the pointer to a second click.
             mf_SetCapture();
-            mf_BeginInFlight(ZNTPinWire{wire, mfC_WireStartAt(target, pin), {}, false});
+            mf_BeginInFlight(ZNTPinWire{wire, mfC_WireStartAt(target, pin), {}, false, drawnWireDrag(wire)});
             mr_Edit.mf_SetTool(ZNTEditTool::Select);
             return;
         }
@@ -371,7 +382,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(from.blockId);
     mfpC_FbdDoc()->mf_AddConnectObj(wire->mfi_GetId(), wire);
     mf_BuildRecordedWire(from, wire, target, endPin);
-    wire->OnLButtonUp(this, flags, q);
+    wire->mf_EndDrawnRelease(this, q);
     mfi_SelectObj(nullptr, false);
     mf_LayClear(wire, start, target);
     mf_ReleaseCapture();
@@ -451,7 +462,7 @@ void CFBDView::mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QP
     ZNTDragStart found;
     if (ZNTDragStart* record = mfp_PressRecord())
         found = std::move(*record);
-    mf_BeginInFlight(ZNTPinWire{wire, mfC_WireStartAt(start, pin), std::move(found), false});
+    mf_BeginInFlight(ZNTPinWire{wire, mfC_WireStartAt(start, pin), std::move(found), false, drawnWireDrag(wire)});
     mr_Edit.mf_SetTool(ZNTEditTool::Select);
 }
 

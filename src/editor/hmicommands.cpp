@@ -18,6 +18,7 @@
 #include "editor/undobuffer.h"
 #include "platform/messageservice.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -217,6 +218,7 @@ void CHMIView::mf_MoveSelectionByKey(int key)
     const DocRect b = hmi->mfpC_GetBaseRect()->mfC_GetRect();
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     bool moved = false;
+    std::map<const CZNTDrawObj*, ZNTObjectMove> moves;
     for (CZNTDrawObj* obj : selection) {
         QPoint step;
         switch (key) {
@@ -227,12 +229,11 @@ void CHMIView::mf_MoveSelectionByKey(int key)
         }
         // A key press is a move of its own: Undo takes back this step, as
         // it does a drag's. An object held at the edge is not taken back.
-        const QPoint corner = obj->mfC_GetRect().TopLeft();
-        obj->mf_SetDragPoints(corner, corner + step);
         if (step.isNull())
             continue;
         moved = true;
         DocRect r = obj->mfC_GetRect();
+        moves[obj] = ZNTObjectMove{r.TopLeft(), r.TopLeft() + step, false, {}};
         r.OffsetRect(step);
         obj->mf_MoveTo(r, this);
         obj->mf_ScrollIntoView(this);
@@ -240,7 +241,7 @@ void CHMIView::mf_MoveSelectionByKey(int key)
     // At the frame's edge nothing moves, and the program stays as it was.
     if (!moved)
         return;
-    mf_SaveMoveForUndo();
+    mf_SaveMovesForUndo(moves);
     hmi->SetModifiedFlag();
     hmi->UpdateAllViews();
 }

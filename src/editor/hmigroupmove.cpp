@@ -65,12 +65,14 @@ bool CHMIView::mfb_SendGroupsBack()
                 back.push_back(group);
     }
     for (CZNTImageGroup* group : back)
-        for (CZNTDrawObj* m : group->mC_Members) {
-            DocRect r = m->mfC_GetRect();
-            r.OffsetRect(m->mfC_GetDownPoint() - m->mfC_GetLastPoint());
-            m->mf_MoveTo(r, this);
-            m->mf_SetDragPoints(m->mfC_GetDownPoint(), m->mfC_GetDownPoint());
-        }
+        for (CZNTDrawObj* m : group->mC_Members)
+            if (ZNTObjectDrag* drag = mfp_DragOf(m)) {
+                DocRect r = m->mfC_GetRect();
+                r.OffsetRect(drag->down - drag->last);
+                m->mf_MoveTo(r, this);
+                drag->last = drag->down;
+                drag->handleMoved = false;
+            }
     // Images sent back are no change the guard would see; the store goes
     // all the same, as after any move sent back.
     if (!back.empty())
@@ -104,8 +106,8 @@ void CHMIView::mf_ReplaceGroupMembers(bool sentBack)
         const QPoint from = obj->mfC_GetRect().TopLeft();
         obj->mf_MoveTo(r, this);
         // The laying out is part of the member's move: Undo takes it back too.
-        if (!sentBack)
-            obj->mf_NoteOwnStep(obj->mfC_GetLastPoint(), obj->mfC_GetRect().TopLeft() - from);
+        if (ZNTObjectDrag* drag = mfp_DragOf(obj); drag && !sentBack)
+            drag->mf_NoteOwnStep(drag->last, obj->mfC_GetRect().TopLeft() - from);
     }
     move->groupMembers.clear();
 }

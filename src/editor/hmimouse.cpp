@@ -151,7 +151,7 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     base->OnLButtonDown(this, flags, doc);
     const bool resizing = base->mfi_GetTrackHandle() != 0;
     if (resizing)
-        mf_BeginInFlight(ZNTFrameDrag{});
+        mf_HandOverInFlight(ZNTFrameDrag{});
     if (!hit) {
         mfi_SelectObj(nullptr, false);
         if (!resizing) {
@@ -220,9 +220,12 @@ void CHMIView::mf_ShapePress(QPoint snapped)
     shape->mf_SetWndId(-1);
     // The shape is drawn out by its end handle from the press point; the
     // view paints it until its release adds it to the schematic.
-    shape->mf_SetDragPoints(snapped, snapped);
     mfi_SelectObj(nullptr, false);
-    mf_BeginInFlight(ZNTShapeDrawing{std::move(shape), snapped});
+    ZNTShapeDrawing drawing{std::move(shape), snapped};
+    ZNTObjectDrag& end = drawing.drags.mfr_Begin(drawing.shape.get());
+    end.handle = 5;
+    end.mf_NotePress(snapped);
+    mf_BeginInFlight(std::move(drawing));
 }
 
 void CHMIView::mf_ShapeMove(unsigned flags, QPoint snapped)
@@ -384,15 +387,15 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     const bool backOnPress =
         mfr_Grid().mfb_Snap() ? mfC_SnapPoint(doc) == mfC_SnapPoint(mC_PressPoint) : doc == mC_PressPoint;
     for (CZNTDrawObj* obj : selection)
-        if (backOnPress && obj->mfb_IsDragging())
-            obj->mf_CancelMove(this);
+        if (ZNTObjectDrag* drag = mfp_DragOf(obj); backOnPress && drag && drag->dragging)
+            obj->mf_CancelMove(this, *drag);
     for (CZNTDrawObj* obj : selection) {
         if (!IsSelected(obj))
             continue;
         if (mfb_ReleaseEndsMove(obj))
             obj->OnLButtonUp(this, flags, doc);
-        else
-            obj->mf_SetDragging(false);
+        else if (ZNTObjectDrag* drag = mfp_DragOf(obj))
+            drag->dragging = false;
     }
     if (selection.empty())
         if (CZNTDrawObj* hit = hmi->mfpC_HitTest(doc); hit && mfb_ReleaseEndsMove(hit))
@@ -417,10 +420,11 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
 // a rubber band let go on it) or that is back where the press took it (a
 // click, a drag brought back) was not moved, and stays where it lies, over
 // the edge or not.
-bool CHMIView::mfb_ReleaseEndsMove(const CZNTDrawObj* obj) const
+bool CHMIView::mfb_ReleaseEndsMove(const CZNTDrawObj* obj)
 {
     const auto* block = dynamic_cast<const CZNTBlockItem*>(obj);
-    return !block || (mfb_SelectionPressed() && block->mfb_HasMoved());
+    const ZNTObjectDrag* drag = mfp_DragOf(obj);
+    return !block || (mfb_SelectionPressed() && drag && drag->mfb_HasMoved());
 }
 
 void CHMIView::mf_GrowBaseToSelection()
@@ -535,15 +539,14 @@ void CHMIView::mf_CancelMouseAction()
 }
 
 // The selection's objects end their drag; the frame lets go of its edge.
-void CHMIView::mf_EndDragGivenUp()
+void CHMIView::mf_EndDragGivenUp(ZNTObjectDrags* drags)
 {
     if (!mfb_HasCapture())
         return;
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-    for (CZNTDrawObj* obj : selection) {
-        obj->mf_CancelMove(this);
-        obj->mf_SetDragging(false);
-    }
+    for (CZNTDrawObj* obj : selection)
+        if (ZNTObjectDrag* drag = drags ? drags->mfp_Find(obj) : nullptr)
+            obj->mf_CancelMove(this, *drag);
     if (CHMIDoc* hmi = mfpC_GetHmiDoc(); hmi && hmi->mfpC_GetBaseRect())
         hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
 }

@@ -67,6 +67,7 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
     if (!doc || !doc->mfpC_GetBaseRect())
         return;
     ZNTPaintContext dc{&painter, false, docClip};
+    dc.drags = mfp_InFlightDrags();
     CZNTHmiBaseRect* base = doc->mfpC_GetBaseRect();
     base->mf_Draw(dc);
     if (mfr_Grid().mb_GridChecked && mfr_Grid().mb_ShowGrid) {
@@ -99,7 +100,7 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
         }
         obj->mf_Draw(dc);
         if (IsSelected(obj) && !mpC_ImageLibrary->mfb_IsMember(obj))
-            obj->mf_DrawHandles(&painter);
+            obj->mf_DrawHandles(dc);
     };
     // Embedded objects at the bottom, signals and blocks on top.
     for (CZNTDrawObj* obj : doc->mfC_DrawingOrder())

@@ -117,7 +117,7 @@ private:
     void mf_ReleaseAt(unsigned flags, QPoint doc);
     // A gesture in flight ends as a command ends it.
     void mf_GiveUpGesture() override;
-    void mf_EndDragGivenUp() override;
+    void mf_EndDragGivenUp(ZNTObjectDrags* drags) override;
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_ShapePress(QPoint snapped);
     // The shape being drawn follows the pointer by its end handle.
@@ -170,7 +170,7 @@ private:
     void mf_RunningPress(QPoint doc);
     void mf_RunningRelease(QPoint doc);
     // FALSE for a block the release found unmoved: its end of move is not run.
-    bool mfb_ReleaseEndsMove(const CZNTDrawObj* obj) const;
+    bool mfb_ReleaseEndsMove(const CZNTDrawObj* obj);
     void mf_GrowBaseToSelection();
     // TRUE when a group member outside the sheet took its groups back.
     bool mfb_SendGroupsBack();

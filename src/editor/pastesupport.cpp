@@ -67,11 +67,11 @@ void CFBDView::mf_CollectPasteWires()
     }
 }
 
-void CFBDView::mf_RedrawSelectionWires()
+void CFBDView::mf_RedrawSelectionWires(const std::function<bool(const CZNTDrawObj*)>& moved)
 {
     mC_PasteWires.clear();
     for (CZNTDrawObj* obj : mC_SelectionList)
-        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && block->mfb_HasMoved())
+        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && moved(block))
             for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
                 CZNTPin* pin = block->mfpC_GetPinObj(i);
                 CZNTConnect* wire = pin && !pin->mfb_IsPinVacant() ? mp_Doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId())

@@ -59,15 +59,15 @@ void CZNTUndoBuffer::mf_SettleBlocks()
     mb_BlocksSettled = true;
 }
 
-void CZNTUndoBuffer::mf_AddMovedObject(CZNTDrawObj* obj)
+void CZNTUndoBuffer::mf_AddMovedObject(CZNTDrawObj* obj, const ZNTObjectMove& move)
 {
     mf_BeginAction(Move);
     CZNTUndoRecord& record = mC_Records.emplace_back(mfi_GetKindCode(obj), obj->mfi_GetId());
-    record.mC_Down = obj->mfC_GetDownPoint();
-    record.mC_Last = obj->mfC_GetLastPoint();
-    record.mb_Resized = obj->mfb_WasResized();
+    record.mC_Down = move.down;
+    record.mC_Last = move.last;
+    record.mb_Resized = move.resized;
     if (record.mb_Resized) {
-        record.mC_RectBefore = obj->mfC_GetPressRect();
+        record.mC_RectBefore = move.rectBefore;
         record.mC_RectAfter = obj->mfC_GetRect();
     }
 }

@@ -7,6 +7,7 @@
 #include "editor/undoframes.h"
 #include "editor/undowirecourses.h"
 #include "model/docrect.h"
+#include "model/objectdrag.h"
 
 #include <QPoint>
 
@@ -23,9 +24,8 @@ struct CZNTUndoRecord {
     CZNTUndoRecord(int kind = 0, int id = 0) : mi_Kind(kind), mi_Id(id) {}
     int mi_Kind = 0;
     int mi_Id = 0;
-    // A moved object's drag points and resize flag as the move left them:
-    // a later press on the object starts its points anew, and a press that
-    // moves nothing must not change what Undo plays back.
+    // A moved object's points and resize flag as the move left them; Undo
+    // and Redo swap the points.
     QPoint mC_Down, mC_Last;
     bool mb_Resized = false;
     // The number a slot's signal had off its slot: played forth again, the
@@ -67,7 +67,9 @@ public:
     // before it only those it changed are given back by its undo, so that
     // an undo takes back no later edit's change of another block.
     void mf_SettleBlocks();
-    void mf_AddMovedObject(CZNTDrawObj* obj);
+    // `obj` moved as `move` tells: the record keeps it, and Undo and Redo
+    // play it from the record, whatever presses came after.
+    void mf_AddMovedObject(CZNTDrawObj* obj, const ZNTObjectMove& move);
     void mf_AddNewObject(CZNTDrawObj* obj);
     // The store owns `obj` from now on.
     void mf_AddDeletedObject(CZNTDrawObj* obj);

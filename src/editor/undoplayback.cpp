@@ -140,12 +140,7 @@ void CZNTUndoBuffer::mf_SwapMoved(int sheet)
         CZNTDrawObj* obj = mfpC_FindRecorded(record, sheet);
         if (!obj)
             continue;
-        // The points the move left, whatever presses came after it; the
-        // swapped points are kept for the way back.
-        obj->mf_SetDragPoints(record.mC_Down, record.mC_Last, record.mb_Resized);
         mf_SwapMovedObject(record, obj);
-        record.mC_Down = obj->mfC_GetDownPoint();
-        record.mC_Last = obj->mfC_GetLastPoint();
     }
     mp_Doc->SetModifiedFlag();
     mp_Doc->UpdateAllViews();
@@ -154,7 +149,7 @@ void CZNTUndoBuffer::mf_SwapMoved(int sheet)
 void CZNTUndoBuffer::mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj)
 {
     const bool resizable = record.mi_Kind == 500 || record.mi_Kind == 508 || record.mi_Kind == 600;
-    if (resizable && obj->mfb_WasResized()) {
+    if (resizable && record.mb_Resized) {
         // A resize is played back on its own; the moves of the other
         // objects still follow.
         mf_SwapResized(record, obj);
@@ -166,7 +161,7 @@ void CZNTUndoBuffer::mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj
         if (auto* sig = dynamic_cast<CZNTSig*>(block))
             sig->mfb_DetachFromIoRect(record.mi_FreeId);
     DocRect target = obj->mfC_GetRect();
-    target.OffsetRect(obj->mfC_GetDownPoint() - obj->mfC_GetLastPoint());
+    target.OffsetRect(record.mC_Down - record.mC_Last);
     int placed = PLACE_NO_SLOT;
     if (fbd && block) {
         const int freeId = block->mfi_GetId();
@@ -177,7 +172,8 @@ void CZNTUndoBuffer::mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj
         if (placementRefused(placed))
             return;
     }
-    obj->mf_SwapDragPoints();
+    // The swapped points are kept for the way back.
+    std::swap(record.mC_Down, record.mC_Last);
     // Wires follow the blocks at their ends.
     if (placed == PLACE_DONE || record.mi_Kind == 400)
         return;
@@ -192,7 +188,7 @@ void CZNTUndoBuffer::mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj
 // far once the drag turned the rectangle over.
 void CZNTUndoBuffer::mf_SwapResized(CZNTUndoRecord& record, CZNTDrawObj* obj)
 {
-    obj->mf_SwapDragPoints();
+    std::swap(record.mC_Down, record.mC_Last);
     obj->mf_MoveTo(record.mC_RectBefore, firstView(mp_Doc));
     std::swap(record.mC_RectBefore, record.mC_RectAfter);
 }

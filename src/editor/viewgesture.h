@@ -11,6 +11,7 @@
 #include "editor/dragstart.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
+#include "model/objectdrag.h"
 #include "model/shape.h"
 
 #include <QPoint>
@@ -45,6 +46,7 @@ struct ZNTSelectionMove {
         int toBottom;
     };
     std::vector<GroupMember> groupMembers{};
+    ZNTObjectDrags drags{};
 };
 
 // How a placing ends at its release, once its object is in the program.
@@ -78,12 +80,14 @@ struct ZNTPlacing {
 // pulled it out to the drop, with what the press of the move found.
 struct ZNTDragOut {
     ZNTDragStart press;
+    ZNTObjectDrags drags{};
 };
 
 // The frame of a sheet or of the schematic dragged by a handle or an edge.
 // Given up, the frame and what follows it go back.
 struct ZNTFrameDrag {
     ZNTDragStart press;
+    ZNTObjectDrags drags{};
 };
 
 // A rubber band drawn out from the press (client points): let go, it
@@ -103,12 +107,14 @@ struct ZNTRubberBand {
 struct ZNTShapeDrawing {
     std::unique_ptr<CZNTShape> shape;
     QPoint from;
+    ZNTObjectDrags drags{};
 };
 
 // A slot of a sheet's frame dragged by its handle.
 struct ZNTSlotDrag {
     CZNTDrawObj* slot;
     ZNTDragStart press;
+    ZNTObjectDrags drags{};
 };
 
 // The pin a wire being drawn starts from: its block's letter, number and
@@ -130,6 +136,7 @@ struct ZNTPinWire {
     ZNTDragStart press;
     // The second click's button is down: its release is still to come.
     bool secondPress = false;
+    ZNTObjectDrags drags{};
 };
 
 // A wire drawn with the wire tool from the pin pressed to the release; not
@@ -137,6 +144,7 @@ struct ZNTPinWire {
 struct ZNTToolWire {
     CZNTConnect* wire;
     ZNTWireStart from;
+    ZNTObjectDrags drags{};
 };
 
 // A comment the comment tool put down at the press; none of the program's
@@ -175,6 +183,26 @@ inline ZNTDragStart* mfp_PressRecordOf(ZNTViewGesture& gesture)
                           [](ZNTPinWire& k) -> ZNTDragStart* { return &k.press; },
                           [](ZNTToolWire&) -> ZNTDragStart* { return nullptr; },
                           [](ZNTNewComment&) -> ZNTDragStart* { return nullptr; },
+                      },
+                      gesture);
+}
+
+// The drags of the objects the gesture's press took; null for a kind that
+// drags none.
+inline ZNTObjectDrags* mfp_DragsOf(ZNTViewGesture& gesture)
+{
+    return std::visit(ZNTEachKind{
+                          [](std::monostate&) -> ZNTObjectDrags* { return nullptr; },
+                          [](ZNTSelectionMove& k) -> ZNTObjectDrags* { return &k.drags; },
+                          [](ZNTPlacing&) -> ZNTObjectDrags* { return nullptr; },
+                          [](ZNTDragOut& k) -> ZNTObjectDrags* { return &k.drags; },
+                          [](ZNTFrameDrag& k) -> ZNTObjectDrags* { return &k.drags; },
+                          [](ZNTRubberBand&) -> ZNTObjectDrags* { return nullptr; },
+                          [](ZNTShapeDrawing& k) -> ZNTObjectDrags* { return &k.drags; },
+                          [](ZNTSlotDrag& k) -> ZNTObjectDrags* { return &k.drags; },
+                          [](ZNTPinWire& k) -> ZNTObjectDrags* { return &k.drags; },
+                          [](ZNTToolWire& k) -> ZNTObjectDrags* { return &k.drags; },
+                          [](ZNTNewComment&) -> ZNTObjectDrags* { return nullptr; },
                       },
                       gesture);
 }

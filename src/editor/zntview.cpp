@@ -163,11 +163,24 @@ void CZNTView::mf_SaveDeletedForUndo(CZNTDrawObj* obj)
 
 void CZNTView::mf_SaveMoveForUndo()
 {
-    // A handle let go where it left the rectangle as the press found it
-    // changed nothing, wherever the pointer went.
-    const auto changed = [](const CZNTDrawObj* obj) {
-        return obj->mfb_WasResized() ? obj->mfC_GetRect() != obj->mfC_GetPressRect() : obj->mfb_HasMoved();
-    };
+    ZNTObjectDrags* drags = mfp_InFlightDrags();
+    mf_RecordMoves([drags](const CZNTDrawObj* obj) {
+        const ZNTObjectDrag* drag = drags ? drags->mfpC_Find(obj) : nullptr;
+        return drag ? drag->mfC_Move() : ZNTObjectMove{};
+    });
+}
+
+void CZNTView::mf_SaveMovesForUndo(const std::map<const CZNTDrawObj*, ZNTObjectMove>& moves)
+{
+    mf_RecordMoves([&moves](const CZNTDrawObj* obj) {
+        const auto at = moves.find(obj);
+        return at != moves.end() ? at->second : ZNTObjectMove{};
+    });
+}
+
+void CZNTView::mf_RecordMoves(const std::function<ZNTObjectMove(const CZNTDrawObj*)>& moveOf)
+{
+    const auto changed = [&moveOf](const CZNTDrawObj* obj) { return moveOf(obj).mfb_Changed(obj->mfC_GetRect()); };
     const auto first = std::find_if(mC_SelectionList.begin(), mC_SelectionList.end(), changed);
     // Nothing moved: the store keeps the edit before.
     if (first == mC_SelectionList.end())
@@ -182,7 +195,7 @@ void CZNTView::mf_SaveMoveForUndo()
     // is not taken back by an undo.
     for (CZNTDrawObj* moved : mC_SelectionList)
         if (changed(moved))
-            mpC_UndoBuffer->mf_AddMovedObject(moved);
+            mpC_UndoBuffer->mf_AddMovedObject(moved, moveOf(moved));
 }
 
 void CZNTView::mf_ScrollToPointedObject(QPoint scrollBefore, QPoint doc)
@@ -207,8 +220,10 @@ void CZNTView::mf_SelectionFollowsScroll(QPoint origin)
         const auto steps = [](int d, int space) { return int(std::lround(double(d) / space)) * space; };
         shift = QPoint(steps(shift.x(), grid.mi_HorzSpace), steps(shift.y(), grid.mi_VertSpace));
     }
-    for (CZNTDrawObj* obj : mC_SelectionList)
-        obj->mf_ScrolledUnderPointer(shift);
+    if (ZNTObjectDrags* drags = mfp_InFlightDrags())
+        for (CZNTDrawObj* obj : mC_SelectionList)
+            if (ZNTObjectDrag* drag = drags->mfp_Find(obj))
+                drag->mf_ScrolledUnderPointer(shift);
 }
 
 void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected, std::vector<std::pair<int, int>>* told)
@@ -222,6 +237,18 @@ void CZNTView::mf_TellNotedInputs(const std::vector<std::pair<int, int>>& told)
     for (const auto& [id, pin] : told)
         if (CZNTBlockItem* block = mp_Doc ? mp_Doc->mfpC_GetBlockItem(id) : nullptr)
             block->mf_WireConnected(pin);
+}
+
+ZNTObjectDrag* CZNTView::mfp_BeginDrag(const CZNTDrawObj* obj)
+{
+    ZNTObjectDrags* drags = mfp_InFlightDrags();
+    return drags ? &drags->mfr_Begin(obj) : nullptr;
+}
+
+ZNTObjectDrag* CZNTView::mfp_DragOf(const CZNTDrawObj* obj)
+{
+    ZNTObjectDrags* drags = mfp_InFlightDrags();
+    return drags ? drags->mfp_Find(obj) : nullptr;
 }
 
 void CZNTView::mf_SetCapture()
@@ -531,16 +558,16 @@ void CZNTView::mf_TakeBackInFlight(ZNTViewGesture& given)
 {
     std::visit(ZNTEachKind{
                    [](std::monostate&) {},
-                   [this](ZNTSelectionMove&) { mf_EndDragGivenUp(); },
+                   [this](ZNTSelectionMove& k) { mf_EndDragGivenUp(&k.drags); },
                    [this](ZNTPlacing& k) {
                        k.preview.reset();
                        viewport()->update();
                    },
-                   [this](ZNTDragOut&) { mf_EndDragGivenUp(); },
-                   [this](ZNTFrameDrag&) { mf_EndDragGivenUp(); },
+                   [this](ZNTDragOut& k) { mf_EndDragGivenUp(&k.drags); },
+                   [this](ZNTFrameDrag& k) { mf_EndDragGivenUp(&k.drags); },
                    [this](ZNTRubberBand&) { viewport()->update(); },
                    [this](ZNTShapeDrawing& k) { mf_ErasePreview(*k.shape); },
-                   [this](ZNTSlotDrag&) { mf_EndDragGivenUp(); },
+                   [this](ZNTSlotDrag& k) { mf_EndDragGivenUp(&k.drags); },
                    [this](ZNTPinWire& k) { mf_DropDrawnWire(k.wire, true); },
                    [this](ZNTToolWire& k) { mf_DropDrawnWire(k.wire, false); },
                    [this](ZNTNewComment& k) { mf_ErasePreview(*k.comment); },
@@ -598,7 +625,7 @@ void CZNTView::mf_DrawInFlight(ZNTPaintContext& dc) const
         return;
     drawn.obj->mf_Draw(dc);
     if (drawn.handles)
-        drawn.obj->mf_DrawHandles(dc.painter);
+        drawn.obj->mf_DrawHandles(dc);
 }
 
 void CZNTView::mf_ErasePreview(const CZNTDrawObj& preview)

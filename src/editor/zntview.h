@@ -162,6 +162,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool mfb_HasCapture() const override { return mb_Capture; }
     void mf_SetCursor(ZNTCursor cursor) override;
+    ZNTObjectDrag* mfp_BeginDrag(const CZNTDrawObj* obj) override;
+    ZNTObjectDrag* mfp_DragOf(const CZNTDrawObj* obj) override;
     // The cursor of the tool now taken up over this view: the cross where
     // the next click places or draws something, the arrow otherwise.
     virtual ZNTCursor mfe_ToolCursor() const { return ZNTCursor::Arrow; }
@@ -246,8 +248,11 @@ public:
                                                  CZNTView* caller, unsigned cdp);
     // At the end of a move: the selection's moved objects are recorded as
     // moved when one of them moved (a wire met before any moved object
-    // records nothing, and leaves the store empty).
+    // records nothing, and leaves the store empty). A drag's moves are
+    // those its objects' drags made; a command tells the moves it made
+    // (`moves`; an object not listed stayed).
     void mf_SaveMoveForUndo();
+    void mf_SaveMovesForUndo(const std::map<const CZNTDrawObj*, ZNTObjectMove>& moves);
     // ---- undo playback: Edit Undo and Redo and their menu states
     void OnEditUndo();
     void OnEditRedo();
@@ -418,6 +423,20 @@ protected:
         const ZNTSelectionMove* move = mfp_InFlight<ZNTSelectionMove>();
         return move && move->selectionPressed;
     }
+    // The drags of the objects the gesture in flight took; null where it
+    // drags none.
+    ZNTObjectDrags* mfp_InFlightDrags() { return mfp_DragsOf(mC_InFlight); }
+    // The kind that takes over the press in flight (a frame's or a slot's
+    // drag) takes over its drags.
+    template <class Kind>
+    void mf_HandOverInFlight(Kind kind)
+    {
+        if (ZNTObjectDrags* drags = mfp_InFlightDrags())
+            kind.drags = std::move(*drags);
+        mf_BeginInFlight(std::move(kind));
+    }
+    // The selection's moves, each as `moveOf` tells it, as one undo step.
+    void mf_RecordMoves(const std::function<ZNTObjectMove(const CZNTDrawObj*)>& moveOf);
     void mf_BeginInFlight(ZNTViewGesture gesture)
     {
         mC_InFlight = std::move(gesture);
@@ -440,7 +459,8 @@ protected:
     // band's outline goes. Each view ends them its own way (a plain view
     // has nothing to end).
     void mf_TakeBackInFlight(ZNTViewGesture& given);
-    virtual void mf_EndDragGivenUp() {}
+    // `drags`: those of the gesture given up, null where it dragged none.
+    virtual void mf_EndDragGivenUp(ZNTObjectDrags* /*drags*/) {}
     // The picture of a new shape or comment goes: given up, or added to
     // the program, which draws it from then on.
     void mf_ErasePreview(const CZNTDrawObj& preview);

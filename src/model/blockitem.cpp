@@ -7,6 +7,7 @@
 #include "model/dialoglauncher.h"
 #include "model/doc.h"
 #include "model/grid.h"
+#include "model/objectdrag.h"
 #include "model/iorect.h"
 #include "model/labeltext.h"
 #include "model/messages.h"
@@ -514,7 +515,7 @@ void CZNTBlockItem::mf_Draw(ZNTPaintContext& dc)
         return;
     QPainter* p = dc.painter;
     const DocRect icon = mfC_GetIconRect();
-    if (mb_Dragging) {
+    if (mfb_IsDraggedIn(dc)) {
         p->save();
         QPen pen(Qt::black, 1, Qt::DotLine);
         pen.setCosmetic(true);
@@ -644,31 +645,34 @@ int CZNTBlockItem::mfb_IsInIoRect(CZNTViewServices*)
 
 void CZNTBlockItem::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    mf_NotePress(point);
-    if (mfr_Grid().mfb_Snap()) {
-        mb_SnapPending = 1;
-        mC_DownCorner = mfC_GetIconPos();
+    if (ZNTObjectDrag* drag = mfp_BeginDragIn(view)) {
+        drag->mf_NotePress(point);
+        if (mfr_Grid().mfb_Snap()) {
+            drag->snapPending = true;
+            drag->downCorner = mfC_GetIconPos();
+        }
     }
     CZNTDrawObj::OnLButtonDown(view, flags, point);
 }
 
 void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (!view || !view->mfb_HasCapture())
+    ZNTObjectDrag* drag = view && view->mfb_HasCapture() ? mfp_DragIn(view) : nullptr;
+    if (!drag)
         return;
     const bool snap = mfr_Grid().mfb_Snap();
-    const bool left = mfb_PointerLeftPress(point);
+    const bool left = drag->mfb_PointerLeftPress(point);
     if (!left && !snap)
         return;
     if (left)
-        mb_Dragging = 1;
+        drag->dragging = true;
     const bool fbd = mfb_IsFbdDoc();
-    if (fbd && mC_LastPoint == mC_DownPoint && isSlotLetter(mui_DeviceLetter))
+    if (fbd && !drag->mfb_HasMoved() && isSlotLetter(mui_DeviceLetter))
         if (CZNTFbdIoRect* slot = mp_Doc->mfpC_GetIoRect(mui_DeviceLetter, mui_DeviceNo, mi_WndId))
             slot->mf_SetIconPresent(false);
 
     bool snapped = false;
-    if (snap && mb_SnapPending) {
+    if (snap && drag->snapPending) {
         const int h = mfr_Grid().mi_HorzSpace, v = mfr_Grid().mi_VertSpace;
         const DocRect base = mfC_GetSheetBaseRect();
         DocRect r = mC_Rect;
@@ -682,7 +686,7 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
                 if (r.bottom < base.bottom) {
                     const QPoint from = mC_Rect.TopLeft();
                     mf_MoveTo(r, view);
-                    mf_NoteOwnStep(mC_LastPoint, mC_Rect.TopLeft() - from);
+                    drag->mf_NoteOwnStep(drag->last, mC_Rect.TopLeft() - from);
                     snapped = true;
                 }
             }
@@ -697,16 +701,16 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
                 if (base.HoldsCornersOf(r.Inflated(-kIconMargin, -kIconMargin))) {
                     const QPoint from = mC_Rect.TopLeft();
                     mf_MoveTo(r, view);
-                    mf_NoteOwnStep(mC_LastPoint, mC_Rect.TopLeft() - from);
+                    drag->mf_NoteOwnStep(drag->last, mC_Rect.TopLeft() - from);
                     snapped = true;
                 }
             }
         }
-        mb_SnapPending = 0;
+        drag->snapPending = false;
     }
     if (!snapped) {
         DocRect r = mC_Rect;
-        r.OffsetRect(point - mC_LastPoint);
+        r.OffsetRect(point - drag->last);
         mf_MoveTo(r, view);
     }
     if (fbd) {
@@ -728,7 +732,7 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
         mp_Doc->UpdateAllViews();
     }
     if (!snapped)
-        mC_LastPoint = point; // a snapping step leaves the pointer's step to the next move
+        drag->last = point; // a snapping step leaves the pointer's step to the next move
     mf_ScrollIntoView(view);
 }
 
@@ -744,16 +748,18 @@ void CZNTBlockItem::mf_EndPlacing(CZNTViewServices* view, unsigned flags, const 
 
 void CZNTBlockItem::mf_EndRelease(CZNTViewServices* view, unsigned flags, const QPoint& point, ZNTReleaseEnds ends)
 {
-    mb_Dragging = 0;
+    ZNTObjectDrag untaken;
+    ZNTObjectDrag& drag = mfr_DragIn(view, untaken);
+    drag.dragging = false;
     // The mouse is released first: the end of a placing may delete the item.
     CZNTDrawObj::OnLButtonUp(view, flags, point);
     if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc)
-        mf_EndMoveHmi(view, ends);
+        mf_EndMoveHmi(view, drag, ends);
     else
-        mf_EndMoveFbd(view, ends);
+        mf_EndMoveFbd(view, drag, ends);
 }
 
-void CZNTBlockItem::mf_Refuse(CZNTViewServices* view, ZNTReleaseEnds ends)
+void CZNTBlockItem::mf_Refuse(CZNTViewServices* view, ZNTObjectDrag& drag, ZNTReleaseEnds ends)
 {
     // A placing refused takes its just-recorded step with it, which the
     // guard would keep; a move sent back is no change it would see.
@@ -762,22 +768,22 @@ void CZNTBlockItem::mf_Refuse(CZNTViewServices* view, ZNTReleaseEnds ends)
     if (ends == ZNTReleaseEnds::Placing)
         mf_DeleteFromView(view);
     else
-        mf_MoveBack(view);
+        mf_MoveBack(view, drag);
 }
 
-void CZNTBlockItem::mf_MoveBack(CZNTViewServices* view)
+void CZNTBlockItem::mf_MoveBack(CZNTViewServices* view, ZNTObjectDrag& drag)
 {
     DocRect r = mC_Rect;
     if (mfr_Grid().mfb_Snap()) {
-        r.OffsetRect(mC_DownCorner - mfC_GetIconPos());
+        r.OffsetRect(drag.downCorner - mfC_GetIconPos());
     } else {
-        r.OffsetRect(mC_DownPoint - mC_LastPoint);
+        r.OffsetRect(drag.down - drag.last);
     }
     const bool moved = r != mC_Rect;
     mC_Rect = r;
     // Back where it was: there is no move to record for Undo.
-    mC_LastPoint = mC_DownPoint;
-    mf_RestoreScrollPos(view);
+    drag.last = drag.down;
+    mf_RestoreScrollPos(view, drag);
     if (mfb_IsFbdDoc() && isSlotLetter(mui_DeviceLetter)) {
         if (CZNTFbdIoRect* slot = mp_Doc->mfpC_GetIoRect(mui_DeviceLetter, mui_DeviceNo, mi_WndId)) {
             slot->mf_SetIconPresent(true);
@@ -790,16 +796,15 @@ void CZNTBlockItem::mf_MoveBack(CZNTViewServices* view)
         mp_Doc->UpdateAllViews();
 }
 
-void CZNTBlockItem::mf_CancelMove(CZNTViewServices* view)
+void CZNTBlockItem::mf_CancelMove(CZNTViewServices* view, ZNTObjectDrag& drag)
 {
-    if (!mfb_HasMoved())
+    if (!drag.mfb_HasMoved())
         return;
-    mf_MoveBack(view);
-    mC_LastPoint = mC_DownPoint;
-    mb_Dragging = 0;
+    mf_MoveBack(view, drag);
+    drag.dragging = false;
 }
 
-void CZNTBlockItem::mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends)
+void CZNTBlockItem::mf_EndMoveFbd(CZNTViewServices* view, ZNTObjectDrag& drag, ZNTReleaseEnds ends)
 {
     bool refused = mfb_IsInIoRect(view) != 0;
     if (!refused && mfb_IsOutOfBaseRect()) {
@@ -808,14 +813,14 @@ void CZNTBlockItem::mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends)
         refused = true;
     }
     if (refused) {
-        mf_Refuse(view, ends);
+        mf_Refuse(view, drag, ends);
         return;
     }
     if (view)
         view->mfi_InvalidateObj(this);
 }
 
-void CZNTBlockItem::mf_EndMoveHmi(CZNTViewServices* view, ZNTReleaseEnds ends)
+void CZNTBlockItem::mf_EndMoveHmi(CZNTViewServices* view, ZNTObjectDrag& drag, ZNTReleaseEnds ends)
 {
     if (!mfb_IsOutOfBaseRect()) {
         if (view)
@@ -824,7 +829,7 @@ void CZNTBlockItem::mf_EndMoveHmi(CZNTViewServices* view, ZNTReleaseEnds ends)
     }
     if (!view || !view->mfb_DropRejected())
         kal::model::ShowError(13082);
-    mf_Refuse(view, ends);
+    mf_Refuse(view, drag, ends);
 }
 
 void CZNTBlockItem::mf_TestDevice()

@@ -121,8 +121,9 @@ public:
     // What a release ends: a move of a block already in its place, or the
     // placing of a new one.
     enum class ZNTReleaseEnds { Move, Placing };
-    virtual void mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends);
-    virtual void mf_EndMoveHmi(CZNTViewServices* view, ZNTReleaseEnds ends);
+    // `drag` is the item's drag the release ends.
+    virtual void mf_EndMoveFbd(CZNTViewServices* view, ZNTObjectDrag& drag, ZNTReleaseEnds ends);
+    virtual void mf_EndMoveHmi(CZNTViewServices* view, ZNTObjectDrag& drag, ZNTReleaseEnds ends);
     // The stored record of word input n (1..4) without any lookup; null when
     // the block has no such input.
     virtual _compareInput* mfps_GetWordInputRecord(int n) { return nullptr; }
@@ -219,8 +220,8 @@ public:
 
     // Puts the item back where the drag began (and into its slot, if it has
     // one on the sheet), after a refused move.
-    void mf_MoveBack(CZNTViewServices* view);
-    void mf_CancelMove(CZNTViewServices* view) override;
+    void mf_MoveBack(CZNTViewServices* view, ZNTObjectDrag& drag);
+    void mf_CancelMove(CZNTViewServices* view, ZNTObjectDrag& drag) override;
 
 protected:
     void mf_DrawPins(ZNTPaintContext& dc);
@@ -228,7 +229,7 @@ protected:
     void mf_InitMembers();
     void mf_EndRelease(CZNTViewServices* view, unsigned flags, const QPoint& point, ZNTReleaseEnds ends);
     // A refused release: a placed block is deleted, a moved one goes back.
-    void mf_Refuse(CZNTViewServices* view, ZNTReleaseEnds ends);
+    void mf_Refuse(CZNTViewServices* view, ZNTObjectDrag& drag, ZNTReleaseEnds ends);
     bool mfb_IsSpecialDisplayName() const;
 
     QByteArray mC_IconName;

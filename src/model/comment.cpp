@@ -7,6 +7,7 @@
 #include "model/fbdwnd.h"
 #include "kinds/fbdorigin.h"
 #include "model/grid.h"
+#include "model/objectdrag.h"
 #include "model/messages.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
@@ -55,7 +56,7 @@ void CZNTComment::mf_Draw(ZNTPaintContext& dc)
     if (!p)
         return;
     p->save();
-    if (!mb_Dragging) {
+    if (!mfb_IsDraggedIn(dc)) {
         // A comment is shown on white whatever fill it keeps: painting
         // changes nothing its file holds.
         p->fillRect(r.toQRect(), Qt::white);
@@ -87,15 +88,16 @@ void CZNTComment::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QP
 
 void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (!view || !mfb_StartMouseDrag(view, point))
+    ZNTObjectDrag* drag = view ? mfp_StartMouseDrag(view, point) : nullptr;
+    if (!drag)
         return;
     bool snapped = false;
-    if (mi_TrackHandle != 0) {
-        mf_MoveHandleTo(mi_TrackHandle, point, view);
-        mb_HandleMoved = 1;
+    if (drag->handle != 0) {
+        mf_MoveHandleTo(drag->handle, point, view);
+        drag->handleMoved = true;
     } else {
         mb_Moved = 1;
-        if (mfr_Grid().mfb_Snap() && mb_SnapPending && mp_Doc) {
+        if (mfr_Grid().mfb_Snap() && drag->snapPending && mp_Doc) {
             const int sx = mfr_Grid().mi_HorzSpace, sy = mfr_Grid().mi_VertSpace;
             DocRect r = mC_Rect;
             if (mp_Doc->IsA() == TypeCode::FbdDoc) {
@@ -116,25 +118,25 @@ void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoi
             if (snapped) {
                 const QPoint from = mC_Rect.TopLeft();
                 mf_MoveTo(r, view);
-                mf_NoteOwnStep(mC_LastPoint, mC_Rect.TopLeft() - from);
+                drag->mf_NoteOwnStep(drag->last, mC_Rect.TopLeft() - from);
             }
-            mb_SnapPending = 0;
+            drag->snapPending = false;
         }
         if (!snapped) {
             DocRect r = mC_Rect;
-            r.OffsetRect(point - mC_LastPoint);
+            r.OffsetRect(point - drag->last);
             mf_MoveTo(r, view);
         }
     }
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
     if (!snapped)
-        mC_LastPoint = point; // a snapping step leaves the pointer's step to the next move
+        drag->last = point; // a snapping step leaves the pointer's step to the next move
     if (CZNTDoc* doc = view->mfpC_GetViewDocument())
         mp_Doc = doc;
     if (mp_Doc)
         mp_Doc->SetModifiedFlag();
-    if (!mb_HandleMoved)
+    if (!drag->handleMoved)
         mf_ScrollIntoView(view);
     if (!view->mfb_GetMovingFlag())
         view->mf_SetCursor(ZNTCursor::Arrow);
@@ -142,10 +144,12 @@ void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoi
 
 void CZNTComment::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (mb_HandleMoved)
-        mC_LastPoint = mfC_GetHandle(mi_TrackHandle);
+    ZNTObjectDrag untaken;
+    ZNTObjectDrag& drag = mfr_DragIn(view, untaken);
+    if (drag.handleMoved)
+        drag.last = mfC_GetHandle(drag.handle);
     mC_Rect.NormalizeRect();
-    mb_Dragging = 0;
+    drag.dragging = false;
     if (view && view->mfpC_GetViewDocument())
         mp_Doc = view->mfpC_GetViewDocument();
     const unsigned kind = mp_Doc ? mp_Doc->IsA() : 0;
@@ -183,13 +187,13 @@ void CZNTComment::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoi
         view->mf_ClearUndoBuffer();
     if (mfr_Grid().mfb_Snap()) {
         const int w = mC_Rect.Width(), h = mC_Rect.Height();
-        mC_Rect = DocRect(mC_DownCorner.x(), mC_DownCorner.y(), mC_DownCorner.x() + w, mC_DownCorner.y() + h);
+        mC_Rect = DocRect(drag.downCorner.x(), drag.downCorner.y(), drag.downCorner.x() + w, drag.downCorner.y() + h);
     } else {
-        mC_Rect.OffsetRect(mC_DownPoint - mC_LastPoint);
+        mC_Rect.OffsetRect(drag.down - drag.last);
     }
     // Back where it was: there is no move to record for Undo.
-    mC_LastPoint = mC_DownPoint;
-    mf_RestoreScrollPos(view);
+    drag.last = drag.down;
+    mf_RestoreScrollPos(view, drag);
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
     CZNTDrawObj::OnLButtonUp(view, flags, point);
@@ -197,9 +201,9 @@ void CZNTComment::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoi
         view->mf_SetCursor(ZNTCursor::Arrow);
 }
 
-void CZNTComment::mf_CancelMove(CZNTViewServices* view)
+void CZNTComment::mf_CancelMove(CZNTViewServices* view, ZNTObjectDrag& drag)
 {
-    CZNTShape::mf_CancelMove(view);
+    CZNTShape::mf_CancelMove(view, drag);
     // A move given up is no move: the next release must not hold the box
     // to the margins of a moved one, or a box placed near the frame's edge
     // is refused where it lies.

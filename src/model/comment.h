@@ -42,7 +42,7 @@ public:
     void OnLButtonDblClk(unsigned flags) override;
     void OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point) override;
     bool mfb_IsOutOfBaseRect() const override;
-    void mf_CancelMove(CZNTViewServices* view) override;
+    void mf_CancelMove(CZNTViewServices* view, ZNTObjectDrag& drag) override;
 
     QByteArray mfC_GetText() const { return mC_Text; }
     void mf_SetText(const QByteArray& text) { mC_Text = text; }

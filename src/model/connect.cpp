@@ -48,7 +48,6 @@ CZNTConnect::CZNTConnect(const DocRect& start, CZNTDoc* doc) : CZNTDrawObj(start
 {
     // The free end follows the mouse from the start point.
     mC_Points = {start.TopLeft(), start.TopLeft()};
-    mi_TrackHandle = 2;
     if (doc) {
         unsigned on = 0, off = 0, edit = 0;
         doc->mf_GetWireClrInfo(on, off, edit);

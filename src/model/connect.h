@@ -38,6 +38,8 @@ public:
     void mf_MoveHandleTo(int n, QPoint point, CZNTViewServices* view) override;
     void OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point) override;
     void OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point) override;
+    // The release that ends the drawing of a new wire by its free end.
+    void mf_EndDrawnRelease(CZNTViewServices* view, const QPoint& point) { mf_EndRelease(view, point, true); }
     void OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point) override;
     void mf_Remove() override;
     int mfi_HitTest(QPoint point, CZNTViewServices* view) override;
@@ -160,6 +162,9 @@ private:
     void mf_ReadStoredLayout();
     void mf_RemoveRedundantPoints();
     void mf_CalcMcPosition();
+    // A release; `endDragged` when it ends a drag of one of the wire's ends
+    // (not of a segment), which puts its points on the grid.
+    void mf_EndRelease(CZNTViewServices* view, const QPoint& point, bool endDragged);
     void mf_SnapWirePoints();
     int mfi_GetDivisionRatio();
     void mf_StoreIntermediateRatio();

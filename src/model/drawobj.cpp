@@ -5,6 +5,7 @@
 #include "model/archivedoc.h"
 #include "model/doc.h"
 #include "model/grid.h"
+#include "model/objectdrag.h"
 #include "model/viewservices.h"
 
 #include <QPainter>
@@ -127,9 +128,8 @@ void CZNTDrawObj::OnLButtonDown(CZNTViewServices* view, unsigned, const QPoint&)
 {
     if (!view)
         return;
-    const QPoint scroll = view->mfC_GetScrollPos();
-    mi_SavedScrollX = scroll.x();
-    mi_SavedScrollY = scroll.y();
+    if (ZNTObjectDrag* drag = view->mfp_DragOf(this))
+        drag->savedScroll = view->mfC_GetScrollPos();
     view->mf_SetCapture();
 }
 
@@ -145,23 +145,45 @@ void CZNTDrawObj::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint&)
         view->mf_SetCursor(ZNTCursor::Arrow);
 }
 
-void CZNTDrawObj::mf_CancelMove(CZNTViewServices* view)
+void CZNTDrawObj::mf_CancelMove(CZNTViewServices* view, ZNTObjectDrag& drag)
 {
-    if (mC_DownPoint == mC_LastPoint && !mb_HandleMoved)
+    if (!drag.mfb_HasMoved() && !drag.handleMoved)
         return;
-    if (mi_TrackHandle != 0) {
-        mf_MoveHandleTo(mi_TrackHandle, mC_DownPoint, view);
+    if (drag.handle != 0) {
+        mf_MoveHandleTo(drag.handle, drag.down, view);
     } else {
         DocRect r = mC_Rect;
         if (mfr_Grid().mfb_Snap())
-            r.OffsetRect(mC_DownCorner - r.TopLeft());
+            r.OffsetRect(drag.downCorner - r.TopLeft());
         else
-            r.OffsetRect(mC_DownPoint - mC_LastPoint);
+            r.OffsetRect(drag.down - drag.last);
         mf_MoveTo(r, view);
     }
-    mC_LastPoint = mC_DownPoint;
-    mb_HandleMoved = 0;
-    mb_Dragging = 0;
+    drag.last = drag.down;
+    drag.handleMoved = false;
+    drag.dragging = false;
+}
+
+ZNTObjectDrag* CZNTDrawObj::mfp_BeginDragIn(CZNTViewServices* view) const
+{
+    return view ? view->mfp_BeginDrag(this) : nullptr;
+}
+
+ZNTObjectDrag* CZNTDrawObj::mfp_DragIn(CZNTViewServices* view) const
+{
+    return view ? view->mfp_DragOf(this) : nullptr;
+}
+
+ZNTObjectDrag& CZNTDrawObj::mfr_DragIn(CZNTViewServices* view, ZNTObjectDrag& untaken) const
+{
+    ZNTObjectDrag* drag = mfp_DragIn(view);
+    return drag ? *drag : untaken;
+}
+
+bool CZNTDrawObj::mfb_IsDraggedIn(const ZNTPaintContext& dc) const
+{
+    const ZNTObjectDrag* drag = dc.drags ? dc.drags->mfpC_Find(this) : nullptr;
+    return drag && drag->dragging;
 }
 
 void CZNTViewServices::mf_SaveDeletedForUndo(CZNTDrawObj* obj)
@@ -252,9 +274,10 @@ void CZNTDrawObj::mf_InvalidateAllViews()
             v->mf_InvalidateAll();
 }
 
-void CZNTDrawObj::mf_DrawHandles(QPainter* painter) const
+void CZNTDrawObj::mf_DrawHandles(const ZNTPaintContext& dc) const
 {
-    if (mb_Dragging || !painter)
+    QPainter* painter = dc.painter;
+    if (mfb_IsDraggedIn(dc) || !painter)
         return;
     painter->save();
     painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -265,10 +288,10 @@ void CZNTDrawObj::mf_DrawHandles(QPainter* painter) const
     painter->restore();
 }
 
-void CZNTDrawObj::mf_RestoreScrollPos(CZNTViewServices* view)
+void CZNTDrawObj::mf_RestoreScrollPos(CZNTViewServices* view, const ZNTObjectDrag& drag)
 {
     if (view)
-        view->mf_SetScrollPos(QPoint(mi_SavedScrollX, mi_SavedScrollY));
+        view->mf_SetScrollPos(drag.savedScroll);
 }
 
 void CZNTDrawObj::mf_ScrollIntoView(CZNTViewServices* view)

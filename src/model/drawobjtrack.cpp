@@ -1,74 +1,76 @@
 // Dragging a schematic shape or embedded object with the mouse: its handles
 // resize it, elsewhere it moves, on the grid its first step only puts its
 // corner on the grid, and a release outside the base rectangle sends it
-// back.
+// back. What the drag keeps from the press to the release is the gesture's
+// (`ZNTObjectDrag`).
 #include "model/drawobj.h"
 
 #include "model/doc.h"
 #include "model/grid.h"
 #include "model/hmidoc.h"
+#include "model/objectdrag.h"
 #include "model/viewservices.h"
 
-void CZNTDrawObj::mf_TrackPress(CZNTViewServices* view, QPoint point)
+ZNTObjectDrag* CZNTDrawObj::mfp_TrackPress(CZNTViewServices* view, QPoint point)
 {
-    mb_HandleMoved = 0;
-    if (view && view->mfi_GetSelectedCount() > 1)
-        mi_TrackHandle = 0;
+    ZNTObjectDrag* drag = mfp_BeginDragIn(view);
+    if (!drag)
+        return nullptr;
+    if (view->mfi_GetSelectedCount() <= 1)
+        drag->handle = mfi_HitTest(point, view);
+    if (drag->handle != 0)
+        view->mf_SetCursor(mfps_GetHandleCursor(drag->handle));
     else
-        mi_TrackHandle = mfi_HitTest(point, view);
-    if (view) {
-        if (mi_TrackHandle != 0)
-            view->mf_SetCursor(mfps_GetHandleCursor(mi_TrackHandle));
-        else
-            view->mf_SetMovingFlag(true);
-    }
-    mf_NotePress(point);
-    if (mi_TrackHandle != 0)
-        mC_PressRect = mC_Rect;
+        view->mf_SetMovingFlag(true);
+    drag->mf_NotePress(point);
+    if (drag->handle != 0)
+        drag->pressRect = mC_Rect;
     if (mfr_Grid().mfb_Snap()) {
-        mC_DownCorner = mC_Rect.TopLeft();
-        mb_SnapPending = 1;
+        drag->downCorner = mC_Rect.TopLeft();
+        drag->snapPending = true;
     }
+    return drag;
 }
 
-bool CZNTDrawObj::mfb_StartMouseDrag(CZNTViewServices* view, const QPoint& point)
+ZNTObjectDrag* CZNTDrawObj::mfp_StartMouseDrag(CZNTViewServices* view, const QPoint& point)
 {
     if (!view->mfb_HasCapture()) {
         int handle = 0;
         if (view->mfi_GetSelectedCount() <= 1)
             handle = mfi_HitTest(point, view);
         view->mf_SetCursor(handle ? mfps_GetHandleCursor(handle) : ZNTCursor::Arrow);
-        return false;
+        return nullptr;
     }
-    if (!mfb_PointerLeftPress(point))
-        return false;
-    mb_Dragging = 1;
-    return true;
+    ZNTObjectDrag* drag = view->mfp_DragOf(this);
+    if (!drag || !drag->mfb_PointerLeftPress(point))
+        return nullptr;
+    drag->dragging = true;
+    return drag;
 }
 
-bool CZNTDrawObj::mfb_TrackMove(CZNTViewServices* view, QPoint point)
+void CZNTDrawObj::mf_TrackMove(CZNTViewServices* view, ZNTObjectDrag& drag, QPoint point)
 {
     bool handleMoved = false;
     bool snapStep = false;
-    if (mi_TrackHandle != 0) {
-        mf_MoveHandleTo(mi_TrackHandle, point, view);
-        mb_HandleMoved = 1;
+    if (drag.handle != 0) {
+        mf_MoveHandleTo(drag.handle, point, view);
+        drag.handleMoved = true;
         handleMoved = true;
     } else {
         const int h = mfr_Grid().mi_HorzSpace, v = mfr_Grid().mi_VertSpace;
         DocRect r = mC_Rect;
-        snapStep = mfr_Grid().mfb_Snap() && mb_SnapPending && (r.left % h != 0 || r.top % v != 0);
+        snapStep = mfr_Grid().mfb_Snap() && drag.snapPending && (r.left % h != 0 || r.top % v != 0);
         if (snapStep) {
             // The first step only puts the object on the grid.
             r.OffsetRect(mfi_SnapToGrid(r.left, h) - r.left, mfi_SnapToGrid(r.top, v) - r.top);
         } else {
-            r.OffsetRect(point - mC_LastPoint);
+            r.OffsetRect(point - drag.last);
         }
-        mb_SnapPending = 0;
+        drag.snapPending = false;
         const QPoint from = mC_Rect.TopLeft();
         mf_MoveTo(r, view);
         if (snapStep)
-            mf_NoteOwnStep(mC_LastPoint, mC_Rect.TopLeft() - from);
+            drag.mf_NoteOwnStep(drag.last, mC_Rect.TopLeft() - from);
     }
     if (view->mfpC_GetViewDocument())
         mp_Doc = view->mfpC_GetViewDocument();
@@ -76,13 +78,12 @@ bool CZNTDrawObj::mfb_TrackMove(CZNTViewServices* view, QPoint point)
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
     if (!snapStep)
-        mC_LastPoint = point; // a snapping step leaves the pointer's step to the next move
+        drag.last = point; // a snapping step leaves the pointer's step to the next move
     if (!handleMoved)
         mf_ScrollIntoView(view);
-    return true;
 }
 
-bool CZNTDrawObj::mfb_TrackSendBack(CZNTViewServices* view)
+bool CZNTDrawObj::mfb_TrackSendBack(CZNTViewServices* view, ZNTObjectDrag& drag)
 {
     if (!mfb_IsOutOfBaseRect())
         return false;
@@ -95,13 +96,13 @@ bool CZNTDrawObj::mfb_TrackSendBack(CZNTViewServices* view)
     if (!hmi || !hmi->mfb_IsImageMember(this)) {
         DocRect back = mC_Rect;
         if (mfr_Grid().mfb_Snap())
-            back = DocRect(mC_DownCorner.x(), mC_DownCorner.y(), mC_DownCorner.x() + mC_Rect.Width(),
-                           mC_DownCorner.y() + mC_Rect.Height());
+            back = DocRect(drag.downCorner.x(), drag.downCorner.y(), drag.downCorner.x() + mC_Rect.Width(),
+                           drag.downCorner.y() + mC_Rect.Height());
         else
-            back.OffsetRect(mC_DownPoint - mC_LastPoint);
+            back.OffsetRect(drag.down - drag.last);
         mC_Rect = back;
-        mC_LastPoint = mC_DownPoint;
-        mf_RestoreScrollPos(view);
+        drag.last = drag.down;
+        mf_RestoreScrollPos(view, drag);
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
 #include "model/messages.h"
+#include "model/objectdrag.h"
 #include "model/pin.h"
 #include "model/resizezone.h"
 #include "model/viewservices.h"
@@ -20,13 +21,11 @@ KAL_IMPLEMENT_SERIAL(CZNTFbdBaseRect, CZNTRect, 0)
 CZNTFbdBaseRect::CZNTFbdBaseRect()
 {
     mC_Brush.color = 0x80FFFF;
-    mi_TrackHandle = 0;
 }
 
 CZNTFbdBaseRect::CZNTFbdBaseRect(const DocRect& rect, CZNTDoc* doc) : CZNTRect(rect, doc)
 {
     mC_Brush.color = 0x80FFFF;
-    mi_TrackHandle = 0;
 }
 
 CFBDWnd* CZNTFbdBaseRect::mfpC_Sheet() const
@@ -42,19 +41,20 @@ void CZNTFbdBaseRect::mf_Draw(ZNTPaintContext& dc)
 
 int CZNTFbdBaseRect::mfi_GetFrameHandle(QPoint p, CZNTViewServices* view)
 {
-    mi_TrackHandle = mfi_ShowResizeZoneAt(mC_Rect, p, view);
-    return mi_TrackHandle;
+    mi_FrameHandle = mfi_ShowResizeZoneAt(mC_Rect, p, view);
+    return mi_FrameHandle;
 }
 
 void CZNTFbdBaseRect::OnLButtonDown(CZNTViewServices* view, unsigned, const QPoint& point)
 {
     if (view)
         view->mf_SetCapture();
-    mfi_GetFrameHandle(point, view);
-    mC_PressOrigin = view ? view->mfC_ScrollOrigin() : QPoint();
-    const QPoint q = view ? view->mfC_DocToDevice(point) : point;
-    mi_AnchorX = q.x();
-    mi_AnchorY = q.y();
+    const int handle = mfi_GetFrameHandle(point, view);
+    if (ZNTObjectDrag* drag = handle ? mfp_BeginDragIn(view) : nullptr) {
+        drag->handle = handle;
+        drag->pressOrigin = view->mfC_ScrollOrigin();
+        drag->anchor = view->mfC_DocToDevice(point);
+    }
 }
 
 void CZNTFbdBaseRect::OnLButtonUp(CZNTViewServices* view, unsigned, const QPoint&)
@@ -74,31 +74,32 @@ void CZNTFbdBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint
             view->mf_SetCursor(ZNTCursor::Arrow);
         return;
     }
-    if (mi_TrackHandle == 0)
+    ZNTObjectDrag* drag = mfp_DragIn(view);
+    if (!drag || drag->handle == 0)
         return;
     const QPoint q = view->mfC_DocToDevice(point);
-    const QPoint p = mfC_HandPoint(*view, point, mC_PressOrigin);
+    const QPoint p = mfC_HandPoint(*view, point, drag->pressOrigin);
+    const QPoint a = drag->anchor;
     bool apply = false;
-    switch (mi_TrackHandle) {
+    switch (drag->handle) {
     case 4:
-        apply = p.x() > mC_Rect.right ? q.x() >= mi_AnchorX : q.x() <= mi_AnchorX;
+        apply = p.x() > mC_Rect.right ? q.x() >= a.x() : q.x() <= a.x();
         break;
     case 6:
-        apply = p.y() > mC_Rect.bottom ? q.y() >= mi_AnchorY : q.y() <= mi_AnchorY;
+        apply = p.y() > mC_Rect.bottom ? q.y() >= a.y() : q.y() <= a.y();
         break;
     case 5:
-        apply = (p.x() > mC_Rect.right && p.y() > mC_Rect.bottom) ? (q.x() >= mi_AnchorX && q.y() >= mi_AnchorY) : true;
+        apply = (p.x() > mC_Rect.right && p.y() > mC_Rect.bottom) ? (q.x() >= a.x() && q.y() >= a.y()) : true;
         break;
     default:
         break;
     }
     if (apply)
-        mf_MoveHandleTo(mi_TrackHandle, p, view);
+        mf_MoveHandleTo(drag->handle, p, view);
     // The undo stores are left to the end of the drag: one finished
     // empties them as any change they cannot take back does, one given up
     // leaves them as the press found them.
-    mi_AnchorX = q.x();
-    mi_AnchorY = q.y();
+    drag->anchor = q;
 }
 
 void CZNTFbdBaseRect::mf_MoveHandleTo(int n, QPoint point, CZNTViewServices* view)

@@ -28,8 +28,8 @@ public:
     // Handle under a document point (4 right edge, 5 corner, 6 bottom edge,
     // 0 none); also becomes the tracked handle and sets the cursor.
     int mfi_GetFrameHandle(QPoint point, CZNTViewServices* view);
-    int mfi_GetDragHandle() const { return mi_TrackHandle; }
-    void mf_ResetDragHandle() { mi_TrackHandle = 0; }
+    int mfi_GetDragHandle() const { return mi_FrameHandle; }
+    void mf_ResetDragHandle() { mi_FrameHandle = 0; }
     void mf_MoveIoRects(CZNTViewServices* view, const DocRect& old, int handle);
     void mf_RedrawOutputWires();
     // Raises the two limits so that the sheet's objects stay inside.
@@ -46,8 +46,7 @@ public:
 private:
     CFBDWnd* mfpC_Sheet() const;
 
-    int mi_AnchorX = 0;
-    int mi_AnchorY = 0;
-    // The view's scroll origin when the drag began.
-    QPoint mC_PressOrigin;
+    // The handle under the pointer (the one a press took, until the
+    // release): while there is one, the view leaves the cursor to the frame.
+    int mi_FrameHandle = 0;
 };

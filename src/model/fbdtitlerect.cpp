@@ -34,14 +34,12 @@ CZNTFbdTitleRect::CZNTFbdTitleRect() : mC_Text(defaultTitle())
 {
     mC_Pen.widthX = mC_Pen.widthY = 1;
     mC_Brush.color = 0xFFFFFF;
-    mi_TrackHandle = 0;
 }
 
 CZNTFbdTitleRect::CZNTFbdTitleRect(const DocRect& rect, CZNTDoc* doc) : CZNTRect(rect, doc), mC_Text(defaultTitle())
 {
     mC_Pen.widthX = mC_Pen.widthY = 1;
     mC_Brush.color = 0xFFFFFF;
-    mi_TrackHandle = 0;
 }
 
 void CZNTFbdTitleRect::Serialize(Archive& ar)

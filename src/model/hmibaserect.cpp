@@ -5,6 +5,7 @@
 #include "model/comment.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"
+#include "model/objectdrag.h"
 #include "model/resizezone.h"
 #include "model/viewservices.h"
 
@@ -36,15 +37,18 @@ void CZNTHmiBaseRect::OnLButtonDown(CZNTViewServices* view, unsigned, const QPoi
 {
     if (view)
         view->mf_SetCapture();
-    mi_TrackHandle = mfi_HitTestEdge(view, point);
-    mC_PressOrigin = view ? view->mfC_ScrollOrigin() : QPoint();
+    mi_FrameHandle = mfi_HitTestEdge(view, point);
+    if (ZNTObjectDrag* drag = mi_FrameHandle ? mfp_BeginDragIn(view) : nullptr) {
+        drag->handle = mi_FrameHandle;
+        drag->pressOrigin = view->mfC_ScrollOrigin();
+    }
 }
 
 void CZNTHmiBaseRect::OnLButtonUp(CZNTViewServices* view, unsigned, const QPoint&)
 {
     if (view)
         view->mf_ReleaseCapture();
-    mi_TrackHandle = 0;
+    mi_FrameHandle = 0;
 }
 
 void CZNTHmiBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& point)
@@ -52,15 +56,16 @@ void CZNTHmiBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint
     if (!view)
         return;
     if (!view->mfb_HasCapture()) {
-        mi_TrackHandle = mfi_HitTestEdge(view, point);
-        if (mi_TrackHandle == 0)
+        mi_FrameHandle = mfi_HitTestEdge(view, point);
+        if (mi_FrameHandle == 0)
             view->mf_SetCursor(ZNTCursor::Arrow);
         return;
     }
-    if (mi_TrackHandle == 0)
+    ZNTObjectDrag* drag = mfp_DragIn(view);
+    if (!drag || drag->handle == 0)
         return;
     // The undo stores are left to the end of the drag, as on a sheet.
-    mf_MoveHandleTo(mi_TrackHandle, mfC_HandPoint(*view, point, mC_PressOrigin), view);
+    mf_MoveHandleTo(drag->handle, mfC_HandPoint(*view, point, drag->pressOrigin), view);
 }
 
 void CZNTHmiBaseRect::mf_GetMinSize(int& minRight, int& minBottom) const

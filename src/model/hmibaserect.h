@@ -28,6 +28,9 @@ public:
     // edge, 0 none); sets the cursor and the on-edge flag.
     int mfi_HitTestEdge(CZNTViewServices* view, QPoint point);
     bool mfb_IsOnResizeEdge() const { return mb_OnEdge != 0; }
+    // The edge a press took, until the release (0: none); under the
+    // pointer while the button is up.
+    int mfi_GetTrackHandle() const { return mi_FrameHandle; }
     // The smallest right and bottom edges that keep the schematic's objects
     // on the sheet.
     void mf_GetMinSize(int& minRight, int& minBottom) const;
@@ -36,6 +39,5 @@ public:
 
 private:
     int mb_OnEdge = 0;
-    // The view's scroll origin when the drag began.
-    QPoint mC_PressOrigin;
+    int mi_FrameHandle = 0;
 };

@@ -6,6 +6,7 @@
 #include "model/fbdhost.h"
 #include "model/fbdwnd.h"
 #include "model/labeltext.h"
+#include "model/objectdrag.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
@@ -24,14 +25,12 @@ KAL_IMPLEMENT_SERIAL(CZNTFbdIoRect, CZNTRect, 0)
 CZNTFbdIoRect::CZNTFbdIoRect()
 {
     mC_Brush.color = 0xFFFFFF;
-    mi_TrackHandle = 0;
 }
 
 CZNTFbdIoRect::CZNTFbdIoRect(unsigned letter, unsigned number, const DocRect& rect, CZNTDoc* doc)
     : CZNTRect(rect, doc), mui_Letter(letter), mui_Number(number)
 {
     mC_Brush.color = 0xFFFFFF;
-    mi_TrackHandle = 0;
 }
 
 CZNTFbdIoRect::~CZNTFbdIoRect()
@@ -149,7 +148,6 @@ void CZNTFbdIoRect::mf_DrawLabel(ZNTPaintContext& dc)
 
 void CZNTFbdIoRect::mf_Draw(ZNTPaintContext& dc)
 {
-    mb_Dragging = 0;
     CZNTRect::mf_Draw(dc);
     mf_DrawLabel(dc);
     if (mb_IconPresent)
@@ -168,11 +166,12 @@ void CZNTFbdIoRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& 
     if (!view)
         return;
     if (!view->mfb_HasCapture()) {
-        mi_TrackHandle = view->mfi_GetSelectedCount() < 2 ? mfi_HitTest(point, view) : 0;
-        view->mf_SetCursor(mi_TrackHandle ? ZNTCursor::SizeNS : ZNTCursor::Arrow);
+        const int handle = view->mfi_GetSelectedCount() < 2 ? mfi_HitTest(point, view) : 0;
+        view->mf_SetCursor(handle ? ZNTCursor::SizeNS : ZNTCursor::Arrow);
         return;
     }
-    if (mi_TrackHandle == 0)
+    ZNTObjectDrag* drag = mfp_DragIn(view);
+    if (!drag || drag->handle == 0)
         return;
     CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
     CFBDWnd* sheet = host ? host->mfpC_GetFbdWnd(mi_WndId) : nullptr;
@@ -186,7 +185,7 @@ void CZNTFbdIoRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& 
     const int lower = at + 1 < column.size() ? column[at + 1]->mfC_GetRect().top - kGap
                                              : sheet->mfpC_GetBaseRect()->mfC_GetRect().bottom - kGap;
     DocRect r = mC_Rect;
-    r.OffsetRect(0, point.y() - mC_LastPoint.y());
+    r.OffsetRect(0, point.y() - drag->last.y());
     if (r.top < upper) {
         r.top = upper;
         r.bottom = upper + kSize;
@@ -196,7 +195,7 @@ void CZNTFbdIoRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& 
         r.top = lower - kSize;
     }
     mf_MoveTo(r, view);
-    mC_LastPoint = point;
+    drag->last = point;
     // Keep the slot in sight.
     const DocRect client = view->mfC_GetClientDocRect();
     QPoint scroll = view->mfC_GetScrollPos();
@@ -209,7 +208,7 @@ void CZNTFbdIoRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& 
         view->mf_SetScrollPos(scroll);
         // The sheet moved under the pointer: the next step counts from where
         // the pointer points now.
-        mC_LastPoint += view->mfC_ScrollOrigin() - origin;
+        drag->last += view->mfC_ScrollOrigin() - origin;
     }
     sheet->mfpC_GetBaseRect()->mf_MoveDraggedSlotItem(this);
     if (mp_Doc)

@@ -43,8 +43,6 @@ public:
     bool mfb_IsIconPresent() const { return mb_IconPresent != 0; }
     void mf_SetIconPresent(bool on) { mb_IconPresent = on ? 1 : 0; }
     bool mfb_IsInputSlot() const { return mui_Letter == 'I' || mui_Letter == 'J'; }
-    int mfi_GetDragHandle() const { return mi_TrackHandle; }
-    void mf_ResetDragHandle() { mi_TrackHandle = 0; }
 
     // The item sitting in the slot (same id), or NULL.
     CZNTBlockItem* mfpC_GetItem() const;

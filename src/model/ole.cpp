@@ -5,6 +5,7 @@
 #include "model/hmidoc.h"
 #include "model/messages.h"
 #include "model/moveoutline.h"
+#include "model/objectdrag.h"
 #include "model/services.h"
 #include "platform/missingservice.h"
 #include "model/viewservices.h"
@@ -107,7 +108,7 @@ void CZNTOle::mf_Draw(ZNTPaintContext& dc)
     const DocRect n = mC_Rect.Normalized();
     const QRect r = n.toQRect();
     p->save();
-    if (mb_Dragging) {
+    if (mfb_IsDraggedIn(dc)) {
         mf_DrawMoveOutline(p, mC_Rect);
         p->restore();
         return;
@@ -141,19 +142,21 @@ void CZNTOle::mf_Draw(ZNTPaintContext& dc)
 
 void CZNTOle::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    mf_TrackPress(view, point);
-    // A handle dragged keeps its resize cursor through the moves.
-    if (view && mi_TrackHandle != 0)
-        view->mf_SetMovingFlag(true);
-    mb_Dragging = 1;
+    if (ZNTObjectDrag* drag = mfp_TrackPress(view, point)) {
+        // A handle dragged keeps its resize cursor through the moves.
+        if (drag->handle != 0)
+            view->mf_SetMovingFlag(true);
+        drag->dragging = true;
+    }
     CZNTDrawObj::OnLButtonDown(view, flags, point);
 }
 
 void CZNTOle::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (!view || !mfb_StartMouseDrag(view, point))
+    ZNTObjectDrag* drag = view ? mfp_StartMouseDrag(view, point) : nullptr;
+    if (!drag)
         return;
-    mfb_TrackMove(view, point);
+    mf_TrackMove(view, *drag, point);
     // Every step counts as a change of the embedded object.
     if (mp_Doc)
         mp_Doc->SetModifiedFlag();
@@ -163,15 +166,17 @@ void CZNTOle::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& 
 
 void CZNTOle::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (mb_HandleMoved)
-        mC_LastPoint = mfC_GetHandle(mi_TrackHandle);
+    ZNTObjectDrag untaken;
+    ZNTObjectDrag& drag = mfr_DragIn(view, untaken);
+    if (drag.handleMoved)
+        drag.last = mfC_GetHandle(drag.handle);
     mC_Rect.NormalizeRect();
-    mb_Dragging = 0;
+    drag.dragging = false;
     mb_SentBack = 0;
     if (mfb_IsOutOfBaseRect()) {
         kal::model::ShowError(13082);
         mb_SentBack = 1;
-        mfb_TrackSendBack(view);
+        mfb_TrackSendBack(view, drag);
     } else {
         if (view)
             view->mfi_InvalidateObj(this);

@@ -12,7 +12,7 @@ void CZNTOval::mf_Draw(ZNTPaintContext& dc)
     p->save();
     const DocRect n = mC_Rect.Normalized();
     const QRect box(n.left, n.top, n.Width() - 1, n.Height() - 1);
-    if (mb_Dragging) {
+    if (mfb_IsDraggedIn(dc)) {
         // While it moves, only a dotted outline.
         QPen pen(Qt::black, 1, Qt::DotLine);
         pen.setCosmetic(true);

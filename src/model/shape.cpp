@@ -4,6 +4,7 @@
 #include "model/doc.h"
 #include "model/grid.h"
 #include "model/moveoutline.h"
+#include "model/objectdrag.h"
 #include "model/viewservices.h"
 
 #include <QPainter>
@@ -21,11 +22,7 @@ QColor mfC_ColorFromRef(unsigned ref)
     return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
 }
 
-CZNTShape::CZNTShape(const DocRect& rect, CZNTDoc* doc) : CZNTDrawObj(rect, doc)
-{
-    // A new shape is drawn out from its top-left corner.
-    mi_TrackHandle = 5;
-}
+CZNTShape::CZNTShape(const DocRect& rect, CZNTDoc* doc) : CZNTDrawObj(rect, doc) {}
 
 void CZNTShape::Serialize(Archive& ar)
 {
@@ -64,23 +61,26 @@ void CZNTShape::mf_SetFillColor(unsigned color)
 
 void CZNTShape::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    mf_TrackPress(view, point);
+    mfp_TrackPress(view, point);
     CZNTDrawObj::OnLButtonDown(view, flags, point);
 }
 
 void CZNTShape::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (!view || !mfb_StartMouseDrag(view, point))
+    ZNTObjectDrag* drag = view ? mfp_StartMouseDrag(view, point) : nullptr;
+    if (!drag)
         return;
-    mfb_TrackMove(view, point);
+    mf_TrackMove(view, *drag, point);
     if (!view->mfb_GetMovingFlag())
         view->mf_SetCursor(ZNTCursor::Arrow);
 }
 
 void CZNTShape::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (mb_HandleMoved)
-        mC_LastPoint = mfC_GetHandle(mi_TrackHandle);
+    ZNTObjectDrag untaken;
+    ZNTObjectDrag& drag = mfr_DragIn(view, untaken);
+    if (drag.handleMoved)
+        drag.last = mfC_GetHandle(drag.handle);
     DocRect& r = mC_Rect;
     if (IsA() != TypeCode::Line) {
         r.NormalizeRect();
@@ -90,9 +90,9 @@ void CZNTShape::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint
         std::swap(r.left, r.right);
         std::swap(r.top, r.bottom);
     }
-    mb_Dragging = 0;
+    drag.dragging = false;
     mb_PutBack = 0;
-    if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc && mfb_TrackSendBack(view))
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc && mfb_TrackSendBack(view, drag))
         mb_PutBack = 1;
     else if (view)
         view->mfi_InvalidateObj(this);
@@ -134,7 +134,7 @@ void CZNTRect::mf_Draw(ZNTPaintContext& dc)
         return;
     p->save();
     const DocRect n = mC_Rect.Normalized();
-    if (mb_Dragging) {
+    if (mfb_IsDraggedIn(dc)) {
         mf_DrawMoveOutline(p, mC_Rect);
     } else {
         // Inside-frame pen: the outline stays within the rectangle.

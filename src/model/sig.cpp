@@ -14,6 +14,7 @@
 #include "model/services.h"
 #include "model/shape.h"
 #include "model/statepicture.h"
+#include "model/objectdrag.h"
 #include "model/viewservices.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
@@ -502,7 +503,7 @@ int CZNTSig::mfi_PlaceIntoIoRect(bool pinsReady, CZNTViewServices* view)
     return PLACE_NO_SLOT;
 }
 
-void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends)
+void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view, ZNTObjectDrag& drag, ZNTReleaseEnds ends)
 {
     const int result = mfb_IsInIoRect(view);
     const bool dropRejected = view && view->mfb_DropRejected();
@@ -517,12 +518,12 @@ void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends)
             if (!dropRejected)
                 ShowError(13138);
             clearUndo();
-            mf_MoveBack(view);
+            mf_MoveBack(view, drag);
             return;
         }
         if (!mfb_IsOutOfBaseRect()) {
             if (mfb_DetachFromIoRect() != 0)
-                mf_MoveBack(view);
+                mf_MoveBack(view, drag);
             else if (view)
                 view->mfi_InvalidateObj(this);
             return;
@@ -531,17 +532,17 @@ void CZNTSig::mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends)
             ShowError(13068);
         [[fallthrough]];
     case PLACE_REFUSED:
-        mf_Refuse(view, ends);
+        mf_Refuse(view, drag, ends);
         return;
     case PLACE_MULTI_SELECT:
     case PLACE_WIRES:
     case PLACE_VACANT_WIRED:
     case PLACE_ANALOG:
         clearUndo();
-        mf_MoveBack(view);
+        mf_MoveBack(view, drag);
         return;
     case PLACE_SAME_SLOT:
-        mf_MoveBack(view);
+        mf_MoveBack(view, drag);
         return;
     default:
         if (view)

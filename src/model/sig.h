@@ -35,7 +35,7 @@ public:
     void mf_DrawIcon(ZNTPaintContext& dc) override;
     void mf_TestDevice() override;
     int mfb_IsInIoRect(CZNTViewServices* view) override;
-    void mf_EndMoveFbd(CZNTViewServices* view, ZNTReleaseEnds ends) override;
+    void mf_EndMoveFbd(CZNTViewServices* view, ZNTObjectDrag& drag, ZNTReleaseEnds ends) override;
 
     bool mfb_IsInputSignal() const { return mi_Kind == 0; }
     bool mfb_IsOutputSignal() const { return mi_Kind == 1; }

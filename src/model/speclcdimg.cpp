@@ -5,6 +5,7 @@
 #include "model/grid.h"
 #include "model/labeltext.h"
 #include "model/moveoutline.h"
+#include "model/objectdrag.h"
 #include "model/lcdkeystrip.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
@@ -26,7 +27,6 @@ CZNTSpecLCDImg::CZNTSpecLCDImg(const DocRect& rect, CZNTDoc* doc, int background
     mC_SavedRect = DocRect(rect.left, rect.top, rect.left + kWidth1, rect.top + kHeight);
     mC_SavedRect = mfC_LcdArea();
     mC_Rect = mC_SavedRect;
-    mi_TrackHandle = 0;
 }
 
 void CZNTSpecLCDImg::Serialize(Archive& ar)
@@ -82,7 +82,7 @@ void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
     if (!p)
         return;
     p->save();
-    if (mb_Dragging) {
+    if (mfb_IsDraggedIn(dc)) {
         mf_DrawMoveOutline(p, mC_Rect);
         p->restore();
         return;
@@ -141,12 +141,12 @@ void CZNTSpecLCDImg::OnLButtonDown(CZNTViewServices* view, unsigned flags, const
 {
     if (mfb_IsEditMode()) {
         // The picture is only moved: no handle is taken.
-        mi_TrackHandle = 0;
-        mb_HandleMoved = 0;
-        mf_NotePress(point);
-        if (mfr_Grid().mfb_Snap()) {
-            mC_DownCorner = mC_Rect.TopLeft();
-            mb_SnapPending = 1;
+        if (ZNTObjectDrag* drag = mfp_BeginDragIn(view)) {
+            drag->mf_NotePress(point);
+            if (mfr_Grid().mfb_Snap()) {
+                drag->downCorner = mC_Rect.TopLeft();
+                drag->snapPending = true;
+            }
         }
         if (view)
             view->mf_SetCursor(ZNTCursor::Arrow);
@@ -167,10 +167,11 @@ void CZNTSpecLCDImg::OnLButtonUp(CZNTViewServices* view, unsigned flags, const Q
 
 void CZNTSpecLCDImg::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (view && view->mfb_HasCapture() && mfb_IsEditMode() && mfb_PointerLeftPress(point)) {
-        mb_Dragging = 1;
-        mi_TrackHandle = 0;
-        mfb_TrackMove(view, point);
+    ZNTObjectDrag* drag = view && view->mfb_HasCapture() && mfb_IsEditMode() ? mfp_DragIn(view) : nullptr;
+    if (drag && drag->mfb_PointerLeftPress(point)) {
+        drag->dragging = true;
+        drag->handle = 0;
+        mf_TrackMove(view, *drag, point);
         if (mp_Doc)
             mp_Doc->SetModifiedFlag();
         mC_SavedRect = mC_Rect;

@@ -8,6 +8,7 @@
 
 class CZNTDoc;
 class CZNTDrawObj;
+struct ZNTObjectDrag;
 
 enum class ZNTCursor { Arrow, SizeNWSE, SizeNS, SizeNESW, SizeWE, Cross };
 
@@ -79,4 +80,12 @@ public:
     virtual void mf_ReleaseCapture() = 0;
     virtual bool mfb_HasCapture() const = 0;
     virtual void mf_SetCursor(ZNTCursor cursor) = 0;
+
+    // An object's drag by the mouse: the gesture in flight holds the drag
+    // of each object its press took, until the release. A press begins the
+    // object's drag anew; its moves and its release find it. Null where the
+    // gesture in flight drags no object (none in flight, a rubber band, a
+    // placing), or, to find, not this one.
+    virtual ZNTObjectDrag* mfp_BeginDrag(const CZNTDrawObj* obj) = 0;
+    virtual ZNTObjectDrag* mfp_DragOf(const CZNTDrawObj* obj) = 0;
 };

@@ -8,6 +8,7 @@
 #include "model/fbdhost.h"
 #include "kinds/fbdorigin.h"
 #include "model/grid.h"
+#include "model/objectdrag.h"
 #include "model/pin.h"
 #include "model/viewservices.h"
 
@@ -507,10 +508,13 @@ int CZNTConnect::mfi_HitTest(QPoint point, CZNTViewServices* view)
 
 void CZNTConnect::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    mi_TrackHandle = mfi_HitTest(point, view);
+    const int handle = mfi_HitTest(point, view);
     if (view)
-        view->mf_SetMovingFlag(mi_TrackHandle == 100 || mi_TrackHandle == 101);
-    mf_NotePress(point);
+        view->mf_SetMovingFlag(handle == 100 || handle == 101);
+    if (ZNTObjectDrag* drag = mfp_BeginDragIn(view)) {
+        drag->handle = handle;
+        drag->mf_NotePress(point);
+    }
     CZNTDrawObj::OnLButtonDown(view, flags, point);
 }
 
@@ -523,13 +527,15 @@ void CZNTConnect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& po
         view->mf_SetCursor(hit == 100 ? ZNTCursor::SizeWE : hit == 101 ? ZNTCursor::SizeNS : ZNTCursor::Arrow);
         return;
     }
-    if (!mfb_PointerLeftPress(point) && !mfr_Grid().mfb_Snap())
+    ZNTObjectDrag* drag = mfp_DragIn(view);
+    if (!drag || (!drag->mfb_PointerLeftPress(point) && !mfr_Grid().mfb_Snap()))
         return;
-    if (mi_TrackHandle == 1 || mi_TrackHandle == 2) {
+    const int handle = drag->handle;
+    if (handle == 1 || handle == 2) {
         // The free end of a new wire, none of the program's yet: only its
         // picture changes.
         mC_Pen.style = 2;
-        mf_MoveHandleTo(mi_TrackHandle, point, view);
+        mf_MoveHandleTo(handle, point, view);
         if (mp_Doc)
             mp_Doc->UpdateAllViews();
         const DocRect client = view->mfC_GetClientDocRect();
@@ -551,13 +557,13 @@ void CZNTConnect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& po
         return;
     const QPoint last = mC_Points.isEmpty() ? QPoint() : mC_Points.last();
     if (mi_ParentWireId == -1) {
-        if (mi_TrackHandle == 100)
+        if (handle == 100)
             mf_MoveVerticalWire(point, last);
-        else if (mi_TrackHandle == 101)
+        else if (handle == 101)
             mf_MoveHorizontalWire(point);
-    } else if (mi_TrackHandle == 101) {
+    } else if (handle == 101) {
         mf_MoveHorizontalWire(point);
-    } else if (mi_TrackHandle == 100) {
+    } else if (handle == 100) {
         CZNTPin* fromPin = mfpC_Pin(m_From);
         CZNTConnect* root = fromPin ? mfpC_Wire(fromPin->mfi_GetRawWireId()) : nullptr;
         CZNTConnect* parent = mfpC_Wire(mi_ParentWireId);
@@ -579,18 +585,26 @@ void CZNTConnect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& po
     }
     // The segment follows the pointer: the end of the drag sees that the
     // wire moved (the undo store cannot play such a move back).
-    mC_LastPoint = point;
+    drag->last = point;
     // The pointer shows the way the grabbed segment moves for the whole
     // drag, also when the press came before any hover over it.
-    if (mi_TrackHandle == 100)
+    if (handle == 100)
         view->mf_SetCursor(ZNTCursor::SizeWE);
-    else if (mi_TrackHandle == 101)
+    else if (handle == 101)
         view->mf_SetCursor(ZNTCursor::SizeNS);
     if (mp_Doc)
         mp_Doc->SetModifiedFlag();
 }
 
-void CZNTConnect::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point)
+void CZNTConnect::OnLButtonUp(CZNTViewServices* view, unsigned, const QPoint& point)
+{
+    // A release that ends no drag of the wire (its press given up) leaves
+    // its points as they lie.
+    const ZNTObjectDrag* drag = mfp_DragIn(view);
+    mf_EndRelease(view, point, drag && drag->handle != 100 && drag->handle != 101);
+}
+
+void CZNTConnect::mf_EndRelease(CZNTViewServices* view, const QPoint& point, bool endDragged)
 {
     if (view) {
         if (view->mfb_HasCapture() && !view->mfb_GetMovingFlag() && mp_Doc)
@@ -601,7 +615,7 @@ void CZNTConnect::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoi
     }
     mC_Pen.style = 6;
     if (view) {
-        if (view->mfb_GetMovingFlag() && mi_TrackHandle != 100 && mi_TrackHandle != 101) {
+        if (endDragged && view->mfb_GetMovingFlag()) {
             if (mfr_Grid().mfb_Snap())
                 mf_SnapWirePoints();
         }

@@ -16,8 +16,10 @@
 
 #include <QImage>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -163,6 +165,43 @@ TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)
     }
 }
 
+// The same on the schematic: a shape, an embedded object and a gate dragged
+// away and back, the drag given up before the release, are drawn as before
+// the press.
+TEST_F(DragBack, SchematicObjectsDraggedBackAndGivenUpAreDrawnAsBefore)
+{
+    CZNTDrawObj* rect = drawShape(cmd::DrawRect, {24, 176}, {88, 224});
+    CZNTDrawObj* picture = insertPicture();
+    ASSERT_TRUE(rect && picture);
+    picture->mf_SetRect(DocRect(200, 176, 260, 216));
+    arm(kGatePalette);
+    hclick({104, 104});
+    CZNTDrawObj* gate = hmi()->mfpC_HitTest({120, 120});
+    ASSERT_TRUE(gate);
+    const std::pair<const char*, QPoint> objects[] = {
+        {"rectangle", {56, 200}},
+        {"embedded object", {230, 196}},
+        {"gate", {120, 120}},
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Escape", [this] { hkey(Qt::Key_Escape); }},
+        {"Copy", [this] { command(cmd::EditCopy); }},
+    };
+    for (const auto& [way, giveUp] : ways)
+        for (const auto& [what, grab] : objects) {
+            SCOPED_TRACE(std::string(what) + " given up by " + way);
+            hclick(grab);
+            const QImage before = hport()->grab().toImage();
+            hpress(grab);
+            hmove(grab + QPoint(24, 16));
+            hmove(grab + QPoint(48, 32));
+            hmove(grab);
+            giveUp();
+            hrelease(grab);
+            EXPECT_EQ(hport()->grab().toImage(), before);
+        }
+}
+
 class SheetDragBack : public EditorShell {
 protected:
     void SetUp() override
@@ -291,4 +330,38 @@ TEST_F(SheetDragBackOnBothGrids, WhatADragBringsBackIsLeftAsItWas)
             EXPECT_TRUE(shownIds().empty());
         }
     }
+}
+
+// A block or a comment dragged away and back onto its press point, and the
+// drag given up before the release (by Escape, or by a command whose
+// release then ends nothing), is drawn on the sheet as it was before the
+// press: not left as the outline a drag draws.
+TEST_F(SheetDragBack, ObjectsDraggedBackAndGivenUpAreDrawnAsBefore)
+{
+    auto* block = addBlock<CZNTFuncAnd>({150, 150});
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::Comment);
+    click({300, 300});
+    const QPoint comment(320, 320);
+    ASSERT_TRUE(dynamic_cast<CZNTComment*>(sheet()->mfpC_HitTest(comment)));
+    const std::pair<const char*, QPoint> objects[] = {
+        {"block", block->mfC_GetIconRect().TopLeft() + QPoint(10, 10)},
+        {"comment", comment},
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Escape", [this] { key(Qt::Key_Escape); }},
+        {"Copy", [this] { shell.mfpC_MainFrame()->mf_OnCommand(cmd::EditCopy); }},
+    };
+    for (const auto& [way, giveUp] : ways)
+        for (const auto& [what, grab] : objects) {
+            SCOPED_TRACE(std::string(what) + " given up by " + way);
+            click(grab);
+            const QImage before = port()->grab().toImage();
+            press(grab);
+            moveTo(grab + QPoint(28, 20));
+            moveTo(grab + QPoint(56, 40));
+            moveTo(grab);
+            giveUp();
+            release(grab);
+            EXPECT_EQ(port()->grab().toImage(), before);
+        }
 }

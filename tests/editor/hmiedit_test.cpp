@@ -7,6 +7,7 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
+#include "model/objectdrag.h"
 #include "model/shape.h"
 #include "model/sig.h"
 
@@ -446,7 +447,8 @@ TEST_F(HmiEdit, ALineBeingDraggedIsDrawnWithItsOwnPen)
     hpress(QPoint(120, 100));
     hmove(QPoint(130, 100));
     hmove(QPoint(140, 100));
-    ASSERT_TRUE(line->mfb_IsDragging());
+    const ZNTObjectDrag* drag = hview()->mfp_DragOf(line);
+    ASSERT_TRUE(drag && drag->dragging);
     const QImage shown = hport()->grab().toImage();
     const std::string middle = shown.pixelColor(hclient(QPoint(140, 100))).name().toStdString();
     hrelease(QPoint(140, 100));

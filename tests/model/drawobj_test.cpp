@@ -120,13 +120,14 @@ TEST(DrawObj, LineEndsAndHitBand)
 namespace {
 
 // Paints a document's objects at a zoom, the way the views do.
-QImage paint(const std::vector<CZNTDrawObj*>& objects, double zoom)
+QImage paint(const std::vector<CZNTDrawObj*>& objects, double zoom, const ZNTObjectDrags* drags = nullptr)
 {
     QImage image(400, 300, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.scale(zoom, zoom);
     ZNTPaintContext dc{&painter};
+    dc.drags = drags;
     for (CZNTDrawObj* obj : objects)
         obj->mf_Draw(dc);
     return image;
@@ -177,8 +178,9 @@ TEST(DrawObj, ADraggedBlockShowsOnlyADottedOutline)
 {
     FakeDoc doc(101);
     CZNTBlockItem block(QPoint(100, 80), 36, "AND", 36, &doc);
-    block.mf_SetDragging(true);
-    const QImage image = paint({&block}, 1.0);
+    ZNTObjectDrags drags;
+    drags.mfr_Begin(&block).dragging = true;
+    const QImage image = paint({&block}, 1.0, &drags);
     int darkPixels = 0;
     for (int x = 100; x < 136; ++x)
         darkPixels += dark(image, x, 80) ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "model/dochost.h"
 #include "model/iorect.h"
 #include "model/messages.h"
+#include "model/objectdrag.h"
 #include "model/onlineservices.h"
 #include "model/pin.h"
 #include "model/sig.h"
@@ -97,8 +98,12 @@ public:
     void mf_ReleaseCapture() override { capture = false; }
     bool mfb_HasCapture() const override { return capture; }
     void mf_SetCursor(ZNTCursor c) override { cursor = c; }
+    ZNTObjectDrag* mfp_BeginDrag(const CZNTDrawObj* obj) override { return &drags.mfr_Begin(obj); }
+    ZNTObjectDrag* mfp_DragOf(const CZNTDrawObj* obj) override { return drags.mfp_Find(obj); }
 
     CZNTDoc* doc;
+    // What the test's presses took, as a view's gesture holds it.
+    ZNTObjectDrags drags;
     double zoom = 1.0;
     int invalidated = 0, invalidatedAll = 0, objInvalidated = 0, deselected = 0, undoCleared = 0;
     // The step the store holds (0 none): a test records one by giving it a
