@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         HmiShell::SetUp();
-        QWidget* main = shell.mfpC_MainFrame();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        activateMain();
     }
 
     // A tool and the window it draws in.

@@ -37,6 +37,7 @@ constexpr std::pair<GiveUpWay, const char*> kWays[] = {{GiveUpWay::Escape, "Esca
 
 class GivenUpHandles : public HmiShell {
 public:
+    using HmiShell::activateMain;
     using HmiShell::base;
     using HmiShell::click;
     using HmiShell::command;
@@ -61,14 +62,6 @@ public:
         std::function<Grip(GivenUpHandles&)> prepare;
     };
 
-    // The main window is the active one, as a user's is: a closed popup
-    // leaves none active on the offscreen platform.
-    void activateMain()
-    {
-        QWidget* main = shell.mfpC_MainFrame();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    }
 
     void front(QMdiSubWindow* frame)
     {

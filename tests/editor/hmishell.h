@@ -78,15 +78,21 @@ protected:
         QTest::mouseRelease(hport(), Qt::LeftButton, mods, path[3]);
     }
     void hkey(Qt::Key k) { QTest::keyClick(hview(), k); }
+    // The main window becomes the active one, as a person's first click
+    // makes it: keys, focus and the give-ups that follow a window change
+    // need it.
+    void activateMain()
+    {
+        QWidget* main = shell.mfpC_MainFrame();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
     // Keys given to the schematic's view as a person gives them: the Edit
     // menu's keys reach their commands in the active window only.
     void hkeys(const QKeySequence& k)
     {
-        QWidget* main = shell.mfpC_MainFrame();
-        if (!main->isActiveWindow()) {
-            main->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-        }
+        if (!shell.mfpC_MainFrame()->isActiveWindow())
+            activateMain();
         QTest::keySequence(hview(), k);
         QApplication::processEvents();
     }

@@ -17,12 +17,6 @@ protected:
         HmiShell::SetUp();
         activateMain();
     }
-    void activateMain()
-    {
-        QWidget* main = shell.mfpC_MainFrame();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    }
     // A popup takes the focus for a moment (a menu of the menu bar opened
     // by its keys) and gives it back.
     static void aPopupTakesTheFocus(CZNTView& view)

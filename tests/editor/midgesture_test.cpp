@@ -34,9 +34,7 @@ protected:
     void SetUp() override
     {
         HmiShell::SetUp();
-        QWidget* main = shell.mfpC_MainFrame();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        activateMain();
         front(shell.mfpC_FbdFrame(0));
     }
     // A dialog the command opens is cancelled.

@@ -38,9 +38,7 @@ protected:
         HmiShell::SetUp();
         // Paste given mid-placing must find nothing an earlier test copied.
         QGuiApplication::clipboard()->clear();
-        QWidget* main = shell.mfpC_MainFrame();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        activateMain();
     }
 
     // Where the placing is made: the main sheet, a function's sheet or the
