@@ -6,8 +6,7 @@
 
 #include <QPoint>
 
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 // The points a move went from and to (where the press took the object and
 // where the release left the pointer, or a command's corner before and
@@ -91,32 +90,25 @@ struct ZNTObjectDrag {
     ZNTObjectMove mfC_Move() const { return {down, last, handleMoved, pressRect}; }
 };
 
-// The drags one gesture holds, one for each object its press took.
+// The drags one gesture holds, one for each object its press took; every
+// object's step and paint finds its own, so a selection of any size is
+// found at once.
 class ZNTObjectDrags {
 public:
     // The drag of `obj` begins anew.
-    ZNTObjectDrag& mfr_Begin(const CZNTDrawObj* obj)
-    {
-        if (ZNTObjectDrag* held = mfp_Find(obj)) {
-            *held = {};
-            return *held;
-        }
-        return mC_Drags.emplace_back(obj, ZNTObjectDrag{}).second;
-    }
+    ZNTObjectDrag& mfr_Begin(const CZNTDrawObj* obj) { return mC_Drags[obj] = ZNTObjectDrag{}; }
     ZNTObjectDrag* mfp_Find(const CZNTDrawObj* obj)
     {
-        for (auto& [held, drag] : mC_Drags)
-            if (held == obj)
-                return &drag;
-        return nullptr;
+        const auto held = mC_Drags.find(obj);
+        return held == mC_Drags.end() ? nullptr : &held->second;
     }
     const ZNTObjectDrag* mfpC_Find(const CZNTDrawObj* obj) const
     {
-        for (const auto& [held, drag] : mC_Drags)
-            if (held == obj)
-                return &drag;
-        return nullptr;
+        const auto held = mC_Drags.find(obj);
+        return held == mC_Drags.end() ? nullptr : &held->second;
     }
+
 private:
-    std::vector<std::pair<const CZNTDrawObj*, ZNTObjectDrag>> mC_Drags;
+    // Node-based: a drag found stays where it is while others begin.
+    std::unordered_map<const CZNTDrawObj*, ZNTObjectDrag> mC_Drags;
 };
