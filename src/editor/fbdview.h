@@ -244,7 +244,7 @@ private:
     CFBDDoc* mfpC_FbdDoc() const;
     bool mfb_AnalogTwinRefuses(const CZNTBlockItem* block) const;
     static ZNTWireStart mfC_WireStartAt(const CZNTBlockItem* block, int pin);
-    CZNTConnect* mfpC_NewWire(QPoint p);
+    std::unique_ptr<CZNTConnect> mfpC_NewWire(QPoint p);
     void mf_DropWire(CZNTConnect* wire);
     CZNTConnect* mfpC_DragWire() const;
     int mfi_EndPinAt(const ZNTWireStart& from, CZNTBlockItem* target, QPoint q, bool wide) const;

@@ -84,16 +84,16 @@ ZNTWireStart CFBDView::mfC_WireStartAt(const CZNTBlockItem* block, int pin)
 
 // A wire being drawn is the view's own until it is finished: the view
 // paints it, and it joins the sheet's wires and the undo store then.
-CZNTConnect* CFBDView::mfpC_NewWire(QPoint p)
+std::unique_ptr<CZNTConnect> CFBDView::mfpC_NewWire(QPoint p)
 {
     CFBDDoc* fbd = mfpC_FbdDoc();
     const int id = fbd ? fbd->mfi_CreateConnectObjsId() : -1;
     if (id == -1)
         return nullptr;
-    auto* wire = new CZNTConnect(DocRect(p, p), fbd);
+    auto wire = std::make_unique<CZNTConnect>(DocRect(p, p), fbd);
     wire->mf_SetId(id);
     wire->mf_SetWndId(mi_CurWndId);
-    mfi_SelectObj(wire, false);
+    mfi_SelectObj(wire.get(), false);
     return wire;
 }
 
@@ -117,9 +117,9 @@ void CFBDView::mf_DropWire(CZNTConnect* wire)
 CZNTConnect* CFBDView::mfpC_WireBeingDrawn() const
 {
     if (const ZNTToolWire* drawn = mfp_InFlight<ZNTToolWire>())
-        return drawn->wire;
+        return drawn->wire.get();
     if (const ZNTPinWire* pin = mfp_InFlight<ZNTPinWire>())
-        return pin->wire;
+        return pin->wire.get();
     return nullptr;
 }
 
@@ -314,14 +314,15 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
         return;
     }
     mf_SetCapture();
-    CZNTConnect* wire = mfpC_NewWire(p);
+    std::unique_ptr<CZNTConnect> wire = mfpC_NewWire(p);
     if (!wire) {
         mr_Edit.mf_PutDownTool();
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseCapture();
         return;
     }
-    mf_BeginInFlight(ZNTToolWire{wire, mfC_WireStartAt(start, pin), drawnWireDrag(wire)});
+    ZNTObjectDrags drag = drawnWireDrag(wire.get());
+    mf_BeginInFlight(ZNTToolWire{std::move(wire), mfC_WireStartAt(start, pin), std::move(drag)});
 }
 
 void CFBDView::mf_WireMove(unsigned flags, QPoint doc)
@@ -338,14 +339,13 @@ void CFBDView::mf_WireMove(unsigned flags, QPoint doc)
 
 void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
 {
-    CZNTConnect* wire = mfpC_DragWire();
     // The release ends the drawing: a wire made, refused, or one that now
-    // follows the pointer to a second click.
-    const ZNTToolWire* drawn = mfp_InFlight<ZNTToolWire>();
-    const bool drawing = drawn != nullptr;
-    const ZNTWireStart from = drawn ? drawn->from : ZNTWireStart{};
-    if (drawing)
-        mfC_FinishInFlight();
+    // follows the pointer to a second click. The wire is the release's to
+    // put in or drop from here on.
+    const bool drawing = mfp_InFlight<ZNTToolWire>() != nullptr;
+    ZNTToolWire drawn = drawing ? std::get<ZNTToolWire>(mfC_FinishInFlight()) : ZNTToolWire{};
+    const ZNTWireStart from = drawn.from;
+    CZNTConnect* wire = drawing ? drawn.wire.release() : mfpC_DragWire();
     if (!wire || !drawing) {
         mf_ReleaseBookkeeping();
         return;
@@ -358,7 +358,8 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
         if (p && (p->mfb_IsPinVacant() || !p->mfb_IsInputPin())) {
             // A click on a pin: the wire follows the pointer to a second click.
             mf_SetCapture();
-            mf_BeginInFlight(ZNTPinWire{wire, mfC_WireStartAt(target, pin), {}, false, drawnWireDrag(wire)});
+            mf_BeginInFlight(ZNTPinWire{std::unique_ptr<CZNTConnect>(wire), mfC_WireStartAt(target, pin), {}, false,
+                                        drawnWireDrag(wire)});
             mr_Edit.mf_SetTool(ZNTEditTool::Select);
             return;
         }
@@ -406,7 +407,7 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
     if (!target) {
         if (!mfb_IsPinWireMode())
             return false;
-        CZNTConnect* wire = std::get<ZNTPinWire>(mfC_FinishInFlight()).wire;
+        CZNTConnect* wire = std::get<ZNTPinWire>(mfC_FinishInFlight()).wire.release();
         ShowError(13085);
         mf_DiscardPinWire(wire);
         return true;
@@ -451,7 +452,7 @@ void CFBDView::mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QP
     mr_Edit.mf_SetTool(ZNTEditTool::Wire);
     mf_EndSelectionMoves(flags, q);
     mf_SetCapture();
-    CZNTConnect* wire = mfpC_NewWire(q);
+    std::unique_ptr<CZNTConnect> wire = mfpC_NewWire(q);
     if (!wire) {
         mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SetCursor(ZNTCursor::Arrow);
@@ -462,15 +463,16 @@ void CFBDView::mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QP
     ZNTDragStart found;
     if (ZNTDragStart* record = mfp_PressRecord())
         found = std::move(*record);
-    mf_BeginInFlight(ZNTPinWire{wire, mfC_WireStartAt(start, pin), std::move(found), false, drawnWireDrag(wire)});
+    ZNTObjectDrags drag = drawnWireDrag(wire.get());
+    mf_BeginInFlight(ZNTPinWire{std::move(wire), mfC_WireStartAt(start, pin), std::move(found), false, std::move(drag)});
     mr_Edit.mf_SetTool(ZNTEditTool::Select);
 }
 
 bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
 {
     // The second click ends the wire, made or not.
-    const ZNTPinWire pending = std::get<ZNTPinWire>(mfC_FinishInFlight());
-    CZNTConnect* wire = pending.wire;
+    ZNTPinWire pending = std::get<ZNTPinWire>(mfC_FinishInFlight());
+    CZNTConnect* wire = pending.wire.release();
     const ZNTWireStart& from = pending.from;
     const int pin = target->mfi_HitTestPin(q, false);
     if (pin < 0) {

@@ -11,13 +11,13 @@
 #include "editor/dragstart.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
+#include "model/connect.h"
 #include "model/objectdrag.h"
 #include "model/shape.h"
 
 #include <QPoint>
 #include <QRect>
 
-class CZNTConnect;
 class CZNTDrawObj;
 class CZNTFbdIoRect;
 
@@ -131,7 +131,7 @@ struct ZNTWireStart {
 // goes back. Begun by a release, it holds what the press before it found;
 // the press of its second click notes the program anew.
 struct ZNTPinWire {
-    CZNTConnect* wire;
+    std::unique_ptr<CZNTConnect> wire;
     ZNTWireStart from;
     ZNTDragStart press;
     // The second click's button is down: its release is still to come.
@@ -142,7 +142,7 @@ struct ZNTPinWire {
 // A wire drawn with the wire tool from the pin pressed to the release; not
 // yet one of the sheet's wires. Given up, it goes and its id goes back.
 struct ZNTToolWire {
-    CZNTConnect* wire;
+    std::unique_ptr<CZNTConnect> wire;
     ZNTWireStart from;
     ZNTObjectDrags drags{};
 };

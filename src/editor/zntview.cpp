@@ -568,8 +568,8 @@ void CZNTView::mf_TakeBackInFlight(ZNTViewGesture& given)
                    [this](ZNTRubberBand&) { viewport()->update(); },
                    [this](ZNTShapeDrawing& k) { mf_ErasePreview(*k.shape); },
                    [this](ZNTSlotDrag& k) { mf_EndDragGivenUp(&k.drags); },
-                   [this](ZNTPinWire& k) { mf_DropDrawnWire(k.wire, true); },
-                   [this](ZNTToolWire& k) { mf_DropDrawnWire(k.wire, false); },
+                   [this](ZNTPinWire& k) { mf_DropDrawnWire(k.wire.release(), true); },
+                   [this](ZNTToolWire& k) { mf_DropDrawnWire(k.wire.release(), false); },
                    [this](ZNTNewComment& k) { mf_ErasePreview(*k.comment); },
                },
                given);
@@ -616,8 +616,8 @@ void CZNTView::mf_DrawInFlight(ZNTPaintContext& dc) const
                                        [](const ZNTRubberBand&) { return Drawn{}; },
                                        [](const ZNTShapeDrawing& k) { return Drawn{k.shape.get(), true}; },
                                        [](const ZNTSlotDrag&) { return Drawn{}; },
-                                       [](const ZNTPinWire& k) { return Drawn{k.wire, false}; },
-                                       [](const ZNTToolWire& k) { return Drawn{k.wire, false}; },
+                                       [](const ZNTPinWire& k) { return Drawn{k.wire.get(), false}; },
+                                       [](const ZNTToolWire& k) { return Drawn{k.wire.get(), false}; },
                                        [](const ZNTNewComment& k) { return Drawn{k.comment.get(), false}; },
                                    },
                                    mC_InFlight);

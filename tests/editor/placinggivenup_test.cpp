@@ -13,6 +13,7 @@
 #include "appstate/commandids.h"
 #include "model/programdata.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
